@@ -1,0 +1,167 @@
+#include "app/cli_common.h"
+
+#include <cstdio>
+
+#include "io/sec_file.h"
+#include "model/errors.h"
+#include "model/number_text.h"
+
+namespace velt::cli {
+
+namespace {
+std::vector<Command>& registry()
+{
+    static std::vector<Command> list;
+    return list;
+}
+}  // namespace
+
+bool registerCommand(Command command)
+{
+    registry().push_back(std::move(command));
+    return true;
+}
+
+const std::vector<Command>& commands() { return registry(); }
+
+std::string Args::get(const std::string& name, const std::string& fallback) const
+{
+    const auto it = values.find(name);
+    return it == values.end() || it->second.empty() ? fallback : it->second.back();
+}
+
+const std::vector<std::string>& Args::all(const std::string& name) const
+{
+    static const std::vector<std::string> none;
+    const auto it = values.find(name);
+    return it == values.end() ? none : it->second;
+}
+
+double Args::number(const std::string& name, double fallback) const
+{
+    if (!has(name))
+        return fallback;
+    double v = 0;
+    if (!TryStrToFloat(get(name, ""), v))
+        throw UsageError("--" + name + ": '" + get(name, "") + "' is not a valid floating point value");
+    return v;
+}
+
+int Args::integer(const std::string& name, int fallback) const
+{
+    if (!has(name))
+        return fallback;
+    int v = 0;
+    if (!TryStrToInt(get(name, ""), v))
+        throw UsageError("--" + name + ": '" + get(name, "") + "' is not a valid integer value");
+    return v;
+}
+
+Args parseArgs(const Command& command, const std::vector<std::string>& argv)
+{
+    Args args;
+    for (std::size_t i = 0; i < argv.size(); ++i) {
+        const std::string& a = argv[i];
+        if (a.size() > 2 && a.rfind("--", 0) == 0) {
+            std::string name = a.substr(2);
+            std::string value;
+            bool inlineValue = false;
+            if (const auto eq = name.find('='); eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+                inlineValue = true;
+            }
+            const OptionSpec* spec = nullptr;
+            for (const OptionSpec& o : command.options)
+                if (o.name == name)
+                    spec = &o;
+            if (!spec)
+                throw UsageError("unknown option --" + name);
+            if (spec->valueName.empty()) {
+                if (inlineValue)
+                    throw UsageError("--" + name + " takes no value");
+                args.values[name].push_back("");
+                continue;
+            }
+            if (!inlineValue) {
+                if (i + 1 >= argv.size())
+                    throw UsageError("--" + name + " needs a value (" + spec->valueName + ")");
+                value = argv[++i];
+            }
+            if (!spec->repeatable && args.values.count(name))
+                throw UsageError("--" + name + " given twice");
+            args.values[name].push_back(value);
+        } else if (a == "-o") {
+            // Short form of --output where a command offers it.
+            bool offered = false;
+            for (const OptionSpec& o : command.options)
+                offered = offered || o.name == "output";
+            if (!offered)
+                throw UsageError("unknown option -o");
+            if (i + 1 >= argv.size())
+                throw UsageError("-o needs a value");
+            if (args.values.count("output"))
+                throw UsageError("--output given twice");
+            args.values["output"].push_back(argv[++i]);
+        } else {
+            args.positional.push_back(a);
+        }
+    }
+    if (args.positional.size() < command.positionals.size())
+        throw UsageError("missing " + command.positionals[args.positional.size()]);
+    if (args.positional.size() > command.positionals.size())
+        throw UsageError("unexpected argument '" + args.positional[command.positionals.size()] + "'");
+    return args;
+}
+
+std::vector<OptionSpec> meshOptions()
+{
+    return {
+        {"mesh-size", "H", "target fiber size in mm (default 100)"},
+        {"concrete", "GRADE", "concrete grade by name, e.g. C30 (default: the first grade)"},
+        {"steel", "GRADE", "structural-steel grade by name (default: the first grade)"},
+        {"rebar", "GRADE", "rebar grade by name (default: the first grade)"},
+    };
+}
+
+namespace {
+
+int gradeIndex(const Counted<TMAT>& table, const Args& args, const std::string& option, const char* kind)
+{
+    if (!args.has(option))
+        return 1;
+    const std::string name = args.get(option, "");
+    for (int i = 1; i <= table.count(); ++i)
+        if (table[i].NAME == name)
+            return i;
+    throw VeltError(std::string("no ") + kind + " grade named '" + name + "' in the material table");
+}
+
+}  // namespace
+
+SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* result)
+{
+    SectionModel model = FormCreate();
+    openSectionFile(model, path, CLI_VIEW_W, CLI_VIEW_H);
+    try {
+        MeshGrades grades;
+        grades.concrete = gradeIndex(model.CONC_MAT, args, "concrete", "concrete");
+        grades.steel = gradeIndex(model.STEEL_MAT, args, "steel", "steel");
+        grades.rebar = gradeIndex(model.STEEL_MAT, args, "rebar", "steel");
+        MeshResult r = meshSection(model, args.get("mesh-size", "100"), grades, CLI_VIEW_W, CLI_VIEW_H);
+        if (result)
+            *result = std::move(r);
+    } catch (const VeltError& e) {
+        throw VeltError(path + ": " + e.what());
+    }
+    return model;
+}
+
+std::string num(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+}  // namespace velt::cli

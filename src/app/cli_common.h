@@ -1,0 +1,71 @@
+#pragma once
+// Shared pieces of velt-section-cli: the command registry, option parsing and
+// the load-and-mesh step every analysis command starts with.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "mesh/fiber_mesh.h"
+#include "model/section_model.h"
+
+namespace velt::cli {
+
+// Bad usage: reported with the usage text and exit status 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct OptionSpec {
+    std::string name;       // without the leading "--"
+    std::string valueName;  // empty for a flag
+    std::string help;
+    bool repeatable = false;
+};
+
+struct Args {
+    std::vector<std::string> positional;
+    std::map<std::string, std::vector<std::string>> values;  // option → values in order
+
+    bool has(const std::string& name) const { return values.count(name) > 0; }
+    // The option's last value, or `fallback` when it was not given.
+    std::string get(const std::string& name, const std::string& fallback) const;
+    const std::vector<std::string>& all(const std::string& name) const;
+    // Number options; a text that is not a number is a usage error.
+    double number(const std::string& name, double fallback) const;
+    int integer(const std::string& name, int fallback) const;
+};
+
+struct Command {
+    std::string name;
+    std::string synopsis;  // "FILE.sec [--mesh-size H] …"
+    std::string summary;   // one line
+    std::vector<std::string> positionals;  // names of required positional arguments
+    std::vector<OptionSpec> options;
+    int (*run)(const Args& args) = nullptr;
+};
+
+// Registers a command; commands live in cli_*.cpp files and register
+// themselves at start-up.
+bool registerCommand(Command command);
+const std::vector<Command>& commands();
+
+Args parseArgs(const Command& command, const std::vector<std::string>& argv);
+
+// The mesh options every command that meshes accepts.
+std::vector<OptionSpec> meshOptions();
+
+// Loads FILE into a fresh model exactly as the Open command does, then meshes
+// it with --mesh-size and the grades named by --concrete, --steel and --rebar
+// (the model's first grades when not given). Errors name the file.
+SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* result = nullptr);
+
+// Window size assumed for the view fit of headless runs.
+inline constexpr int CLI_VIEW_W = 1000;
+inline constexpr int CLI_VIEW_H = 800;
+
+// "%.10g": full precision without noise digits.
+std::string num(double v);
+
+}  // namespace velt::cli

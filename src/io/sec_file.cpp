@@ -1,0 +1,390 @@
+#include "io/sec_file.h"
+
+#include <optional>
+
+#include "io/text_file.h"
+#include "model/errors.h"
+#include "model/number_text.h"
+#include "model/polygon_properties.h"
+
+namespace velt {
+
+SectionMarkers GET_PARA(const std::vector<std::string>& DATA, std::string_view RSTR, std::string_view ESTR)
+{
+    SectionMarkers m;
+    for (std::size_t i = 0; i < DATA.size(); ++i) {
+        if (DATA[i] == RSTR)
+            m.RS = static_cast<int>(i);
+        if (DATA[i] == ESTR)
+            m.RE = static_cast<int>(i);
+    }
+    return m;
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+// A comma or a line break inside a name would shift every later field of
+// its record and make the file unreadable.
+std::string fileName(const std::string& name)
+{
+    std::string out = name;
+    for (char& c : out) {
+        if (c == ',')
+            c = ';';
+        else if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return out;
+}
+
+void writePolygon(std::vector<std::string>& out, const TPOLYSHAPE& poly, const char* start, const char* end)
+{
+    out.emplace_back(start);
+    out.push_back(Format("NPOINT,%D", {poly.NPOINT}));
+    for (int i = 0; i <= poly.NPOINT; ++i) {
+        const TPOS p = static_cast<std::size_t>(i) < poly.PT.size() ? poly.PT[static_cast<std::size_t>(i)] : TPOS{};
+        out.push_back(Format("PT,%D,%0.5F,%0.5F", {i, p.X, p.Y}));
+    }
+    out.emplace_back(end);
+}
+
+}  // namespace
+
+std::vector<std::string> SAVE_VELT_SEC_DATA(const SectionModel& model)
+{
+    std::vector<std::string> out;
+    if (model.CONC_POLY.NPOINT != 0)
+        writePolygon(out, model.CONC_POLY, "POLY START", "POLY END");
+    for (int k = 1; k <= model.NSTEELPOLY(); ++k)
+        writePolygon(out, model.STEEL_POLY[k], "STEELPOLY START", "STEELPOLY END");
+    if (model.REBAR_POLY.NPOINT > 0)
+        writePolygon(out, model.REBAR_POLY, "REBARPOLY START", "REBARPOLY END");
+
+    out.emplace_back("REBAR START");
+    out.push_back(Format("NBAR,%D", {model.NBAR()}));
+    for (int i = 1; i <= model.NBAR(); ++i) {
+        const TBAR& b = model.BARS[i];
+        out.push_back(Format("BAR,%D,%0.5F,%0.5F,%0.5F", {i, b.X, b.Y, b.DB}));
+    }
+    out.emplace_back("REBAR END");
+
+    out.emplace_back("CONC MAT START");
+    out.push_back(Format("NCONCMAT,%D", {model.NCONCMAT()}));
+    for (int i = 1; i <= model.NCONCMAT(); ++i) {
+        const TMAT& m = model.CONC_MAT[i];
+        out.push_back(Format("CONCMAT,%D,%S,%0.5F,%0.5F,%0.5F,%0.5F",
+                             {i, fileName(m.NAME), m.EC, m.FC, m.EPS_0, m.EPS_CU}));
+    }
+    out.emplace_back("CONC MAT END");
+
+    out.emplace_back("STEEL MAT START");
+    out.push_back(Format("NSTEELMAT,%D", {model.NSTEELMAT()}));
+    for (int i = 1; i <= model.NSTEELMAT(); ++i) {
+        const TMAT& m = model.STEEL_MAT[i];
+        out.push_back(Format("STEELMAT,%D,%S,%0.5F,%0.5F", {i, fileName(m.NAME), m.ES, m.FY}));
+    }
+    out.emplace_back("STEEL MAT END");
+
+    if (model.NFORCE() > 0) {
+        out.emplace_back("CHECKLOADING START");
+        out.push_back(Format("NFORCE,%D", {model.NFORCE()}));
+        for (int i = 1; i <= model.NFORCE(); ++i) {
+            const TFORCE& f = model.FORCES[i];
+            out.push_back(Format("FORCE,%D,%0.5F,%0.5F,%0.5F,%S,", {i, f.P, f.MX, f.MY, fileName(f.COMB_NAME)}));
+        }
+        out.emplace_back("CHECKLOADING END");
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+// One line of a section, split into fields, with its 1-based line number for
+// messages.
+class Record {
+public:
+    Record(const std::string& line, int lineNo) : fields_(getstr(line)), lineNo_(lineNo) {}
+
+    const std::string& keyword() const { return fields_[0]; }
+    int lineNo() const { return lineNo_; }
+
+    void need(std::size_t n) const
+    {
+        if (fields_.size() < n)
+            fail(keyword() + " needs " + std::to_string(n) + " fields, the line has " +
+                 std::to_string(fields_.size()));
+    }
+    int integer(std::size_t field) const
+    {
+        try {
+            return StrToInt(fields_[field - 1]);
+        } catch (const ConversionError& e) {
+            fail(e.what());
+        }
+    }
+    double real(std::size_t field) const
+    {
+        try {
+            return StrToFloat(fields_[field - 1]);
+        } catch (const ConversionError& e) {
+            fail(e.what());
+        }
+    }
+    const std::string& text(std::size_t field) const { return fields_[field - 1]; }
+
+    [[noreturn]] void fail(const std::string& reason) const
+    {
+        throw FileError("line " + std::to_string(lineNo_) + ": " + reason);
+    }
+
+private:
+    std::vector<std::string> fields_;
+    int lineNo_;
+};
+
+// Record lines strictly between a start and an end marker (0-based).
+struct Block {
+    int start = 0;
+    int end = 0;
+    int recordLines() const { return end - start - 1; }
+};
+
+// The last copy of a section, or nothing when the file has neither marker.
+// One marker without the other is a truncated or damaged file.
+std::optional<Block> findSection(const std::vector<std::string>& DATA, const char* startMarker,
+                                 const char* endMarker)
+{
+    const SectionMarkers m = GET_PARA(DATA, startMarker, endMarker);
+    if (m.RS < 0 && m.RE < 0)
+        return std::nullopt;
+    if (m.RS < 0)
+        throw FileError("line " + std::to_string(m.RE + 1) + ": '" + endMarker + "' without '" + startMarker +
+                        "'");
+    if (m.RE < m.RS)
+        throw FileError("line " + std::to_string(m.RS + 1) + ": '" + startMarker + "' has no '" + endMarker +
+                        "' after it; the file is truncated or damaged");
+    return Block{m.RS, m.RE};
+}
+
+// Every "STEELPOLY START" opens a block that ends at the next "STEELPOLY END".
+std::vector<Block> findSteelBlocks(const std::vector<std::string>& DATA)
+{
+    std::vector<Block> blocks;
+    int open = -1;
+    for (std::size_t i = 0; i < DATA.size(); ++i) {
+        const int line = static_cast<int>(i);
+        if (DATA[i] == "STEELPOLY START") {
+            if (open >= 0)
+                throw FileError("line " + std::to_string(line + 1) +
+                                ": 'STEELPOLY START' before the previous block's 'STEELPOLY END'");
+            open = line;
+        } else if (DATA[i] == "STEELPOLY END") {
+            if (open < 0)
+                throw FileError("line " + std::to_string(line + 1) + ": 'STEELPOLY END' without 'STEELPOLY START'");
+            blocks.push_back(Block{open, line});
+            open = -1;
+        }
+    }
+    if (open >= 0)
+        throw FileError("line " + std::to_string(open + 1) +
+                        ": 'STEELPOLY START' has no 'STEELPOLY END' after it; the file is truncated or damaged");
+    return blocks;
+}
+
+// Reads a count line's value: not negative and not more than the section's
+// lines could describe, so a damaged count never allocates beyond the file.
+int readCount(const Record& r, const Block& b)
+{
+    r.need(2);
+    const int n = r.integer(2);
+    if (n < 0)
+        r.fail(r.keyword() + " " + std::to_string(n) + " is negative");
+    if (n > b.recordLines())
+        r.fail(r.keyword() + " " + std::to_string(n) + " is more than the " + std::to_string(b.recordLines()) +
+               " lines of its section can hold");
+    return n;
+}
+
+int readIndex(const Record& r, int low, int high, const char* countName, bool countSeen)
+{
+    if (!countSeen)
+        r.fail(r.keyword() + " comes before " + countName);
+    const int i = r.integer(2);
+    if (i < low || i > high)
+        r.fail(r.keyword() + " index " + std::to_string(i) + " is outside " + std::to_string(low) + " … " +
+               std::to_string(high));
+    return i;
+}
+
+void readPolygon(const std::vector<std::string>& DATA, const Block& b, TPOLYSHAPE& poly)
+{
+    bool countSeen = false;
+    for (int line = b.start + 1; line < b.end; ++line) {
+        const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
+        if (r.keyword() == "NPOINT") {
+            poly.setNPoint(readCount(r, b));
+            countSeen = true;
+        } else if (r.keyword() == "PT") {
+            r.need(4);
+            const int i = readIndex(r, 0, poly.NPOINT, "NPOINT", countSeen);
+            const double x = r.real(3);
+            const double y = r.real(4);
+            poly.PT[static_cast<std::size_t>(i)] = TPOS{x, y};
+        }
+    }
+}
+
+}  // namespace
+
+void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DATA, int W, int H)
+{
+    SectionModel m = model;
+    bool anySection = false;
+
+    // 1. Concrete outline.
+    if (const auto b = findSection(DATA, "POLY START", "POLY END")) {
+        anySection = true;
+        readPolygon(DATA, *b, m.CONC_POLY);
+    }
+
+    // 2. Steel polygons: every block counts.
+    {
+        const std::vector<Block> blocks = findSteelBlocks(DATA);
+        if (!blocks.empty())
+            anySection = true;
+        m.STEEL_POLY.setCount(static_cast<int>(blocks.size()));
+        for (std::size_t k = 0; k < blocks.size(); ++k) {
+            TPOLYSHAPE poly;
+            readPolygon(DATA, blocks[k], poly);
+            m.STEEL_POLY[static_cast<int>(k) + 1] = poly;
+        }
+    }
+
+    // 3. Rebar layout polygon.
+    if (const auto b = findSection(DATA, "REBARPOLY START", "REBARPOLY END")) {
+        anySection = true;
+        readPolygon(DATA, *b, m.REBAR_POLY);
+    }
+
+    // 4. Rebars.
+    if (const auto b = findSection(DATA, "REBAR START", "REBAR END")) {
+        anySection = true;
+        bool countSeen = false;
+        for (int line = b->start + 1; line < b->end; ++line) {
+            const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
+            if (r.keyword() == "NBAR") {
+                m.BARS.setCount(readCount(r, *b));
+                countSeen = true;
+            } else if (r.keyword() == "BAR") {
+                r.need(5);
+                const int i = readIndex(r, 1, m.NBAR(), "NBAR", countSeen);
+                TBAR& bar = m.BARS[i];
+                bar.X = r.real(3);
+                bar.Y = r.real(4);
+                bar.DB = r.real(5);
+            }
+        }
+    }
+
+    // 5. Concrete grades. FCU is not in the file and keeps the table's value.
+    if (const auto b = findSection(DATA, "CONC MAT START", "CONC MAT END")) {
+        anySection = true;
+        bool countSeen = false;
+        for (int line = b->start + 1; line < b->end; ++line) {
+            const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
+            if (r.keyword() == "NCONCMAT") {
+                m.CONC_MAT.setCount(readCount(r, *b));
+                countSeen = true;
+            } else if (r.keyword() == "CONCMAT") {
+                r.need(7);
+                const int i = readIndex(r, 1, m.NCONCMAT(), "NCONCMAT", countSeen);
+                TMAT& mat = m.CONC_MAT[i];
+                mat.NAME = r.text(3);
+                mat.EC = r.real(4);
+                mat.FC = r.real(5);
+                mat.EPS_0 = r.real(6);
+                mat.EPS_CU = r.real(7);
+            }
+        }
+    }
+
+    // 6. Steel grades. The design yield stress FY1 is not in the file: a grade
+    // whose FY is what the table already held keeps its FY1; a new grade or a
+    // changed FY takes FY / 1.15 as the material editor derives it, so the
+    // fibers never carry a yield stress of zero or of a different grade.
+    if (const auto b = findSection(DATA, "STEEL MAT START", "STEEL MAT END")) {
+        anySection = true;
+        bool countSeen = false;
+        for (int line = b->start + 1; line < b->end; ++line) {
+            const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
+            if (r.keyword() == "NSTEELMAT") {
+                m.STEEL_MAT.setCount(readCount(r, *b));
+                countSeen = true;
+            } else if (r.keyword() == "STEELMAT") {
+                r.need(5);
+                const int i = readIndex(r, 1, m.NSTEELMAT(), "NSTEELMAT", countSeen);
+                TMAT& mat = m.STEEL_MAT[i];
+                mat.NAME = r.text(3);
+                mat.ES = r.real(4);
+                mat.FY = r.real(5);
+                const bool known = i <= model.NSTEELMAT() && model.STEEL_MAT[i].FY == mat.FY;
+                mat.FY1 = known ? model.STEEL_MAT[i].FY1 : mat.FY / 1.15;
+            }
+        }
+    }
+
+    // 7. Load combinations. Results of an earlier check no longer apply.
+    if (const auto b = findSection(DATA, "CHECKLOADING START", "CHECKLOADING END")) {
+        anySection = true;
+        bool countSeen = false;
+        for (int line = b->start + 1; line < b->end; ++line) {
+            const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
+            if (r.keyword() == "NFORCE") {
+                m.FORCES.setCount(readCount(r, *b));
+                countSeen = true;
+            } else if (r.keyword() == "FORCE") {
+                r.need(6);
+                const int i = readIndex(r, 1, m.NFORCE(), "NFORCE", countSeen);
+                TFORCE& f = m.FORCES[i];
+                f.P = r.real(3);
+                f.MX = r.real(4);
+                f.MY = r.real(5);
+                f.COMB_NAME = r.text(6);
+                f.LOAD_FRACTION = 0;
+            }
+        }
+        m.CRIT_COMB = 0;
+    }
+
+    if (!anySection)
+        throw FileError("no section model data in the file (no POLY, STEELPOLY, REBAR or MAT section)");
+
+    // 8. Derived values.
+    recomputeGeometry(m, W, H);
+    dropStaleSelection(m);
+    model = std::move(m);
+}
+
+void openSectionFile(SectionModel& model, const std::string& path, int W, int H)
+{
+    const std::vector<std::string> lines = readTextLines(path);
+    try {
+        // Loading ends with the recompute chain, which also fits the view.
+        LOAD_VELT_SEC_DATA(model, lines, W, H);
+    } catch (const FileError& e) {
+        throw FileError(path + ": " + e.what());
+    } catch (const GeometryError& e) {
+        throw FileError(path + ": " + e.what());
+    }
+}
+
+void saveSectionFile(const SectionModel& model, const std::string& path)
+{
+    writeTextLines(path, SAVE_VELT_SEC_DATA(model));
+}
+
+}  // namespace velt

@@ -1,0 +1,39 @@
+#pragma once
+// The section model file (".sec"): geometry, rebars, material table and load
+// combinations as comma-separated records between START/END marker lines.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/section_model.h"
+
+namespace velt {
+
+// 0-based positions of the last line equal to the start marker and of the
+// last line equal to the end marker; -1 where a marker does not occur.
+// Equality is exact over the whole line.
+struct SectionMarkers {
+    int RS = -1;
+    int RE = -1;
+};
+SectionMarkers GET_PARA(const std::vector<std::string>& DATA, std::string_view RSTR, std::string_view ESTR);
+
+// The whole file as lines (without line ends).
+std::vector<std::string> SAVE_VELT_SEC_DATA(const SectionModel& model);
+
+// Reads the model from the file's lines, then recomputes the derived polygon
+// values for a view of W × H pixels. Sections the file does not contain keep
+// what the model had. All or nothing: on any error (a malformed line, an index
+// outside its count, a truncated section, degenerate geometry) the model is
+// unchanged and a FileError or GeometryError names the line and the reason.
+void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DATA, int W, int H);
+
+// The Open command without its dialog: reads the file, loads it as above and
+// fits the view. Errors carry the path.
+void openSectionFile(SectionModel& model, const std::string& path, int W, int H);
+
+// The Save command without its dialog: writes the file at exactly this path.
+void saveSectionFile(const SectionModel& model, const std::string& path);
+
+}  // namespace velt

@@ -1,0 +1,29 @@
+#pragma once
+// Text files as lists of lines. Reading honours a UTF-8 or UTF-16 byte-order
+// mark and otherwise takes UTF-8, falling back to Windows-1252 for files that
+// are not valid UTF-8 (older files written in an 8-bit code page); CR LF, LF
+// and CR all end a line. Writing uses UTF-8 without a byte-order mark and CR LF.
+
+#include <string>
+#include <vector>
+
+namespace velt {
+
+// Decodes file bytes into lines (UTF-8). Throws FileError with `name` in the
+// message when the bytes are not text (a NUL byte outside UTF-16).
+std::vector<std::string> decodeTextLines(const std::string& bytes, const std::string& name);
+
+// Reads a whole file. Throws FileError naming the path and the reason.
+std::vector<std::string> readTextLines(const std::string& path);
+
+// Writes the lines, each ended by CR LF. The file is written beside its final
+// name and moved over it only when complete, so a failed write never destroys
+// the previous file. Throws FileError naming the path and the reason.
+void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Splits a line into fields at every comma; each field has leading and
+// trailing blanks and control characters removed. A line without commas is
+// one field; a line ending with a comma has an empty last field.
+std::vector<std::string> getstr(const std::string& line);
+
+}  // namespace velt

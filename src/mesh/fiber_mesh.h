@@ -1,0 +1,32 @@
+#pragma once
+// The "Fiber Section Mesh" command without its window: turns the section
+// model into the fiber model every analysis reads.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mesh/mesh_fibers.h"
+#include "model/section_model.h"
+
+namespace velt {
+
+// Meshes beyond this many nodes are refused: at about two triangles per node
+// the fiber model alone would take gigabytes.
+inline constexpr double MAX_MESH_NODES = 4'000'000;
+
+struct MeshResult {
+    std::vector<std::string> warnings;  // triangulator messages, each once
+};
+
+// Empties the old mesh, reads the mesh size from its text, fits the view to a
+// W × H window, places and merges the nodes, triangulates them and writes the
+// fibers, control points, areas and ratios.
+//
+// Throws, with the mesh left empty: ConversionError when the text is not a
+// number; MeshError for a mesh size of zero or below, a mesh that would need
+// more than MAX_MESH_NODES nodes, or a grade index outside the material table
+// for a material the section contains.
+MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const MeshGrades& grades, int W, int H);
+
+}  // namespace velt

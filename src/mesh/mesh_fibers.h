@@ -1,0 +1,33 @@
+#pragma once
+// Mesh triangles, fibers and control points: the merged nodes are
+// triangulated, the triangles classified by their centroids, and the fiber
+// table written that every analysis integrates over.
+
+#include <string>
+#include <vector>
+
+#include "model/section_model.h"
+
+namespace velt {
+
+// Material grades chosen for meshing (1-based indices into CONC_MAT and
+// STEEL_MAT), as the main window's grade boxes give them.
+struct MeshGrades {
+    int concrete = 1;
+    int steel = 1;
+    int rebar = 1;
+};
+
+// Triangulates MASS_NODES into SHELLS; degenerate-circle messages of the
+// triangulator are appended to `warnings`.
+void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings = nullptr);
+void CALC_TRI_AREA(SectionModel& model);
+void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades);
+void GEN_USER_DEFINE_SECTION(SectionModel& model, const MeshGrades& grades);
+void GEN_FIB_MAT(SectionModel& model);
+void CALC_AREA_RATIO(SectionModel& model);
+
+// Elastic modulus every steel and rebar fiber takes for the section stiffness.
+inline constexpr double FIBER_STEEL_E = 205000;
+
+}  // namespace velt

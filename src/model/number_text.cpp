@@ -1,0 +1,311 @@
+#include "model/number_text.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+
+#include "model/errors.h"
+
+namespace velt {
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Checks the shape [sign] digits [. digits] [(e|E) [sign] digits] with at
+// least one mantissa digit, so that strtod's extras (hex, inf, nan) never pass.
+bool isDecimalNumber(std::string_view s)
+{
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        std::size_t expDigits = 0;
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    return i == s.size();
+}
+
+}  // namespace
+
+bool TryStrToFloat(std::string_view text, double& value)
+{
+    const std::string_view s = trimBlanks(text);
+    if (!isDecimalNumber(s))
+        return false;
+    // from_chars does not accept a leading '+'.
+    std::string_view digits = s;
+    if (!digits.empty() && digits.front() == '+')
+        digits.remove_prefix(1);
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (ec != std::errc() || ptr != digits.data() + digits.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool TryStrToInt(std::string_view text, int& value)
+{
+    std::string_view s = trimBlanks(text);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty())
+        return false;
+    int v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size())
+        return false;
+    value = v;
+    return true;
+}
+
+double StrToFloat(std::string_view text)
+{
+    double v = 0;
+    if (!TryStrToFloat(text, v))
+        throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    return v;
+}
+
+int StrToInt(std::string_view text)
+{
+    int v = 0;
+    if (!TryStrToInt(text, v))
+        throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    return v;
+}
+
+namespace {
+
+std::string printfDouble(const char* conv, int precision, double v)
+{
+    char buf[512];
+    char fmt[16];
+    std::snprintf(fmt, sizeof fmt, "%%.*%s", conv);
+    const int n = std::snprintf(buf, sizeof buf, fmt, precision, v);
+    if (n >= 0 && static_cast<std::size_t>(n) < sizeof buf)
+        return std::string(buf, static_cast<std::size_t>(n));
+    std::string big(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), fmt, precision, v);
+    big.resize(static_cast<std::size_t>(n));
+    return big;
+}
+
+// "-0.000" → "0.000": a value that rounds to zero carries no sign.
+void dropNegativeZero(std::string& s)
+{
+    if (s.empty() || s[0] != '-')
+        return;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == 'e' || c == 'E')
+            break;
+        if (c >= '1' && c <= '9')
+            return;
+    }
+    s.erase(0, 1);
+}
+
+std::string formatFixed(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF");
+    std::string s = printfDouble("f", decimals, v);
+    dropNegativeZero(s);
+    return s;
+}
+
+std::string formatScientific(double v, int digits)
+{
+    if (!std::isfinite(v))
+        return std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF");
+    if (digits < 1)
+        digits = 1;
+    if (digits > 18)
+        digits = 18;
+    std::string s = printfDouble("E", digits - 1, v);
+    // C writes at least two exponent digits; the reports use at least three.
+    const std::size_t e = s.find('E');
+    if (e != std::string::npos && e + 2 < s.size()) {
+        std::string exponent = s.substr(e + 2);
+        while (exponent.size() < 3)
+            exponent.insert(exponent.begin(), '0');
+        s = s.substr(0, e + 2) + exponent;
+    }
+    dropNegativeZero(s);
+    return s;
+}
+
+std::string formatGeneral(double v, int digits)
+{
+    if (!std::isfinite(v))
+        return std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF");
+    if (digits < 1 || digits > 18)
+        digits = 15;
+    std::string s = printfDouble("G", digits, v);
+    const std::size_t e = s.find('E');
+    if (e != std::string::npos && e + 2 < s.size()) {
+        std::string exponent = s.substr(e + 2);
+        while (exponent.size() > 1 && exponent.front() == '0')
+            exponent.erase(exponent.begin());
+        s = s.substr(0, e + 2) + exponent;
+    }
+    dropNegativeZero(s);
+    return s;
+}
+
+std::string withThousands(const std::string& fixed)
+{
+    std::size_t start = (!fixed.empty() && fixed[0] == '-') ? 1 : 0;
+    std::size_t end = fixed.find('.');
+    if (end == std::string::npos)
+        end = fixed.size();
+    std::string out = fixed.substr(0, start);
+    const std::string intPart = fixed.substr(start, end - start);
+    for (std::size_t i = 0; i < intPart.size(); ++i) {
+        out += intPart[i];
+        const std::size_t left = intPart.size() - i - 1;
+        if (left > 0 && left % 3 == 0)
+            out += ',';
+    }
+    return out + fixed.substr(end);
+}
+
+double asDouble(const FormatArg& a)
+{
+    if (const auto* d = std::get_if<double>(&a.value()))
+        return *d;
+    if (const auto* i = std::get_if<long long>(&a.value()))
+        return static_cast<double>(*i);
+    throw std::invalid_argument("Format: number expected, text given");
+}
+
+}  // namespace
+
+std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args)
+{
+    std::string out;
+    auto next = args.begin();
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        if (c != '%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        ++i;
+        if (i < pattern.size() && pattern[i] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        bool left = false;
+        if (i < pattern.size() && pattern[i] == '-') {
+            left = true;
+            ++i;
+        }
+        int width = 0;
+        while (i < pattern.size() && isDigit(pattern[i]))
+            width = width * 10 + (pattern[i++] - '0');
+        int precision = -1;
+        if (i < pattern.size() && pattern[i] == '.') {
+            ++i;
+            precision = 0;
+            while (i < pattern.size() && isDigit(pattern[i]))
+                precision = precision * 10 + (pattern[i++] - '0');
+        }
+        if (i >= pattern.size())
+            throw std::invalid_argument("Format: incomplete pattern");
+        const char type = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[i++])));
+        if (next == args.end())
+            throw std::invalid_argument("Format: too few arguments");
+        const FormatArg& arg = *next++;
+        std::string text;
+        switch (type) {
+        case 'd': {
+            const auto* v = std::get_if<long long>(&arg.value());
+            if (!v)
+                throw std::invalid_argument("Format: %d needs an integer");
+            text = std::to_string(*v < 0 ? -*v : *v);
+            while (precision > 0 && static_cast<int>(text.size()) < precision)
+                text.insert(text.begin(), '0');
+            if (*v < 0)
+                text.insert(text.begin(), '-');
+            break;
+        }
+        case 'f':
+            text = formatFixed(asDouble(arg), precision < 0 ? 2 : precision);
+            break;
+        case 'n':
+            text = withThousands(formatFixed(asDouble(arg), precision < 0 ? 2 : precision));
+            break;
+        case 'e':
+            text = formatScientific(asDouble(arg), precision < 0 ? 15 : precision);
+            break;
+        case 'g':
+            text = formatGeneral(asDouble(arg), precision < 0 ? 15 : precision);
+            break;
+        case 's': {
+            if (const auto* s = std::get_if<std::string>(&arg.value()))
+                text = *s;
+            else
+                throw std::invalid_argument("Format: %s needs a text");
+            if (precision >= 0 && static_cast<int>(text.size()) > precision)
+                text.resize(static_cast<std::size_t>(precision));
+            break;
+        }
+        default:
+            throw std::invalid_argument(std::string("Format: unknown conversion %") + type);
+        }
+        if (static_cast<int>(text.size()) < width) {
+            const std::string pad(static_cast<std::size_t>(width) - text.size(), ' ');
+            text = left ? text + pad : pad + text;
+        }
+        out += text;
+    }
+    return out;
+}
+
+}  // namespace velt

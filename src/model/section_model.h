@@ -1,0 +1,96 @@
+#pragma once
+// The section model: the one in-memory description of the cross-section that
+// every window, command and analysis reads and writes. One instance is owned by
+// the application's Workspace and passed by reference; there is no second copy.
+
+#include <array>
+#include <string>
+
+#include "model/counted.h"
+#include "model/records.h"
+
+namespace velt {
+
+// The selection never holds more bars than this.
+inline constexpr int MAX_SEL = 10000;
+
+// Number of display switches; DISPLAY_FLAGS[1 … 6] are used.
+inline constexpr int NUM_DISPLAY_FLAGS = 6;
+
+struct SectionModel {
+    // Geometry.
+    TPOLYSHAPE CONC_POLY;              // concrete outline; NPOINT = 0: no concrete
+    Counted<TPOLYSHAPE> STEEL_POLY;    // NSTEELPOLY structural-steel shapes
+    TPOLYSHAPE REBAR_POLY;             // layout line of the typical builder's bars
+    Counted<TBAR> BARS;                // NBAR rebars
+
+    // Materials and load combinations.
+    Counted<TMAT> CONC_MAT;            // NCONCMAT concrete grades
+    Counted<TMAT> STEEL_MAT;           // NSTEELMAT steel grades (rebar and steel)
+    Counted<TFORCE> FORCES;            // NFORCE load combinations
+
+    // Selected bars: indices into BARS in selection order, at most MAX_SEL.
+    Counted<int> SEL;
+
+    std::array<bool, NUM_DISPLAY_FLAGS + 1> DISPLAY_FLAGS{};
+
+    // Settings.
+    double MESH_SIZE = 100;
+    int PM_STEPS = 30;
+    int MM_STEPS = 24;
+    int CRIT_COMB = 0;
+    std::string CAD_PROGID;
+
+    // Areas and ratios of the meshed section.
+    double SECTION_AREA = 0, STEEL_AREA = 0, REBAR_AREA = 0;
+    double STEEL_RATIO = 0, REBAR_RATIO = 0;
+
+    // Derived polygon values.
+    double REF_X = 0, REF_Y = 0;
+    double STEEL_CX = 0, STEEL_CY = 0;
+    double ZONE_XMIN = 0, ZONE_XMAX = 0, ZONE_YMIN = 0, ZONE_YMAX = 0;
+
+    // View centre (reference-relative, mm) and scale (pixels per mm).
+    double VIEW_CX = 0, VIEW_CY = 0, VIEW_SCALE = 0;
+
+    // Mesh nodes (model coordinates).
+    Counted<TNODE> GRID_NODES;         // NGRIDNODE
+    Counted<TNODE> CONC_LINE_NODES;    // NCONCLINENODE
+    Counted<TNODE> STEEL_LINE_NODES;   // NSTEELLINENODE
+    Counted<TNODE> KEY_NODES;          // NKEYNODE
+    Counted<TNODE> MASS_NODES;         // NMASSNODE
+
+    // Mesh triangles, fibers and control points.
+    Counted<TSHELL> SHELLS;            // NSHELL
+    Counted<TFIB> FIBS;                // NFIB
+    Counted<TCFIB> CFIBS;              // NCFIB
+
+    int NSTEELPOLY() const { return STEEL_POLY.count(); }
+    int NBAR() const { return BARS.count(); }
+    int NCONCMAT() const { return CONC_MAT.count(); }
+    int NSTEELMAT() const { return STEEL_MAT.count(); }
+    int NFORCE() const { return FORCES.count(); }
+    int NSEL() const { return SEL.count(); }
+    int NFIB() const { return FIBS.count(); }
+    int NCFIB() const { return CFIBS.count(); }
+    int NSHELL() const { return SHELLS.count(); }
+};
+
+// Fills CONC_MAT and STEEL_MAT with the default table: 17 concrete grades
+// C20 … C100 and 5 identical steel grades STEEL1 … STEEL5.
+void GEN_MAT(SectionModel& model);
+
+// The model as the main window builds it at start-up.
+SectionModel FormCreate();
+
+// Empties geometry, mesh and selection; keeps materials, load combinations and
+// settings; sets the view scale to 1.
+void CLEAR_MODEL(SectionModel& model);
+
+// Empties fibers, control points, triangles and the selection.
+void CLEAR_MESH(SectionModel& model);
+
+// Drops selection entries that no longer name a bar, keeping the order.
+void dropStaleSelection(SectionModel& model);
+
+}  // namespace velt
