@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "io/sec_file.h"
+#include "io/text_file.h"
+#include "model/errors.h"
+#include "model/polygon_properties.h"
+
+using namespace velt;
+
+namespace {
+
+const std::string kData = VELT_TEST_DATA_DIR;
+
+std::string tempPath(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("velt_io_" + name)).string();
+}
+
+SectionModel rectangleWithBar()
+{
+    SectionModel m = FormCreate();
+    m.CONC_POLY.setNPoint(4);
+    m.CONC_POLY.PT[0] = {-200, -300};
+    m.CONC_POLY.PT[1] = {200, -300};
+    m.CONC_POLY.PT[2] = {200, 300};
+    m.CONC_POLY.PT[3] = {-200, 300};
+    m.BARS.setCount(1);
+    m.BARS[1] = TBAR{0, 0, 25};
+    return m;
+}
+
+// A model with every section the file holds.
+SectionModel fullModel()
+{
+    SectionModel m = rectangleWithBar();
+    m.STEEL_POLY.setCount(2);
+    m.STEEL_POLY[1].setNPoint(3);
+    m.STEEL_POLY[1].PT[0] = {-50, -50};
+    m.STEEL_POLY[1].PT[1] = {50, -50};
+    m.STEEL_POLY[1].PT[2] = {0, 50};
+    m.STEEL_POLY[2].setNPoint(4);
+    m.STEEL_POLY[2].PT[0] = {-150, 100};
+    m.STEEL_POLY[2].PT[1] = {-100, 100};
+    m.STEEL_POLY[2].PT[2] = {-100, 150};
+    m.STEEL_POLY[2].PT[3] = {-150, 150};
+    m.REBAR_POLY.setNPoint(3);
+    m.REBAR_POLY.PT[0] = {-150, -250};
+    m.REBAR_POLY.PT[1] = {150, -250};
+    m.REBAR_POLY.PT[2] = {0, 250};
+    m.BARS.setCount(2);
+    m.BARS[2] = TBAR{-150.123456, -250.5, 32};
+    m.FORCES.setCount(2);
+    m.FORCES[1] = TFORCE{-1500.25, 120.5, -80, "ULS 1", 0.7};
+    m.FORCES[2] = TFORCE{200, 0, 0, "Wind", 0};
+    m.STEEL_MAT[2].NAME = "B500";
+    m.STEEL_MAT[2].FY = 500;
+    m.STEEL_MAT[2].FY1 = 500 / 1.15;
+    m.CONC_MAT[3].NAME = "C30 special";
+    m.CONC_MAT[3].EC = 20000;
+    recomputeGeometry(m, 1000, 800);
+    return m;
+}
+
+}  // namespace
+
+TEST(SecFileWrite, ExampleRectangleLines)
+{
+    const std::vector<std::string> lines = SAVE_VELT_SEC_DATA(rectangleWithBar());
+    const std::vector<std::string> head = {
+        "POLY START", "NPOINT,4", "PT,0,-200.00000,-300.00000", "PT,1,200.00000,-300.00000",
+        "PT,2,200.00000,300.00000", "PT,3,-200.00000,300.00000", "PT,4,0.00000,0.00000", "POLY END",
+        "REBAR START", "NBAR,1", "BAR,1,0.00000,0.00000,25.00000", "REBAR END", "CONC MAT START", "NCONCMAT,17",
+        "CONCMAT,1,C20,15844.13366,8.93333,0.00113,0.00350"};
+    ASSERT_GE(lines.size(), head.size());
+    for (std::size_t i = 0; i < head.size(); ++i)
+        EXPECT_EQ(lines[i], head[i]) << "line " << i + 1;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "STEELMAT,1,STEEL1,200000.00000,460.00000"), lines.end());
+    EXPECT_EQ(lines.back(), "STEEL MAT END");
+}
+
+TEST(SecFileWrite, EmptyModelWritesRebarAndMaterialSectionsOnly)
+{
+    const std::vector<std::string> lines = SAVE_VELT_SEC_DATA(FormCreate());
+    ASSERT_EQ(lines.size(), 3u + (17 + 3) + (5 + 3));
+    EXPECT_EQ(lines[0], "REBAR START");
+    EXPECT_EQ(lines[1], "NBAR,0");
+    EXPECT_EQ(lines[2], "REBAR END");
+    EXPECT_EQ(lines[3], "CONC MAT START");
+}
+
+TEST(SecFileWrite, ForceLinesEndWithACommaAndNamesCannotBreakTheirRecord)
+{
+    SectionModel m = FormCreate();
+    m.FORCES.setCount(1);
+    m.FORCES[1] = TFORCE{1, 2, 3, "DL,LL", 0};
+    m.CONC_MAT[1].NAME = "C20,x";
+    const std::vector<std::string> lines = SAVE_VELT_SEC_DATA(m);
+    EXPECT_EQ(lines[lines.size() - 2], "FORCE,1,1.00000,2.00000,3.00000,DL;LL,");
+    SectionModel back = FormCreate();
+    LOAD_VELT_SEC_DATA(back, lines, 1000, 800);
+    EXPECT_EQ(back.FORCES[1].COMB_NAME, "DL;LL");
+    EXPECT_EQ(back.CONC_MAT[1].NAME, "C20;x");
+}
+
+TEST(SecFileRoundTrip, SaveThenOpenReproducesTheModelToFiveDecimals)
+{
+    const SectionModel original = fullModel();
+    const std::string path = tempPath("roundtrip.sec");
+    saveSectionFile(original, path);
+
+    SectionModel m = FormCreate();
+    openSectionFile(m, path, 1000, 800);
+    ASSERT_EQ(m.CONC_POLY.NPOINT, 4);
+    ASSERT_EQ(m.NSTEELPOLY(), 2);
+    EXPECT_EQ(m.STEEL_POLY[1].NPOINT, 3);
+    EXPECT_EQ(m.STEEL_POLY[2].NPOINT, 4);
+    EXPECT_DOUBLE_EQ(m.STEEL_POLY[2].PT[2].X, -100);
+    ASSERT_EQ(m.REBAR_POLY.NPOINT, 3);
+    ASSERT_EQ(m.NBAR(), 2);
+    EXPECT_DOUBLE_EQ(m.BARS[2].X, -150.12346);
+    EXPECT_DOUBLE_EQ(m.BARS[2].DB, 32);
+    ASSERT_EQ(m.NFORCE(), 2);
+    EXPECT_EQ(m.FORCES[1].COMB_NAME, "ULS 1");
+    EXPECT_DOUBLE_EQ(m.FORCES[1].P, -1500.25);
+    EXPECT_EQ(m.FORCES[1].LOAD_FRACTION, 0);
+    EXPECT_EQ(m.CONC_MAT[3].NAME, "C30 special");
+    EXPECT_DOUBLE_EQ(m.CONC_MAT[3].EC, 20000);
+    // Five decimals are all the file keeps.
+    EXPECT_DOUBLE_EQ(m.CONC_MAT[1].EPS_0, 0.00113);
+    EXPECT_DOUBLE_EQ(m.CONC_MAT[1].EC, 15844.13366);
+    EXPECT_EQ(m.STEEL_MAT[2].NAME, "B500");
+    EXPECT_DOUBLE_EQ(m.STEEL_MAT[2].FY, 500);
+    // Derived values are recomputed on loading.
+    EXPECT_DOUBLE_EQ(m.REF_X, original.REF_X);
+    EXPECT_DOUBLE_EQ(m.STEEL_POLY[1].GAREA, original.STEEL_POLY[1].GAREA);
+    EXPECT_EQ(m.VIEW_SCALE, original.VIEW_SCALE);
+
+    // Saving what was opened gives the same file again.
+    EXPECT_EQ(SAVE_VELT_SEC_DATA(m), readTextLines(path));
+    std::remove(path.c_str());
+}
+
+TEST(SecFileRead, DesignYieldStressFollowsTheGradeRead)
+{
+    // A fresh program knows the default grades; a grade read with the same FY
+    // keeps its FY1, a changed or new grade derives FY1 from its FY.
+    SectionModel saved = FormCreate();
+    saved.STEEL_MAT.setCount(6);
+    saved.STEEL_MAT[2].FY = 500;
+    saved.STEEL_MAT[6] = TMAT{};
+    saved.STEEL_MAT[6].NAME = "STEEL6";
+    saved.STEEL_MAT[6].FY = 345;
+    saved.STEEL_MAT[6].ES = 200000;
+    SectionModel m = FormCreate();
+    LOAD_VELT_SEC_DATA(m, SAVE_VELT_SEC_DATA(saved), 1000, 800);
+    ASSERT_EQ(m.NSTEELMAT(), 6);
+    EXPECT_DOUBLE_EQ(m.STEEL_MAT[1].FY1, 400.2);
+    EXPECT_DOUBLE_EQ(m.STEEL_MAT[2].FY1, 500 / 1.15);
+    EXPECT_DOUBLE_EQ(m.STEEL_MAT[6].FY1, 345 / 1.15);
+}
+
+TEST(SecFileRead, SectionsTheFileLacksKeepTheModelsValues)
+{
+    SectionModel m = fullModel();
+    m.SEL.setCount(2);
+    m.SEL[1] = 2;
+    m.SEL[2] = 1;
+    // A file with one bar and no outline, layout or load sections.
+    const std::vector<std::string> lines = {"REBAR START", "NBAR,1", "BAR,1,5,6,16", "REBAR END"};
+    LOAD_VELT_SEC_DATA(m, lines, 1000, 800);
+    EXPECT_EQ(m.CONC_POLY.NPOINT, 4);
+    EXPECT_EQ(m.REBAR_POLY.NPOINT, 3);
+    EXPECT_EQ(m.NFORCE(), 2);
+    EXPECT_EQ(m.NSTEELPOLY(), 0);  // steel blocks are counted from the file
+    ASSERT_EQ(m.NBAR(), 1);
+    EXPECT_DOUBLE_EQ(m.BARS[1].DB, 16);
+    // The selection keeps only bars that still exist.
+    ASSERT_EQ(m.NSEL(), 1);
+    EXPECT_EQ(m.SEL[1], 1);
+}
+
+TEST(SecFileRead, LayoutOfLinesIsForgiving)
+{
+    SectionModel m = FormCreate();
+    // Blanks around fields, a repeated section (the last copy counts),
+    // unknown keywords, and a FORCE line's trailing empty field.
+    const std::vector<std::string> lines = {
+        "POLY START", "NPOINT,3", "PT,0,0,0", "PT,1,1,0", "PT,2,0,1", "POLY END",
+        "POLY START", "NPOINT, 4", "PT, 0, 0.0, 0.0 ", "PT,1 ,400,0", "COMMENT,x", "PT,2,400,600", "PT,3,0,600",
+        "POLY END",
+        "CHECKLOADING START", "NFORCE,1", "FORCE,1,10,20,30,Comb A,", "CHECKLOADING END"};
+    LOAD_VELT_SEC_DATA(m, lines, 1000, 800);
+    ASSERT_EQ(m.CONC_POLY.NPOINT, 4);
+    EXPECT_DOUBLE_EQ(m.CONC_POLY.CX, 200);
+    EXPECT_EQ(m.FORCES[1].COMB_NAME, "Comb A");
+}
+
+TEST(SecFileRead, EncodingsAndLineEndsOfFixtures)
+{
+    for (const char* name : {"rect_400x600_4bars.sec", "utf16_bom.sec", "cr_line_endings.sec"}) {
+        SectionModel m = FormCreate();
+        openSectionFile(m, kData + "/" + name, 1000, 800);
+        EXPECT_EQ(m.CONC_POLY.NPOINT, 4) << name;
+        EXPECT_EQ(m.NBAR(), 4) << name;
+        EXPECT_DOUBLE_EQ(m.REF_Y, 300) << name;
+    }
+}
+
+TEST(SecFileRead, MalformedFilesAreRefusedWithTheModelUnchanged)
+{
+    const struct {
+        const char* file;
+        const char* message;  // expected part of the message
+    } cases[] = {
+        {"index_out_of_range.sec", "line 14: BAR index 5 is outside 1 … 4"},
+        {"negative_count.sec", "line 10: NBAR -3 is negative"},
+        {"huge_count.sec", "line 10: NBAR 2000000000 is more than the 5 lines of its section can hold"},
+        {"missing_fields.sec", "line 5: PT needs 4 fields, the line has 3"},
+        {"not_a_number.sec", "line 4: 'abc' is not a valid floating point value"},
+        {"truncated.sec", "line 9: 'REBAR START' has no 'REBAR END' after it"},
+        {"steel_block_without_end.sec", "'STEELPOLY START' has no 'STEELPOLY END' after it"},
+        {"empty.sec", "no section model data"},
+        {"binary.sec", "not a text file"},
+        {"zero_area_outline.sec", "The concrete outline has no area"},
+        {"does_not_exist.sec", "cannot open the file"},
+    };
+    const SectionModel before = fullModel();
+    const std::vector<std::string> beforeLines = SAVE_VELT_SEC_DATA(before);
+    for (const auto& c : cases) {
+        SectionModel m = before;
+        const std::string path = kData + "/" + c.file;
+        try {
+            openSectionFile(m, path, 1000, 800);
+            ADD_FAILURE() << c.file << " was accepted";
+        } catch (const FileError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find(path), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+        }
+        EXPECT_EQ(SAVE_VELT_SEC_DATA(m), beforeLines) << c.file;
+        EXPECT_EQ(m.REF_X, before.REF_X);
+    }
+}
+
+TEST(SecFileRead, MarkerTroubleIsNamed)
+{
+    const struct {
+        std::vector<std::string> lines;
+        const char* message;
+    } cases[] = {
+        {{" POLY START", "NPOINT,3", "POLY END"}, "line 3: 'POLY END' without 'POLY START'"},
+        {{"STEELPOLY START", "STEELPOLY START", "STEELPOLY END"}, "line 2: 'STEELPOLY START' before"},
+        {{"REBAR START", "BAR,1,0,0,10", "NBAR,1", "REBAR END"}, "line 2: BAR comes before NBAR"},
+    };
+    for (const auto& c : cases) {
+        SectionModel m = FormCreate();
+        try {
+            LOAD_VELT_SEC_DATA(m, c.lines, 1000, 800);
+            ADD_FAILURE() << c.message;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SecFileSave, FailedWriteKeepsThePreviousFile)
+{
+    const std::string dir = tempPath("readonly_dir");
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/model.sec";
+    saveSectionFile(rectangleWithBar(), path);
+    const std::vector<std::string> first = readTextLines(path);
+    EXPECT_THROW(saveSectionFile(FormCreate(), dir + "/missing/model.sec"), FileError);
+    // Writing over a directory fails; the file beside it is untouched.
+    EXPECT_THROW(saveSectionFile(FormCreate(), dir), FileError);
+    EXPECT_EQ(readTextLines(path), first);
+
+    std::ifstream raw(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(0, 12), "POLY START\r\n");
+    std::filesystem::remove_all(dir);
+}
