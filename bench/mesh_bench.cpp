@@ -1,0 +1,81 @@
+// Meshing speed: a 1000 × 1000 mm column with 20 bars at several mesh sizes,
+// and a 1200 mm circular column at 10 mm.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "mesh/fiber_mesh.h"
+#include "model/polygon_properties.h"
+
+using namespace velt;
+
+namespace {
+
+SectionModel squareColumn()
+{
+    SectionModel m = FormCreate();
+    m.CONC_POLY.setNPoint(4);
+    m.CONC_POLY.PT[0] = {-500, -500};
+    m.CONC_POLY.PT[1] = {500, -500};
+    m.CONC_POLY.PT[2] = {500, 500};
+    m.CONC_POLY.PT[3] = {-500, 500};
+    // 6 bars per side, 20 in all, at a cover of 60 mm to the bar centres.
+    const double c = 440;
+    for (int side = 0; side < 4; ++side)
+        for (int k = 0; k < 5; ++k) {
+            const double t = -c + 2 * c * k / 5;
+            const TPOS p = side == 0 ? TPOS{t, -c} : side == 1 ? TPOS{c, t} : side == 2 ? TPOS{-t, c} : TPOS{-c, -t};
+            m.BARS.append(TBAR{p.X, p.Y, 32});
+        }
+    recomputeGeometry(m, 1000, 800);
+    return m;
+}
+
+SectionModel circularColumn()
+{
+    SectionModel m = FormCreate();
+    m.CONC_POLY.setNPoint(24);
+    for (int i = 0; i < 24; ++i) {
+        const double a = (i + 1) * 15.0 * M_PI / 180;
+        m.CONC_POLY.PT[static_cast<std::size_t>(i)] = {600 * std::cos(a), 600 * std::sin(a)};
+    }
+    for (int i = 1; i <= 20; ++i) {
+        const double a = i * 18.0 * M_PI / 180;
+        m.BARS.append(TBAR{540 * std::cos(a), 540 * std::sin(a), 32});
+    }
+    recomputeGeometry(m, 1000, 800);
+    return m;
+}
+
+void report(benchmark::State& state, const SectionModel& m)
+{
+    state.counters["nodes"] = m.MASS_NODES.count();
+    state.counters["triangles"] = m.NSHELL();
+    state.counters["fibers"] = m.NFIB();
+    state.counters["nodes/s"] = benchmark::Counter(m.MASS_NODES.count(), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_MeshSquareColumn(benchmark::State& state)
+{
+    SectionModel m = squareColumn();
+    const std::string size = std::to_string(state.range(0));
+    for (auto _ : state)
+        meshSection(m, size, MeshGrades{}, 1000, 800);
+    report(state, m);
+}
+BENCHMARK(BM_MeshSquareColumn)->Arg(100)->Arg(50)->Arg(20)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond);
+
+void BM_MeshCircularColumn10mm(benchmark::State& state)
+{
+    SectionModel m = circularColumn();
+    for (auto _ : state)
+        meshSection(m, "10", MeshGrades{}, 1000, 800);
+    report(state, m);
+}
+BENCHMARK(BM_MeshCircularColumn10mm)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "cli_run.h"
+
+using velt::test::runCli;
+
+namespace {
+const std::string kRect = std::string(VELT_TEST_DATA_DIR) + "/rect_400x600_4bars.sec";
+}
+
+TEST(CliMesh, PrintsTheMeshFigures)
+{
+    const auto r = runCli("mesh " + kRect);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::string> v;
+    std::istringstream in(r.out);
+    std::string name, value;
+    while (in >> name >> value)
+        v[name] = value;
+    EXPECT_EQ(v["NMASSNODE"], "44");
+    EXPECT_EQ(v["NSHELL"], "66");
+    EXPECT_EQ(v["NFIB"], "70");
+    EXPECT_EQ(v["NCFIB"], "4");
+    EXPECT_EQ(v["SECTION_AREA"], "240000");
+    EXPECT_EQ(v["REBAR_AREA"], "1256");
+    EXPECT_EQ(v["REBAR_RATIO"], "0.5233333333");
+    EXPECT_EQ(v["REF_X"], "200");
+    EXPECT_EQ(v["REF_Y"], "300");
+    EXPECT_EQ(v.size(), 11u);
+
+    // Grades by name; a finer mesh keeps the areas.
+    const auto fine = runCli("mesh " + kRect + " --mesh-size 25 --concrete C40 --rebar STEEL2");
+    ASSERT_EQ(fine.status, 0) << fine.err;
+    EXPECT_NE(fine.out.find("SECTION_AREA 240000\n"), std::string::npos);
+}
+
+TEST(CliMesh, FibersAsCsv)
+{
+    const auto r = runCli("fibers " + kRect + " --concrete C30");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream in(r.out);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "NUM,X,Y,AREA,TY,MAT");
+    int rows = 0;
+    std::string last;
+    while (std::getline(in, line)) {
+        ++rows;
+        last = line;
+        if (rows == 1) {
+            EXPECT_EQ(line.substr(0, 2), "1,");
+            EXPECT_EQ(line.substr(line.size() - 4), ",1,3");  // concrete, grade 3
+        }
+    }
+    EXPECT_EQ(rows, 70);
+    EXPECT_EQ(last, "70,-150,250,314,3,1");
+}
+
+TEST(CliMesh, ErrorsAndUsage)
+{
+    const struct {
+        std::string args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"mesh", 2, "missing FILE.sec"},
+        {"mesh " + kRect + " --bogus", 2, "unknown option --bogus"},
+        {"mesh " + kRect + " --mesh-size", 2, "--mesh-size needs a value"},
+        {"frobnicate", 2, "unknown command 'frobnicate'"},
+        {"mesh /nonexistent/x.sec", 1, "/nonexistent/x.sec: cannot open the file"},
+        {"mesh " + kRect + " --mesh-size abc", 1, ": 'abc' is not a valid floating point value"},
+        {"mesh " + kRect + " --concrete C33", 1, "no concrete grade named 'C33'"},
+        {"mesh " + std::string(VELT_TEST_DATA_DIR) + "/truncated.sec", 1, "truncated.sec: line 9:"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runCli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << " → " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+    }
+    // Errors that are not usage errors fit on one line.
+    const auto missing = runCli("mesh /nonexistent/x.sec");
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
+}
+
+TEST(CliMesh, HelpDocumentsCommandsAndOptions)
+{
+    const auto r = runCli("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* s : {"mesh FILE.sec", "fibers FILE.sec", "--mesh-size", "--concrete", "--steel", "--rebar"})
+        EXPECT_NE(r.out.find(s), std::string::npos) << s;
+    const auto sub = runCli("mesh --help");
+    EXPECT_EQ(sub.status, 0);
+    EXPECT_NE(sub.out.find("--mesh-size"), std::string::npos);
+}
