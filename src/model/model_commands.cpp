@@ -1,0 +1,76 @@
+#include "model/model_commands.h"
+
+#include <string>
+
+#include "model/errors.h"
+#include "model/polygon_properties.h"
+
+namespace velt {
+
+void deleteSteelSection(SectionModel& model)
+{
+    model.FIBS.reset();
+    model.CFIBS.reset();
+    model.GRID_NODES.reset();
+    model.CONC_LINE_NODES.reset();
+    model.STEEL_LINE_NODES.reset();
+    model.KEY_NODES.reset();
+    model.MASS_NODES.reset();
+    model.SHELLS.reset();
+    model.STEEL_POLY.reset();
+    model.SEL.reset();
+}
+
+void deleteAllMesh(SectionModel& model, int W, int H)
+{
+    CLEAR_MESH(model);
+    CALC_POLY_ZONE(model, W, H);
+}
+
+void fitView(SectionModel& model, int W, int H)
+{
+    CALC_STEEL_SECTION_AREA(model);
+    CALC_POLY_ZONE(model, W, H);
+}
+
+namespace {
+
+TMAT& grade(Counted<TMAT>& table, int k, const char* kind)
+{
+    if (k < 1 || k > table.count())
+        throw VeltError(std::string("There is no ") + kind + " grade number " + std::to_string(k) + ".");
+    return table[k];
+}
+
+}  // namespace
+
+void modifyConcreteGrade(SectionModel& model, int k, const ConcreteGradeValues& v)
+{
+    TMAT& m = grade(model.CONC_MAT, k, "concrete");
+    m.EC = v.EC;
+    m.FC = v.FC;
+    m.EPS_0 = v.EPS_0;
+    m.EPS_CU = v.EPS_CU;
+}
+
+void modifySteelGrade(SectionModel& model, int k, const SteelGradeValues& v)
+{
+    TMAT& m = grade(model.STEEL_MAT, k, "steel");
+    m.ES = v.ES;
+    m.FY = v.FY;
+    m.FY1 = v.FY / STEEL_PARTIAL_FACTOR;
+}
+
+void applyGeneralSetting(SectionModel& model, int pmSteps, int mmSteps)
+{
+    if (pmSteps < MIN_PM_STEPS || pmSteps > MAX_PM_STEPS)
+        throw VeltError("The P-M axial force steps must be between " + std::to_string(MIN_PM_STEPS) + " and " +
+                        std::to_string(MAX_PM_STEPS) + ".");
+    if (mmSteps < MIN_MM_STEPS || mmSteps > MAX_MM_STEPS)
+        throw VeltError("The Myy-Mzz angle steps must be between " + std::to_string(MIN_MM_STEPS) + " and " +
+                        std::to_string(MAX_MM_STEPS) + ".");
+    model.PM_STEPS = pmSteps;
+    model.MM_STEPS = mmSteps;
+}
+
+}  // namespace velt

@@ -1,0 +1,75 @@
+#pragma once
+// Rebar editing: adding, deleting and de-duplicating bars, and the operations
+// on the selected bars (align, assign a diameter, move, replicate, fill in
+// between two bars). Every operation on the selection empties it when it has
+// acted, so the next operation needs a new selection. None of them touches the
+// outline, the mesh or the derived polygon values: the fibers describe the old
+// bars until the section is meshed again.
+
+#include <optional>
+
+#include "model/section_model.h"
+
+namespace velt {
+
+// Appends a bar.
+void ADD_SINGLE_REBAR(SectionModel& model, double PX, double PY, double DB);
+
+// Deletes the first bar at exactly (PX, PY) by moving the last bar into its
+// slot. Returns the deleted bar, or nothing when no bar is there.
+std::optional<TBAR> DELETE_SINGLE_BAR(SectionModel& model, double PX, double PY);
+
+// Deletes every selected bar. Bars are found by their remembered positions, so
+// the renumbering of each deletion does not matter.
+void DELETE_REBARS(SectionModel& model);
+
+// Keeps only the first bar at each exact position, in order, with its own
+// diameter.
+void REMOVE_REP_REBAR(SectionModel& model);
+
+// The selected bars take the Y (along X) or the X (along Y) of the first
+// selected bar. Nothing happens without a selection.
+void alignRebarsAlongX(SectionModel& model);
+void alignRebarsAlongY(SectionModel& model);
+
+// Spaces three or more selected bars equally on the segment from the first to
+// the last selected bar. The inner bars are re-created at the end of BARS,
+// each keeping the diameter it had. Fewer than three selected bars: nothing
+// happens and the selection stays.
+void alignRebarsAlongDir(SectionModel& model);
+
+// Sets the diameter of every selected bar. Throws VeltError for a diameter
+// that is not greater than 0 (the model is unchanged).
+void assignRebarDiameter(SectionModel& model, double DB);
+
+// Moves every selected bar by (dx, dy), or sets its X or its Y. Return false,
+// changing nothing, when nothing is selected.
+bool moveRebars(SectionModel& model, double dx, double dy);
+bool moveRebarsToX(SectionModel& model, double x);
+bool moveRebarsToY(SectionModel& model, double y);
+
+// Adds a copy of every selected bar displaced by (dx, dy); the originals stay.
+void replicateRebars(SectionModel& model, double dx, double dy);
+
+// Most bars one "add along line" may create.
+inline constexpr int MAX_BARS_ALONG_LINE = 10000;
+
+// With exactly two bars selected, adds n bars of diameter DB equally spaced
+// strictly between them (n ≤ 0 adds none) and empties the selection; with any
+// other selection nothing changes. Throws VeltError, changing nothing, for n
+// above MAX_BARS_ALONG_LINE or a diameter not greater than 0.
+void addRebarsAlongLine(SectionModel& model, int n, double DB);
+
+// Result of selecting the bars inside a rectangle of the view.
+struct BandSelection {
+    int added = 0;              // bars newly appended to SEL
+    bool limitReached = false;  // some bars were left out because SEL is full
+};
+
+// Appends to SEL, in index order, every bar not yet selected whose screen
+// point (in a W × H view) lies in the rectangle spanned by the two corners,
+// the left and top edges included and the right and bottom edges excluded.
+// Stops at MAX_SEL entries.
+BandSelection selectBarsInBand(SectionModel& model, int x1, int y1, int x2, int y2, int W, int H);
+
+}  // namespace velt

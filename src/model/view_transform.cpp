@@ -1,0 +1,42 @@
+#include "model/view_transform.h"
+
+#include <cmath>
+
+#include "model/number_text.h"
+
+namespace velt {
+
+ScreenPoint worldToScreen(const SectionModel& model, double x, double y, int W, int H)
+{
+    return {std::nearbyint(W / 2.0 + (x - model.VIEW_CX) * model.VIEW_SCALE),
+            std::nearbyint(H / 2.0 - (y - model.VIEW_CY) * model.VIEW_SCALE)};
+}
+
+WorldPoint screenToWorld(const SectionModel& model, double sx, double sy, int W, int H)
+{
+    return {(sx - W / 2.0) / model.VIEW_SCALE + model.VIEW_CX, (H / 2.0 - sy) / model.VIEW_SCALE + model.VIEW_CY};
+}
+
+double pixelLength(const SectionModel& model, double mm) { return std::nearbyint(mm * model.VIEW_SCALE); }
+
+void zoomIn(SectionModel& model) { model.VIEW_SCALE *= ZOOM_STEP; }
+
+void zoomOut(SectionModel& model) { model.VIEW_SCALE /= ZOOM_STEP; }
+
+void panView(SectionModel& model, int dx, int dy)
+{
+    if (model.VIEW_SCALE == 0)
+        return;
+    model.VIEW_CX -= dx / model.VIEW_SCALE;
+    model.VIEW_CY += dy / model.VIEW_SCALE;
+}
+
+std::string mouseReadout(const SectionModel& model, int sx, int sy, int W, int H)
+{
+    if (model.VIEW_SCALE == 0)
+        return {};
+    const WorldPoint p = screenToWorld(model, sx, sy, W, H);
+    return Format("X=%0.2F,Y=%0.2F[mm]", {std::nearbyint(p.x), std::nearbyint(p.y)});
+}
+
+}  // namespace velt
