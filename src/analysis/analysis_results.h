@@ -1,26 +1,70 @@
 #pragma once
-// Results of the last analyses, kept until the next run and never saved.
-// Counted arrays follow the model's convention (see each field).
+// Results of the last analyses, kept until the next run of the same analysis
+// and never saved. A run that fails leaves the previous results as they were.
 
 #include <vector>
 
 namespace velt {
 
+// Surface node (MX, MY, P of a curve point, with its screen position from the
+// last projection) and line of the P-M-M wire frame.
+struct TPMMNODE {
+    double X = 0, Y = 0, Z = 0;
+    int DX = 0, DY = 0;
+};
+enum FrameKind : int { FRAME_RING = 1, FRAME_RING_CLOSE = 2, FRAME_MERIDIAN = 3, FRAME_GUIDE = 4 };
+struct TFRAME {
+    int I = 0, J = 0;  // node numbers of the two ends
+    int CL = 0;        // FrameKind
+};
+
+// The P-M-M surface: six P-M curves at 0°, 30°, … 150° and the wire frame
+// built from them.
+struct PmmSurface {
+    // Rows 0 … 5 (the curve at 30·row degrees), columns 1 … 2·n + 2 (column 0
+    // unused), n being the P-M steps of the run.
+    std::vector<std::vector<double>> PMM_P, PMM_MX, PMM_MY;
+
+    // Wire frame, 1-based (element 0 unused); counts are the vector sizes − 1.
+    std::vector<TPMMNODE> PMM_NODES;
+    std::vector<TFRAME> PMM_LINES;
+    std::vector<TPMMNODE> BOX_NODES;  // 1 … 30
+    std::vector<TFRAME> BOX_LINES;    // 1 … 15
+    double XMIN = 0, XMAX = 0, YMIN = 0, YMAX = 0, ZMIN = 0, ZMAX = 0;
+
+    // Points per curve (2·n + 2), 0 before the first run.
+    int pointCount() const { return PMM_P.empty() ? 0 : static_cast<int>(PMM_P[0].size()) - 1; }
+    int NPMMNODE() const { return PMM_NODES.empty() ? 0 : static_cast<int>(PMM_NODES.size()) - 1; }
+    int NPMMLINE() const { return PMM_LINES.empty() ? 0 : static_cast<int>(PMM_LINES.size()) - 1; }
+};
+
 struct AnalysisResults {
-    // P-M curve: points 1 … 2·PM_STEPS + 2 (element 0 unused), kN and kNm.
+    // P-M curve: points 1 … 2·n + 2 (element 0 unused), kN and kNm, for the
+    // moment angle PM_ANG (degrees, as the solver used it).
     std::vector<double> PM_P, PM_MX, PM_MY, PM_M;
     double NMAX = 0;  // squash load, kN
     double NMIN = 0;  // tension capacity, kN (negative)
+    double PM_ANG = 0;
 
-    // Myy-Mzz contour: points 0 … MM_STEPS, kNm.
+    // Myy-Mzz contour at the axial force MM_AXIAL: points 0 … m, kNm.
     std::vector<double> MM_MX, MM_MY;
+    double MM_AXIAL = 0;
 
-    // Moment-curvature: points 0 … NSTEP; kNm and 1/m.
+    // Moment-curvature: points 0 … NSTEP, kNm and 1/m; SANG is the bending
+    // direction's angle (0 about X, −90 about Y) and the extents of the
+    // control points are those the curvature was taken over.
     std::vector<double> MPHI_M, MPHI_PHI;
+    double MPHI_SANG = 0;
+    double FIB_ZONE_WIDTH = 0, FIB_ZONE_HEIGHT = 0;
 
-    // P-M-M surface: rows 0 … 5 (curve at 30·row degrees), columns
-    // 1 … 2·PM_STEPS + 2.
-    std::vector<std::vector<double>> PMM_P, PMM_MX, PMM_MY;
+    PmmSurface PMM;
+
+    // Number of P-M points (2·n + 2), 0 before the first run.
+    int pmPointCount() const { return PM_P.empty() ? 0 : static_cast<int>(PM_P.size()) - 1; }
+    // Last index of the Myy-Mzz contour (m), −1 before the first run.
+    int mmLastIndex() const { return static_cast<int>(MM_MX.size()) - 1; }
+    // Last index of the M-Phi curve (NSTEP), −1 before the first run.
+    int mphiLastIndex() const { return static_cast<int>(MPHI_M.size()) - 1; }
 };
 
 }  // namespace velt

@@ -1,0 +1,146 @@
+#include "analysis/fiber_section.h"
+
+#include "analysis/material_laws.h"
+#include "model/errors.h"
+
+namespace velt {
+
+matrx2 FORM_SECTION_STIFF_MATRIX(const SectionModel& model)
+{
+    matrx2 KK{};
+    for (const TFIB& f : model.FIBS) {
+        const double EA = f.E * f.AREA;
+        KK[1][1] += EA;
+        KK[1][2] += EA * f.X;
+        KK[1][3] += EA * f.Y;
+        KK[2][2] += EA * f.X * f.X;
+        KK[2][3] += EA * f.X * f.Y;
+        KK[3][3] += EA * f.Y * f.Y;
+    }
+    KK[2][1] = KK[1][2];
+    KK[3][1] = KK[1][3];
+    KK[3][2] = KK[2][3];
+    return KK;
+}
+
+double fiberStress(const TFIB& f, double eps)
+{
+    switch (f.TY) {
+    case FIB_CONCRETE:
+        return CONCRETE01(f.FC, f.EPS_0, eps);
+    case FIB_STEEL:
+    case FIB_REBAR:
+        return STEEL01(STEEL_LAW_ES, f.FY1, eps);
+    default:
+        return 0;
+    }
+}
+
+FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB())
+{
+    if (nfib_ == 0)
+        throw AnalysisError("The section has no fibers: mesh it first (Fiber Section Mesh).");
+    std::size_t nc = 0;
+    for (const TFIB& f : model.FIBS)
+        nc += f.TY == FIB_CONCRETE;
+    const std::size_t ns = static_cast<std::size_t>(nfib_) - nc;
+    for (auto* v : {&cx_, &cy_, &ca_, &cfc_, &ce0_})
+        v->reserve(nc);
+    for (auto* v : {&sx_, &sy_, &sa_, &sfy_, &sey_})
+        v->reserve(ns);
+    for (const TFIB& f : model.FIBS) {
+        if (f.TY == FIB_CONCRETE) {
+            cx_.push_back(f.X);
+            cy_.push_back(f.Y);
+            ca_.push_back(f.AREA);
+            cfc_.push_back(f.FC);
+            ce0_.push_back(f.EPS_0);
+        } else if (f.TY == FIB_STEEL || f.TY == FIB_REBAR) {
+            sx_.push_back(f.X);
+            sy_.push_back(f.Y);
+            sa_.push_back(f.AREA);
+            sfy_.push_back(f.FY1);
+            sey_.push_back(f.FY1 / STEEL_LAW_ES);
+        }
+    }
+    px_.reserve(static_cast<std::size_t>(model.NCFIB()));
+    py_.reserve(static_cast<std::size_t>(model.NCFIB()));
+    for (const TCFIB& c : model.CFIBS) {
+        px_.push_back(c.X);
+        py_.push_back(c.Y);
+    }
+    stiffness_ = FORM_SECTION_STIFF_MATRIX(model);
+}
+
+Vec3 FiberSection::sectionForces(const Vec3& ABC) const
+{
+    const double a = ABC[1], b = ABC[2], c = ABC[3];
+    double N = 0, MX = 0, MY = 0;
+    const std::size_t nc = cx_.size();
+    for (std::size_t i = 0; i < nc; ++i) {
+        const double x = cx_[i], y = cy_[i];
+        const double eps = a + b * x + c * y;
+        const double e0 = ce0_[i];
+        const double fc = cfc_[i];
+        double s = 0;
+        if (eps > 0) {
+            if (eps <= e0) {
+                const double r = eps / e0;
+                s = fc * (2 * r - r * r);
+            } else {
+                s = fc;
+            }
+        }
+        const double force = s * ca_[i];
+        N += force;
+        MX += force * x;
+        MY += force * y;
+    }
+    const std::size_t ns = sx_.size();
+    for (std::size_t i = 0; i < ns; ++i) {
+        const double x = sx_[i], y = sy_[i];
+        const double eps = a + b * x + c * y;
+        const double ey = sey_[i];
+        double s = STEEL_LAW_ES * eps;
+        if (eps > ey)
+            s = sfy_[i];
+        else if (eps < -ey)
+            s = -sfy_[i];
+        const double force = s * sa_[i];
+        N += force;
+        MX += force * x;
+        MY += force * y;
+    }
+    return vec3(N, MX, MY);
+}
+
+StrainExtremes FiberSection::controlExtremes(const Vec3& ABC, bool fromFirstPoint) const
+{
+    StrainExtremes e;
+    const std::size_t n = px_.size();
+    std::size_t i = 0;
+    if (fromFirstPoint && n > 0) {
+        e.max = e.min = ABC[1] + ABC[2] * px_[0] + ABC[3] * py_[0];
+        i = 1;
+    }
+    for (; i < n; ++i) {
+        const double eps = ABC[1] + ABC[2] * px_[i] + ABC[3] * py_[i];
+        if (eps > e.max)
+            e.max = eps;
+        if (eps < e.min)
+            e.min = eps;
+    }
+    return e;
+}
+
+void FiberSection::writeState(SectionModel& model, const Vec3& fiberPlane, const Vec3& controlPlane) const
+{
+    for (TFIB& f : model.FIBS) {
+        f.EPS = fiberPlane[1] + fiberPlane[2] * f.X + fiberPlane[3] * f.Y;
+        f.STRESS = fiberStress(f, f.EPS);
+    }
+    for (TCFIB& c : model.CFIBS)
+        c.EPS = controlPlane[1] + controlPlane[2] * c.X + controlPlane[3] * c.Y;
+}
+
+}  // namespace velt

@@ -1,0 +1,69 @@
+#pragma once
+// Load combinations: the force CSV file, and "Check Member", which finds the
+// load fraction of every combination and the critical one.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/solver_state.h"
+#include "model/section_model.h"
+
+namespace velt {
+
+// Header line of an exported force file.
+inline constexpr const char* FORCE_CSV_HEADER = "No,LoadComb,P,Mx,My,Load_Fraction,";
+
+// Load fraction given to a combination whose solve failed.
+inline constexpr double FAILED_LOAD_FRACTION = 999;
+
+// Reads combinations from the lines of a force file: the first line is a
+// header and is skipped; every other line holds the number (ignored), the name,
+// P in N, MX and MY in N·mm, stored in kN and kNm with a load fraction of 0.
+// Blank lines are skipped. All or nothing: a line with fewer than five fields
+// or a field 3 … 5 that is not a number throws FileError naming the line, and
+// the model keeps its combinations. A successful import clears CRIT_COMB, as
+// the results of an earlier check describe other combinations.
+void LOAD_FORCE_CSV_FILE(SectionModel& model, const std::vector<std::string>& lines);
+
+// The export: the header, then "i,COMB_NAME,P,MX,MY,LOAD_FRACTION," with the
+// values in kN and kNm, "%0.3F" each.
+std::vector<std::string> SAVE_FORCE_CSV_FILE(const SectionModel& model);
+
+// The Import and Export commands without their dialogs. Errors name the path.
+void importForceCsvFile(SectionModel& model, const std::string& path);
+void exportForceCsvFile(const SectionModel& model, const std::string& path);
+
+// Solver minimums of the check (kN, kNm), "P_min", "Min Mxx" and "Min Myy".
+struct CheckMinimums {
+    double K_P = 1000;
+    double K_MX = 1000;
+    double K_MY = 1000;
+};
+// Reads the three minimums from their texts; throws ConversionError for one
+// that is not a number.
+CheckMinimums checkMinimums(std::string_view pMinText, std::string_view mxMinText, std::string_view myMinText);
+
+struct CheckFailure {
+    int index = 0;       // the combination
+    std::string reason;  // what stopped its solve
+};
+
+struct CheckResult {
+    std::vector<CheckFailure> failures;
+    // "case Error:" + number, one per failed combination, for the message the
+    // window shows once after the check.
+    std::vector<std::string> messages() const;
+};
+
+// Check Member: solves every combination with its axial force negated (the
+// file counts compression negative, the solver positive), stores each load
+// fraction (999 when the solve fails) and sets CRIT_COMB to the combination
+// with the smallest one (the last among equals); 0 when there are none.
+// `progress` receives the percentage before each solve. Writes the fiber
+// state of the last solve back into the model.
+CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMinimums& minimums,
+                        const std::function<void(int percent)>& progress = {});
+
+}  // namespace velt

@@ -1,0 +1,53 @@
+#include "analysis/mm_curve.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "model/errors.h"
+#include "model/number_text.h"
+
+namespace velt {
+
+void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisResults& results,
+                           double AXIAL_FORCE)
+{
+    const int m = MM_STEPS;
+    if (m < MIN_MM_STEPS || m > MAX_MM_STEPS)
+        throw AnalysisError("The Myy-Mzz angle steps must be " + std::to_string(MIN_MM_STEPS) + " … " +
+                            std::to_string(MAX_MM_STEPS) + "; the setting is " + std::to_string(m) + ".");
+    const double P = AXIAL_FORCE;
+    std::vector<double> mx(static_cast<std::size_t>(m) + 1), my(static_cast<std::size_t>(m) + 1);
+    for (int i = 0; i <= m; ++i) {
+        const double angle = static_cast<double>(i * 360) / m;
+        const double theta = angle * std::numbers::pi / 180;
+        double MXt = 1000000 * std::sin(theta);
+        double MYt = 1000000 * std::cos(theta);
+        double f = 1;
+        for (int k = 0; k < 1000; ++k) {
+            MXt *= f;
+            MYt *= f;
+            f = solver.loadFraction(P, MXt, MYt);
+            if (std::fabs(f - 1) < 0.01)
+                break;
+        }
+        f = solver.loadFraction(P, MXt, MYt);
+        mx[static_cast<std::size_t>(i)] = MXt * f;
+        my[static_cast<std::size_t>(i)] = MYt * f;
+    }
+    results.MM_MX = std::move(mx);
+    results.MM_MY = std::move(my);
+    results.MM_AXIAL = P;
+}
+
+void runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
+                   std::string_view axialForceText)
+{
+    const double P = StrToFloat(axialForceText);
+    const FiberSection fibers(model);
+    const SectionSolver solver{fibers, state, sectionTypeOf(model)};
+    RUN_MM_CURVE_ANALYSIS(solver, model.MM_STEPS, results, P);
+    solver.writeBack(model);
+}
+
+}  // namespace velt

@@ -1,0 +1,29 @@
+#pragma once
+// Myy-Mzz (biaxial moment) contour at a fixed axial force, and the window's
+// "Run Myy-Mzz Analysis" command without its window.
+
+#include <string_view>
+
+#include "analysis/analysis_results.h"
+#include "analysis/load_fraction_solver.h"
+#include "model/section_model.h"
+
+namespace velt {
+
+inline constexpr int MIN_MM_STEPS = 1;
+inline constexpr int MAX_MM_STEPS = 10000;
+
+// The contour of MM_STEPS + 1 points at the directions 360·i / MM_STEPS
+// degrees (MX ∝ sin, MY ∝ cos) for the axial force AXIAL_FORCE (kN,
+// compression positive): MM_MX, MM_MY and MM_AXIAL. All or nothing. Throws
+// AnalysisError for MM_STEPS outside MIN_MM_STEPS … MAX_MM_STEPS.
+void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisResults& results,
+                           double AXIAL_FORCE);
+
+// "Run Myy-Mzz Analysis": reads the axial force from its text (throws
+// ConversionError before anything is computed), packs the section, runs the
+// contour with the model's MM_STEPS and writes the last fiber state back.
+void runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
+                   std::string_view axialForceText);
+
+}  // namespace velt

@@ -1,0 +1,55 @@
+#pragma once
+// Moment-curvature curve about the X or the Y axis at a fixed axial force,
+// and the "Run M-Phi Analysis" command without its window.
+
+#include <string_view>
+
+#include "analysis/analysis_results.h"
+#include "analysis/load_fraction_solver.h"
+#include "model/section_model.h"
+
+namespace velt {
+
+inline constexpr int MIN_MPHI_STEPS = 1;
+inline constexpr int MAX_MPHI_STEPS = 10000;
+
+// Extents of the control points in X and Y (mm). Throws AnalysisError when
+// the section has no control points.
+struct FibZone {
+    double FIB_ZONE_WIDTH = 0;
+    double FIB_ZONE_HEIGHT = 0;
+};
+FibZone GET_FIB_ZONE(const SectionModel& model);
+
+// The bending axes the window offers: "Mxx about X Axis" bends with the
+// moment in MY (lever arm Y) over the height, "Myy aoubt Y Axis" with the
+// moment in MX over the width.
+enum class MphiAxis { AboutX = 0, AboutY = 1 };
+
+struct MphiInput {
+    MphiAxis axis = MphiAxis::AboutX;
+    bool negative = false;       // "Negative" moment
+    double P = 1000;             // axial force, kN, compression positive
+    double epsMax = 0.0035;      // largest control-point strain of the last step
+    int NSTEP = 20;
+};
+
+// Reads the window's three inputs as the command does: the steps first
+// (before anything is computed), then the axial force and the strain. Throws
+// ConversionError for a text that is not a number.
+MphiInput mphiInput(MphiAxis axis, bool negative, std::string_view axialText, std::string_view maxStrainText,
+                    std::string_view stepsText);
+
+// The curve: MPHI_M (kNm, ≥ 0) and MPHI_PHI (1/m, ≥ 0) at 0 … NSTEP, with
+// point 0 at the origin, plus MPHI_SANG and the control-point extents. The
+// solver works on its own state. All or nothing. Throws AnalysisError for
+// NSTEP outside MIN_MPHI_STEPS … MAX_MPHI_STEPS, a section without control
+// points or without extent in the bending direction, and solver failures.
+void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, SolverState& state,
+                       const MphiInput& input, AnalysisResults& results);
+
+// "Run M-Phi Analysis": packs the section, runs the curve and writes the last
+// fiber state back into the model.
+void runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, const MphiInput& input);
+
+}  // namespace velt

@@ -1,0 +1,129 @@
+#include "analysis/pm_curve.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "model/errors.h"
+#include "model/number_text.h"
+
+namespace velt {
+
+void CALC_NMAX(const SectionModel& model, AnalysisResults& results)
+{
+    double squash = 0, tension = 0;
+    for (const TFIB& f : model.FIBS) {
+        if (f.TY == FIB_CONCRETE) {
+            squash += f.AREA * f.FC;
+        } else if (f.TY == FIB_STEEL || f.TY == FIB_REBAR) {
+            squash += f.AREA * f.FY1;
+            tension += f.AREA * f.FY1;
+        }
+    }
+    results.NMAX = squash / 1000;
+    results.NMIN = -tension / 1000;
+}
+
+void CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, double& NN, double& MX, double& MY)
+{
+    double MXt = 1000000 * SINA;
+    double MYt = 1000000 * COSA;
+    double f = 1;
+    for (int k = 0; k < 100; ++k) {
+        MXt *= f;
+        MYt *= f;
+        f = solver.loadFraction(NN, MXt, MYt);
+        if (std::fabs(f - 1) < 0.001)
+            break;
+    }
+    MX = MXt;
+    MY = MYt;
+}
+
+void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solver, int PM_STEPS,
+                           AnalysisResults& results, double ANG)
+{
+    const int n = PM_STEPS;
+    if (n < MIN_PM_STEPS || n > MAX_PM_STEPS)
+        throw AnalysisError("The P-M axial-force steps must be " + std::to_string(MIN_PM_STEPS) + " … " +
+                            std::to_string(MAX_PM_STEPS) + "; the setting is " + std::to_string(n) + ".");
+    constexpr double deg = std::numbers::pi / 180;
+    const double s = std::sin(ANG * deg), c = std::cos(ANG * deg);
+    const double s2 = std::sin((ANG + 180) * deg), c2 = std::cos((ANG + 180) * deg);
+
+    AnalysisResults r;  // committed only when the whole curve is done
+    CALC_NMAX(model, r);
+    const std::size_t size = static_cast<std::size_t>(2 * n + 3);
+    r.PM_P.assign(size, 0);
+    r.PM_MX.assign(size, 0);
+    r.PM_MY.assign(size, 0);
+    r.PM_M.assign(size, 0);
+
+    // Bending capacities on both sides, probed at 1 % of the squash load.
+    const double l1 = solver.loadFraction(0.01 * r.NMAX, 1000000 * s, 1000000 * c);
+    const double Mx0 = 1000000 * s * l1, My0 = 1000000 * c * l1;
+    const double l2 = solver.loadFraction(0.01 * r.NMAX, 1000000 * s2, 1000000 * c2);
+    const double Mx0b = 1000000 * s2 * l2, My0b = 1000000 * c2 * l2;
+
+    auto store = [&](int k, double P, double MX, double MY, double side) {
+        r.PM_P[k] = P;
+        r.PM_MX[k] = MX;
+        r.PM_MY[k] = MY;
+        r.PM_M[k] = side * std::sqrt(MX * MX + MY * MY);
+    };
+
+    double NN = r.NMIN, MX = 0, MY = 0;
+    CALC_PMM_POINT(solver, s, c, NN, MX, MY);
+    store(1, r.NMIN, MX, MY, 1);
+    const SolverState afterTensionEnd = solver.state;
+
+    auto ray = [&](int i, double mx0, double my0, int k, double side) {
+        const double t = static_cast<double>(i - 1) / (n - 1);
+        const double P = r.NMIN + t * (r.NMAX - r.NMIN);
+        const double mx = mx0 * (1 - t), my = my0 * (1 - t);
+        const double l = solver.loadFraction(P, mx, my);
+        store(k, l * P, l * mx, l * my, side);
+    };
+    for (int i = 1; i <= n; ++i)
+        ray(i, Mx0, My0, i + 1, 1);
+    for (int i = n, k = n + 2; i >= 1; --i, ++k)
+        ray(i, Mx0b, My0b, k, -1);
+
+    // The tension end once more closes the polygon on the angle side. Its
+    // search would repeat the first point's solves exactly, so the point and
+    // the solver state it would leave behind are taken from there.
+    store(2 * n + 2, r.PM_P[1], r.PM_MX[1], r.PM_MY[1], 1);
+    solver.state = afterTensionEnd;
+    r.PM_ANG = ANG;
+
+    results.PM_P = std::move(r.PM_P);
+    results.PM_MX = std::move(r.PM_MX);
+    results.PM_MY = std::move(r.PM_MY);
+    results.PM_M = std::move(r.PM_M);
+    results.NMAX = r.NMAX;
+    results.NMIN = r.NMIN;
+    results.PM_ANG = ANG;
+}
+
+double pmRunAngle(PmDirection direction, std::string_view angleText)
+{
+    switch (direction) {
+    case PmDirection::Mxx:
+        return 0;
+    case PmDirection::Myy:
+        return -90;
+    case PmDirection::Angle:
+        break;
+    }
+    return -StrToFloat(angleText);
+}
+
+void runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, double ANG)
+{
+    const FiberSection fibers(model);
+    const SectionSolver solver{fibers, state, sectionTypeOf(model)};
+    RUN_PM_CURVE_ANALYSIS(model, solver, model.PM_STEPS, results, ANG);
+    solver.writeBack(model);
+}
+
+}  // namespace velt

@@ -1,0 +1,43 @@
+#pragma once
+// P-M interaction curve at a moment angle, and the window's "Run P-M
+// Analysis" command without its window.
+
+#include <string_view>
+
+#include "analysis/analysis_results.h"
+#include "analysis/load_fraction_solver.h"
+#include "model/section_model.h"
+
+namespace velt {
+
+// Allowed P-M axial-force steps per side.
+inline constexpr int MIN_PM_STEPS = 2;
+inline constexpr int MAX_PM_STEPS = 10000;
+
+// Squash load and tension capacity (kN) from the fibers of the model.
+void CALC_NMAX(const SectionModel& model, AnalysisResults& results);
+
+// The moments (kNm) in the direction (SINA, COSA) that lie on the resistance
+// surface at the axial force NN (kN, returned unchanged).
+void CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, double& NN, double& MX, double& MY);
+
+// The curve for the moment angle ANG (degrees; MX ∝ sin, MY ∝ cos) with
+// `PM_STEPS` steps per side: NMAX, NMIN, PM_P, PM_MX, PM_MY, PM_M and PM_ANG.
+// All or nothing: on an error the results keep the previous curve. Throws
+// AnalysisError for PM_STEPS outside MIN_PM_STEPS … MAX_PM_STEPS.
+void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solver, int PM_STEPS,
+                           AnalysisResults& results, double ANG);
+
+// The bending directions the window offers ("Mxx", "Myy", "M with Angle").
+enum class PmDirection { Mxx = 0, Myy = 1, Angle = 2 };
+
+// The angle the window runs with: 0 for Mxx, −90 for Myy, and the typed angle
+// negated for "M with Angle". Throws ConversionError for a typed angle that is
+// not a number (only read for "M with Angle").
+double pmRunAngle(PmDirection direction, std::string_view angleText);
+
+// "Run P-M Analysis": packs the section, runs the curve at ANG with the
+// model's PM_STEPS and writes the last fiber state back into the model.
+void runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, double ANG);
+
+}  // namespace velt

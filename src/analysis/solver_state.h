@@ -1,0 +1,47 @@
+#pragma once
+// The state of one strain-plane solver instance and the small linear-algebra
+// routines it iterates with. Every vector and the matrix are used 1 … 3
+// (element 0 unused), so the indices read as the engineers' notation does.
+
+#include <array>
+
+namespace velt {
+
+using Vec3 = std::array<double, 4>;
+using matrx2 = std::array<std::array<double, 4>, 4>;
+
+// A force vector or a plane of strain; index 1 is the axial component (N, or
+// the strain at the reference point), 2 the X component (MX = Σ σ·A·X, or the
+// strain gradient along X), 3 the Y component.
+inline Vec3 vec3(double a, double b, double c) { return Vec3{0, a, b, c}; }
+
+struct SolverState {
+    matrx2 KK{};  // section stiffness; after GAUSSJ its inverse
+    Vec3 LL{};    // the load vector the solver drives towards (N, N·mm, N·mm)
+    Vec3 ABC{};   // current plane of strain: ε = ABC[1] + ABC[2]·X + ABC[3]·Y
+    Vec3 ABC2{};  // corrected plane (output of CALC_KLS)
+    Vec3 SS{};    // section forces of the last evaluated fiber state
+
+    // Planes of the last pass, from which the fibers' and control points'
+    // strains and stresses are written back into the model: the scaled plane
+    // the fibers were evaluated at, and the plane before scaling at which the
+    // control points were.
+    Vec3 fiberPlane{};
+    Vec3 controlPlane{};
+    bool solved = false;  // a solve has run since the state was created
+};
+
+// Gauss-Jordan elimination with full pivoting for unknowns 1 … N (N ≤ 3):
+// solves A·x = B; on return A holds its inverse and B holds x. Among pivots
+// of equal magnitude the last one found wins. Throws AnalysisError
+// "Singular matrix." when a pivot is zero or negligible against its column.
+void GAUSSJ(matrx2& A, int N, Vec3& B);
+
+// Lᵀ·KK·L over 1 … N.
+double CALC_LKL(int N, const matrx2& KK, const Vec3& L);
+// Sᵀ·KK·L over 1 … N.
+double CALC_SKL(int N, const matrx2& KK, const Vec3& S, const Vec3& L);
+// ABC2 = ABC + KKᵀ·(LAMDA·LL − SS) over 1 … 3.
+void CALC_KLS(const matrx2& KK, double LAMDA, const Vec3& LL, const Vec3& SS, const Vec3& ABC, Vec3& ABC2);
+
+}  // namespace velt
