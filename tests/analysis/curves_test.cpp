@@ -1,0 +1,326 @@
+// P-M curve, Myy-Mzz contour, moment-curvature and the P-M-M surface.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analysis/mm_curve.h"
+#include "analysis/mphi_curve.h"
+#include "analysis/pm_curve.h"
+#include "analysis/pmm_surface.h"
+#include "fiber_models.h"
+#include "model/errors.h"
+
+namespace velt {
+namespace {
+
+using testing::rcColumn;
+
+class PmCurve : public ::testing::Test {
+protected:
+    SectionModel m = rcColumn(400, 600, 8, 12);
+    AnalysisResults r;
+    SolverState st;
+};
+
+TEST_F(PmCurve, HasTwoNPlusTwoPointsFromTensionToSquashAndBack)
+{
+    runPmAnalysis(m, r, st, 0);
+    const int n = m.PM_STEPS;  // 30
+    ASSERT_EQ(r.PM_P.size(), 63u);
+    ASSERT_EQ(r.pmPointCount(), 62);
+    // The polygon closes on itself.
+    EXPECT_EQ(r.PM_P[1], r.PM_P[62]);
+    EXPECT_EQ(r.PM_M[1], r.PM_M[62]);
+    EXPECT_EQ(r.PM_P[1], r.NMIN);
+    // Both sides end in pure compression at the squash load.
+    for (int k : {n + 1, n + 2}) {
+        EXPECT_NEAR(r.PM_P[k], r.NMAX, r.NMAX * 1e-3) << k;
+        EXPECT_NEAR(r.PM_M[k], 0, 1e-6 * r.NMAX) << k;
+    }
+    // ANG = 0 bends with lever arm Y only: MX stays zero, MY carries the moment.
+    for (int k = 2; k <= n; ++k) {
+        EXPECT_NEAR(r.PM_MX[k], 0, 1e-9) << k;
+        EXPECT_GT(r.PM_MY[k], 0) << k;
+        EXPECT_GT(r.PM_M[k], 0) << k;
+        EXPECT_LT(r.PM_M[n + 1 + k], 0) << k;
+    }
+    // The axial force rises monotonically up the angle side.
+    for (int k = 2; k <= n + 1; ++k)
+        EXPECT_GT(r.PM_P[k], r.PM_P[k - 1]) << k;
+}
+
+TEST_F(PmCurve, SymmetricSectionGivesAMirroredCurve)
+{
+    runPmAnalysis(m, r, st, 0);
+    const int n = m.PM_STEPS;
+    for (int k = 0; k < n; ++k) {
+        EXPECT_NEAR(r.PM_M[n + 2 + k], -r.PM_M[n + 1 - k], 0.005 * std::fabs(r.PM_M[n + 1 - k]) + 0.5) << k;
+        EXPECT_NEAR(r.PM_P[n + 2 + k], r.PM_P[n + 1 - k], 0.005 * std::fabs(r.PM_P[n + 1 - k]) + 0.5) << k;
+    }
+}
+
+TEST_F(PmCurve, MyyDirectionPutsTheMomentInMX)
+{
+    EXPECT_EQ(pmRunAngle(PmDirection::Myy, "whatever"), -90);
+    EXPECT_EQ(pmRunAngle(PmDirection::Mxx, ""), 0);
+    EXPECT_EQ(pmRunAngle(PmDirection::Angle, "45"), -45);
+    EXPECT_THROW(pmRunAngle(PmDirection::Angle, "4x5"), ConversionError);
+
+    runPmAnalysis(m, r, st, -90);
+    EXPECT_EQ(r.PM_ANG, -90);
+    for (int k = 2; k <= m.PM_STEPS; ++k) {
+        EXPECT_LT(r.PM_MX[k], 0) << k;
+        EXPECT_NEAR(r.PM_MY[k], 0, 1e-6 * std::fabs(r.PM_MX[k])) << k;
+    }
+    // The section is wider in Y than in X: bending over the 400 mm width is
+    // weaker than over the 600 mm height.
+    AnalysisResults about;
+    runPmAnalysis(m, about, st, 0);
+    EXPECT_LT(std::fabs(r.PM_M[m.PM_STEPS / 2]), std::fabs(about.PM_M[m.PM_STEPS / 2]));
+}
+
+TEST_F(PmCurve, StepsOutsideTheRangeAndFailuresKeepThePreviousCurve)
+{
+    runPmAnalysis(m, r, st, 0);
+    const AnalysisResults before = r;
+    m.PM_STEPS = 1;
+    EXPECT_THROW(runPmAnalysis(m, r, st, 0), AnalysisError);
+    EXPECT_EQ(r.PM_P, before.PM_P);
+
+    SectionModel empty = FormCreate();
+    EXPECT_THROW(runPmAnalysis(empty, r, st, 0), AnalysisError);
+    EXPECT_EQ(r.PM_M, before.PM_M);
+    EXPECT_EQ(r.NMAX, before.NMAX);
+}
+
+TEST_F(PmCurve, CommandLeavesTheFibersInTheStateOfItsLastSolve)
+{
+    runPmAnalysis(m, r, st, 0);
+    // The last point is the tension end: its solver state is the one left.
+    for (const TFIB& f : m.FIBS)
+        EXPECT_DOUBLE_EQ(f.EPS, st.fiberPlane[1] + st.fiberPlane[2] * f.X + st.fiberPlane[3] * f.Y);
+    SolverState again;
+    const FiberSection fs(m);
+    double NN = r.NMIN, MX = 0, MY = 0;
+    CALC_PMM_POINT(SectionSolver{fs, again, SECTION_CONCRETE}, 0, 1, NN, MX, MY);
+    EXPECT_EQ(again.fiberPlane, st.fiberPlane);
+    EXPECT_EQ(MY, r.PM_MY[1]);
+}
+
+TEST(MmCurve, ContourHasMPlusOnePointsClosingOnItselfWithBothSymmetries)
+{
+    SectionModel m = rcColumn(400, 600, 8, 12);
+    AnalysisResults r;
+    SolverState st;
+    runMmAnalysis(m, r, st, "1000");
+    ASSERT_EQ(r.MM_MX.size(), 25u);
+    EXPECT_EQ(r.MM_AXIAL, 1000);
+    const double m0 = r.MM_MY[0];
+    EXPECT_GT(m0, 0);
+    EXPECT_NEAR(r.MM_MX[0], 0, 1e-9 * m0);
+    EXPECT_GT(r.MM_MX[6], 0);
+    EXPECT_NEAR(r.MM_MY[6], 0, 1e-6 * m0);
+    EXPECT_NEAR(r.MM_MX[24], r.MM_MX[0], 0.01 * m0);
+    EXPECT_NEAR(r.MM_MY[24], r.MM_MY[0], 0.01 * m0);
+    // Doubly symmetric section: (MX, MY) at θ mirrors at −θ and at 180° − θ.
+    for (int i = 1; i < 6; ++i) {
+        EXPECT_NEAR(r.MM_MX[24 - i], -r.MM_MX[i], 0.02 * m0) << i;
+        EXPECT_NEAR(r.MM_MY[24 - i], r.MM_MY[i], 0.02 * m0) << i;
+        EXPECT_NEAR(r.MM_MX[12 - i], r.MM_MX[i], 0.02 * m0) << i;
+        EXPECT_NEAR(r.MM_MY[12 - i], -r.MM_MY[i], 0.02 * m0) << i;
+    }
+    // Every point lies on the resistance surface at the axial force.
+    const FiberSection fs(m);
+    for (int i : {3, 10, 17}) {
+        const double lf = CALC_LOAD_FRACTION_TYPE1(fs, st, SECTION_CONCRETE, 1000, r.MM_MX[i], r.MM_MY[i], 0, 0, 0);
+        EXPECT_NEAR(lf, 1, 0.02) << i;
+    }
+}
+
+TEST(MmCurve, AboveTheSquashLoadTheContourShrinksToTheOrigin)
+{
+    SectionModel m = rcColumn(300, 300, 4, 4);
+    m.MM_STEPS = 4;
+    AnalysisResults r;
+    CALC_NMAX(m, r);
+    SolverState st;
+    runMmAnalysis(m, r, st, std::to_string(1.2 * r.NMAX));
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_LT(std::hypot(r.MM_MX[i], r.MM_MY[i]), 1e-3) << i;
+}
+
+TEST(MmCurve, ATextThatIsNotANumberStopsBeforeAnythingIsComputed)
+{
+    SectionModel m = FormCreate();  // would fail to solve
+    AnalysisResults r;
+    SolverState st;
+    try {
+        runMmAnalysis(m, r, st, "1e3kN");
+        ADD_FAILURE() << "no error";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'1e3kN' is not a valid floating point value");
+    }
+    m.MM_STEPS = 0;
+    EXPECT_THROW(runMmAnalysis(m, r, st, "0"), AnalysisError);
+}
+
+TEST(MphiCurve, TwentyStepsFromTheOriginWithRisingCurvature)
+{
+    // At 300 kN every step's strain can carry the axial force (at 1000 kN the
+    // first step's 0.000175 cannot, and its moment comes out as zero).
+    SectionModel m = rcColumn(400, 600, 8, 12);
+    AnalysisResults r;
+    SolverState st;
+    const MphiInput in = mphiInput(MphiAxis::AboutX, false, "300", "0.0035", "20");
+    runMphiAnalysis(m, r, st, in);
+    ASSERT_EQ(r.MPHI_M.size(), 21u);
+    EXPECT_EQ(r.MPHI_M[0], 0);
+    EXPECT_EQ(r.MPHI_PHI[0], 0);
+    EXPECT_EQ(r.MPHI_SANG, 0);
+    EXPECT_EQ(r.FIB_ZONE_HEIGHT, 600);
+    EXPECT_EQ(r.FIB_ZONE_WIDTH, 400);
+    for (int i = 1; i <= 20; ++i) {
+        EXPECT_GT(r.MPHI_M[i], 0) << i;
+        EXPECT_GT(r.MPHI_PHI[i], r.MPHI_PHI[i - 1]) << i;
+    }
+    // The last step's plane has its top strain at 0.0035, and the curvature
+    // is the strain difference over the 0.6 m depth.
+    const FiberSection fs(m);
+    const StrainExtremes e = fs.controlExtremes(st.fiberPlane, true);
+    EXPECT_NEAR(e.max, 0.0035, 1e-12);
+    EXPECT_NEAR(r.MPHI_PHI[20], (e.max - e.min) / 0.6, 0.02 * r.MPHI_PHI[20]);
+
+    // Negative bending of a symmetric section: the same magnitudes.
+    AnalysisResults neg;
+    runMphiAnalysis(m, neg, st, mphiInput(MphiAxis::AboutX, true, "300", "0.0035", "20"));
+    for (int i = 1; i <= 20; ++i) {
+        EXPECT_NEAR(neg.MPHI_M[i], r.MPHI_M[i], 0.02 * r.MPHI_M[i]) << i;
+        EXPECT_NEAR(neg.MPHI_PHI[i], r.MPHI_PHI[i], 0.02 * r.MPHI_PHI[i]) << i;
+    }
+}
+
+TEST(MphiCurve, AboutYUsesTheWidthAndIsWeakerForThisSection)
+{
+    SectionModel m = rcColumn(400, 600, 8, 12);
+    AnalysisResults x, y;
+    SolverState st;
+    runMphiAnalysis(m, x, st, mphiInput(MphiAxis::AboutX, false, "500", "0.0035", "5"));
+    runMphiAnalysis(m, y, st, mphiInput(MphiAxis::AboutY, false, "500", "0.0035", "5"));
+    EXPECT_EQ(y.MPHI_SANG, -90);
+    EXPECT_LT(y.MPHI_M[5], x.MPHI_M[5]);
+    EXPECT_GT(y.MPHI_PHI[5], x.MPHI_PHI[5]);
+}
+
+TEST(MphiCurve, BadInputsAreRefused)
+{
+    SectionModel m = rcColumn(300, 300, 4, 4);
+    AnalysisResults r;
+    SolverState st;
+    EXPECT_THROW(mphiInput(MphiAxis::AboutX, false, "1000", "0.0035", "2.5"), ConversionError);
+    EXPECT_THROW(mphiInput(MphiAxis::AboutX, false, "1000", "abc", "20"), ConversionError);
+    EXPECT_THROW(runMphiAnalysis(m, r, st, mphiInput(MphiAxis::AboutX, false, "1000", "0.0035", "0")),
+                 AnalysisError);
+    EXPECT_THROW(runMphiAnalysis(m, r, st, mphiInput(MphiAxis::AboutX, false, "1000", "0", "5")), AnalysisError);
+    EXPECT_TRUE(r.MPHI_M.empty());
+    // Rebars only: no control points.
+    SectionModel bars = FormCreate();
+    testing::addFiberGrid(bars, 200, 200, 2, 2, FIB_REBAR);
+    EXPECT_THROW(runMphiAnalysis(bars, r, st, MphiInput{}), AnalysisError);
+}
+
+TEST(PmmSurface, SixCurvesMakeTheWireFrame)
+{
+    SectionModel m = rcColumn(400, 600, 4, 6);
+    AnalysisResults r;
+    SolverState st;
+    runPmmSurface(m, r, st);
+    const PmmSurface& s = r.PMM;
+    ASSERT_EQ(s.pointCount(), 62);
+    ASSERT_EQ(s.PMM_P.size(), 6u);
+    // The P-M results hold the curve at 150°.
+    EXPECT_EQ(r.PM_ANG, 150);
+    EXPECT_EQ(r.PM_MX[5], s.PMM_MX[5][5]);
+    // Curve 0 is the Mxx curve: MX zero; curve 3 (90°) puts it all in MX.
+    EXPECT_NEAR(s.PMM_MX[0][10], 0, 1e-9);
+    EXPECT_NEAR(s.PMM_MY[3][10], 0, 1e-6 * std::fabs(s.PMM_MX[3][10]));
+
+    PmmSurface w = s;
+    PmmView view;
+    pmmDraw(w, view, 1, 1, 1, 614, 517);
+    EXPECT_EQ(w.NPMMNODE(), 372);
+    int ring = 0, meridian = 0;
+    for (std::size_t i = 1; i < w.PMM_LINES.size(); ++i)
+        (w.PMM_LINES[i].CL == FRAME_MERIDIAN ? meridian : ring)++;
+    EXPECT_EQ(ring, 372);
+    EXPECT_EQ(meridian, 360);
+    EXPECT_EQ(w.BOX_LINES.size(), 16u);
+    // Level 0 starts at the tension end of curve 0; the extents enclose all.
+    EXPECT_EQ(w.PMM_NODES[1].Z, s.PMM_P[0][1]);
+    EXPECT_EQ(w.PMM_NODES[7].Z, s.PMM_P[0][62]);
+    EXPECT_EQ(w.ZMIN, r.NMIN);
+    EXPECT_NEAR(w.BOX_NODES[22].Z, 1.1 * w.ZMAX, 1e-9);
+}
+
+TEST(PmmSurface, ViewFitsEightyPercentCentredAndFollowsTheMouse)
+{
+    PmmSurface s;
+    // A flat square "surface": two curves' worth of points is enough for the
+    // projection; fill six curves with a circle of radius 100 at P = 0 … 50.
+    const int n = 2, points = 2 * n + 2;
+    s.PMM_P.assign(6, std::vector<double>(points + 1, 0));
+    s.PMM_MX = s.PMM_P;
+    s.PMM_MY = s.PMM_P;
+    for (int c = 0; c < 6; ++c)
+        for (int j = 1; j <= points; ++j) {
+            const double a = (30.0 * c + (j > n + 1 ? 180 : 0)) * 3.14159265358979 / 180;
+            s.PMM_MX[c][j] = 100 * std::sin(a) + 40;  // off-centre on purpose
+            s.PMM_MY[c][j] = 100 * std::cos(a);
+            s.PMM_P[c][j] = 10.0 * j;
+        }
+    PmmView v;
+    const int W = 600, H = 500;
+    pmmDraw(s, v, 1, 1, 1, W, H);
+    int minX = 1 << 30, maxX = -(1 << 30), minY = minX, maxY = maxX;
+    for (std::size_t i = 1; i < s.PMM_NODES.size(); ++i) {
+        minX = std::min(minX, s.PMM_NODES[i].DX);
+        maxX = std::max(maxX, s.PMM_NODES[i].DX);
+        minY = std::min(minY, s.PMM_NODES[i].DY);
+        maxY = std::max(maxY, s.PMM_NODES[i].DY);
+    }
+    // The larger relative extent fills 80 %; the picture is centred.
+    EXPECT_NEAR(std::max((maxX - minX) / (0.8 * W), (maxY - minY) / (0.8 * H)), 1, 0.02);
+    EXPECT_NEAR((minX + maxX) / 2.0, W / 2.0, 2);
+    EXPECT_NEAR((minY + maxY) / 2.0, H / 2.0, 2);
+
+    // Dragging across the full width turns the view by 180°.
+    pmmMouseDown(v, PmmButton::Left, 0, 100);
+    EXPECT_TRUE(pmmMouseMove(v, W / 2, 100, W, H));
+    EXPECT_TRUE(pmmMouseUp(v, W, 100, W, H));
+    EXPECT_DOUBLE_EQ(v.PMM_ALPHA, 180);
+    EXPECT_EQ(v.mode, 3);
+    // Beyond 360° the angle snaps to 0.
+    pmmMouseDown(v, PmmButton::Left, 0, 0);
+    pmmMouseMove(v, W, 0, W, H);
+    EXPECT_DOUBLE_EQ(v.PMM_ALPHA, 360);
+    pmmMouseMove(v, W + 10, 0, W, H);
+    EXPECT_DOUBLE_EQ(v.PMM_ALPHA, 0);
+    EXPECT_FALSE(pmmMouseMove(v, 0, 0, W, H) && v.mode != 4);
+
+    // Panning moves the centre with the mouse, in model units.
+    const double zoom = v.PMM_ZOOM, cx = v.PMM_CX;
+    pmmMouseDown(v, PmmButton::Middle, 10, 10);
+    pmmMouseUp(v, 30, 10, W, H);
+    EXPECT_DOUBLE_EQ(v.PMM_CX, cx - 20 * zoom);
+    EXPECT_EQ(v.mode, 1);
+    pmmWheel(v, true);
+    EXPECT_DOUBLE_EQ(v.PMM_ZOOM, zoom * 0.95);
+
+    // A surface without extent on the screen sets the zoom to 1.
+    PmmSurface flat = s;
+    pmmDraw(flat, v, 0, 0, 0, W, H);
+    EXPECT_EQ(v.PMM_ZOOM, 1);
+}
+
+}  // namespace
+}  // namespace velt
