@@ -36,7 +36,7 @@ std::vector<SteelShape> makeShapes()
 }
 
 using Member = double SteelSectionInput::*;
-const std::pair<const char*, Member> members[] = {
+constexpr std::pair<const char*, Member> members[] = {
     {"B", &SteelSectionInput::B},   {"H", &SteelSectionInput::H},   {"D", &SteelSectionInput::D},
     {"W", &SteelSectionInput::W},   {"T", &SteelSectionInput::T},   {"t", &SteelSectionInput::t},
     {"Wt", &SteelSectionInput::Wt}, {"Wb", &SteelSectionInput::Wb}, {"Tt", &SteelSectionInput::Tt},

@@ -10,28 +10,28 @@ namespace velt {
 
 namespace {
 
-using Dim = FieldSpec;
-
-const std::vector<Dim> rectDims = {{"B", "Section Dim B", "800"}, {"H", "Section Dim H", "1000"}};
-const std::vector<Dim> flangedDims = {{"D", "Overall depth(D)", "1000"},
-                                      {"W", "Flange width(W)", "1000"},
-                                      {"T", "Flange thickness(T)", "200"},
-                                      {"t", "Web thickness(t)", "200"}};
-const std::vector<Dim> taperTDims = {{"D", "Overall depth(D)", "1000"},
-                                     {"W", "Flange width(W)", "1000"},
-                                     {"T", "Flange thick(T)", "200"},
-                                     {"tt", "Web thick Top(tt)", "400"},
-                                     {"tb", "Web thick Bot(tb)", "300"}};
-
-const std::string columnRows[3] = {"X-Dir Rebar", "Y-Dir Rebar", "Corner Rebar"};
-// Row 1 lies along the face y = −H/2, which the section view draws at the
-// bottom; the captions say where the bars are seen.
-const std::string beamRows[3] = {"Bot Rebar", "Top Rebar", "Side Rebar"};
-const std::string ringRows[3] = {"Main Rebar", "", ""};
-const std::string noRows[3] = {"", "", ""};
-
+// Built on first use, so that other start-up code may ask for the shapes.
 std::vector<TypicalShape> makeShapes()
 {
+    using Dim = FieldSpec;
+    const std::vector<Dim> rectDims = {{"B", "Section Dim B", "800"}, {"H", "Section Dim H", "1000"}};
+    const std::vector<Dim> flangedDims = {{"D", "Overall depth(D)", "1000"},
+                                          {"W", "Flange width(W)", "1000"},
+                                          {"T", "Flange thickness(T)", "200"},
+                                          {"t", "Web thickness(t)", "200"}};
+    const std::vector<Dim> taperTDims = {{"D", "Overall depth(D)", "1000"},
+                                         {"W", "Flange width(W)", "1000"},
+                                         {"T", "Flange thick(T)", "200"},
+                                         {"tt", "Web thick Top(tt)", "400"},
+                                         {"tb", "Web thick Bot(tb)", "300"}};
+
+    const std::string columnRows[3] = {"X-Dir Rebar", "Y-Dir Rebar", "Corner Rebar"};
+    // Row 1 lies along the face y = −H/2, which the section view draws at the
+    // bottom; the captions say where the bars are seen.
+    const std::string beamRows[3] = {"Bot Rebar", "Top Rebar", "Side Rebar"};
+    const std::string ringRows[3] = {"Main Rebar", "", ""};
+    const std::string noRows[3] = {"", "", ""};
+
     using B = TypicalBars;
     std::vector<TypicalShape> s;
     auto add = [&](std::string item, std::vector<Dim> dims, B bars, bool round, const std::string (&rows)[3]) {
@@ -84,7 +84,7 @@ void checkShapeIndex(int shape)
 }
 
 using Member = double TypicalSectionInput::*;
-const std::pair<const char*, Member> dimensionMembers[] = {
+constexpr std::pair<const char*, Member> dimensionMembers[] = {
     {"B", &TypicalSectionInput::B},   {"H", &TypicalSectionInput::H},   {"D", &TypicalSectionInput::D},
     {"W", &TypicalSectionInput::W},   {"T", &TypicalSectionInput::T},   {"t", &TypicalSectionInput::t},
     {"Wt", &TypicalSectionInput::Wt}, {"Wb", &TypicalSectionInput::Wb}, {"Tt", &TypicalSectionInput::Tt},
