@@ -1,0 +1,232 @@
+#include "report/text_reports.h"
+
+#include "model/number_text.h"
+
+namespace velt {
+
+std::string PAD_LEFT(int width, const std::string& text)
+{
+    const int pad = width - static_cast<int>(text.size());
+    return pad > 0 ? std::string(static_cast<std::size_t>(pad), ' ') + text : text;
+}
+
+std::string PAD_RIGHT(int width, const std::string& text)
+{
+    const int pad = width - static_cast<int>(text.size());
+    return pad > 0 ? text + std::string(static_cast<std::size_t>(pad), ' ') : text;
+}
+
+namespace {
+
+std::string fixed3(double v) { return Format("%0.3F", {v}); }
+std::string fixed3c(double v) { return Format("%0.3F,", {v}); }
+
+const std::string kRule30(30, '-');
+const std::string kRule36(36, '-');
+const std::string kRule62(62, '-');
+const std::string kRule29(29, '-');
+
+// The grade a grade box names, or nothing when the table is shorter (a
+// section file with fewer grades was opened after the box was set).
+const TMAT* grade(const Counted<TMAT>& table, int index)
+{
+    return index >= 1 && index <= table.count() ? &table[index] : nullptr;
+}
+
+// A material value, or "-" for a grade that is not in the table.
+std::string matValue(const TMAT* m, const char* pattern, double TMAT::*field)
+{
+    return m ? Format(pattern, {m->*field}) : std::string("-");
+}
+
+std::string matName(const TMAT* m) { return m ? m->NAME : std::string("-"); }
+
+void appendVertices(TextLines& out, const TPOLYSHAPE& poly)
+{
+    for (int i = 0; i < poly.NPOINT && static_cast<std::size_t>(i) < poly.PT.size(); ++i) {
+        const TPOS& p = poly.PT[static_cast<std::size_t>(i)];
+        out.push_back(PAD_LEFT(5, Format("%D", {i})) + PAD_LEFT(12, fixed3(p.X)) + PAD_LEFT(12, fixed3(p.Y)));
+    }
+}
+
+}  // namespace
+
+TextLines GEN_PM_CURVE_TEXT(const AnalysisResults& r)
+{
+    TextLines out;
+    const int n = r.pmPointCount();
+    out.reserve(static_cast<std::size_t>(n) + 1);
+    out.push_back(PAD_LEFT(12, "Axial_Force,") + PAD_LEFT(12, "Moment_M,"));
+    for (int i = 1; i <= n; ++i)
+        out.push_back(PAD_LEFT(12, fixed3c(r.PM_P[i])) + PAD_LEFT(12, fixed3c(r.PM_M[i])));
+    return out;
+}
+
+TextLines GEN_PM_CURVE_TEXT(const PmmSurface& s)
+{
+    TextLines out;
+    out.push_back("PMM_CURVE_DATA");
+    out.push_back(PAD_LEFT(12, "P,") + PAD_LEFT(12, "MX,") + PAD_LEFT(12, "MY,"));
+    const int points = s.pointCount();
+    for (std::size_t c = 0; c < s.PMM_P.size() && c < 6; ++c)
+        for (int j = 1; j <= points; ++j)
+            out.push_back(PAD_LEFT(12, fixed3c(s.PMM_P[c][j])) + PAD_LEFT(12, fixed3c(s.PMM_MX[c][j])) +
+                          PAD_LEFT(12, fixed3c(s.PMM_MY[c][j])));
+    return out;
+}
+
+TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& r)
+{
+    TextLines out;
+    out.push_back(PAD_LEFT(12, "Moment_Myy") + PAD_LEFT(12, "Moment_Mzz"));
+    for (int i = 0; i <= r.mmLastIndex(); ++i)
+        out.push_back(PAD_LEFT(12, fixed3(r.MM_MX[i])) + PAD_LEFT(12, fixed3(r.MM_MY[i])));
+    return out;
+}
+
+TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& r)
+{
+    TextLines out;
+    out.push_back(PAD_LEFT(12, "Moment_M,") + PAD_LEFT(12, "Curvature,"));
+    for (int i = 0; i <= r.mphiLastIndex(); ++i)
+        out.push_back(PAD_LEFT(12, fixed3c(r.MPHI_M[i])) + PAD_LEFT(14, Format("%0.5E,", {r.MPHI_PHI[i]})));
+    return out;
+}
+
+TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& grades)
+{
+    const TMAT* conc = grade(model.CONC_MAT, grades.concrete);
+    const TMAT* rebar = grade(model.STEEL_MAT, grades.rebar);
+    const TMAT* steel = grade(model.STEEL_MAT, grades.steel);
+    TextLines out = {
+        "Material Properties",
+        kRule30,
+        "Concrete            " + matName(conc),
+        "Elastic Modulus     " + matValue(conc, "%0.0f", &TMAT::EC),
+        "Yield Stress fc     " + matValue(conc, "%0.3f", &TMAT::FC),
+        "Strain eps_0        " + matValue(conc, "%0.5f", &TMAT::EPS_0),
+        "Strain eps_cu       " + matValue(conc, "%0.5f", &TMAT::EPS_CU),
+        "",
+        "Rebar material      " + matName(rebar),
+        "Elastic Modulus     " + matValue(rebar, "%0.2f", &TMAT::ES),
+        "Yield Stress fy     " + matValue(rebar, "%0.0f", &TMAT::FY),
+        "",
+        "Steel material      " + matName(steel),
+        "Elastic Modulus     " + matValue(steel, "%0.2f", &TMAT::ES),
+        "Yield Stress fy     " + matValue(steel, "%0.0f", &TMAT::FY),
+        "",
+        "Section Properties",
+        kRule30,
+        Format("Conc Sec Points     %d", {model.CONC_POLY.NPOINT}),
+        Format("Num of Steel Sec    %d", {model.NSTEELPOLY()}),
+        Format("Number of Rebars    %d", {model.NBAR()}),
+        // The areas are mm²; the labels say so.
+        Format("Section Area(mm2)   %0.0f", {model.SECTION_AREA}),
+        Format("Rebar Area(mm2)     %0.0f", {model.REBAR_AREA}),
+        Format("Steel Area(mm2)     %0.0f", {model.STEEL_AREA}),
+        Format("Rebar Ratio         %0.3f", {model.REBAR_RATIO}),
+        Format("Steel Ratio         %0.3f", {model.STEEL_RATIO}),
+        "",
+    };
+    if (model.CRIT_COMB >= 1 && model.CRIT_COMB <= model.NFORCE()) {
+        const TFORCE& c = model.FORCES[model.CRIT_COMB];
+        const TextLines load = {
+            "Loading Checking",
+            kRule30,
+            Format("Critical LoadComb   %d", {model.CRIT_COMB}),
+            Format("Axial Force P       %0.0f", {c.P}),
+            Format("Moment Mxx          %0.3f", {c.MX}),
+            Format("Moment Myy          %0.3f", {c.MY}),
+            Format("Load Fraction       %0.3f", {c.LOAD_FRACTION}),
+            "",
+        };
+        out.insert(out.end(), load.begin(), load.end());
+    }
+    return out;
+}
+
+TextLines GEN_SECTION_SUMMARY(const SectionModel& model, const MeshGrades& grades, const std::string& meshSizeText)
+{
+    const TMAT* conc = grade(model.CONC_MAT, grades.concrete);
+    const TMAT* rebar = grade(model.STEEL_MAT, grades.rebar);
+    const TMAT* steel = grade(model.STEEL_MAT, grades.steel);
+    const std::string& R = kRule36;
+    const std::string pointHeader = "   NO           X           Y";
+    TextLines out = {
+        R,
+        "(1). Material Properties",
+        R,
+        "  Concrete     " + PAD_LEFT(8, matName(conc)),
+        "  Rebar        " + PAD_LEFT(8, matName(rebar)),
+        "  Steel        " + PAD_LEFT(8, matName(steel)),
+        "  MeshSize     " + PAD_LEFT(8, meshSizeText),
+        R,
+        R,
+        PAD_RIGHT(36, "(2). Concrete Section"),
+        R,
+        pointHeader,
+    };
+    appendVertices(out, model.CONC_POLY);
+    out.insert(out.end(), {R, R, PAD_RIGHT(36, "(3). Rebar Information"), R, pointHeader + "     dB"});
+    for (int i = 1; i <= model.NBAR(); ++i) {
+        const TBAR& b = model.BARS[i];
+        out.push_back(PAD_LEFT(5, Format("%D", {i})) + PAD_LEFT(12, fixed3(b.X)) + PAD_LEFT(12, fixed3(b.Y)) +
+                      PAD_LEFT(7, Format("%0.1F", {b.DB})));
+    }
+    out.push_back(R);
+    for (int j = 1; j <= model.NSTEELPOLY(); ++j) {
+        out.insert(out.end(), {R, PAD_RIGHT(36, "(4). Stru Steel Section"), R, pointHeader});
+        appendVertices(out, model.STEEL_POLY[j]);
+        out.push_back(R);
+    }
+    return out;
+}
+
+TextLines GEN_PM_analysis_result(const AnalysisResults& r, double ANG)
+{
+    TextLines out = {
+        "P-M Curve:",
+        Format("P-M Angle = %0.1f", {ANG}),
+        kRule62,
+        "  Num     Axial_P    Moment_M      Num     Axial_P    Moment_M",
+        kRule62,
+    };
+    const int half = r.pmPointCount() / 2;  // N + 1
+    for (int i = 1; i <= half; ++i) {
+        const int k = half + i;
+        out.push_back(PAD_LEFT(5, Format("%D", {i})) + PAD_LEFT(12, fixed3(r.PM_P[i])) +
+                      PAD_LEFT(12, fixed3(r.PM_M[i])) + "    " + PAD_LEFT(5, Format("%D", {k})) +
+                      PAD_LEFT(12, fixed3(r.PM_P[k])) + PAD_LEFT(12, fixed3(r.PM_M[k])));
+    }
+    out.push_back(kRule62);
+    return out;
+}
+
+TextLines GEN_MM_analysis_result(const AnalysisResults& r, double AXIAL)
+{
+    TextLines out = {
+        "Mx-My Curve:",
+        Format("Axial Force = %0.1f", {AXIAL}),
+        kRule29,
+        "  Num   Moment_Mx   Moment_My",
+        kRule29,
+    };
+    for (int i = 0; i <= r.mmLastIndex(); ++i)
+        out.push_back(PAD_LEFT(5, Format("%D", {i})) + PAD_LEFT(12, fixed3(r.MM_MX[i])) +
+                      PAD_LEFT(12, fixed3(r.MM_MY[i])));
+    out.push_back(kRule29);
+    return out;
+}
+
+std::optional<CriticalCombinationText> criticalCombinationText(const SectionModel& model)
+{
+    if (model.CRIT_COMB < 1 || model.CRIT_COMB > model.NFORCE())
+        return std::nullopt;
+    const TFORCE& c = model.FORCES[model.CRIT_COMB];
+    return CriticalCombinationText{
+        Format("%D", {model.CRIT_COMB}), c.COMB_NAME,           Format("%0.3f", {c.LOAD_FRACTION}),
+        Format("%0.3f", {c.P}),          Format("%0.3f", {c.MX}), Format("%0.3f", {c.MY}),
+    };
+}
+
+}  // namespace velt

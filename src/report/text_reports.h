@@ -1,0 +1,65 @@
+#pragma once
+// Plain fixed-pitch text of the section and the analysis results: the curve
+// texts the analysis windows show and export, the section data and summary
+// blocks, and the point tables of the printed text report. Columns are made by
+// left-padding every field to a fixed width; a wider field is never cut and
+// pushes the rest of its line to the right.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_results.h"
+#include "mesh/mesh_fibers.h"
+#include "model/section_model.h"
+
+namespace velt {
+
+using TextLines = std::vector<std::string>;
+
+// The text preceded (PAD_LEFT) or followed (PAD_RIGHT) by blanks up to
+// `width` characters; a longer text is returned unchanged.
+std::string PAD_LEFT(int width, const std::string& text);
+std::string PAD_RIGHT(int width, const std::string& text);
+
+// P-M curve as the window lists it: "Axial_Force,   Moment_M," and one
+// "P, M," line per point.
+TextLines GEN_PM_CURVE_TEXT(const AnalysisResults& results);
+// The P-M-M surface's curves: "PMM_CURVE_DATA", a header, then P, MX, MY of
+// every point of the six curves.
+TextLines GEN_PM_CURVE_TEXT(const PmmSurface& surface);
+// Myy-Mzz contour: MM_MX under "Moment_Myy", MM_MY under "Moment_Mzz", no
+// commas.
+TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& results);
+// Moment-curvature curve: "Moment_M," and "Curvature," columns.
+TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& results);
+
+// Section data block of the figure report: materials of the chosen grades
+// (1-based indices as the main window's grade boxes give them), section
+// properties, and the critical load combination when there is one.
+TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& grades);
+
+// Section summary of "Print Section Data": materials, mesh size (as typed),
+// concrete outline, rebars and steel shapes.
+TextLines GEN_SECTION_SUMMARY(const SectionModel& model, const MeshGrades& grades, const std::string& meshSizeText);
+
+// Point tables of the printed text report: the P-M curve in two halves side by
+// side with its angle in the heading, and the Myy-Mzz contour with its axial
+// force.
+TextLines GEN_PM_analysis_result(const AnalysisResults& results, double ANG);
+TextLines GEN_MM_analysis_result(const AnalysisResults& results, double AXIAL);
+
+// The critical combination's boxes of the analysis and load windows, or
+// nothing when there is no critical combination (CRIT_COMB 0 or not naming a
+// loaded combination).
+struct CriticalCombinationText {
+    std::string number;        // "%D"
+    std::string name;          // "%s"
+    std::string loadFraction;  // "%0.3f"
+    std::string P;             // "%0.3f", with the file's sign
+    std::string MX;            // "%0.3f", shown beside "Moment Mxx[kNm]"
+    std::string MY;            // "%0.3f", shown beside "Moment Myy[kNm]"
+};
+std::optional<CriticalCombinationText> criticalCombinationText(const SectionModel& model);
+
+}  // namespace velt

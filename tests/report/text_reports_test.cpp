@@ -1,0 +1,318 @@
+// Text reports: exact lines of every generator and the printed page layouts.
+
+#include <gtest/gtest.h>
+
+#include "analysis/pm_curve.h"
+#include "model/errors.h"
+#include "report/text_pages.h"
+#include "report/text_reports.h"
+
+namespace velt {
+namespace {
+
+TEST(Padding, PadsToTheWidthAndNeverCuts)
+{
+    EXPECT_EQ(PAD_LEFT(6, "ab"), "    ab");
+    EXPECT_EQ(PAD_RIGHT(6, "ab"), "ab    ");
+    EXPECT_EQ(PAD_LEFT(2, "abcd"), "abcd");
+    EXPECT_EQ(PAD_RIGHT(0, "abcd"), "abcd");
+}
+
+// A P-M result of n = 2 steps (6 points) with chosen values.
+AnalysisResults pmResults()
+{
+    AnalysisResults r;
+    r.PM_P = {0, -502.6514, 100, 2646.651, 2646.651, 100, -502.6514};
+    r.PM_M = {0, 1.2716, 150.5, 0, -0.0001, -150.5, 1.2716};
+    r.PM_MX = r.PM_MY = std::vector<double>(7, 0);
+    return r;
+}
+
+TEST(CurveText, PmLinesAreCommaTerminatedTwelveCharacterColumns)
+{
+    AnalysisResults r = pmResults();
+    r.PM_P[2] = -123456789.5;  // wider than its column
+    const TextLines t = GEN_PM_CURVE_TEXT(r);
+    ASSERT_EQ(t.size(), 7u);
+    EXPECT_EQ(t[0], "Axial_Force,   Moment_M,");
+    EXPECT_EQ(t[1], "   -502.651,      1.272,");
+    EXPECT_EQ(t[2], "-123456789.500,    150.500,");
+    EXPECT_EQ(t[5], "    100.000,   -150.500,");
+    EXPECT_EQ(t[4], "   2646.651,      0.000,");  // −0.0001 rounds to zero without a sign
+}
+
+TEST(CurveText, MmAndMphiAndSurface)
+{
+    AnalysisResults r;
+    r.MM_MX = {0, 250.25, -0.0004};
+    r.MM_MY = {310.5, 0, 310.5};
+    const TextLines mm = GEN_MM_CURVE_TEXT(r);
+    const TextLines expectedMm = {"  Moment_Myy  Moment_Mzz", "       0.000     310.500", "     250.250       0.000",
+                                  "       0.000     310.500"};
+    EXPECT_EQ(mm, expectedMm);
+
+    r.MPHI_M = {0, 125.0964};
+    r.MPHI_PHI = {0, 0.00134143};
+    const TextLines mphi = GEN_M_fai_CURVE_TEXT(r);
+    const TextLines expectedMphi = {"   Moment_M,  Curvature,", "      0.000,  0.0000E+000,",
+                                    "    125.096,  1.3414E-003,"};
+    EXPECT_EQ(mphi, expectedMphi);
+
+    PmmSurface s;
+    s.PMM_P.assign(6, std::vector<double>{0, -1, 2});
+    s.PMM_MX.assign(6, std::vector<double>{0, 0, 3.5});
+    s.PMM_MY.assign(6, std::vector<double>{0, 4, 0});
+    const TextLines surface = GEN_PM_CURVE_TEXT(s);
+    ASSERT_EQ(surface.size(), 2u + 6 * 2);
+    EXPECT_EQ(surface[0], "PMM_CURVE_DATA");
+    EXPECT_EQ(surface[1], "          P,         MX,         MY,");
+    EXPECT_EQ(surface[2], "     -1.000,      0.000,      4.000,");
+    EXPECT_EQ(surface[13], "      2.000,      3.500,      0.000,");
+}
+
+SectionModel reportModel()
+{
+    SectionModel m = FormCreate();
+    m.CONC_POLY.setNPoint(3);
+    m.CONC_POLY.PT[0] = {0, 0};
+    m.CONC_POLY.PT[1] = {400, 0};
+    m.CONC_POLY.PT[2] = {400, -600.5};
+    m.BARS.append(TBAR{50, 50, 20});
+    m.BARS.append(TBAR{-350.25, 1e8, 32});  // wider than its column
+    m.SECTION_AREA = 240000.4;
+    m.REBAR_AREA = 1256;
+    m.REBAR_RATIO = 0.523333;
+    return m;
+}
+
+TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
+{
+    SectionModel m = reportModel();
+    const MeshGrades grades{3, 2, 1};  // C30, steel STEEL2, rebar STEEL1
+    TextLines t = GEN_SECTION_DATA_TEXT(m, grades);
+    const TextLines expected = {
+        "Material Properties",
+        "------------------------------",
+        "Concrete            C30",
+        "Elastic Modulus     18684",
+        "Yield Stress fc     13.400",
+        "Strain eps_0        0.00143",
+        "Strain eps_cu       0.00350",
+        "",
+        "Rebar material      STEEL1",
+        "Elastic Modulus     200000.00",
+        "Yield Stress fy     460",
+        "",
+        "Steel material      STEEL2",
+        "Elastic Modulus     200000.00",
+        "Yield Stress fy     460",
+        "",
+        "Section Properties",
+        "------------------------------",
+        "Conc Sec Points     3",
+        "Num of Steel Sec    0",
+        "Number of Rebars    2",
+        "Section Area(mm2)   240000",
+        "Rebar Area(mm2)     1256",
+        "Steel Area(mm2)     0",
+        "Rebar Ratio         0.523",
+        "Steel Ratio         0.000",
+        "",
+    };
+    EXPECT_EQ(t, expected);
+
+    // A critical combination adds the load block.
+    m.FORCES.append(TFORCE{-2000.4, 150, -30.25, "COMB1", 0.87654});
+    m.CRIT_COMB = 1;
+    t = GEN_SECTION_DATA_TEXT(m, grades);
+    ASSERT_EQ(t.size(), expected.size() + 8);
+    const TextLines load(t.begin() + 27, t.end());
+    const TextLines expectedLoad = {"Loading Checking",
+                                    "------------------------------",
+                                    "Critical LoadComb   1",
+                                    "Axial Force P       -2000",
+                                    "Moment Mxx          150.000",
+                                    "Moment Myy          -30.250",
+                                    "Load Fraction       0.877",
+                                    ""};
+    EXPECT_EQ(load, expectedLoad);
+
+    // A stale index after the combinations were replaced prints nothing.
+    m.CRIT_COMB = 5;
+    EXPECT_EQ(GEN_SECTION_DATA_TEXT(m, grades).size(), expected.size());
+    EXPECT_FALSE(criticalCombinationText(m));
+}
+
+TEST(SectionData, GradesBeyondTheTableAreShownAsMissing)
+{
+    SectionModel m = reportModel();
+    m.CONC_MAT.setCount(2);
+    const TextLines t = GEN_SECTION_DATA_TEXT(m, MeshGrades{17, 9, 1});
+    EXPECT_EQ(t[2], "Concrete            -");
+    EXPECT_EQ(t[3], "Elastic Modulus     -");
+    EXPECT_EQ(t[12], "Steel material      -");
+    EXPECT_EQ(t[8], "Rebar material      STEEL1");
+}
+
+TEST(SectionSummary, ListsMaterialsOutlineRebarsAndSteelShapes)
+{
+    SectionModel m = reportModel();
+    TPOLYSHAPE plate;
+    plate.setNPoint(2);
+    plate.PT[0] = {1, 2};
+    plate.PT[1] = {3, 4};
+    m.STEEL_POLY.append(plate);
+    const TextLines t = GEN_SECTION_SUMMARY(m, MeshGrades{1, 1, 1}, "75.5");
+    const std::string R(36, '-');
+    const TextLines expected = {
+        R,
+        "(1). Material Properties",
+        R,
+        "  Concrete          C20",
+        "  Rebar          STEEL1",
+        "  Steel          STEEL1",
+        "  MeshSize         75.5",
+        R,
+        R,
+        "(2). Concrete Section               ",
+        R,
+        "   NO           X           Y",
+        "    0       0.000       0.000",
+        "    1     400.000       0.000",
+        "    2     400.000    -600.500",
+        R,
+        R,
+        "(3). Rebar Information              ",
+        R,
+        "   NO           X           Y     dB",
+        "    1      50.000      50.000   20.0",
+        "    2    -350.250100000000.000   32.0",
+        R,
+        R,
+        "(4). Stru Steel Section             ",
+        R,
+        "   NO           X           Y",
+        "    0       1.000       2.000",
+        "    1       3.000       4.000",
+        R,
+    };
+    EXPECT_EQ(t, expected);
+}
+
+TEST(PointTables, PmHalvesSideBySideAndMmWithItsAxialForce)
+{
+    const AnalysisResults r = pmResults();
+    const TextLines pm = GEN_PM_analysis_result(r, 45);
+    const std::string R62(62, '-');
+    const TextLines expectedPm = {
+        "P-M Curve:",
+        "P-M Angle = 45.0",
+        R62,
+        "  Num     Axial_P    Moment_M      Num     Axial_P    Moment_M",
+        R62,
+        "    1    -502.651       1.272        4    2646.651       0.000",
+        "    2     100.000     150.500        5     100.000    -150.500",
+        "    3    2646.651       0.000        6    -502.651       1.272",
+        R62,
+    };
+    EXPECT_EQ(pm, expectedPm);
+
+    AnalysisResults mm;
+    mm.MM_MX = {0, 1};
+    mm.MM_MY = {2, 0};
+    const TextLines t = GEN_MM_analysis_result(mm, 1000);
+    const TextLines expectedMm = {"Mx-My Curve:",
+                                  "Axial Force = 1000.0",
+                                  std::string(29, '-'),
+                                  "  Num   Moment_Mx   Moment_My",
+                                  std::string(29, '-'),
+                                  "    0       0.000       2.000",
+                                  "    1       1.000       0.000",
+                                  std::string(29, '-')};
+    EXPECT_EQ(t, expectedMm);
+}
+
+TEST(CriticalCombination, BoxTextsOfTheWindows)
+{
+    SectionModel m = FormCreate();
+    EXPECT_FALSE(criticalCombinationText(m));
+    m.FORCES.append(TFORCE{-2000, 150, -30, "COMB1", 0.5});
+    m.FORCES.append(TFORCE{300, 0, 1.23456, "WIND", 0.0684});
+    m.CRIT_COMB = 2;
+    const auto t = criticalCombinationText(m);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->number, "2");
+    EXPECT_EQ(t->name, "WIND");
+    EXPECT_EQ(t->loadFraction, "0.068");
+    EXPECT_EQ(t->P, "300.000");
+    EXPECT_EQ(t->MX, "0.000");
+    EXPECT_EQ(t->MY, "1.235");
+}
+
+TEST(Pages, SectionDataPageRunsSixtyLinesPerColumn)
+{
+    TextLines summary;
+    for (int i = 0; i < 130; ++i)
+        summary.push_back("line " + std::to_string(i));
+    const TextPage page = sectionDataPage(summary);
+    EXPECT_EQ(page.fontName, "Courier New");
+    EXPECT_EQ(page.fontSize, 8);
+    ASSERT_EQ(page.lines.size(), 129u);  // the first line, a rule, is not printed
+    EXPECT_EQ(page.lines[0].text, "line 1");
+    EXPECT_EQ(page.lines[0].x, 425);
+    EXPECT_EQ(page.lines[0].y, 590);
+    EXPECT_EQ(page.lines[59].y, 450 + 60 * 140);
+    EXPECT_EQ(page.lines[60].x, 3675);
+    EXPECT_EQ(page.lines[60].y, 590);
+    EXPECT_EQ(page.lines[120].x, 6925);
+    EXPECT_EQ(page.frame.right, 9450);
+    EXPECT_EQ(page.frame.bottom, 13425);
+}
+
+TEST(Pages, PmmTextReportRunsFourAnalysesIntoFourBlocks)
+{
+    // A small meshed-like model: one concrete square of fibers.
+    SectionModel m = FormCreate();
+    m.CONC_POLY.setNPoint(4);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            TFIB f;
+            f.X = -150 + 75 * i + 37.5;
+            f.Y = -150 + 75 * j + 37.5;
+            f.AREA = 75 * 75;
+            f.TY = i == j ? FIB_REBAR : FIB_CONCRETE;
+            f.MAT = 1;
+            m.FIBS.append(f);
+        }
+    }
+    GEN_FIB_MAT(m);
+    for (const auto& [x, y] : {std::pair{-150, -150}, {150, -150}, {150, 150}, {-150, 150}})
+        m.CFIBS.append(TCFIB{double(x), double(y), 0});
+    m.PM_STEPS = 4;
+    m.MM_STEPS = 8;
+    AnalysisResults r;
+    SolverState st;
+
+    EXPECT_THROW(pmmTextReportPage(m, r, st, "forty", "1000"), ConversionError);
+    EXPECT_TRUE(r.PM_P.empty());  // nothing ran
+
+    const TextPage page = pmmTextReportPage(m, r, st, "30", "200");
+    EXPECT_EQ(page.fontSize, 5);
+    // Three P-M blocks of 5 + 5 + 1 lines and the Myy-Mzz block of 5 + 9 + 1.
+    ASSERT_EQ(page.lines.size(), 3u * 11 + 15);
+    EXPECT_EQ(page.lines[0].x, 425);
+    EXPECT_EQ(page.lines[1].text, "P-M Angle = 0.0");
+    EXPECT_EQ(page.lines[1].y, 540);
+    EXPECT_EQ(page.lines[11].x, 3825);
+    EXPECT_EQ(page.lines[12].text, "P-M Angle = 90.0");
+    EXPECT_EQ(page.lines[23].text, "P-M Angle = 30.0");
+    EXPECT_EQ(page.lines[33].x, 10625);
+    EXPECT_EQ(page.lines[34].text, "Axial Force = 200.0");
+    EXPECT_EQ(page.frame.left, 420);
+    // The curves are left as the last runs made them: the angle as typed.
+    EXPECT_EQ(r.PM_ANG, 30);
+    EXPECT_EQ(r.MM_AXIAL, 200);
+}
+
+}  // namespace
+}  // namespace velt
