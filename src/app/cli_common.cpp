@@ -71,13 +71,13 @@ Args parseArgs(const Command& command, const std::vector<std::string>& argv)
                 name = name.substr(0, eq);
                 inlineValue = true;
             }
-            const OptionSpec* spec = nullptr;
+            const OptionSpec* option = nullptr;
             for (const OptionSpec& o : command.options)
                 if (o.name == name)
-                    spec = &o;
-            if (!spec)
+                    option = &o;
+            if (!option)
                 throw UsageError("unknown option --" + name);
-            if (spec->valueName.empty()) {
+            if (option->valueName.empty()) {
                 if (inlineValue)
                     throw UsageError("--" + name + " takes no value");
                 args.values[name].push_back("");
@@ -85,10 +85,10 @@ Args parseArgs(const Command& command, const std::vector<std::string>& argv)
             }
             if (!inlineValue) {
                 if (i + 1 >= argv.size())
-                    throw UsageError("--" + name + " needs a value (" + spec->valueName + ")");
+                    throw UsageError("--" + name + " needs a value (" + option->valueName + ")");
                 value = argv[++i];
             }
-            if (!spec->repeatable && args.values.count(name))
+            if (!option->repeatable && args.values.count(name))
                 throw UsageError("--" + name + " given twice");
             args.values[name].push_back(value);
         } else if (a == "-o") {
