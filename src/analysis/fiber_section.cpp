@@ -44,7 +44,7 @@ FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB())
     for (const TFIB& f : model.FIBS)
         nc += f.TY == FIB_CONCRETE;
     const std::size_t ns = static_cast<std::size_t>(nfib_) - nc;
-    for (auto* v : {&cx_, &cy_, &ca_, &cfc_, &ce0_})
+    for (auto* v : {&cx_, &cy_, &ca_, &cfc_, &ce0_, &cie0_})
         v->reserve(nc);
     for (auto* v : {&sx_, &sy_, &sa_, &sfy_, &sey_})
         v->reserve(ns);
@@ -55,6 +55,7 @@ FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB())
             ca_.push_back(f.AREA);
             cfc_.push_back(f.FC);
             ce0_.push_back(f.EPS_0);
+            cie0_.push_back(f.EPS_0 > 0 ? 1 / f.EPS_0 : 0);
         } else if (f.TY == FIB_STEEL || f.TY == FIB_REBAR) {
             sx_.push_back(f.X);
             sy_.push_back(f.Y);
@@ -74,23 +75,20 @@ FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB())
 
 Vec3 FiberSection::sectionForces(const Vec3& ABC) const
 {
+    // Both laws are written without branches on the strain (the zone a fiber
+    // falls in changes across the section, so branches mispredict), and the
+    // concrete law multiplies by the peak strain's reciprocal instead of
+    // dividing; the sums run in fiber order within each block.
     const double a = ABC[1], b = ABC[2], c = ABC[3];
     double N = 0, MX = 0, MY = 0;
     const std::size_t nc = cx_.size();
     for (std::size_t i = 0; i < nc; ++i) {
         const double x = cx_[i], y = cy_[i];
         const double eps = a + b * x + c * y;
-        const double e0 = ce0_[i];
         const double fc = cfc_[i];
-        double s = 0;
-        if (eps > 0) {
-            if (eps <= e0) {
-                const double r = eps / e0;
-                s = fc * (2 * r - r * r);
-            } else {
-                s = fc;
-            }
-        }
+        const double r = eps * cie0_[i];
+        const double parabola = fc * (2 * r - r * r);
+        const double s = eps <= 0 ? 0.0 : (eps <= ce0_[i] ? parabola : fc);
         const double force = s * ca_[i];
         N += force;
         MX += force * x;
@@ -100,12 +98,8 @@ Vec3 FiberSection::sectionForces(const Vec3& ABC) const
     for (std::size_t i = 0; i < ns; ++i) {
         const double x = sx_[i], y = sy_[i];
         const double eps = a + b * x + c * y;
-        const double ey = sey_[i];
-        double s = STEEL_LAW_ES * eps;
-        if (eps > ey)
-            s = sfy_[i];
-        else if (eps < -ey)
-            s = -sfy_[i];
+        const double ey = sey_[i], fy = sfy_[i];
+        const double s = eps > ey ? fy : (eps < -ey ? -fy : STEEL_LAW_ES * eps);
         const double force = s * sa_[i];
         N += force;
         MX += force * x;

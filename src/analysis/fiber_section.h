@@ -51,8 +51,9 @@ public:
 
 private:
     int nfib_ = 0;
-    // Concrete fibers.
-    std::vector<double> cx_, cy_, ca_, cfc_, ce0_;
+    // Concrete fibers; cie0_ is 1 / EPS_0 (0 for a peak strain of 0, whose
+    // parabola branch is never taken).
+    std::vector<double> cx_, cy_, ca_, cfc_, ce0_, cie0_;
     // Structural-steel and rebar fibers; sey_ is the yield strain FY1 / ES.
     std::vector<double> sx_, sy_, sa_, sfy_, sey_;
     // Control points.
