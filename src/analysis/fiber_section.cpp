@@ -1,5 +1,7 @@
 #include "analysis/fiber_section.h"
 
+#include <cstring>
+
 #include "analysis/material_laws.h"
 #include "model/errors.h"
 
@@ -45,9 +47,9 @@ FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB())
         nc += f.TY == FIB_CONCRETE;
     const std::size_t ns = static_cast<std::size_t>(nfib_) - nc;
     for (auto* v : {&cx_, &cy_, &ca_, &cfc_, &ce0_, &cie0_})
-        v->reserve(nc);
+        v->reserve(nc + 1);
     for (auto* v : {&sx_, &sy_, &sa_, &sfy_, &sey_})
-        v->reserve(ns);
+        v->reserve(ns + 1);
     for (const TFIB& f : model.FIBS) {
         if (f.TY == FIB_CONCRETE) {
             cx_.push_back(f.X);
@@ -64,6 +66,15 @@ FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB())
             sey_.push_back(f.FY1 / STEEL_LAW_ES);
         }
     }
+    // Pad each block to an even length (see sectionForces): a fiber of zero
+    // area and zero strength adds nothing.
+    if (cx_.size() % 2 != 0)
+        for (auto* v : {&cx_, &cy_, &ca_, &cfc_, &ce0_, &cie0_})
+            v->push_back(0);
+    if (sx_.size() % 2 != 0)
+        for (auto* v : {&sx_, &sy_, &sa_, &sfy_, &sey_})
+            v->push_back(0);
+
     px_.reserve(static_cast<std::size_t>(model.NCFIB()));
     py_.reserve(static_cast<std::size_t>(model.NCFIB()));
     for (const TCFIB& c : model.CFIBS) {
@@ -73,39 +84,58 @@ FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB())
     stiffness_ = FORM_SECTION_STIFF_MATRIX(model);
 }
 
+namespace {
+
+// Two fibers at a time: the pass is bound by arithmetic throughput, and pairs
+// of doubles fill the vector registers every x86-64 processor has. Each lane
+// sums its own fibers (the even and the odd ones of a block), so the result is
+// the same on every run.
+using Lanes = double __attribute__((vector_size(2 * sizeof(double))));
+
+Lanes load(const double* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+double sum(Lanes v) { return v[0] + v[1]; }
+
+}  // namespace
+
 Vec3 FiberSection::sectionForces(const Vec3& ABC) const
 {
     // Both laws are written without branches on the strain (the zone a fiber
     // falls in changes across the section, so branches mispredict), and the
     // concrete law multiplies by the peak strain's reciprocal instead of
-    // dividing; the sums run in fiber order within each block.
-    const double a = ABC[1], b = ABC[2], c = ABC[3];
-    double N = 0, MX = 0, MY = 0;
-    const std::size_t nc = cx_.size();
-    for (std::size_t i = 0; i < nc; ++i) {
-        const double x = cx_[i], y = cy_[i];
-        const double eps = a + b * x + c * y;
-        const double fc = cfc_[i];
-        const double r = eps * cie0_[i];
-        const double parabola = fc * (2 * r - r * r);
-        const double s = eps <= 0 ? 0.0 : (eps <= ce0_[i] ? parabola : fc);
-        const double force = s * ca_[i];
+    // dividing. The blocks are padded to an even length with fibers of zero
+    // area.
+    const Lanes a = {ABC[1], ABC[1]}, b = {ABC[2], ABC[2]}, c = {ABC[3], ABC[3]};
+    const Lanes zero = {0, 0}, two = {2, 2}, es = {STEEL_LAW_ES, STEEL_LAW_ES};
+    Lanes N = zero, MX = zero, MY = zero;
+    for (std::size_t i = 0; i < cx_.size(); i += 2) {
+        const Lanes x = load(&cx_[i]), y = load(&cy_[i]);
+        const Lanes eps = a + b * x + c * y;
+        const Lanes fc = load(&cfc_[i]);
+        const Lanes r = eps * load(&cie0_[i]);
+        const Lanes parabola = fc * (two * r - r * r);
+        const Lanes s = eps <= zero ? zero : (eps <= load(&ce0_[i]) ? parabola : fc);
+        const Lanes force = s * load(&ca_[i]);
         N += force;
         MX += force * x;
         MY += force * y;
     }
-    const std::size_t ns = sx_.size();
-    for (std::size_t i = 0; i < ns; ++i) {
-        const double x = sx_[i], y = sy_[i];
-        const double eps = a + b * x + c * y;
-        const double ey = sey_[i], fy = sfy_[i];
-        const double s = eps > ey ? fy : (eps < -ey ? -fy : STEEL_LAW_ES * eps);
-        const double force = s * sa_[i];
+    for (std::size_t i = 0; i < sx_.size(); i += 2) {
+        const Lanes x = load(&sx_[i]), y = load(&sy_[i]);
+        const Lanes eps = a + b * x + c * y;
+        const Lanes ey = load(&sey_[i]), fy = load(&sfy_[i]);
+        const Lanes s = eps > ey ? fy : (eps < -ey ? -fy : es * eps);
+        const Lanes force = s * load(&sa_[i]);
         N += force;
         MX += force * x;
         MY += force * y;
     }
-    return vec3(N, MX, MY);
+    return vec3(sum(N), sum(MX), sum(MY));
 }
 
 StrainExtremes FiberSection::controlExtremes(const Vec3& ABC, bool fromFirstPoint) const
