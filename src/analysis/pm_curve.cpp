@@ -96,13 +96,18 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     solver.state = afterTensionEnd;
     r.PM_ANG = ANG;
 
-    results.PM_P = std::move(r.PM_P);
-    results.PM_MX = std::move(r.PM_MX);
-    results.PM_MY = std::move(r.PM_MY);
-    results.PM_M = std::move(r.PM_M);
-    results.NMAX = r.NMAX;
-    results.NMIN = r.NMIN;
-    results.PM_ANG = ANG;
+    takePmCurve(results, r);
+}
+
+void takePmCurve(AnalysisResults& to, AnalysisResults& from)
+{
+    to.PM_P = std::move(from.PM_P);
+    to.PM_MX = std::move(from.PM_MX);
+    to.PM_MY = std::move(from.PM_MY);
+    to.PM_M = std::move(from.PM_M);
+    to.NMAX = from.NMAX;
+    to.NMIN = from.NMIN;
+    to.PM_ANG = from.PM_ANG;
 }
 
 double pmRunAngle(PmDirection direction, std::string_view angleText)

@@ -28,6 +28,9 @@ void CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, doubl
 void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solver, int PM_STEPS,
                            AnalysisResults& results, double ANG);
 
+// Moves the P-M curve (arrays, NMAX, NMIN, PM_ANG) of `from` into `to`.
+void takePmCurve(AnalysisResults& to, AnalysisResults& from);
+
 // The bending directions the window offers ("Mxx", "Myy", "M with Angle").
 enum class PmDirection { Mxx = 0, Myy = 1, Angle = 2 };
 

@@ -33,13 +33,7 @@ void runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& s
     surface.PMM_MY.resize(6);
 
     results.PMM = std::move(surface);
-    results.PM_P = std::move(pm.PM_P);
-    results.PM_MX = std::move(pm.PM_MX);
-    results.PM_MY = std::move(pm.PM_MY);
-    results.PM_M = std::move(pm.PM_M);
-    results.NMAX = pm.NMAX;
-    results.NMIN = pm.NMIN;
-    results.PM_ANG = pm.PM_ANG;
+    takePmCurve(results, pm);
     solver.writeBack(model);
 }
 

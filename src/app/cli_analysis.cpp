@@ -48,6 +48,26 @@ void emit(const TextLines& lines, const Args& args)
         std::cout << l << "\n";
 }
 
+// Prints a curve: the window's text, or with --format csv one row per point
+// (its number, then the values `row` gives) at full precision.
+template <class Row>
+int emitCurve(const Args& args, const TextLines& text, const char* header, int first, int last, Row&& row)
+{
+    if (!csvFormat(args)) {
+        emit(text, args);
+        return 0;
+    }
+    TextLines out = {header};
+    for (int i = first; i <= last; ++i) {
+        std::string line = std::to_string(i);
+        for (const double v : row(i))
+            line += "," + num(v);
+        out.push_back(std::move(line));
+    }
+    emit(out, args);
+    return 0;
+}
+
 // Steps of an analysis: the option's value, or the setting's default.
 int steps(const Args& args, int fallback) { return args.integer("steps", fallback); }
 
@@ -55,7 +75,7 @@ int runPm(const Args& args)
 {
     SectionModel m = loadAndMesh(args.positional[0], args);
     m.PM_STEPS = steps(args, m.PM_STEPS);
-    const bool csv = csvFormat(args);
+    csvFormat(args);  // a bad --format is refused before the work
     const std::string dir = args.get("direction", args.has("angle") ? "angle" : "mxx");
     PmDirection d = PmDirection::Mxx;
     if (dir == "myy")
@@ -73,23 +93,16 @@ int runPm(const Args& args)
     AnalysisResults r;
     SolverState st;
     runPmAnalysis(m, r, st, ANG);
-    if (!csv) {
-        emit(GEN_PM_CURVE_TEXT(r), args);
-        return 0;
-    }
-    TextLines out = {"NUM,P,MX,MY,M"};
-    for (int i = 1; i <= r.pmPointCount(); ++i)
-        out.push_back(std::to_string(i) + "," + num(r.PM_P[i]) + "," + num(r.PM_MX[i]) + "," + num(r.PM_MY[i]) +
-                      "," + num(r.PM_M[i]));
-    emit(out, args);
-    return 0;
+    return emitCurve(args, GEN_PM_CURVE_TEXT(r), "NUM,P,MX,MY,M", 1, r.pmPointCount(), [&](int i) {
+        return std::vector<double>{r.PM_P[i], r.PM_MX[i], r.PM_MY[i], r.PM_M[i]};
+    });
 }
 
 int runMm(const Args& args)
 {
     SectionModel m = loadAndMesh(args.positional[0], args);
     m.MM_STEPS = steps(args, m.MM_STEPS);
-    const bool csv = csvFormat(args);
+    csvFormat(args);  // a bad --format is refused before the work
     AnalysisResults r;
     SolverState st;
     try {
@@ -97,17 +110,10 @@ int runMm(const Args& args)
     } catch (const ConversionError& e) {
         throw UsageError(std::string("--axial: ") + e.what());
     }
-    if (!csv) {
-        emit(GEN_MM_CURVE_TEXT(r), args);
-        return 0;
-    }
-    TextLines out = {"NUM,ANGLE,MX,MY"};
     const int last = r.mmLastIndex();
-    for (int i = 0; i <= last; ++i)
-        out.push_back(std::to_string(i) + "," + num(static_cast<double>(i * 360) / last) + "," + num(r.MM_MX[i]) +
-                      "," + num(r.MM_MY[i]));
-    emit(out, args);
-    return 0;
+    return emitCurve(args, GEN_MM_CURVE_TEXT(r), "NUM,ANGLE,MX,MY", 0, last, [&](int i) {
+        return std::vector<double>{static_cast<double>(i * 360) / last, r.MM_MX[i], r.MM_MY[i]};
+    });
 }
 
 CheckMinimums minimumsOf(const Args& args)
@@ -155,7 +161,7 @@ int runCheck(const Args& args)
 int runMphi(const Args& args)
 {
     SectionModel m = loadAndMesh(args.positional[0], args);
-    const bool csv = csvFormat(args);
+    csvFormat(args);  // a bad --format is refused before the work
     const std::string axis = args.get("axis", "x");
     if (axis != "x" && axis != "y")
         throw UsageError("--axis must be x or y, not '" + axis + "'");
@@ -169,15 +175,8 @@ int runMphi(const Args& args)
     AnalysisResults r;
     SolverState st;
     runMphiAnalysis(m, r, st, in);
-    if (!csv) {
-        emit(GEN_M_fai_CURVE_TEXT(r), args);
-        return 0;
-    }
-    TextLines out = {"NUM,M,PHI"};
-    for (int i = 0; i <= r.mphiLastIndex(); ++i)
-        out.push_back(std::to_string(i) + "," + num(r.MPHI_M[i]) + "," + num(r.MPHI_PHI[i]));
-    emit(out, args);
-    return 0;
+    return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "NUM,M,PHI", 0, r.mphiLastIndex(),
+                     [&](int i) { return std::vector<double>{r.MPHI_M[i], r.MPHI_PHI[i]}; });
 }
 
 int runPmm(const Args& args)
