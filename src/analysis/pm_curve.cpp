@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "analysis/mm_curve.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -97,6 +98,20 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     r.PM_ANG = ANG;
 
     takePmCurve(results, r);
+}
+
+void applyGeneralSetting(SectionModel& model, std::string_view pmStepsText, std::string_view mmStepsText)
+{
+    const int pm = StrToInt(pmStepsText);
+    const int mm = StrToInt(mmStepsText);
+    if (pm < MIN_PM_STEPS || pm > MAX_PM_STEPS)
+        throw AnalysisError("The P-M axial-force steps must be " + std::to_string(MIN_PM_STEPS) + " … " +
+                            std::to_string(MAX_PM_STEPS) + ".");
+    if (mm < MIN_MM_STEPS || mm > MAX_MM_STEPS)
+        throw AnalysisError("The Myy-Mzz angle steps must be " + std::to_string(MIN_MM_STEPS) + " … " +
+                            std::to_string(MAX_MM_STEPS) + ".");
+    model.PM_STEPS = pm;
+    model.MM_STEPS = mm;
 }
 
 void takePmCurve(AnalysisResults& to, AnalysisResults& from)

@@ -28,6 +28,12 @@ void CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, doubl
 void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solver, int PM_STEPS,
                            AnalysisResults& results, double ANG);
 
+// The General Setting dialog's "Okay": the P-M axial-force steps and the
+// Myy-Mzz angle steps from their texts. Both are read and checked before
+// either setting changes; throws ConversionError for a text that is not an
+// integer and AnalysisError for a count outside its range.
+void applyGeneralSetting(SectionModel& model, std::string_view pmStepsText, std::string_view mmStepsText);
+
 // Moves the P-M curve (arrays, NMAX, NMIN, PM_ANG) of `from` into `to`.
 void takePmCurve(AnalysisResults& to, AnalysisResults& from);
 

@@ -218,6 +218,14 @@ TextLines GEN_MM_analysis_result(const AnalysisResults& r, double AXIAL)
     return out;
 }
 
+const std::vector<std::string> FORCE_TABLE_HEADER = {"No.", "LoadComb", "P", "Myy", "Mxx", "LoadFraction"};
+
+std::vector<std::string> forceTableRow(const SectionModel& model, int i)
+{
+    const TFORCE& f = model.FORCES[i];
+    return {Format("%D", {i}), f.COMB_NAME, fixed3(f.P), fixed3(f.MX), fixed3(f.MY), fixed3(f.LOAD_FRACTION)};
+}
+
 std::optional<CriticalCombinationText> criticalCombinationText(const SectionModel& model)
 {
     if (model.CRIT_COMB < 1 || model.CRIT_COMB > model.NFORCE())

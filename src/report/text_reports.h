@@ -49,6 +49,12 @@ TextLines GEN_SECTION_SUMMARY(const SectionModel& model, const MeshGrades& grade
 TextLines GEN_PM_analysis_result(const AnalysisResults& results, double ANG);
 TextLines GEN_MM_analysis_result(const AnalysisResults& results, double AXIAL);
 
+// The load-combination table: its header cells and the cells of row i
+// (1 … NFORCE): number, name, then P, MX (under "Myy"), MY (under "Mxx") and
+// the load fraction, "%0.3F" each.
+extern const std::vector<std::string> FORCE_TABLE_HEADER;
+std::vector<std::string> forceTableRow(const SectionModel& model, int i);
+
 // The critical combination's boxes of the analysis and load windows, or
 // nothing when there is no critical combination (CRIT_COMB 0 or not naming a
 // loaded combination).

@@ -324,3 +324,22 @@ TEST(PmmSurface, ViewFitsEightyPercentCentredAndFollowsTheMouse)
 
 }  // namespace
 }  // namespace velt
+
+namespace velt {
+namespace {
+
+TEST(GeneralSetting, ReadsBothCountsBeforeChangingEither)
+{
+    SectionModel m = FormCreate();
+    applyGeneralSetting(m, "12", " 36");
+    EXPECT_EQ(m.PM_STEPS, 12);
+    EXPECT_EQ(m.MM_STEPS, 36);
+    EXPECT_THROW(applyGeneralSetting(m, "20", "3.5"), ConversionError);
+    EXPECT_THROW(applyGeneralSetting(m, "1", "24"), AnalysisError);
+    EXPECT_THROW(applyGeneralSetting(m, "30", "0"), AnalysisError);
+    EXPECT_EQ(m.PM_STEPS, 12);
+    EXPECT_EQ(m.MM_STEPS, 36);
+}
+
+}  // namespace
+}  // namespace velt

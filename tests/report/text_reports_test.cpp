@@ -249,6 +249,15 @@ TEST(CriticalCombination, BoxTextsOfTheWindows)
     EXPECT_EQ(t->MY, "1.235");
 }
 
+TEST(ForceTable, HeaderAndRowCells)
+{
+    SectionModel m = FormCreate();
+    m.FORCES.append(TFORCE{-2000, 150, -30.0004, "COMB1", 0});
+    EXPECT_EQ(FORCE_TABLE_HEADER, (std::vector<std::string>{"No.", "LoadComb", "P", "Myy", "Mxx", "LoadFraction"}));
+    EXPECT_EQ(forceTableRow(m, 1),
+              (std::vector<std::string>{"1", "COMB1", "-2000.000", "150.000", "-30.000", "0.000"}));
+}
+
 TEST(Pages, SectionDataPageRunsSixtyLinesPerColumn)
 {
     TextLines summary;
