@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "analysis/parallel_solves.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -18,7 +19,9 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
                             std::to_string(MAX_MM_STEPS) + "; the setting is " + std::to_string(m) + ".");
     const double P = AXIAL_FORCE;
     std::vector<double> mx(static_cast<std::size_t>(m) + 1), my(static_cast<std::size_t>(m) + 1);
-    for (int i = 0; i <= m; ++i) {
+    // Every direction's search starts afresh: the directions are independent.
+    runSolves(m + 1, solver.state, m, [&](int i, SolverState& st) {
+        const SectionSolver sv{solver.fibers, st, solver.type};
         const double angle = static_cast<double>(i * 360) / m;
         const double theta = angle * std::numbers::pi / 180;
         double MXt = 1000000 * std::sin(theta);
@@ -27,14 +30,14 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
         for (int k = 0; k < 1000; ++k) {
             MXt *= f;
             MYt *= f;
-            f = solver.loadFraction(P, MXt, MYt);
+            f = sv.loadFraction(P, MXt, MYt);
             if (std::fabs(f - 1) < 0.01)
                 break;
         }
-        f = solver.loadFraction(P, MXt, MYt);
+        f = sv.loadFraction(P, MXt, MYt);
         mx[static_cast<std::size_t>(i)] = MXt * f;
         my[static_cast<std::size_t>(i)] = MYt * f;
-    }
+    });
     results.MM_MX = std::move(mx);
     results.MM_MY = std::move(my);
     results.MM_AXIAL = P;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/mm_curve.h"
+#include "analysis/parallel_solves.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -61,10 +62,14 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     r.PM_M.assign(size, 0);
 
     // Bending capacities on both sides, probed at 1 % of the squash load.
-    const double l1 = solver.loadFraction(0.01 * r.NMAX, 1000000 * s, 1000000 * c);
-    const double Mx0 = 1000000 * s * l1, My0 = 1000000 * c * l1;
-    const double l2 = solver.loadFraction(0.01 * r.NMAX, 1000000 * s2, 1000000 * c2);
-    const double Mx0b = 1000000 * s2 * l2, My0b = 1000000 * c2 * l2;
+    const double probe[2][2] = {{s, c}, {s2, c2}};
+    double lambda[2] = {};
+    runSolves(2, solver.state, 1, [&](int k, SolverState& st) {
+        const SectionSolver sv{solver.fibers, st, solver.type};
+        lambda[k] = sv.loadFraction(0.01 * r.NMAX, 1000000 * probe[k][0], 1000000 * probe[k][1]);
+    });
+    const double Mx0 = 1000000 * s * lambda[0], My0 = 1000000 * c * lambda[0];
+    const double Mx0b = 1000000 * s2 * lambda[1], My0b = 1000000 * c2 * lambda[1];
 
     auto store = [&](int k, double P, double MX, double MY, double side) {
         r.PM_P[k] = P;
@@ -73,28 +78,28 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
         r.PM_M[k] = side * std::sqrt(MX * MX + MY * MY);
     };
 
-    double NN = r.NMIN, MX = 0, MY = 0;
-    CALC_PMM_POINT(solver, s, c, NN, MX, MY);
-    store(1, r.NMIN, MX, MY, 1);
-    const SolverState afterTensionEnd = solver.state;
-
-    auto ray = [&](int i, double mx0, double my0, int k, double side) {
+    // Task 0 is the tension end (point 1); tasks 1 … n the rays of the angle
+    // side (points 2 … n + 1) and tasks n + 1 … 2n those of the opposite side
+    // from pure compression down (points n + 2 … 2n + 1). The tension end runs
+    // last in a one-core order too: point 2n + 2 repeats its search exactly,
+    // so its values and the solver state it leaves are taken from there.
+    runSolves(2 * n + 1, solver.state, 0, [&](int task, SolverState& st) {
+        const SectionSolver sv{solver.fibers, st, solver.type};
+        if (task == 0) {
+            double NN = r.NMIN, MX = 0, MY = 0;
+            CALC_PMM_POINT(sv, s, c, NN, MX, MY);
+            store(1, r.NMIN, MX, MY, 1);
+            return;
+        }
+        const bool angleSide = task <= n;
+        const int i = angleSide ? task : 2 * n + 1 - task;
         const double t = static_cast<double>(i - 1) / (n - 1);
         const double P = r.NMIN + t * (r.NMAX - r.NMIN);
-        const double mx = mx0 * (1 - t), my = my0 * (1 - t);
-        const double l = solver.loadFraction(P, mx, my);
-        store(k, l * P, l * mx, l * my, side);
-    };
-    for (int i = 1; i <= n; ++i)
-        ray(i, Mx0, My0, i + 1, 1);
-    for (int i = n, k = n + 2; i >= 1; --i, ++k)
-        ray(i, Mx0b, My0b, k, -1);
-
-    // The tension end once more closes the polygon on the angle side. Its
-    // search would repeat the first point's solves exactly, so the point and
-    // the solver state it would leave behind are taken from there.
+        const double mx = (angleSide ? Mx0 : Mx0b) * (1 - t), my = (angleSide ? My0 : My0b) * (1 - t);
+        const double l = sv.loadFraction(P, mx, my);
+        store(task + 1, l * P, l * mx, l * my, angleSide ? 1 : -1);
+    });
     store(2 * n + 2, r.PM_P[1], r.PM_MX[1], r.PM_MY[1], 1);
-    solver.state = afterTensionEnd;
     r.PM_ANG = ANG;
 
     takePmCurve(results, r);

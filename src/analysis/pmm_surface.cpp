@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/parallel_solves.h"
 #include "analysis/pm_curve.h"
 
 namespace velt {
@@ -13,27 +14,28 @@ void runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& s
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
     const int n = model.PM_STEPS;
 
-    AnalysisResults pm;  // the P-M window's results, committed at the end
+    // The six curves are independent; the P-M results end with the 150° one.
+    std::vector<AnalysisResults> curves(6);
+    runSolves(6, state, 5, [&](int c, SolverState& st) {
+        RUN_PM_CURVE_ANALYSIS(model, SectionSolver{fibers, st, solver.type}, n, curves[static_cast<std::size_t>(c)],
+                              30.0 * c);
+    });
     PmmSurface surface = results.PMM;
-    const std::size_t columns = static_cast<std::size_t>(2 * std::max(n, 0) + 3);
-    surface.PMM_P.assign(7, std::vector<double>(columns, 0));
+    const std::size_t columns = static_cast<std::size_t>(2 * n + 3);
+    surface.PMM_P.assign(6, std::vector<double>(columns, 0));
     surface.PMM_MX = surface.PMM_P;
     surface.PMM_MY = surface.PMM_P;
     for (int c = 0; c <= 5; ++c) {
-        RUN_PM_CURVE_ANALYSIS(model, solver, n, pm, 30.0 * c);
+        const AnalysisResults& pm = curves[static_cast<std::size_t>(c)];
         for (int j = 1; j <= 2 * n + 2; ++j) {
             surface.PMM_P[c][j] = pm.PM_P[j];
             surface.PMM_MX[c][j] = pm.PM_MX[j];
             surface.PMM_MY[c][j] = pm.PM_MY[j];
         }
     }
-    // Only the six curve rows are kept; row 6 of the original table is spare.
-    surface.PMM_P.resize(6);
-    surface.PMM_MX.resize(6);
-    surface.PMM_MY.resize(6);
 
     results.PMM = std::move(surface);
-    takePmCurve(results, pm);
+    takePmCurve(results, curves[5]);
     solver.writeBack(model);
 }
 
