@@ -1,6 +1,8 @@
 #include "builders/typical_section.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "builders/section_shapes.h"
@@ -395,6 +397,55 @@ void generateTypicalSection(SectionModel& model, const TypicalSectionInput& inpu
     installSection(model, buildTypicalSection(input), Install::Typical, W, H);
 }
 
+namespace {
+
+double distanceToOutline(const TPOLYSHAPE& poly, TPOS p)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < poly.NPOINT; ++i) {
+        const TPOS& a = poly.PT[static_cast<std::size_t>(i)];
+        const TPOS& b = poly.PT[static_cast<std::size_t>((i + 1) % poly.NPOINT)];
+        const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2, 0.0, 1.0) : 0;
+        best = std::min(best, std::hypot(p.X - a.X - t * dx, p.Y - a.Y - t * dy));
+    }
+    return best;
+}
+
+// The cover d1 as the sketch shows it. Round shapes: across from the side
+// face to the rebar line's first point. The others: up from a face below to
+// the middle of the longest level stretch of the rebar line lying d1 above
+// it, where there is room for the letter and no bar in the way.
+DimensionMark coverMark(const TypicalSectionInput& in)
+{
+    const TPOLYSHAPE line = shapeOf(in, in.d1, true);
+    const TPOS first = line.PT[0];
+    DimensionMark mark{"d1", {first.X, first.Y - in.d1}, first, MarkSide::Right, 0};
+    if (typicalShape(in.shape).round) {
+        mark.from = {first.X + (first.X < 0 ? -in.d1 : in.d1), first.Y};
+        mark.side = MarkSide::Above;
+        return mark;
+    }
+    const TPOLYSHAPE outline = shapeOf(in, 0, false);
+    const double tolerance = 1e-9 * (in.B + in.H + in.D + in.W + in.Wt + in.Wb);
+    double longest = 0;
+    for (int i = 0; i < line.NPOINT; ++i) {
+        const TPOS a = line.PT[static_cast<std::size_t>(i)];
+        const TPOS b = line.PT[static_cast<std::size_t>((i + 1) % line.NPOINT)];
+        const TPOS mid{(a.X + b.X) / 2, a.Y};
+        const TPOS face{mid.X, mid.Y - in.d1};
+        if (std::abs(a.Y - b.Y) > tolerance || std::abs(b.X - a.X) <= longest ||
+            distanceToOutline(outline, face) > tolerance)
+            continue;
+        longest = std::abs(b.X - a.X);
+        mark.from = face;
+        mark.to = mid;
+    }
+    return mark;
+}
+
+}  // namespace
+
 std::vector<DimensionMark> typicalDimensionMarks(const TypicalSectionInput& in)
 {
     using namespace shapes;
@@ -416,14 +467,7 @@ std::vector<DimensionMark> typicalDimensionMarks(const TypicalSectionInput& in)
     case 13: m = rectoCircularMarks(in.D, in.W); break;
     case 14: m = rectoCircularEllipseMarks(in.D, in.d, in.W, in.w); break;
     }
-    // The cover, at the rebar line's first point: horizontally to the side
-    // face for the round shapes, down to the bottom face for the others.
-    const TPOLYSHAPE line = shapeOf(in, in.d1, true);
-    const TPOS p = line.PT[0];
-    if (typicalShape(in.shape).round)
-        m.push_back({"d1", {p.X + (p.X < 0 ? -in.d1 : in.d1), p.Y}, p, MarkSide::Above, 0});
-    else
-        m.push_back({"d1", {p.X, p.Y - in.d1}, p, MarkSide::Right, 0});
+    m.push_back(coverMark(in));
     return m;
 }
 

@@ -1,0 +1,408 @@
+// The builder dialogs driven headless: typing into their boxes, clicking
+// their buttons, and the sketches and previews rendered to PNG.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+#include "builders/composite_section.h"
+#include "builders/steel_section.h"
+#include "builders/typical_section.h"
+#include "ui/composite_section_dialog.h"
+#include "ui/section_sketch.h"
+#include "ui/steel_section_dialog.h"
+#include "ui/typical_section_dialog.h"
+
+using namespace velt;
+
+namespace {
+
+template <class T>
+T* child(QWidget& parent, const char* name)
+{
+    T* w = parent.findChild<T*>(name);
+    if (!w)
+        qFatal("no child %s", name);
+    return w;
+}
+
+QLineEdit* edit(QWidget& d, const char* name) { return child<QLineEdit>(d, name); }
+QString caption(QWidget& d, const char* name) { return child<QLabel>(d, name)->text(); }
+bool shown(QWidget& d, const char* name) { return child<QWidget>(d, name)->isVisibleTo(&d); }
+
+void typeInto(QWidget& d, const char* name, const QString& text)
+{
+    QLineEdit* e = edit(d, name);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+}
+
+void click(QWidget& d, const char* name) { QTest::mouseClick(child<QPushButton>(d, name), Qt::LeftButton); }
+
+// Errors go to a list instead of a message box, and the view is 1000 × 800.
+template <class Dialog>
+void prepare(Dialog& d, QStringList& errors)
+{
+    d.setErrorReporter([&errors](const QString& m) { errors << m; });
+    d.setViewSizeSource([] { return QSize(1000, 800); });
+}
+
+int countPixels(const QImage& image, const std::function<bool(QColor)>& match)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += match(image.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool isDimensionBlue(QColor c) { return c.blue() > 110 && c.blue() > c.red() + 60 && c.red() < 110; }
+bool isBarRed(QColor c) { return c.red() > 170 && c.green() < 90 && c.blue() < 90; }
+bool isSteelBlue(QColor c) { return c.blue() > 200 && c.red() < 90 && c.green() < 90; }
+bool isOutlineBlack(QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }
+
+// The pictures side by side on one sheet, to look at them together.
+class ContactSheet {
+public:
+    void add(const QImage& image) { images_ << image; }
+    bool save(const QString& path, int columns) const
+    {
+        const QSize cell = images_.first().size();
+        const int rows = (static_cast<int>(images_.size()) + columns - 1) / columns;
+        QImage sheet(cell.width() * columns, cell.height() * rows, QImage::Format_RGB32);
+        sheet.fill(Qt::darkGray);
+        QPainter p(&sheet);
+        for (int i = 0; i < images_.size(); ++i)
+            p.drawImage((i % columns) * cell.width(), (i / columns) * cell.height(), images_[i]);
+        p.end();
+        return sheet.save(path);
+    }
+
+private:
+    QList<QImage> images_;
+};
+
+QString sketchPath(const QString& name)
+{
+    QDir().mkpath(VELT_SKETCH_DIR);
+    return QString(VELT_SKETCH_DIR) + "/" + name;
+}
+
+}  // namespace
+
+class BuilderDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void typicalShapeChangeSetsCaptionsAndDefaults();
+    void typicalGenSectionBuildsIntoTheSharedModel();
+    void typicalRefusedValueLeavesTheModelAlone();
+    void typicalOpeningRestoresTheDimensions();
+    void typicalSketchFollowsTheBoxes();
+    void steelGenSectionKeepsTheConcrete();
+    void compositeTypeChangeShowsItsFieldsAndReadsThem();
+    void compositeGenSectionReadsTheFieldsFirst();
+    void sketchesAndPreviewsRenderToPng();
+};
+
+QtMessageHandler defaultHandler = nullptr;
+
+void BuilderDialogsTest::initTestCase()
+{
+    // The offscreen platform says this on every dialog shown; nothing else
+    // is held back.
+    defaultHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& m) {
+        if (!m.contains("does not support propagateSizeHints"))
+            defaultHandler(type, context, m);
+    });
+}
+
+void BuilderDialogsTest::typicalShapeChangeSetsCaptionsAndDefaults()
+{
+    Workspace ws;
+    TypicalSectionDialog d(ws);
+    d.setShape(9);
+    QCOMPARE(caption(d, "KLabel1"), QString("Overall depth(D)"));
+    QCOMPARE(caption(d, "KLabel6"), QString("Web thick(t)"));
+    QCOMPARE(edit(d, "KEdit1")->text(), QString("2000"));
+    QVERIFY(shown(d, "KEdit6"));
+    QVERIFY(!shown(d, "KEdit7"));
+    QVERIFY(!shown(d, "Edit4"));  // no reinforcement group for shapes 3 to 14
+    QVERIFY(edit(d, "Edit14")->isEnabled());
+
+    typeInto(d, "KEdit1", "1500");
+    d.setShape(3);
+    QCOMPARE(edit(d, "KEdit1")->text(), QString("1000"));
+    QCOMPARE(edit(d, "KEdit5")->text(), QString("0"));
+    QVERIFY(!shown(d, "KEdit5"));
+    QCOMPARE(caption(d, "KLabel5"), QString());
+
+    d.setShape(2);
+    QCOMPARE(caption(d, "KLabel1"), QString("Section Dia D(mm)"));
+    QCOMPARE(caption(d, "Label5"), QString("Main Rebar"));
+    QCOMPARE(edit(d, "Edit5")->text(), QString("12"));
+    QVERIFY(shown(d, "Edit4"));
+    QVERIFY(!shown(d, "Edit7"));
+    QVERIFY(!shown(d, "Edit10"));
+    QVERIFY(edit(d, "Edit13")->isEnabled());
+    QVERIFY(!edit(d, "Edit14")->isEnabled());
+
+    d.setShape(1);
+    QCOMPARE(caption(d, "Label5"), QString("Bot Rebar"));
+    QCOMPARE(caption(d, "Label6"), QString("Top Rebar"));
+    QCOMPARE(caption(d, "Label7"), QString("Side Rebar"));
+    QCOMPARE(edit(d, "Edit5")->text(), QString("2"));
+    QVERIFY(shown(d, "Edit10"));
+    QVERIFY(!edit(d, "Edit13")->isEnabled());
+}
+
+void BuilderDialogsTest::typicalGenSectionBuildsIntoTheSharedModel()
+{
+    Workspace ws;
+    generateSteelSection(ws.model, readSteelInput(8, {}), 1000, 800);
+    QStringList errors;
+    TypicalSectionDialog d(ws);
+    prepare(d, errors);
+    QSignalSpy generated(&d, &TypicalSectionDialog::sectionGenerated);
+    d.show();
+    d.setShape(0);
+    typeInto(d, "KEdit1", "400");
+    typeInto(d, "KEdit2", "600");
+    click(d, "Button1");
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join("\n")));
+    QCOMPARE(generated.count(), 1);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(ws.model.CONC_POLY.NPOINT, 8);
+    QCOMPARE(ws.model.ZONE_XMAX, 200.0);
+    QCOMPARE(ws.model.NBAR(), 12);
+    QCOMPARE(ws.model.NSTEELPOLY(), 0);
+    QCOMPARE(ws.model.VIEW_SCALE, 0.8);
+}
+
+void BuilderDialogsTest::typicalRefusedValueLeavesTheModelAlone()
+{
+    Workspace ws;
+    generateTypicalSection(ws.model, readTypicalInput(8, {}), 1000, 800);
+    QStringList errors;
+    TypicalSectionDialog d(ws);
+    prepare(d, errors);
+    QSignalSpy generated(&d, &TypicalSectionDialog::sectionGenerated);
+    d.show();
+    d.setShape(3);
+    typeInto(d, "KEdit2", "abc");
+    click(d, "Button1");
+    QCOMPARE(errors, QStringList{"'abc' is not a valid floating point value"});
+    QCOMPARE(d.focusWidget(), edit(d, "KEdit2"));
+
+    typeInto(d, "KEdit2", "1000");
+    typeInto(d, "KEdit4", "1200");
+    click(d, "Button1");
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors[1].contains("Web thickness(t) = 1200"), qPrintable(errors[1]));
+    QCOMPARE(d.focusWidget(), edit(d, "KEdit4"));
+
+    QCOMPARE(generated.count(), 0);
+    QVERIFY(d.isVisible());
+    QCOMPARE(ws.model.CONC_POLY.NPOINT, 24);  // still the ellipse
+    QCOMPARE(ws.model.NBAR(), 12);
+}
+
+void BuilderDialogsTest::typicalOpeningRestoresTheDimensions()
+{
+    Workspace ws;
+    TypicalSectionDialog d(ws);
+    d.setShape(3);
+    d.show();
+    typeInto(d, "KEdit2", "700");
+    typeInto(d, "Edit3", "50");
+    d.hide();
+    d.present();
+    QCOMPARE(edit(d, "KEdit2")->text(), QString("1000"));
+    QCOMPARE(edit(d, "Edit3")->text(), QString("50"));  // the other boxes keep their text
+}
+
+void BuilderDialogsTest::typicalSketchFollowsTheBoxes()
+{
+    Workspace ws;
+    TypicalSectionDialog d(ws);
+    d.setShape(3);
+    typeInto(d, "KEdit4", "100");
+    QCOMPARE(d.sketch()->section().outline.PT[3].X, 50.0);
+    QVERIFY(d.sketch()->note().isEmpty());
+    typeInto(d, "KEdit4", "x");
+    QCOMPARE(d.sketch()->section().outline.PT[3].X, 100.0);
+    QVERIFY(d.sketch()->note().contains("Default sizes"));
+}
+
+void BuilderDialogsTest::steelGenSectionKeepsTheConcrete()
+{
+    Workspace ws;
+    generateTypicalSection(ws.model, readTypicalInput(0, {}), 1000, 800);
+    QStringList errors;
+    SteelSectionDialog d(ws);
+    prepare(d, errors);
+    QSignalSpy generated(&d, &SteelSectionDialog::sectionGenerated);
+    d.show();
+    d.setShape(3);
+    QCOMPARE(caption(d, "KLabel3"), QString("Flange thickness(T)"));
+    QCOMPARE(edit(d, "KEdit1")->text(), QString("700"));
+    QVERIFY(!shown(d, "KEdit5"));
+    QVERIFY(!shown(d, "KEdit7"));
+    typeInto(d, "KEdit4", "20");
+    click(d, "Button1");
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join("\n")));
+    QCOMPARE(generated.count(), 1);
+    QCOMPARE(ws.model.NSTEELPOLY(), 1);
+    QCOMPARE(ws.model.STEEL_POLY[1].PT[3].X, 10.0);
+    QCOMPARE(ws.model.NBAR(), 12);
+    QCOMPARE(ws.model.CONC_POLY.NPOINT, 8);
+
+    d.present();
+    d.setShape(9);
+    QCOMPARE(caption(d, "KLabel6"), QString("Web thick(t)"));
+    QVERIFY(shown(d, "KEdit6"));
+    QVERIFY(!shown(d, "KEdit7"));
+}
+
+void BuilderDialogsTest::compositeTypeChangeShowsItsFieldsAndReadsThem()
+{
+    Workspace ws;
+    QStringList errors;
+    CompositeSectionDialog d(ws);
+    prepare(d, errors);
+    // Opened, it previews the first type.
+    QCOMPARE(d.preview()->section().bars.size(), std::size_t(20));
+
+    d.setType(6);
+    QVERIFY(!shown(d, "Edit9"));
+    QVERIFY(!shown(d, "Edit10"));
+    QVERIFY(shown(d, "Edit11"));
+    QVERIFY(shown(d, "Edit12"));
+    QVERIFY(!shown(d, "Edit13"));  // steel section 2
+    QVERIFY(!edit(d, "Edit3")->isEnabled());
+    QCOMPARE(d.workingValues().type, 6);
+    QCOMPARE(d.preview()->section().steel.NPOINT, 10);
+
+    d.setType(8);
+    QVERIFY(shown(d, "Edit9"));
+    QVERIFY(shown(d, "Edit11"));
+    QVERIFY(!shown(d, "Edit12"));
+    d.setType(3);
+    QVERIFY(shown(d, "Edit13"));
+    QVERIFY(shown(d, "Edit10"));
+
+    // Editing a box changes nothing until "Input Data".
+    typeInto(d, "Edit1", "1200");
+    QCOMPARE(d.workingValues().B, 1000.0);
+    click(d, "Button3");
+    QCOMPARE(d.workingValues().B, 1200.0);
+
+    // A refused box keeps the values taken before.
+    typeInto(d, "Edit2", "abc");
+    typeInto(d, "Edit1", "900");
+    click(d, "Button3");
+    QCOMPARE(errors, QStringList{"'abc' is not a valid floating point value"});
+    QCOMPARE(d.workingValues().B, 1200.0);
+    QCOMPARE(d.focusWidget(), edit(d, "Edit2"));
+}
+
+void BuilderDialogsTest::compositeGenSectionReadsTheFieldsFirst()
+{
+    Workspace ws;
+    QStringList errors;
+    CompositeSectionDialog d(ws);
+    prepare(d, errors);
+    QSignalSpy generated(&d, &CompositeSectionDialog::sectionGenerated);
+    d.show();
+    d.setType(5);
+    typeInto(d, "Edit1", "1200");
+    click(d, "Button2");
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join("\n")));
+    QCOMPARE(generated.count(), 1);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(ws.model.ZONE_XMAX, 600.0);
+    QCOMPARE(ws.model.NBAR(), 8);
+    QCOMPARE(ws.model.NSTEELPOLY(), 1);
+    QCOMPARE(ws.model.STEEL_POLY[1].NPOINT, 12);
+
+    // A steel section that does not fit is refused and nothing changes.
+    d.present();
+    typeInto(d, "Edit9", "1300");
+    click(d, "Button2");
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains("does not fit"), qPrintable(errors[0]));
+    QCOMPARE(generated.count(), 1);
+    QCOMPARE(ws.model.STEEL_POLY[1].PT[1].X, 200.0);
+}
+
+// Every sketch and preview goes to a PNG to be looked at; the checks here
+// are what must hold in any case: letters and dimension lines in their
+// colour, bars where the section has bars, steel where it has steel.
+void BuilderDialogsTest::sketchesAndPreviewsRenderToPng()
+{
+    Workspace ws;
+    TypicalSectionDialog typical(ws);
+    typical.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&typical));
+    ContactSheet typicalSheet;
+    for (int k = 0; k < TYPICAL_SHAPE_COUNT; ++k) {
+        typical.setShape(k);
+        const QImage image = typical.sketch()->grab().toImage();
+        typicalSheet.add(image);
+        QVERIFY(image.save(sketchPath(QString("typical_%1.png").arg(k, 2, 10, QChar('0')))));
+        QVERIFY2(countPixels(image, isDimensionBlue) > 100, qPrintable(QString::number(k)));
+        QVERIFY(countPixels(image, isBarRed) > 10);
+        QVERIFY(countPixels(image, isOutlineBlack) > 100);
+    }
+    QVERIFY(typicalSheet.save(sketchPath("typical_all.png"), 5));
+    typical.setShape(3);
+    QVERIFY(typical.grab().save(sketchPath("dialog_typical.png")));
+    typical.setShape(0);
+    QVERIFY(typical.grab().save(sketchPath("dialog_typical_column.png")));
+
+    SteelSectionDialog steel(ws);
+    steel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&steel));
+    ContactSheet steelSheet;
+    for (int k = 0; k < STEEL_SHAPE_COUNT; ++k) {
+        steel.setShape(k);
+        const QImage image = steel.sketch()->grab().toImage();
+        steelSheet.add(image);
+        QVERIFY(image.save(sketchPath(QString("steel_%1.png").arg(k, 2, 10, QChar('0')))));
+        QVERIFY(countPixels(image, isDimensionBlue) > 100);
+        QCOMPARE(countPixels(image, isBarRed), 0);
+    }
+    QVERIFY(steelSheet.save(sketchPath("steel_all.png"), 5));
+    QVERIFY(steel.grab().save(sketchPath("dialog_steel.png")));
+
+    CompositeSectionDialog composite(ws);
+    composite.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&composite));
+    ContactSheet compositeSheet;
+    for (int k = 0; k < COMPOSITE_TYPE_COUNT; ++k) {
+        composite.setType(k);
+        const QImage image = composite.preview()->grab().toImage();
+        compositeSheet.add(image.scaled(image.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QVERIFY(image.save(sketchPath(QString("composite_%1.png").arg(k, 2, 10, QChar('0')))));
+        const GeneratedSection& g = composite.preview()->section();
+        QCOMPARE(countPixels(image, isBarRed) > 0, !g.bars.empty());
+        QCOMPARE(countPixels(image, isSteelBlue) > 0, g.steel.NPOINT > 0);
+        QVERIFY(countPixels(image, isOutlineBlack) > 100);
+    }
+    QVERIFY(compositeSheet.save(sketchPath("composite_all.png"), 5));
+    composite.setType(3);
+    QVERIFY(composite.grab().save(sketchPath("dialog_composite.png")));
+}
+
+QTEST_MAIN(BuilderDialogsTest)
+#include "builder_dialogs_test.moc"
