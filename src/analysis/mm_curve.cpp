@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/parallel_solves.h"
+#include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -14,9 +15,7 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
                            double AXIAL_FORCE)
 {
     const int m = MM_STEPS;
-    if (m < MIN_MM_STEPS || m > MAX_MM_STEPS)
-        throw AnalysisError("The Myy-Mzz angle steps must be " + std::to_string(MIN_MM_STEPS) + " … " +
-                            std::to_string(MAX_MM_STEPS) + "; the setting is " + std::to_string(m) + ".");
+    checkStepCount("Myy-Mzz angle steps", m, MIN_MM_STEPS, MAX_MM_STEPS);
     const double P = AXIAL_FORCE;
     std::vector<double> mx(static_cast<std::size_t>(m) + 1), my(static_cast<std::size_t>(m) + 1);
     // Every direction's search starts afresh: the directions are independent.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/parallel_solves.h"
+#include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -40,9 +41,7 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
                        const MphiInput& input, AnalysisResults& results)
 {
     const int nstep = input.NSTEP;
-    if (nstep < MIN_MPHI_STEPS || nstep > MAX_MPHI_STEPS)
-        throw AnalysisError("The M-Phi steps must be " + std::to_string(MIN_MPHI_STEPS) + " … " +
-                            std::to_string(MAX_MPHI_STEPS) + "; the input is " + std::to_string(nstep) + ".");
+    checkStepCount("M-Phi steps", nstep, MIN_MPHI_STEPS, MAX_MPHI_STEPS);
     if (!(input.epsMax > 0) || !std::isfinite(input.epsMax))
         throw AnalysisError("The largest compressive strain must be positive.");
     const FibZone zone = GET_FIB_ZONE(model);

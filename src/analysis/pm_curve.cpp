@@ -6,6 +6,7 @@
 
 #include "analysis/mm_curve.h"
 #include "analysis/parallel_solves.h"
+#include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -46,9 +47,7 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
                            AnalysisResults& results, double ANG)
 {
     const int n = PM_STEPS;
-    if (n < MIN_PM_STEPS || n > MAX_PM_STEPS)
-        throw AnalysisError("The P-M axial-force steps must be " + std::to_string(MIN_PM_STEPS) + " … " +
-                            std::to_string(MAX_PM_STEPS) + "; the setting is " + std::to_string(n) + ".");
+    checkStepCount("P-M axial-force steps", n, MIN_PM_STEPS, MAX_PM_STEPS);
     constexpr double deg = std::numbers::pi / 180;
     const double s = std::sin(ANG * deg), c = std::cos(ANG * deg);
     const double s2 = std::sin((ANG + 180) * deg), c2 = std::cos((ANG + 180) * deg);
@@ -109,12 +108,8 @@ void applyGeneralSetting(SectionModel& model, std::string_view pmStepsText, std:
 {
     const int pm = StrToInt(pmStepsText);
     const int mm = StrToInt(mmStepsText);
-    if (pm < MIN_PM_STEPS || pm > MAX_PM_STEPS)
-        throw AnalysisError("The P-M axial-force steps must be " + std::to_string(MIN_PM_STEPS) + " … " +
-                            std::to_string(MAX_PM_STEPS) + ".");
-    if (mm < MIN_MM_STEPS || mm > MAX_MM_STEPS)
-        throw AnalysisError("The Myy-Mzz angle steps must be " + std::to_string(MIN_MM_STEPS) + " … " +
-                            std::to_string(MAX_MM_STEPS) + ".");
+    checkStepCount("P-M axial-force steps", pm, MIN_PM_STEPS, MAX_PM_STEPS);
+    checkStepCount("Myy-Mzz angle steps", mm, MIN_MM_STEPS, MAX_MM_STEPS);
     model.PM_STEPS = pm;
     model.MM_STEPS = mm;
 }
