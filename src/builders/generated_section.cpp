@@ -90,7 +90,7 @@ void checkRow(const FieldChecks& c, const BarRow& row, const char* rows, const c
 }
 
 // `layers` further layers at the spacer must take less than `room`.
-void checkRoom(const FieldChecks& c, const char* rows, const BarLayoutFields& f, int layers, double spacer,
+void checkRoom(const FieldChecks& c, const char* rows, const BarLayoutFields& f, double layers, double spacer,
                double room, const std::string& what)
 {
     if (layers > 0 && !(layers * spacer < room))
@@ -105,6 +105,28 @@ void checkSpacer(const FieldChecks& c, const BarLayoutFields& f, const BarLayout
         c.positive(f.spacer, l.spacer);
 }
 
+// A mistyped count must not make millions of bars: the total (`fixed` plus
+// the rows') is held to MAX_GENERATED_BARS, naming the count of the largest
+// row.
+void checkBarCount(const FieldChecks& c, std::initializer_list<std::pair<const char*, double>> rows, double fixed)
+{
+    double total = fixed;
+    std::pair<const char*, double> largest{"", -1};
+    for (const auto& row : rows) {
+        total += row.second;
+        if (row.second > largest.second)
+            largest = row;
+    }
+    if (total > MAX_GENERATED_BARS)
+        c.fail(largest.first, c.caption(largest.first) + " makes " + numberText(total) + " bars; at most " +
+                                  std::to_string(MAX_GENERATED_BARS) + " can be generated.");
+}
+
+double barsOf(const BarRow& row) { return static_cast<double>(row.rows) * row.num; }
+
+// The count of a row that most likely holds a mistyped number.
+const char* countOf(const BarRow& row, const char* rows, const char* num) { return row.rows > row.num ? rows : num; }
+
 }  // namespace
 
 void checkColumnLayout(const FieldChecks& c, const BarLayoutFields& f, const BarLayout& l, double B, double H)
@@ -113,6 +135,10 @@ void checkColumnLayout(const FieldChecks& c, const BarLayoutFields& f, const Bar
     checkRow(c, l.second, f.rows2, f.num2, f.dia2);
     c.atLeast(f.num3, l.thirdNum, 1);
     c.positive(f.dia3, l.thirdDia);
+    checkBarCount(c,
+                  {{countOf(l.first, f.rows1, f.num1), 2 * barsOf(l.first)},
+                   {countOf(l.second, f.rows2, f.num2), 2 * barsOf(l.second)}},
+                  4);
     checkSpacer(c, f, l);
     checkRoom(c, f.rows1, f, l.first.rows - 1, l.spacer, (H - 2 * l.cover) / 2, "reach the middle of the section");
     checkRoom(c, f.rows2, f, l.second.rows - 1, l.spacer, (B - 2 * l.cover) / 2, "reach the middle of the section");
@@ -126,9 +152,14 @@ void checkBeamLayout(const FieldChecks& c, const BarLayoutFields& f, const BarLa
         c.notNegative(f.num3, l.thirdNum);
         c.positive(f.dia3, l.thirdDia);
     }
+    checkBarCount(c,
+                  {{countOf(l.first, f.rows1, f.num1), barsOf(l.first)},
+                   {countOf(l.second, f.rows2, f.num2), barsOf(l.second)},
+                   {f.num3, sideBars ? 2.0 * l.thirdNum : 0}},
+                  0);
     checkSpacer(c, f, l);
     // Bottom layers rise and top layers descend towards each other.
-    const int layers = std::max(l.first.rows - 1, 0) + std::max(l.second.rows - 1, 0);
+    const double layers = std::max(l.first.rows - 1.0, 0.0) + std::max(l.second.rows - 1.0, 0.0);
     checkRoom(c, l.first.rows > 1 ? f.rows1 : f.rows2, f, layers, l.spacer, H - 2 * l.cover,
               "bring the bottom and top layers together");
 }
@@ -136,6 +167,7 @@ void checkBeamLayout(const FieldChecks& c, const BarLayoutFields& f, const BarLa
 void checkRingLayout(const FieldChecks& c, const BarLayoutFields& f, const BarLayout& l, double D)
 {
     checkRow(c, l.first, f.rows1, f.num1, f.dia1);
+    checkBarCount(c, {{countOf(l.first, f.rows1, f.num1), barsOf(l.first)}}, 0);
     checkSpacer(c, f, l);
     checkRoom(c, f.rows1, f, l.first.rows - 1, l.spacer, D / 2 - l.cover, "reach the centre");
 }

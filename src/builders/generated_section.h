@@ -56,6 +56,9 @@ void addBeamBars(std::vector<TBAR>& bars, double B, double H, const BarLayout& l
 // (i = 1 … num), `first.rows` rings.
 void addRingBars(std::vector<TBAR>& bars, double D, const BarLayout& layout);
 
+// The most bars one layout may make.
+inline constexpr int MAX_GENERATED_BARS = 10000;
+
 // The symbols of a layout's fields in a builder.
 struct BarLayoutFields {
     const char* spacer;

@@ -110,6 +110,7 @@ TEST(CompositeSection, RefusesGeometryThatCannotExist)
         {7, {{"T1", "0"}}, "T1"},
         {8, {{"W1", "900"}}, "W1"},            // tube wider than the 800 high concrete
         {9, {{"T1", "200"}}, "T1"},
+        {1, {{"numX", "20000"}}, "numX"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(compositeTypes()[static_cast<std::size_t>(c.type)] + " " + c.changes.begin()->first);

@@ -222,6 +222,10 @@ TEST(TypicalSection, RefusesGeometryThatCannotExist)
         {14, {{"d", "1600"}}, "d"},
         {14, {{"d1", "100"}}, "d1"},  // the corners are (1600 − 1400)/2 = 100 deep
         {3, {{"dtyp", "0"}}, "dtyp"},
+        // Mistyped counts are refused before they make millions of bars.
+        {0, {{"num1", "100000"}}, "num1"},
+        {2, {{"rows1", "2000000000"}, {"s", "0.000001"}}, "rows1"},
+        {1, {{"num3", "6000"}}, "num3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(typicalShape(c.shape).item + " " + c.changes.begin()->first);
