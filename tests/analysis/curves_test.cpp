@@ -343,3 +343,52 @@ TEST(GeneralSetting, ReadsBothCountsBeforeChangingEither)
 
 }  // namespace
 }  // namespace velt
+
+namespace velt {
+namespace {
+
+// The solves of a curve are spread over the cores; each must equal the same
+// solve run on its own, bit for bit.
+TEST(ParallelSolves, CurvesEqualTheirPointsSolvedOneByOne)
+{
+    SectionModel m = rcColumn(400, 600, 6, 8);
+    m.PM_STEPS = 6;
+    m.MM_STEPS = 6;
+    AnalysisResults r;
+    SolverState st;
+    runPmAnalysis(m, r, st, -30);
+    runMmAnalysis(m, r, st, "800");
+
+    const FiberSection fs(m);
+    SolverState one;
+    const SectionSolver sv{fs, one, SECTION_CONCRETE};
+    const double deg = 3.14159265358979323846 / 180;
+    const double l1 = sv.loadFraction(0.01 * r.NMAX, 1000000 * std::sin(-30 * deg), 1000000 * std::cos(-30 * deg));
+    const int n = 6;
+    for (int i = 1; i <= n; ++i) {
+        const double t = static_cast<double>(i - 1) / (n - 1);
+        const double P = r.NMIN + t * (r.NMAX - r.NMIN);
+        const double mx = 1000000 * std::sin(-30 * deg) * l1 * (1 - t);
+        const double l = sv.loadFraction(P, mx, 1000000 * std::cos(-30 * deg) * l1 * (1 - t));
+        EXPECT_EQ(r.PM_P[i + 1], l * P) << i;
+        EXPECT_EQ(r.PM_MX[i + 1], l * mx) << i;
+    }
+    // The last direction of the contour (360°) solved on its own.
+    const double theta = 360.0 * 3.14159265358979323846 / 180;
+    double MXt = 1000000 * std::sin(theta), MYt = 1000000 * std::cos(theta), f = 1;
+    for (int k = 0; k < 1000; ++k) {
+        MXt *= f;
+        MYt *= f;
+        f = sv.loadFraction(800, MXt, MYt);
+        if (std::fabs(f - 1) < 0.01)
+            break;
+    }
+    f = sv.loadFraction(800, MXt, MYt);
+    EXPECT_EQ(r.MM_MY[6], MYt * f);
+    // ... and it is the solve the command's solver state ends with.
+    EXPECT_EQ(st.fiberPlane, one.fiberPlane);
+    EXPECT_EQ(st.SS, one.SS);
+}
+
+}  // namespace
+}  // namespace velt
