@@ -3,14 +3,15 @@
 #include <QApplication>
 
 #include "model/workspace.h"
-#include "ui/main_window.h"
+#include "ui/application.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("VELT Section v1.0");
     velt::Workspace workspace;
-    velt::MainWindow window(workspace);
-    window.show();
+    velt::ApplicationWindows windows = velt::startUp(workspace, 1000);
+    QObject::connect(windows.main.get(), &velt::MainWindow::closed, &app, &QApplication::quit);
+    windows.main->show();
     return QApplication::exec();
 }

@@ -1,20 +1,195 @@
 #pragma once
-// The program's main window. For now it owns the workspace and shows the
-// program's title; the section view, tool bar and commands join it later.
+// The main window: owner of the section view, the tool bar, the side panel,
+// the menu and the status bars, and the place every command starts from.
+// Commands are core functions; the slots here gather their inputs, run them,
+// repaint and show errors.
 
 #include <QMainWindow>
+#include <QPrinter>
+
+#include <functional>
+#include <memory>
 
 #include "model/workspace.h"
+#include "ui/change_tracker.h"
+#include "ui/command_icons.h"
+#include "ui/prompter.h"
+#include "ui/tool_dialog.h"
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+class QToolBar;
 
 namespace velt {
 
-class MainWindow : public QMainWindow {
+class AboutDialog;
+class AddAlongLineDialog;
+class AssignDiameterDialog;
+class DisplaySettingDialog;
+class GeneralSettingDialog;
+class MaterialDialog;
+class MoveRebarsDialog;
+class PanelStatusBar;
+class PrinterSettingDialog;
+class SectionView;
+
+class MainWindow : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
     explicit MainWindow(Workspace& workspace, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Every command, shared by the tool bar, the side panel and the menu:
+    // enabling an action enables all three. Commands whose windows are not
+    // built yet are disabled; connect them to their window and enable them.
+    struct Actions {
+        // File
+        QAction* newSection = nullptr;
+        QAction* openSection = nullptr;
+        QAction* saveSection = nullptr;
+        QAction* close = nullptr;
+        // Define
+        QAction* materialSetting = nullptr;
+        QAction* displaySetting = nullptr;
+        QAction* generalSetting = nullptr;
+        QAction* printerSetting = nullptr;
+        // Section
+        QAction* buildTypicalSection = nullptr;    // later: typical-section dialog
+        QAction* buildSteelSection = nullptr;      // later: steel-section dialog
+        QAction* buildCompositeSection = nullptr;  // later: composite-section dialog
+        QAction* meshSection = nullptr;
+        QAction* deleteAllSection = nullptr;
+        QAction* deleteAllMesh = nullptr;
+        QAction* deleteSteelSection = nullptr;
+        // Rebar
+        QAction* selectRebars = nullptr;
+        QAction* assignRebarProperties = nullptr;
+        QAction* addSingleRebar = nullptr;
+        QAction* addAlongLineRebars = nullptr;
+        QAction* deleteSelectedRebars = nullptr;
+        QAction* moveReplicateRebars = nullptr;
+        QAction* alignRebarsX = nullptr;
+        QAction* alignRebarsY = nullptr;
+        QAction* alignRebarsDir = nullptr;
+        // View
+        QAction* moveView = nullptr;
+        QAction* fitView = nullptr;
+        QAction* zoomIn = nullptr;
+        QAction* zoomOut = nullptr;
+        QAction* refreshView = nullptr;
+        // CAD and exchange (later)
+        QAction* importFromCad = nullptr;
+        QAction* importDxf = nullptr;
+        QAction* exportDxf = nullptr;
+        QAction* exportXtract = nullptr;
+        // Analysis (later)
+        QAction* pmAnalysis = nullptr;
+        QAction* mphiAnalysis = nullptr;
+        QAction* pmmSurface = nullptr;
+        QAction* importLoading = nullptr;
+        QAction* showTable = nullptr;
+        // Help
+        QAction* about = nullptr;
+        QAction* help = nullptr;
+    };
+    Actions actions;
+
+    Workspace& workspace() { return workspace_; }
+    SectionModel& model() override { return workspace_.model; }
+    SectionView* view() const { return view_; }
+    // The drawing area's size: what the view fit and the mouse work in.
+    int viewWidth() const;
+    int viewHeight() const;
+    QPrinter& printer() { return printer_; }
+
+    void DRAW_STRU() override;
+    bool runCommand(const std::function<void()>& body, QWidget* parent = nullptr) override;
+
+    Prompter& prompter() { return *prompter_; }
+    void setPrompter(std::unique_ptr<Prompter> prompter) { prompter_ = std::move(prompter); }
+
+    // Whether the model holds changes the last open or save did not store.
+    bool isModified() const { return tracker_.changed(workspace_.model); }
+    // Open and save without their file dialogs.
+    bool openSectionPath(const QString& path);
+    bool saveSectionPath(const QString& path);
+
+    // The commands.
+    void newSection();
+    void openSection();
+    bool saveSection();
+    void meshSection();
+    void deleteAllSection();
+    void deleteAllMesh();
+    void deleteSteelSection();
+    void selectRebars();
+    void assignRebarProperties();
+    void deleteSelectedRebars();
+    void addSingleRebar();
+    void addAlongLineRebars();
+    void alignRebarsX();
+    void alignRebarsY();
+    void alignRebarsDir();
+    void moveReplicateRebars();
+    void moveView();
+    void fitView();
+    void zoomIn();
+    void zoomOut();
+    void refreshView();
+
+signals:
+    // The window was closed: the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    QAction* makeAction(const QString& menuText, const QString& panelCaption, CommandIcon icon, void (MainWindow::*slot)());
+    void createActions();
+    void createMenu();
+    void createToolBar();
+    QWidget* createSidePanel();
+    void createDialogs();
+    void updateCounts();
+    void updateModeText();
+    void refreshAreaFields();
+    // Asks whether to save a changed model first; false when the user cancels
+    // (or the save fails), so that the caller stops.
+    bool maybeSave();
+
     Workspace& workspace_;
+    std::unique_ptr<Prompter> prompter_;
+    ChangeTracker tracker_;
+    QString currentPath_;
+    QPrinter printer_;
+
+    SectionView* view_ = nullptr;
+    PanelStatusBar* statusBar1_ = nullptr;
+    PanelStatusBar* statusBar2_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QComboBox* concreteGradeBox_ = nullptr;  // ComboBox2
+    QComboBox* rebarGradeBox_ = nullptr;     // ComboBox3
+    QComboBox* steelGradeBox_ = nullptr;     // ComboBox1
+    QLineEdit* meshSizeEdit_ = nullptr;      // Edit1
+    QLineEdit* sectionAreaEdit_ = nullptr;   // Edit2
+    QLineEdit* rebarAreaEdit_ = nullptr;     // Edit3
+    QLineEdit* rebarRatioEdit_ = nullptr;    // Edit4
+    QLineEdit* steelAreaEdit_ = nullptr;     // Edit5
+    QLineEdit* steelRatioEdit_ = nullptr;    // Edit6
+
+    // The dialogs, created once after the window itself, in this order.
+    MaterialDialog* materialDialog_ = nullptr;            // TForm4
+    DisplaySettingDialog* displayDialog_ = nullptr;       // TForm5
+    AssignDiameterDialog* assignDialog_ = nullptr;        // TForm6
+    MoveRebarsDialog* moveDialog_ = nullptr;              // TForm7
+    GeneralSettingDialog* generalDialog_ = nullptr;       // TForm8
+    PrinterSettingDialog* printerDialog_ = nullptr;       // TForm10
+    AddAlongLineDialog* addAlongLineDialog_ = nullptr;    // TForm11
+    AboutDialog* aboutDialog_ = nullptr;                  // TForm12
 };
 
 }  // namespace velt

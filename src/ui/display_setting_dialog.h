@@ -1,0 +1,25 @@
+#pragma once
+// "Display Setting": the six display switches of the section view. The view
+// takes a change at its next repaint.
+
+#include <array>
+
+#include "ui/tool_dialog.h"
+
+class QCheckBox;
+
+namespace velt {
+
+class DisplaySettingDialog : public ToolDialog {
+    Q_OBJECT
+public:
+    DisplaySettingDialog(CommandHost& host, QWidget* parent);
+
+protected:
+    void prepare() override;
+
+private:
+    std::array<QCheckBox*, NUM_DISPLAY_FLAGS + 1> boxes_{};
+};
+
+}  // namespace velt

@@ -1,0 +1,26 @@
+#pragma once
+// "Printer Setting": chooses the printer (a PDF printer among them), sets its
+// resolution to 1200 dpi for the printed reports and shows its resolution.
+
+#include "ui/tool_dialog.h"
+
+class QLineEdit;
+class QPrinter;
+
+namespace velt {
+
+class PrinterSettingDialog : public ToolDialog {
+    Q_OBJECT
+public:
+    PrinterSettingDialog(CommandHost& host, QPrinter& printer, QWidget* parent);
+
+    void setPrinter();
+    void setResolution1200();
+    void checkDpi();
+
+private:
+    QPrinter& printer_;
+    QLineEdit* dpiEdit_;
+};
+
+}  // namespace velt

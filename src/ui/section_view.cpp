@@ -1,0 +1,106 @@
+#include "ui/section_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <optional>
+
+#include "model/view_transform.h"
+#include "ui/section_painter.h"
+
+namespace velt {
+
+namespace {
+
+std::optional<MouseButton> buttonOf(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SectionView::SectionView(SectionModel& model, QWidget* parent) : QWidget(parent), model_(model)
+{
+    setObjectName("SectionView");
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    setMinimumSize(200, 150);
+}
+
+void SectionView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    DRAW_STRU(painter, model_, width(), height());
+    if (state_.EDIT_MODE == MODE_BAND) {
+        // The rubber band inverts what lies under its dotted outline.
+        painter.setCompositionMode(QPainter::CompositionMode_Difference);
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(QPoint(state_.BAND_X1, state_.BAND_Y1), QPoint(state_.BAND_X2, state_.BAND_Y2))
+                             .normalized());
+    }
+    emit painted();
+}
+
+void SectionView::mousePressEvent(QMouseEvent* event)
+{
+    const auto button = buttonOf(event->button());
+    if (!button)
+        return;
+    const QPoint p = event->position().toPoint();
+    handle(mouseDown(state_, model_, *button, p.x(), p.y()));
+}
+
+void SectionView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit mouseReadout(QString::fromStdString(velt::mouseReadout(model_, p.x(), p.y(), width(), height())));
+    handle(mouseMove(state_, model_, p.x(), p.y()));
+}
+
+void SectionView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!buttonOf(event->button()))
+        return;
+    const QPoint p = event->position().toPoint();
+    handle(mouseUp(state_, model_, p.x(), p.y(), width(), height()));
+}
+
+void SectionView::wheelEvent(QWheelEvent* event)
+{
+    // A notch is 120; touchpads send finer steps, which add up to notches.
+    wheelAccumulator_ += event->angleDelta().y();
+    bool zoomed = false;
+    for (; wheelAccumulator_ >= 120; wheelAccumulator_ -= 120, zoomed = true)
+        zoomIn(model_);
+    for (; wheelAccumulator_ <= -120; wheelAccumulator_ += 120, zoomed = true)
+        zoomOut(model_);
+    if (zoomed)
+        emit redrawRequested();
+    event->accept();
+}
+
+void SectionView::handle(const MouseResult& result)
+{
+    if (result.modeChanged)
+        emit modeChanged();
+    if (result.barsChanged)
+        emit barsAdded();
+    if (result.band.limitReached)
+        emit selectionLimitReached();
+    if (result.repaint)
+        emit redrawRequested();
+}
+
+}  // namespace velt

@@ -1,0 +1,56 @@
+#pragma once
+// What the main window offers its dialogs, and the base of the small modeless
+// dialogs: created once, shown and hidden, their fields refreshed each time
+// they are shown.
+
+#include <QDialog>
+
+#include <functional>
+#include <initializer_list>
+
+#include "model/section_model.h"
+
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+
+namespace velt {
+
+class CommandHost {
+public:
+    virtual ~CommandHost() = default;
+    virtual SectionModel& model() = 0;
+    // Repaints the section view and refreshes the counts.
+    virtual void DRAW_STRU() = 0;
+    // Runs a command: any error is shown in a message box over `parent`, the
+    // view is repainted either way. Returns whether the command succeeded.
+    virtual bool runCommand(const std::function<void()>& body, QWidget* parent = nullptr) = 0;
+};
+
+class ToolDialog : public QDialog {
+    Q_OBJECT
+public:
+    ToolDialog(CommandHost& host, const QString& name, const QString& caption, QWidget* parent);
+
+    // Shows the dialog (or brings it forward) with freshly filled fields.
+    void present();
+
+protected:
+    // Fills the fields from the model; called whenever the dialog is shown.
+    virtual void prepare() {}
+    void showEvent(QShowEvent* event) override;
+
+    // The text of a field as the number conversion takes it.
+    static std::string text(const QLineEdit* edit);
+    // A named edit field with its initial text.
+    QLineEdit* makeEdit(const QString& name, const QString& initial = QString());
+    // A button that runs `slot` when clicked.
+    QPushButton* makeButton(const QString& caption, const std::function<void()>& slot);
+    // The dialog's layout: the parts one below the other, then the buttons
+    // in a row at the bottom right.
+    void layOut(std::initializer_list<QWidget*> parts, std::initializer_list<QPushButton*> buttons);
+
+    CommandHost& host_;
+};
+
+}  // namespace velt
