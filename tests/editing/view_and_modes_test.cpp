@@ -6,21 +6,12 @@
 #include "model/polygon_properties.h"
 #include "model/rebar_edit.h"
 #include "model/view_transform.h"
+#include "../mesh/sections.h"
 
 using namespace velt;
+using velt::test::rectangle;
 
 namespace {
-
-TPOLYSHAPE rectangle(double x0, double y0, double x1, double y1)
-{
-    TPOLYSHAPE p;
-    p.setNPoint(4);
-    p.PT[0] = {x0, y0};
-    p.PT[1] = {x1, y0};
-    p.PT[2] = {x1, y1};
-    p.PT[3] = {x0, y1};
-    return p;
-}
 
 // A view of 1000 × 800 pixels at 0.8 px/mm centred on the reference point.
 SectionModel viewAt08()

@@ -1,0 +1,311 @@
+// The rebar dialogs and the settings dialogs, driven through their fields
+// and buttons.
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "model/rebar_edit.h"
+#include "ui/tool_dialog.h"
+#include "ui_fixture.h"
+
+using namespace velt;
+using namespace velt::test;
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void assignDiameter();
+    void moveAndReplicate();
+    void moveToCoordinates();
+    void addAlongLine();
+    void dialogsAppearOnlyWithTheirSelection();
+    void alignCommands();
+    void materialEditorShowsAndModifiesGrades();
+    void materialEditorChangesNothingOnABadField();
+    void displaySettingsCopyTheSwitches();
+    void generalSetting();
+    void printerSetting();
+
+private:
+    ToolDialog* dialog(const char* name) { return f->window->findChild<ToolDialog*>(name); }
+    QLineEdit* edit(const char* dialogName, const char* name)
+    {
+        return dialog(dialogName)->findChild<QLineEdit*>(name);
+    }
+    void click(const char* dialogName, const QString& caption)
+    {
+        QPushButton* b = button(dialog(dialogName), caption);
+        QVERIFY2(b, qPrintable(caption));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void select(std::initializer_list<int> bars)
+    {
+        for (int b : bars)
+            f->model().SEL.append(b);
+    }
+
+    std::unique_ptr<Fixture> f;
+};
+
+void DialogsTest::init()
+{
+    f = std::make_unique<Fixture>();
+    SectionModel& m = f->model();
+    m.VIEW_SCALE = 1;
+    ADD_SINGLE_REBAR(m, 0, 0, 25);
+    ADD_SINGLE_REBAR(m, 300, 0, 25);
+    ADD_SINGLE_REBAR(m, 150, 90, 16);
+}
+
+void DialogsTest::cleanup() { f.reset(); }
+
+void DialogsTest::assignDiameter()
+{
+    select({3, 1});
+    f->window->actions.assignRebarProperties->trigger();
+    QVERIFY(dialog("TForm6")->isVisible());
+    QCOMPARE(edit("TForm6", "Edit1")->text(), QString("16.00"));
+
+    edit("TForm6", "Edit1")->setText("abc");
+    click("TForm6", "Assign");
+    QCOMPARE(f->prompter->errors, QStringList{"'abc' is not a valid floating point value"});
+    QCOMPARE(f->model().BARS[3].DB, 16.0);
+    QCOMPARE(f->model().NSEL(), 2);
+    QVERIFY(dialog("TForm6")->isVisible());
+
+    edit("TForm6", "Edit1")->setText("32");
+    click("TForm6", "Assign");
+    QCOMPARE(f->model().BARS[3].DB, 32.0);
+    QCOMPARE(f->model().BARS[1].DB, 32.0);
+    QCOMPARE(f->model().BARS[2].DB, 25.0);
+    QCOMPARE(f->model().NSEL(), 0);
+    QVERIFY(!dialog("TForm6")->isVisible());
+}
+
+void DialogsTest::moveAndReplicate()
+{
+    // Opened without a selection: the coordinate fields stay empty and Move
+    // does nothing, the dialog stays.
+    f->window->actions.moveReplicateRebars->trigger();
+    QVERIFY(dialog("TForm7")->isVisible());
+    QCOMPARE(edit("TForm7", "Edit5")->text(), QString());
+    QVERIFY(!edit("TForm7", "Edit5")->isEnabled());
+    edit("TForm7", "Edit1")->setText("100");
+    click("TForm7", "Move");
+    QVERIFY(dialog("TForm7")->isVisible());
+    QCOMPARE(f->model().BARS[1].X, 0.0);
+
+    select({2, 3});
+    f->window->moveReplicateRebars();
+    QCOMPARE(edit("TForm7", "Edit5")->text(), QString("300.000"));
+    QCOMPARE(edit("TForm7", "Edit6")->text(), QString("0.000"));
+    edit("TForm7", "Edit2")->setText("x1");
+    click("TForm7", "Replicate");
+    QCOMPARE(f->prompter->errors, QStringList{"'x1' is not a valid floating point value"});
+    QCOMPARE(f->model().NBAR(), 3);
+
+    edit("TForm7", "Edit2")->setText("-10");
+    click("TForm7", "Replicate");
+    QCOMPARE(f->model().NBAR(), 5);
+    QCOMPARE(f->model().BARS[4].X, 400.0);
+    QCOMPARE(f->model().BARS[4].Y, -10.0);
+    QCOMPARE(f->model().BARS[5].DB, 16.0);
+    QCOMPARE(f->model().NSEL(), 0);
+    QVERIFY(!dialog("TForm7")->isVisible());
+
+    select({1});
+    f->window->moveReplicateRebars();
+    click("TForm7", "Move");
+    QCOMPARE(f->model().BARS[1].X, 100.0);
+    QCOMPARE(f->model().BARS[1].Y, -10.0);
+    QCOMPARE(f->status1(9), QString("0"));
+}
+
+void DialogsTest::moveToCoordinates()
+{
+    select({1, 3});
+    f->window->moveReplicateRebars();
+    edit("TForm7", "Edit3")->setText("-40");
+    click("TForm7", "Move to X");
+    QCOMPARE(f->model().BARS[1].X, -40.0);
+    QCOMPARE(f->model().BARS[3].X, -40.0);
+    QCOMPARE(f->model().BARS[3].Y, 90.0);
+
+    select({2});
+    f->window->moveReplicateRebars();
+    edit("TForm7", "Edit4")->setText("12.5");
+    click("TForm7", "Move to Y");
+    QCOMPARE(f->model().BARS[2].Y, 12.5);
+    QCOMPARE(f->model().BARS[2].X, 300.0);
+}
+
+void DialogsTest::addAlongLine()
+{
+    select({1, 2});
+    f->window->actions.addAlongLineRebars->trigger();
+    QVERIFY(dialog("TForm11")->isVisible());
+    QCOMPARE(edit("TForm11", "Edit1")->text(), QString("3"));
+    QCOMPARE(edit("TForm11", "Edit2")->text(), QString("20"));
+
+    edit("TForm11", "Edit1")->setText("2.5");
+    click("TForm11", "Add Rebar");
+    QCOMPARE(f->prompter->errors, QStringList{"'2.5' is not a valid integer value"});
+    QCOMPARE(f->model().NBAR(), 3);
+
+    edit("TForm11", "Edit1")->setText("3");
+    click("TForm11", "Add Rebar");
+    QCOMPARE(f->model().NBAR(), 6);
+    for (int k = 1; k <= 3; ++k) {
+        QCOMPARE(f->model().BARS[3 + k].X, 75.0 * k);
+        QCOMPARE(f->model().BARS[3 + k].DB, 20.0);
+    }
+    QCOMPARE(f->model().NSEL(), 0);
+    QVERIFY(!dialog("TForm11")->isVisible());
+}
+
+void DialogsTest::dialogsAppearOnlyWithTheirSelection()
+{
+    f->window->assignRebarProperties();
+    QVERIFY(!dialog("TForm6")->isVisible());
+    select({1});
+    f->window->addAlongLineRebars();
+    QVERIFY(!dialog("TForm11")->isVisible());
+    select({2, 3});
+    f->window->addAlongLineRebars();
+    QVERIFY(!dialog("TForm11")->isVisible());
+}
+
+void DialogsTest::alignCommands()
+{
+    select({3, 1, 2});
+    QTest::mouseClick(f->speedButton(12), Qt::LeftButton);
+    QCOMPARE(f->model().BARS[1].Y, 90.0);
+    QCOMPARE(f->model().BARS[2].Y, 90.0);
+    QCOMPARE(f->model().NSEL(), 0);
+
+    select({2, 1});
+    QTest::mouseClick(f->speedButton(13), Qt::LeftButton);
+    QCOMPARE(f->model().BARS[1].X, 300.0);
+
+    // Along a direction: the first and last selected bars are the ends.
+    f->model().BARS[1] = TBAR{0, 0, 25};
+    f->model().BARS[2] = TBAR{300, 0, 25};
+    f->model().BARS[3] = TBAR{10, 7, 16};
+    select({1, 3, 2});
+    f->window->actions.alignRebarsDir->trigger();
+    QCOMPARE(f->model().NBAR(), 3);
+    QCOMPARE(f->model().BARS[3].X, 150.0);
+    QCOMPARE(f->model().BARS[3].Y, 0.0);
+    QCOMPARE(f->model().BARS[3].DB, 16.0);
+}
+
+void DialogsTest::materialEditorShowsAndModifiesGrades()
+{
+    f->window->actions.materialSetting->trigger();
+    ToolDialog* d = dialog("TForm4");
+    QVERIFY(d->isVisible());
+    auto* type = d->findChild<QComboBox*>("ComboBox1");
+    auto* names = d->findChild<QComboBox*>("ComboBox2");
+    QCOMPARE(names->count(), 17);
+    QCOMPARE(names->itemText(0), QString("C20"));
+    QCOMPARE(names->itemText(16), QString("C100"));
+    QCOMPARE(edit("TForm4", "Edit1")->text(), QString("C20"));
+    QCOMPARE(edit("TForm4", "Edit2")->text(), QString("15844.13"));
+    QCOMPARE(edit("TForm4", "Edit4")->text(), QString("0.00113"));
+    QCOMPARE(edit("TForm4", "Edit5")->text(), QString("0.00350"));
+
+    names->setCurrentIndex(2);
+    QCOMPARE(edit("TForm4", "Edit1")->text(), QString("C30"));
+    edit("TForm4", "Edit3")->setText("14");
+    click("TForm4", "Modify");
+    QCOMPARE(f->model().CONC_MAT[3].FC, 14.0);
+    QVERIFY(d->isVisible());
+
+    type->setCurrentIndex(1);
+    QCOMPARE(names->count(), 5);
+    QCOMPARE(names->itemText(4), QString("STEEL5"));
+    QVERIFY(!edit("TForm4", "Edit4")->isVisible());
+    QVERIFY(!edit("TForm4", "Edit5")->isVisible());
+    bool labelShown = false;
+    for (QLabel* l : d->findChildren<QLabel*>())
+        labelShown |= l->text() == "Yield Stress Fy(MPa)" && l->isVisible();
+    QVERIFY(labelShown);
+    names->setCurrentIndex(1);
+    edit("TForm4", "Edit3")->setText("500");
+    click("TForm4", "Modify");
+    QCOMPARE(f->model().STEEL_MAT[2].FY, 500.0);
+    QVERIFY(std::abs(f->model().STEEL_MAT[2].FY1 - 434.78) < 0.005);
+    QCOMPARE(f->model().STEEL_MAT[1].FY, 460.0);
+    QCOMPARE(f->model().STEEL_MAT[2].NAME, std::string("STEEL2"));
+    QVERIFY(f->window->isModified());
+}
+
+void DialogsTest::materialEditorChangesNothingOnABadField()
+{
+    f->window->actions.materialSetting->trigger();
+    const TMAT before = f->model().CONC_MAT[1];
+    edit("TForm4", "Edit2")->setText("30000");
+    edit("TForm4", "Edit4")->setText("0,002");
+    click("TForm4", "Modify");
+    QCOMPARE(f->prompter->errors, QStringList{"'0,002' is not a valid floating point value"});
+    QCOMPARE(f->model().CONC_MAT[1].EC, before.EC);
+    QCOMPARE(f->model().CONC_MAT[1].EPS_0, before.EPS_0);
+}
+
+void DialogsTest::displaySettingsCopyTheSwitches()
+{
+    f->model().DISPLAY_FLAGS[5] = false;
+    f->window->actions.displaySetting->trigger();
+    ToolDialog* d = dialog("TForm5");
+    QVERIFY(!d->findChild<QCheckBox*>("CheckBox5")->isChecked());
+    QVERIFY(d->findChild<QCheckBox*>("CheckBox1")->isChecked());
+    QCOMPARE(d->findChild<QCheckBox*>("CheckBox6")->text(), QString("Section Center"));
+    QTest::mouseClick(d->findChild<QCheckBox*>("CheckBox1"), Qt::LeftButton);
+    QVERIFY(!f->model().DISPLAY_FLAGS[1]);
+    QVERIFY(!f->model().DISPLAY_FLAGS[5]);
+    QVERIFY(f->model().DISPLAY_FLAGS[2]);
+}
+
+void DialogsTest::generalSetting()
+{
+    f->window->actions.generalSetting->trigger();
+    QCOMPARE(edit("TForm8", "Edit1")->text(), QString("30"));
+    QCOMPARE(edit("TForm8", "Edit2")->text(), QString("24"));
+
+    const std::pair<const char*, const char*> bad[] = {{"40", "x"}, {"1", "24"}, {"30", "0"}};
+    for (const auto& [pm, mm] : bad) {
+        f->prompter->errors.clear();
+        edit("TForm8", "Edit1")->setText(pm);
+        edit("TForm8", "Edit2")->setText(mm);
+        click("TForm8", "Okay");
+        QCOMPARE(f->prompter->errors.size(), 1);
+        QCOMPARE(f->model().PM_STEPS, 30);
+        QCOMPARE(f->model().MM_STEPS, 24);
+        QVERIFY(dialog("TForm8")->isVisible());
+    }
+    QCOMPARE(f->prompter->errors.front(), QString("The Myy-Mzz angle steps must be between 1 and 10000."));
+
+    edit("TForm8", "Edit1")->setText("40");
+    edit("TForm8", "Edit2")->setText("36");
+    click("TForm8", "Okay");
+    QCOMPARE(f->model().PM_STEPS, 40);
+    QCOMPARE(f->model().MM_STEPS, 36);
+    QVERIFY(!dialog("TForm8")->isVisible());
+}
+
+void DialogsTest::printerSetting()
+{
+    f->window->actions.printerSetting->trigger();
+    click("TForm10", "Set Resolution = 1200");
+    QCOMPARE(f->window->printer().resolution(), 1200);
+    click("TForm10", "Check Printer DPI");
+    QCOMPARE(edit("TForm10", "Edit1")->text(), QString("1200"));
+    QVERIFY(edit("TForm10", "Edit1")->isReadOnly());
+}
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"

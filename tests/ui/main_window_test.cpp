@@ -1,0 +1,386 @@
+// The main window: start-up, commands, mouse modes, the Delete key and the
+// unsaved-changes question.
+
+#include <QDialog>
+
+#include <cmath>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "model/rebar_edit.h"
+#include "model/view_transform.h"
+#include "ui/application.h"
+#include "ui_fixture.h"
+
+using namespace velt;
+using namespace velt::test;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpCreatesEveryWindowOnce();
+    void toolButtonsCarryTheirCommands();
+    void meshFromTheButton();
+    void meshSizeThatIsNotANumber();
+    void openingAMalformedFileKeepsTheModel();
+    void bandSelectsWithInclusiveLeftTopEdges();
+    void rightClickCancelsModeAndSelection();
+    void threeClicksAddThreeBars();
+    void deleteKeyDeletesSelectedBarsButNotWhileTyping();
+    void deleteCommandsAskFirst();
+    void unsavedChangesAreNeverLostSilently();
+    void newAndOpenAskToSaveFirst();
+};
+
+void MainWindowTest::startUpCreatesEveryWindowOnce()
+{
+    Workspace workspace;
+    ApplicationWindows windows = startUp(workspace, 0);
+    QVERIFY(windows.splash);
+    QCOMPARE(windows.splash->objectName(), QString("TForm15"));
+    QVERIFY(!windows.splash->isVisible());
+    QCOMPARE(windows.splash->size(), QSize(665, 274));
+
+    MainWindow& main = *windows.main;
+    QCOMPARE(main.objectName(), QString("TForm1"));
+    QCOMPARE(main.windowTitle(), QString("VELT Section v1.0 (2021-11-24)"));
+    const std::pair<const char*, const char*> dialogs[] = {
+        {"TForm4", "Concrete and Steel Material"},
+        {"TForm5", "Display Setting"},
+        {"TForm6", "Assign Rebar Diameter"},
+        {"TForm7", "Move Rebars"},
+        {"TForm8", "General Setting "},
+        {"TForm10", "Printer Setting"},
+        {"TForm11", "Add Rebar From Start Point to End Point"},
+        {"TForm12", "About VELT Section"},
+    };
+    for (const auto& [name, caption] : dialogs) {
+        const QList<QDialog*> found = main.findChildren<QDialog*>(name);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.front()->windowTitle(), QString(caption));
+        QVERIFY(!found.front()->isVisible());
+    }
+
+    // Showing a dialog twice shows the same window.
+    main.show();
+    main.actions.materialSetting->trigger();
+    main.actions.materialSetting->trigger();
+    QCOMPARE(main.findChildren<QDialog*>("TForm4").size(), 1);
+    QVERIFY(main.findChild<QDialog*>("TForm4")->isVisible());
+    // The model was built with the window.
+    QCOMPARE(workspace.model.NCONCMAT(), 17);
+}
+
+void MainWindowTest::toolButtonsCarryTheirCommands()
+{
+    Fixture f;
+    const int numbers[] = {1,  2,  3,  41, 42, 6,  17, 12, 16, 7,  9,  10, 11, 15, 13, 24, 20, 18, 21,
+                           23, 14, 37, 38, 25, 39, 40, 8,  34, 33, 27, 36, 31, 32, 35, 29, 30, 28};
+    for (int n : numbers) {
+        QToolButton* b = f.toolButton(n);
+        QVERIFY2(b, qPrintable(QString("ToolButton%1").arg(n)));
+        QVERIFY(!b->icon().isNull());
+        QVERIFY(!b->toolTip().isEmpty());
+        QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+    // Tool tips name the command as the side panel does, and say when a
+    // command comes with a later version.
+    QCOMPARE(f.toolButton(20)->toolTip(), QString("Fiber Section Mesh"));
+    QCOMPARE(f.toolButton(33)->toolTip(), QString("Select the Rebars"));
+    QVERIFY(!f.toolButton(13)->isEnabled());
+    QVERIFY(f.toolButton(13)->toolTip().startsWith("Build Typical Section ("));
+    QVERIFY(!f.speedButton(1)->isEnabled());
+    QVERIFY(!f.speedButton(17)->isEnabled());
+    QVERIFY(f.toolButton(6)->isEnabled());
+    QCOMPARE(f.toolButton(6)->toolTip(), QString("General Setting"));
+    // Enabling the action is all a later window needs.
+    f.window->actions.buildTypicalSection->setEnabled(true);
+    QVERIFY(f.speedButton(1)->isEnabled());
+    QCOMPARE(f.toolButton(13)->toolTip(), QString("Build Typical Section"));
+
+    QCOMPARE(f.speedButton(3)->text(), QString("Fiber Section Mesh"));
+    QCOMPARE(f.speedButton(11)->text(), QString("Add Singln Point Rebar"));
+    QCOMPARE(f.window->actions.meshSection->text(), QString("Mesh Section"));
+    QCOMPARE(f.status1(0), QString("Operation"));
+    QCOMPARE(f.status1(1), QString());
+    QCOMPARE(f.status2(0), QString("Mouse Point"));
+}
+
+void MainWindowTest::meshFromTheButton()
+{
+    Fixture f;
+    f.open("rect_400x600_4bars.sec");
+    QCOMPARE(f.status1(5), QString("4"));
+    QCOMPARE(f.status1(7), QString("4"));
+    QTest::mouseClick(f.speedButton(3), Qt::LeftButton);
+    QVERIFY(f.prompter->errors.isEmpty());
+    QCOMPARE(f.model().NFIB(), 70);
+    QCOMPARE(f.status1(3), QString("70"));
+    QCOMPARE(f.panelEdit("Edit2")->text(), QString("240000"));
+    QCOMPARE(f.panelEdit("Edit3")->text(), QString("1256"));
+    QCOMPARE(f.panelEdit("Edit4")->text(), QString("0.52"));
+    QCOMPARE(f.panelEdit("Edit5")->text(), QString("0"));
+
+    // The grade boxes choose the fibers' materials.
+    f.find<QComboBox>("Panel1", "ComboBox2")->setCurrentIndex(2);
+    f.window->actions.meshSection->trigger();
+    QCOMPARE(f.model().FIBS[1].MAT, 3);
+    QCOMPARE(f.model().FIBS[1].FC, f.model().CONC_MAT[3].FC);
+}
+
+void MainWindowTest::meshSizeThatIsNotANumber()
+{
+    Fixture f;
+    f.open("rect_400x600_4bars.sec");
+    f.window->meshSection();
+    QCOMPARE(f.model().NFIB(), 70);
+    f.panelEdit("Edit1")->setText("abc");
+    QTest::mouseClick(f.speedButton(3), Qt::LeftButton);
+    QCOMPARE(f.prompter->errors, QStringList{"'abc' is not a valid floating point value"});
+    QCOMPARE(f.model().NFIB(), 0);
+    QCOMPARE(f.status1(3), QString("0"));
+    // The area fields keep the last mesh's values.
+    QCOMPARE(f.panelEdit("Edit2")->text(), QString("240000"));
+}
+
+void MainWindowTest::openingAMalformedFileKeepsTheModel()
+{
+    Fixture f;
+    f.open("rect_400x600_4bars.sec");
+    const double scale = f.model().VIEW_SCALE;
+    for (const char* bad : {"not_a_number.sec", "index_out_of_range.sec", "missing-file.sec"}) {
+        f.prompter->errors.clear();
+        QVERIFY(!f.window->openSectionPath(QString(VELT_TEST_DATA_DIR) + "/" + bad));
+        QCOMPARE(f.prompter->errors.size(), 1);
+        QVERIFY(f.prompter->errors.front().contains(bad));
+        QCOMPARE(f.model().NBAR(), 4);
+        QCOMPARE(f.model().CONC_POLY.NPOINT, 4);
+        QCOMPARE(f.model().VIEW_SCALE, scale);
+    }
+}
+
+void MainWindowTest::bandSelectsWithInclusiveLeftTopEdges()
+{
+    Fixture f;
+    SectionModel& m = f.model();
+    m.VIEW_SCALE = 1;
+    const int W = f.window->viewWidth(), H = f.window->viewHeight();
+    // Bars at the screen points (W/2 + 100k, H/2).
+    for (int k = 0; k < 4; ++k)
+        ADD_SINGLE_REBAR(m, 100.0 * k, 0, 20);
+    f.window->actions.selectRebars->trigger();
+    QCOMPARE(f.status1(1), QString("Select Rebars"));
+
+    auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(f.view(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(f.view(), (from + to) / 2);
+        QTest::mouseMove(f.view(), to);
+        QTest::mouseRelease(f.view(), Qt::LeftButton, {}, to);
+    };
+    // Bar 1 on the left and top edges is in; bar 3 on the right edge is out.
+    drag(QPoint(W / 2, H / 2), QPoint(W / 2 + 200, H / 2 + 10));
+    QCOMPARE(m.NSEL(), 2);
+    QCOMPARE(m.SEL[1], 1);
+    QCOMPARE(m.SEL[2], 2);
+    QCOMPARE(f.status1(9), QString("2"));
+    // Bar 4 on the bottom edge is out; an overlapping band adds bar 3 once.
+    drag(QPoint(W / 2 + 150, H / 2 - 10), QPoint(W / 2 + 350, H / 2));
+    drag(QPoint(W / 2 + 150, H / 2 - 10), QPoint(W / 2 + 250, H / 2 + 1));
+    QCOMPARE(m.NSEL(), 3);
+    QCOMPARE(m.SEL[3], 3);
+    QCOMPARE(f.view()->editState().EDIT_MODE, int(MODE_SELECT));
+}
+
+void MainWindowTest::rightClickCancelsModeAndSelection()
+{
+    Fixture f;
+    SectionModel& m = f.model();
+    m.VIEW_SCALE = 1;
+    ADD_SINGLE_REBAR(m, 0, 0, 20);
+    m.SEL.append(1);
+    f.window->addSingleRebar();
+    QTest::mouseClick(f.view(), Qt::RightButton, {}, QPoint(30, 30));
+    QCOMPARE(f.status1(1), QString("None"));
+    QCOMPARE(m.NSEL(), 0);
+    QCOMPARE(m.NBAR(), 1);
+    QTest::mouseClick(f.view(), Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(m.NBAR(), 1);
+
+    // A middle drag pans from any mode and leaves the move-view mode.
+    f.window->selectRebars();
+    const double cx = m.VIEW_CX;
+    QTest::mousePress(f.view(), Qt::MiddleButton, {}, QPoint(100, 100));
+    QTest::mouseMove(f.view(), QPoint(140, 100));
+    QTest::mouseRelease(f.view(), Qt::MiddleButton, {}, QPoint(140, 100));
+    QCOMPARE(m.VIEW_CX, cx - 40);
+    QCOMPARE(f.status1(1), QString("Move View"));
+}
+
+void MainWindowTest::threeClicksAddThreeBars()
+{
+    Fixture f;
+    f.open("rect_400x600_4bars.sec");
+    SectionModel& m = f.model();
+    f.window->actions.addSingleRebar->trigger();
+    const int W = f.window->viewWidth(), H = f.window->viewHeight();
+    for (int i = 1; i <= 3; ++i) {
+        QTest::mouseClick(f.view(), Qt::LeftButton, {}, QPoint(W / 2 + 20 * i, H / 2));
+        QCOMPARE(m.NBAR(), 4 + i);
+        QCOMPARE(f.status1(7), QString::number(4 + i));
+        QCOMPARE(m.BARS[4 + i].DB, 20.0);
+    }
+    // The bar lies where the click was, in model coordinates.
+    const WorldPoint p = screenToWorld(m, W / 2 + 20, H / 2, W, H);
+    QCOMPARE(m.BARS[5].X, p.x + m.REF_X);
+    QCOMPARE(m.BARS[5].Y, p.y + m.REF_Y);
+    QVERIFY(std::abs(m.BARS[5].Y - 300) < 1);
+    QVERIFY(f.window->isModified());
+}
+
+void MainWindowTest::deleteKeyDeletesSelectedBarsButNotWhileTyping()
+{
+    Fixture f;
+    f.open("rect_400x600_4bars.sec");
+    SectionModel& m = f.model();
+    // Nothing selected: nothing happens.
+    f.view()->setFocus();
+    QTest::keyClick(f.view(), Qt::Key_Delete);
+    QCOMPARE(m.NBAR(), 4);
+
+    m.SEL.append(2);
+    m.SEL.append(4);
+    QLineEdit* meshSize = f.panelEdit("Edit1");
+    meshSize->setFocus();
+    meshSize->setCursorPosition(0);
+    QTest::keyClick(meshSize, Qt::Key_Delete);
+    QCOMPARE(meshSize->text(), QString("00"));
+    QCOMPARE(m.NBAR(), 4);
+
+    f.view()->setFocus();
+    QTest::keyClick(f.view(), Qt::Key_Delete);
+    QCOMPARE(m.NBAR(), 2);
+    QCOMPARE(m.NSEL(), 0);
+    // Bars 1 (50, 50) and 3 (350, 550) remain, bar 3 in the freed slot.
+    QCOMPARE(m.BARS[1].X, 50.0);
+    QCOMPARE(m.BARS[2].X, 350.0);
+    QCOMPARE(m.BARS[2].Y, 550.0);
+}
+
+void MainWindowTest::deleteCommandsAskFirst()
+{
+    Fixture f;
+    f.open("rect_400x600_4bars.sec");
+    f.window->meshSection();
+    SectionModel& m = f.model();
+    const double scale = m.VIEW_SCALE;
+
+    f.prompter->confirmAnswers = {false};
+    QTest::mouseClick(f.speedButton(5), Qt::LeftButton);
+    QCOMPARE(f.prompter->questions.back(), QString("Are You Sure to delete Section??"));
+    QCOMPARE(m.NBAR(), 4);
+
+    // Deleting the mesh asks nothing and refits.
+    m.VIEW_SCALE = 5;
+    QTest::mouseClick(f.speedButton(6), Qt::LeftButton);
+    QCOMPARE(m.NFIB(), 0);
+    QCOMPARE(m.VIEW_SCALE, scale);
+    QCOMPARE(f.prompter->questions.size(), 1);
+
+    f.prompter->confirmAnswers = {true};
+    QTest::mouseClick(f.speedButton(7), Qt::LeftButton);
+    QCOMPARE(f.prompter->questions.back(), QString("Are You Sure to delete Steel Section??"));
+    QCOMPARE(m.CONC_POLY.NPOINT, 4);
+
+    f.prompter->confirmAnswers = {true};
+    f.window->actions.deleteAllSection->trigger();
+    QCOMPARE(m.NBAR(), 0);
+    QCOMPARE(m.CONC_POLY.NPOINT, 0);
+    QCOMPARE(m.VIEW_SCALE, 1.0);
+    QCOMPARE(f.status1(5), QString("0"));
+}
+
+void MainWindowTest::unsavedChangesAreNeverLostSilently()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("column.sec");
+    {
+        // An untouched start closes without a question.
+        Fixture f;
+        QVERIFY(f.window->close());
+        QVERIFY(f.prompter->questions.isEmpty());
+    }
+    Fixture f;
+    QSignalSpy closed(f.window.get(), &MainWindow::closed);
+    f.open("rect_400x600_4bars.sec");
+    QVERIFY(!f.window->isModified());
+    // Meshing, zooming and selecting change nothing a file keeps.
+    f.window->meshSection();
+    f.window->zoomIn();
+    QVERIFY(!f.window->isModified());
+
+    ADD_SINGLE_REBAR(f.model(), 0, 0, 25);
+    QVERIFY(f.window->isModified());
+    f.prompter->saveAnswers = {Prompter::SaveChoice::Cancel};
+    QVERIFY(!f.window->close());
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(closed.count(), 0);
+
+    // Yes, then a cancelled file dialog: still open.
+    f.prompter->saveAnswers = {Prompter::SaveChoice::Save};
+    QVERIFY(!f.window->close());
+
+    // Yes and a file: saved, then closed.
+    f.prompter->saveAnswers = {Prompter::SaveChoice::Save};
+    f.prompter->fileToSave = path;
+    QVERIFY(f.window->close());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(QFile::exists(path));
+
+    Fixture g;
+    QVERIFY(g.window->openSectionPath(path));
+    QCOMPARE(g.model().NBAR(), 5);
+    g.model().CONC_MAT[1].EC = 20000;  // the material editor's work counts too
+    g.prompter->saveAnswers = {Prompter::SaveChoice::Discard};
+    QVERIFY(g.window->close());
+}
+
+void MainWindowTest::newAndOpenAskToSaveFirst()
+{
+    Fixture f;
+    f.open("rect_400x600_4bars.sec");
+    ADD_SINGLE_REBAR(f.model(), 0, 0, 25);
+
+    // New: "clear?" No stops at once.
+    f.prompter->confirmAnswers = {false};
+    f.window->newSection();
+    QCOMPARE(f.prompter->questions, QStringList{"Are You Sure to clear the Section??"});
+    QCOMPARE(f.model().NBAR(), 5);
+
+    // Yes, then Cancel at the save question: nothing is cleared.
+    f.prompter->confirmAnswers = {true};
+    f.prompter->saveAnswers = {Prompter::SaveChoice::Cancel};
+    f.window->newSection();
+    QCOMPARE(f.model().NBAR(), 5);
+
+    // Open after a change: Cancel keeps the model and opens nothing.
+    f.prompter->fileToOpen = QString(VELT_TEST_DATA_DIR) + "/empty.sec";
+    f.prompter->saveAnswers = {Prompter::SaveChoice::Cancel};
+    f.window->openSection();
+    QCOMPARE(f.model().NBAR(), 5);
+
+    // Yes and Discard: cleared, and nothing left to save.
+    f.prompter->confirmAnswers = {true};
+    f.prompter->saveAnswers = {Prompter::SaveChoice::Discard};
+    f.window->newSection();
+    QCOMPARE(f.model().NBAR(), 0);
+    QCOMPARE(f.model().CONC_POLY.NPOINT, 0);
+    QVERIFY(!f.window->isModified());
+    const int asked = f.prompter->questions.size();
+    f.window->openSection();
+    QCOMPARE(f.prompter->questions.size(), asked);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
