@@ -249,6 +249,7 @@ void MainWindow::createToolBar()
     toolBar_->setFloatable(false);
     toolBar_->setIconSize(QSize(20, 20));
     toolBar_->toggleViewAction()->setEnabled(false);
+    toolBar_->setContextMenuPolicy(Qt::PreventContextMenu);
     const Actions& a = actions;
     const std::vector<std::vector<std::pair<int, QAction*>>> groups = {
         {{1, a.newSection}, {2, a.openSection}, {3, a.saveSection}},
@@ -530,6 +531,8 @@ bool MainWindow::openSectionPath(const QString& path)
     if (ok) {
         tracker_.markSaved(workspace_.model);
         currentPath_ = path;
+        // The file brought its own material table.
+        materialDialog_->refresh();
     }
     return ok;
 }

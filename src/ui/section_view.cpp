@@ -35,6 +35,8 @@ SectionView::SectionView(SectionModel& model, QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
+    // The right button cancels the mode; it opens no menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     setMinimumSize(200, 150);
 }
 

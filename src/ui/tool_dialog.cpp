@@ -25,6 +25,12 @@ void ToolDialog::present()
     activateWindow();
 }
 
+void ToolDialog::refresh()
+{
+    if (isVisible())
+        prepare();
+}
+
 void ToolDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())

@@ -34,6 +34,9 @@ public:
 
     // Shows the dialog (or brings it forward) with freshly filled fields.
     void present();
+    // Fills the fields again if the dialog is showing (the model changed
+    // under it).
+    void refresh();
 
 protected:
     // Fills the fields from the model; called whenever the dialog is shown.

@@ -3,6 +3,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QTemporaryDir>
+
+#include "io/sec_file.h"
 
 #include "model/rebar_edit.h"
 #include "ui/tool_dialog.h"
@@ -25,6 +28,7 @@ private slots:
     void dialogsAppearOnlyWithTheirSelection();
     void alignCommands();
     void materialEditorShowsAndModifiesGrades();
+    void materialEditorFollowsAnOpenedFile();
     void materialEditorChangesNothingOnABadField();
     void displaySettingsCopyTheSwitches();
     void generalSetting();
@@ -242,6 +246,22 @@ void DialogsTest::materialEditorShowsAndModifiesGrades()
     QCOMPARE(f->model().STEEL_MAT[1].FY, 460.0);
     QCOMPARE(f->model().STEEL_MAT[2].NAME, std::string("STEEL2"));
     QVERIFY(f->window->isModified());
+}
+
+void DialogsTest::materialEditorFollowsAnOpenedFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("renamed.sec");
+    SectionModel other = FormCreate();
+    other.CONC_MAT.setCount(2);
+    other.CONC_MAT[1].NAME = "G32";
+    saveSectionFile(other, path.toStdString());
+
+    f->window->actions.materialSetting->trigger();
+    QVERIFY(f->window->openSectionPath(path));
+    auto* names = dialog("TForm4")->findChild<QComboBox*>("ComboBox2");
+    QCOMPARE(names->count(), 2);
+    QCOMPARE(edit("TForm4", "Edit1")->text(), QString("G32"));
 }
 
 void DialogsTest::materialEditorChangesNothingOnABadField()

@@ -167,7 +167,7 @@ void MainWindowTest::bandSelectsWithInclusiveLeftTopEdges()
     SectionModel& m = f.model();
     m.VIEW_SCALE = 1;
     const int W = f.window->viewWidth(), H = f.window->viewHeight();
-    // Bars at the screen points (W/2 + 100k, H/2).
+    // Bars 100 mm apart on a horizontal line through the centre.
     for (int k = 0; k < 4; ++k)
         ADD_SINGLE_REBAR(m, 100.0 * k, 0, 20);
     f.window->actions.selectRebars->trigger();
@@ -179,15 +179,21 @@ void MainWindowTest::bandSelectsWithInclusiveLeftTopEdges()
         QTest::mouseMove(f.view(), to);
         QTest::mouseRelease(f.view(), Qt::LeftButton, {}, to);
     };
+    // The bars' screen points, exactly.
+    auto screen = [&](int bar) {
+        const ScreenPoint s = worldToScreen(m, m.BARS[bar].X, m.BARS[bar].Y, W, H);
+        return QPoint(int(s.x), int(s.y));
+    };
     // Bar 1 on the left and top edges is in; bar 3 on the right edge is out.
-    drag(QPoint(W / 2, H / 2), QPoint(W / 2 + 200, H / 2 + 10));
+    drag(screen(1), screen(3) + QPoint(0, 10));
     QCOMPARE(m.NSEL(), 2);
     QCOMPARE(m.SEL[1], 1);
     QCOMPARE(m.SEL[2], 2);
     QCOMPARE(f.status1(9), QString("2"));
-    // Bar 4 on the bottom edge is out; an overlapping band adds bar 3 once.
-    drag(QPoint(W / 2 + 150, H / 2 - 10), QPoint(W / 2 + 350, H / 2));
-    drag(QPoint(W / 2 + 150, H / 2 - 10), QPoint(W / 2 + 250, H / 2 + 1));
+    // Bar 3 on the bottom edge is out; then an overlapping band adds it once.
+    drag(screen(2) + QPoint(-5, -10), screen(3) + QPoint(5, 0));
+    QCOMPARE(m.NSEL(), 2);
+    drag(screen(2) + QPoint(-5, -10), screen(4) + QPoint(0, 1));
     QCOMPARE(m.NSEL(), 3);
     QCOMPARE(m.SEL[3], 3);
     QCOMPARE(f.view()->editState().EDIT_MODE, int(MODE_SELECT));
