@@ -234,6 +234,7 @@ void SectionViewTest::renderPictures()
     };
 
     Fixture f;
+    save(f.window->grab().toImage(), "start");
     f.model() = compositeColumn(f.window->viewWidth(), f.window->viewHeight());
     f.find<QLineEdit>("Panel1", "Edit1")->setText("40");
     f.window->meshSection();
