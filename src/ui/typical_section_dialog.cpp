@@ -70,7 +70,8 @@ bool BuilderDialog::guarded(const std::function<void()>& body,
     try {
         body();
         return true;
-    } catch (const VeltError& e) {
+    } catch (const std::exception& e) {
+        // Whatever goes wrong stays a message: the program keeps running.
         const QString message = QString::fromStdString(e.what());
         if (reportError_)
             reportError_(message);

@@ -369,6 +369,8 @@ void BuilderDialogsTest::sketchesAndPreviewsRenderToPng()
     QVERIFY(typical.grab().save(sketchPath("dialog_typical.png")));
     typical.setShape(0);
     QVERIFY(typical.grab().save(sketchPath("dialog_typical_column.png")));
+    typical.setShape(2);
+    QVERIFY(typical.grab().save(sketchPath("dialog_typical_circle.png")));
 
     SteelSectionDialog steel(ws);
     steel.show();
