@@ -28,7 +28,7 @@ void checkType(int type)
                         std::to_string(COMPOSITE_TYPE_COUNT - 1) + ").");
 }
 
-const BarLayoutFields layoutFields = {"s", "rowsX", "numX", "diaX", "rowsY", "numY", "diaY", "numC", "diaC"};
+const BarLayoutFields layoutFields = {"c", "s", "rowsX", "numX", "diaX", "rowsY", "numY", "diaY", "numC", "diaC"};
 
 bool isColumn(int type) { return type == RectRcColumn || type == RectSrcColumn || type == RectSrcTube; }
 bool isBeam(int type) { return type == RectRcBeam || type == RectSrcBeam; }
@@ -144,21 +144,11 @@ CompositeSectionInput readCompositeInput(int type, const FieldTexts& texts)
         {"W2", &CompositeSectionInput::W2}, {"D2", &CompositeSectionInput::D2}, {"T2", &CompositeSectionInput::T2},
         {"t2", &CompositeSectionInput::t2},
     };
-    BarLayout& l = in.bars;
     for (const std::string& s : compositeFieldsRead(type)) {
         for (const auto& [name, member] : numbers)
             if (s == name)
                 in.*member = readNumber(fields, texts, s);
-        if (s == "c") l.cover = readNumber(fields, texts, s);
-        if (s == "s") l.spacer = readNumber(fields, texts, s);
-        if (s == "rowsX") l.first.rows = readInteger(fields, texts, s);
-        if (s == "numX") l.first.num = readInteger(fields, texts, s);
-        if (s == "diaX") l.first.dia = readNumber(fields, texts, s);
-        if (s == "rowsY") l.second.rows = readInteger(fields, texts, s);
-        if (s == "numY") l.second.num = readInteger(fields, texts, s);
-        if (s == "diaY") l.second.dia = readNumber(fields, texts, s);
-        if (s == "numC") l.thirdNum = readInteger(fields, texts, s);
-        if (s == "diaC") l.thirdDia = readNumber(fields, texts, s);
+        readLayoutField(in.bars, layoutFields, fields, texts, s);
     }
     checkCompositeInput(in);
     return in;

@@ -80,6 +80,30 @@ void addRingBars(std::vector<TBAR>& bars, double D, const BarLayout& l)
     }
 }
 
+bool readLayoutField(BarLayout& l, const BarLayoutFields& f, const std::vector<FieldSpec>& fields,
+                     const FieldTexts& texts, const std::string& symbol)
+{
+    const std::pair<const char*, double*> numbers[] = {
+        {f.cover, &l.cover},         {f.spacer, &l.spacer}, {f.dia1, &l.first.dia},
+        {f.dia2, &l.second.dia},     {f.dia3, &l.thirdDia},
+    };
+    const std::pair<const char*, int*> counts[] = {
+        {f.rows1, &l.first.rows},  {f.num1, &l.first.num}, {f.rows2, &l.second.rows},
+        {f.num2, &l.second.num},   {f.num3, &l.thirdNum},
+    };
+    for (const auto& [name, value] : numbers)
+        if (symbol == name) {
+            *value = readNumber(fields, texts, symbol);
+            return true;
+        }
+    for (const auto& [name, value] : counts)
+        if (symbol == name) {
+            *value = readInteger(fields, texts, symbol);
+            return true;
+        }
+    return false;
+}
+
 namespace {
 
 void checkRow(const FieldChecks& c, const BarRow& row, const char* rows, const char* num, const char* dia)

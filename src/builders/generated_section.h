@@ -61,6 +61,7 @@ inline constexpr int MAX_GENERATED_BARS = 10000;
 
 // The symbols of a layout's fields in a builder.
 struct BarLayoutFields {
+    const char* cover;
     const char* spacer;
     const char* rows1;
     const char* num1;
@@ -71,6 +72,11 @@ struct BarLayoutFields {
     const char* num3;
     const char* dia3;
 };
+
+// Reads `symbol` into the layout when it names one of the layout's fields;
+// false when it names none. Throws FieldConversionError as readNumber.
+bool readLayoutField(BarLayout& layout, const BarLayoutFields& f, const std::vector<FieldSpec>& fields,
+                     const FieldTexts& texts, const std::string& symbol);
 
 // Plausibility of the layouts (the cover is checked against the outline by
 // the builder): counts not negative, diameters and a needed spacer above

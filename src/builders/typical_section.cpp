@@ -85,6 +85,8 @@ void checkShapeIndex(int shape)
                         std::to_string(TYPICAL_SHAPE_COUNT - 1) + ").");
 }
 
+const BarLayoutFields layoutFields = {"d1", "s", "rows1", "num1", "dia1", "rows2", "num2", "dia2", "num3", "dia3"};
+
 using Member = double TypicalSectionInput::*;
 constexpr std::pair<const char*, Member> dimensionMembers[] = {
     {"B", &TypicalSectionInput::B},   {"H", &TypicalSectionInput::H},   {"D", &TypicalSectionInput::D},
@@ -143,7 +145,7 @@ double typicalValue(const TypicalSectionInput& input, const std::string& symbol)
         if (symbol == name)
             return input.*member;
     if (symbol == "d1")
-        return input.d1;
+        return input.bars.cover;
     throw std::invalid_argument("no dimension " + symbol);
 }
 
@@ -157,17 +159,9 @@ TypicalSectionInput readTypicalInput(int shape, const FieldTexts& texts)
         for (const auto& [name, member] : dimensionMembers)
             if (s == name)
                 in.*member = readNumber(fields, texts, s);
-        if (s == "rows1") in.row1.rows = readInteger(fields, texts, s);
-        if (s == "num1") in.row1.num = readInteger(fields, texts, s);
-        if (s == "dia1") in.row1.dia = readNumber(fields, texts, s);
-        if (s == "rows2") in.row2.rows = readInteger(fields, texts, s);
-        if (s == "num2") in.row2.num = readInteger(fields, texts, s);
-        if (s == "dia2") in.row2.dia = readNumber(fields, texts, s);
-        if (s == "num3") in.num3 = readInteger(fields, texts, s);
-        if (s == "dia3") in.dia3 = readNumber(fields, texts, s);
-        if (s == "s") in.s = readNumber(fields, texts, s);
+        if (readLayoutField(in.bars, layoutFields, fields, texts, s))
+            continue;
         if (s == "dtyp") in.dtyp = readNumber(fields, texts, s);
-        if (s == "d1") in.d1 = readNumber(fields, texts, s);
         if (s == "nseg") in.segments = readInteger(fields, texts, s);
         if (s == "rot") in.rotation = readNumber(fields, texts, s);
     }
@@ -175,10 +169,6 @@ TypicalSectionInput readTypicalInput(int shape, const FieldTexts& texts)
 }
 
 namespace {
-
-const BarLayoutFields layoutFields = {"s", "rows1", "num1", "dia1", "rows2", "num2", "dia2", "num3", "dia3"};
-
-BarLayout layoutOf(const TypicalSectionInput& in) { return {in.d1, in.s, in.row1, in.row2, in.num3, in.dia3}; }
 
 void checkSegments(const FieldChecks& c, int segments)
 {
@@ -194,28 +184,28 @@ void checkDimensions(const FieldChecks& c, const TypicalSectionInput& in)
     switch (in.shape) {
     case 0:
     case 1:
-        c.coverInside("d1", in.d1, {{"B", in.B}, {"H", in.H}});
+        c.coverInside("d1", in.bars.cover, {{"B", in.B}, {"H", in.H}});
         break;
     case 2:
-        c.coverInside("d1", in.d1, {{"D", in.D}});
+        c.coverInside("d1", in.bars.cover, {{"D", in.D}});
         break;
     case 3:
     case 5:
         c.lessThanHalf("T", in.T, "D", in.D);
         c.lessThan("t", in.t, "W", in.W);
-        c.coverInside("d1", in.d1, {{"T", in.T}, {"t", in.t}});
+        c.coverInside("d1", in.bars.cover, {{"T", in.T}, {"t", in.t}});
         break;
     case 4:
     case 6:
         c.lessThan("T", in.T, "D", in.D);
         c.lessThan("t", in.t, "W", in.W);
-        c.coverInside("d1", in.d1, {{"T", in.T}, {"t", in.t}});
+        c.coverInside("d1", in.bars.cover, {{"T", in.T}, {"t", in.t}});
         break;
     case 7:
-        c.coverInside("d1", in.d1, {{"D", in.D}, {"Wt", in.Wt}, {"Wb", in.Wb}});
+        c.coverInside("d1", in.bars.cover, {{"D", in.D}, {"Wt", in.Wt}, {"Wb", in.Wb}});
         break;
     case 8:
-        c.coverInside("d1", in.d1, {{"D", in.D}, {"W", in.W}});
+        c.coverInside("d1", in.bars.cover, {{"D", in.D}, {"W", in.W}});
         break;
     case 9:
     case 12: {
@@ -224,29 +214,29 @@ void checkDimensions(const FieldChecks& c, const TypicalSectionInput& in)
         c.lessThan(taper ? "tt" : "t", taper ? in.tt : in.t, "Wt", in.Wt);
         c.lessThan(taper ? "tb" : "t", taper ? in.tb : in.t, "Wb", in.Wb);
         if (taper)
-            c.coverInside("d1", in.d1, {{"Tt", in.Tt}, {"Tb", in.Tb}, {"tt", in.tt}, {"tb", in.tb}});
+            c.coverInside("d1", in.bars.cover, {{"Tt", in.Tt}, {"Tb", in.Tb}, {"tt", in.tt}, {"tb", in.tb}});
         else
-            c.coverInside("d1", in.d1, {{"Tt", in.Tt}, {"Tb", in.Tb}, {"t", in.t}});
+            c.coverInside("d1", in.bars.cover, {{"Tt", in.Tt}, {"Tb", in.Tb}, {"t", in.t}});
         break;
     }
     case 10:
         c.lessThan("T", in.T, "D", in.D);
         c.lessThan("tt", in.tt, "W", in.W);
-        c.coverInside("d1", in.d1, {{"T", in.T}, {"tt", in.tt}, {"tb", in.tb}});
+        c.coverInside("d1", in.bars.cover, {{"T", in.T}, {"tt", in.tt}, {"tb", in.tb}});
         break;
     case 11:
         c.lessThan("T", in.T, "D", in.D);
         c.lessThan("tb", in.tb, "W", in.W);
-        c.coverInside("d1", in.d1, {{"T", in.T}, {"tt", in.tt}, {"tb", in.tb}});
+        c.coverInside("d1", in.bars.cover, {{"T", in.T}, {"tt", in.tt}, {"tb", in.tb}});
         break;
     case 13:
         c.lessThan("W", in.W, "D", in.D);
-        c.coverInside("d1", in.d1, {{"W", in.W}});
+        c.coverInside("d1", in.bars.cover, {{"W", in.W}});
         break;
     case 14:
         c.lessThan("d", in.d, "D", in.D);
         c.lessThan("w", in.w, "W", in.W);
-        c.coverInside("d1", in.d1, {{c.caption("D") + " - " + c.caption("d"), in.D - in.d},
+        c.coverInside("d1", in.bars.cover, {{c.caption("D") + " - " + c.caption("d"), in.D - in.d},
                                     {c.caption("W") + " - " + c.caption("w"), in.W - in.w}});
         break;
     }
@@ -262,13 +252,13 @@ void checkTypicalInput(const TypicalSectionInput& in)
     checkDimensions(c, in);
     switch (info.bars) {
     case TypicalBars::Column:
-        checkColumnLayout(c, layoutFields, layoutOf(in), in.B, in.H);
+        checkColumnLayout(c, layoutFields, in.bars, in.B, in.H);
         break;
     case TypicalBars::Beam:
-        checkBeamLayout(c, layoutFields, layoutOf(in), in.H, true);
+        checkBeamLayout(c, layoutFields, in.bars, in.H, true);
         break;
     case TypicalBars::Rings:
-        checkRingLayout(c, layoutFields, layoutOf(in), in.D);
+        checkRingLayout(c, layoutFields, in.bars, in.D);
         break;
     case TypicalBars::RebarLine:
         c.positive("dtyp", in.dtyp);
@@ -353,17 +343,17 @@ GeneratedSection buildTypicalSection(const TypicalSectionInput& in)
     const TypicalShape& info = typicalShape(in.shape);
     GeneratedSection g;
     g.outline = shapeOf(in, 0, false);
-    g.rebarLine = shapeOf(in, in.d1, true);
+    g.rebarLine = shapeOf(in, in.bars.cover, true);
     g.centredOutline = in.shape <= 2;
     switch (info.bars) {
     case TypicalBars::Column:
-        addColumnBars(g.bars, in.B, in.H, layoutOf(in));
+        addColumnBars(g.bars, in.B, in.H, in.bars);
         break;
     case TypicalBars::Beam:
-        addBeamBars(g.bars, in.B, in.H, layoutOf(in));
+        addBeamBars(g.bars, in.B, in.H, in.bars);
         break;
     case TypicalBars::Rings:
-        addRingBars(g.bars, in.D, layoutOf(in));
+        addRingBars(g.bars, in.D, in.bars);
         break;
     case TypicalBars::RebarLine:
         for (int i = 0; i < g.rebarLine.NPOINT; ++i) {
@@ -418,11 +408,11 @@ double distanceToOutline(const TPOLYSHAPE& poly, TPOS p)
 // it, where there is room for the letter and no bar in the way.
 DimensionMark coverMark(const TypicalSectionInput& in)
 {
-    const TPOLYSHAPE line = shapeOf(in, in.d1, true);
+    const TPOLYSHAPE line = shapeOf(in, in.bars.cover, true);
     const TPOS first = line.PT[0];
-    DimensionMark mark{"d1", {first.X, first.Y - in.d1}, first, MarkSide::Right, 0};
+    DimensionMark mark{"d1", {first.X, first.Y - in.bars.cover}, first, MarkSide::Right, 0};
     if (typicalShape(in.shape).round) {
-        mark.from = {first.X + (first.X < 0 ? -in.d1 : in.d1), first.Y};
+        mark.from = {first.X + (first.X < 0 ? -in.bars.cover : in.bars.cover), first.Y};
         mark.side = MarkSide::Above;
         return mark;
     }
@@ -433,7 +423,7 @@ DimensionMark coverMark(const TypicalSectionInput& in)
         const TPOS a = line.PT[static_cast<std::size_t>(i)];
         const TPOS b = line.PT[static_cast<std::size_t>((i + 1) % line.NPOINT)];
         const TPOS mid{(a.X + b.X) / 2, a.Y};
-        const TPOS face{mid.X, mid.Y - in.d1};
+        const TPOS face{mid.X, mid.Y - in.bars.cover};
         if (std::abs(a.Y - b.Y) > tolerance || std::abs(b.X - a.X) <= longest ||
             distanceToOutline(outline, face) > tolerance)
             continue;

@@ -40,12 +40,10 @@ struct TypicalSectionInput {
     int shape = 0;
     // Dimensions; a shape uses the ones its boxes name.
     double B = 0, H = 0, D = 0, W = 0, T = 0, t = 0, Wt = 0, Wb = 0, Tt = 0, Tb = 0, tt = 0, tb = 0, d = 0, w = 0;
-    double d1 = 35;    // face to bar centre
-    double s = 25;     // spacing of further reinforcement layers
+    // The cover d1 (face to bar centre, also the rebar line's distance from
+    // the faces), the row spacer s and the three reinforcement rows.
+    BarLayout bars{35, 25, {1, 2, 25}, {1, 2, 25}, 1, 25};
     double dtyp = 25;  // bar diameter on the rebar line
-    BarRow row1{1, 2, 25}, row2{1, 2, 25};
-    int num3 = 1;
-    double dia3 = 25;
     int segments = 24;    // outline points per full circle of the round shapes
     double rotation = 0;  // degrees anticlockwise about the origin
 };

@@ -152,7 +152,7 @@ TEST(TypicalSection, EveryShapeAgreesWithItsDimensions)
         if (k == 0 || k == 1 || k == 3 || k == 4 || k == 5 || k == 6 || k == 9) {
             for (int i = 0; i < g.rebarLine.NPOINT; ++i) {
                 const double d = test::boundaryDistance(g.outline, g.rebarLine.PT[i]);
-                EXPECT_TRUE(std::abs(d - in.d1) < 1e-9 || std::abs(d - std::sqrt(2.0) * in.d1) < 1e-9) << i;
+                EXPECT_TRUE(std::abs(d - in.bars.cover) < 1e-9 || std::abs(d - std::sqrt(2.0) * in.bars.cover) < 1e-9) << i;
             }
         }
 
