@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,14 +37,19 @@ std::string data(const char* name) { return std::string(VELT_TEST_DATA_DIR) + "/
 
 CliRun cli(const std::string& arguments)
 {
-    const std::string dir = ::testing::TempDir();
-    const std::string out = dir + "/cli_out.txt", err = dir + "/cli_err.txt";
+    // Tests run as parallel processes: every run has files of its own.
+    static int counter = 0;
+    const std::string stem = ::testing::TempDir() + "/cli_analysis_" + std::to_string(getpid()) + "_" +
+                             std::to_string(++counter);
+    const std::string out = stem + ".out", err = stem + ".err";
     const std::string command = std::string(VELT_CLI_PATH) + " " + arguments + " >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     CliRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = readFile(out);
     r.err = readFile(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
     return r;
 }
 
@@ -104,7 +110,7 @@ TEST(CliCheck, ChecksTheCombinationsOfTheFileOrOfACsv)
     EXPECT_EQ(lines[1].substr(0, 34), "1,COMB1,-2000.000,150.000,-30.000,");
     EXPECT_NE(r.err.find("critical load combination"), std::string::npos) << r.err;
 
-    const std::string out = ::testing::TempDir() + "/loads_checked.csv";
+    const std::string out = ::testing::TempDir() + "/loads_checked_" + std::to_string(getpid()) + ".csv";
     r = cli("check " + kColumn + " --loads " + data("loads_basic.csv") + " --p-min 0 --mx-min 0 --my-min 0 -o " +
             out);
     ASSERT_EQ(r.status, 0) << r.err;
