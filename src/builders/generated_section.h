@@ -1,9 +1,9 @@
 #pragma once
-// What a builder produces before it touches the model: outline, rebar line,
-// bars and steel polygon, plus the dimension marks a sketch draws. Builders
-// check every value first and build a GeneratedSection; only a complete one
-// is written into the model, so a refused input leaves the section on screen
-// as it was.
+// What a builder produces before it touches the model (outline, rebar line,
+// bars, steel polygon), the bar layouts they share, and how a result enters
+// the model. Builders check every value first and build a GeneratedSection;
+// only a complete one is written into the model, so a refused input leaves
+// the section on screen as it was.
 
 #include <string>
 #include <vector>
