@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "io/sec_file.h"
 
@@ -325,6 +326,17 @@ void DialogsTest::printerSetting()
     click("TForm10", "Check Printer DPI");
     QCOMPARE(edit("TForm10", "Edit1")->text(), QString("1200"));
     QVERIFY(edit("TForm10", "Edit1")->isReadOnly());
+
+    // The printer-setup dialog opens over it and closes again.
+    bool shown = false;
+    QTimer::singleShot(100, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = true;
+            modal->close();
+        }
+    });
+    click("TForm10", "Set Printer");
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(DialogsTest)
