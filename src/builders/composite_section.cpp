@@ -39,8 +39,8 @@ bool isTubeInConcrete(int type) { return type == RectSrcTube || type == CirSrcTu
 std::vector<FieldSpec> fieldsFor(int type)
 {
     std::vector<FieldSpec> f = compositeFields();
-    for (FieldSpec& spec : f)
-        spec.caption = compositeCaption(type, spec.symbol);
+    for (FieldSpec& field : f)
+        field.caption = compositeCaption(type, field.symbol);
     return f;
 }
 
