@@ -27,9 +27,12 @@
 #include "ui/about_dialog.h"
 #include "ui/add_along_line_dialog.h"
 #include "ui/assign_diameter_dialog.h"
+#include "ui/composite_section_dialog.h"
 #include "ui/display_setting_dialog.h"
 #include "ui/general_setting_dialog.h"
 #include "ui/material_dialog.h"
+#include "ui/steel_section_dialog.h"
+#include "ui/typical_section_dialog.h"
 #include "ui/move_rebars_dialog.h"
 #include "ui/panel_status_bar.h"
 #include "ui/printer_setting_dialog.h"
@@ -406,8 +409,10 @@ QWidget* MainWindow::createSidePanel()
 
 void MainWindow::createDialogs()
 {
-    // Each window is created once and then shown and hidden. The builder,
-    // analysis, load-combination and table windows join here in their order.
+    // Each window is created once and then shown and hidden, in the order of
+    // the window table. The analysis, load-combination and table windows join
+    // here in their order.
+    auto* typical = new TypicalSectionDialog(workspace_, this);      // TForm2
     materialDialog_ = new MaterialDialog(*this, this);
     displayDialog_ = new DisplaySettingDialog(*this, this);
     assignDialog_ = new AssignDiameterDialog(*this, this);
@@ -416,6 +421,20 @@ void MainWindow::createDialogs()
     printerDialog_ = new PrinterSettingDialog(*this, printer_, this);
     addAlongLineDialog_ = new AddAlongLineDialog(*this, this);
     aboutDialog_ = new AboutDialog(*this, this);
+    auto* steel = new SteelSectionDialog(workspace_, this);          // TForm13
+    auto* composite = new CompositeSectionDialog(workspace_, this);  // TForm18
+
+    const std::pair<QAction*, BuilderDialog*> builders[] = {
+        {actions.buildTypicalSection, typical},
+        {actions.buildSteelSection, steel},
+        {actions.buildCompositeSection, composite}};
+    for (const auto& [action, dialog] : builders) {
+        dialog->setViewSizeSource([this] { return QSize(viewWidth(), viewHeight()); });
+        dialog->setErrorReporter([this, d = dialog](const QString& m) { prompter().error(d, m); });
+        connect(dialog, &BuilderDialog::sectionGenerated, this, [this] { DRAW_STRU(); });
+        connect(action, &QAction::triggered, dialog, &BuilderDialog::present);
+        action->setEnabled(true);
+    }
 
     auto wire = [this](QAction* action, ToolDialog* dialog) {
         connect(action, &QAction::triggered, dialog, &ToolDialog::present);

@@ -56,9 +56,9 @@ public:
         QAction* generalSetting = nullptr;
         QAction* printerSetting = nullptr;
         // Section
-        QAction* buildTypicalSection = nullptr;    // later: typical-section dialog
-        QAction* buildSteelSection = nullptr;      // later: steel-section dialog
-        QAction* buildCompositeSection = nullptr;  // later: composite-section dialog
+        QAction* buildTypicalSection = nullptr;
+        QAction* buildSteelSection = nullptr;
+        QAction* buildCompositeSection = nullptr;
         QAction* meshSection = nullptr;
         QAction* deleteAllSection = nullptr;
         QAction* deleteAllMesh = nullptr;

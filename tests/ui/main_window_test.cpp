@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -23,6 +24,7 @@ private slots:
     void startUpCreatesEveryWindowOnce();
     void toolButtonsCarryTheirCommands();
     void meshFromTheButton();
+    void builderFromTheSidePanelReplacesTheSection();
     void meshSizeThatIsNotANumber();
     void openingAMalformedFileKeepsTheModel();
     void bandSelectsWithInclusiveLeftTopEdges();
@@ -55,6 +57,9 @@ void MainWindowTest::startUpCreatesEveryWindowOnce()
         {"TForm10", "Printer Setting"},
         {"TForm11", "Add Rebar From Start Point to End Point"},
         {"TForm12", "About VELT Section"},
+        {"TForm2", "Build Typical Section"},
+        {"TForm13", "Build Steel Section"},
+        {"TForm18", "Build Composite Section"},
     };
     for (const auto& [name, caption] : dialogs) {
         const QList<QDialog*> found = main.findChildren<QDialog*>(name);
@@ -89,16 +94,19 @@ void MainWindowTest::toolButtonsCarryTheirCommands()
     // command comes with a later version.
     QCOMPARE(f.toolButton(20)->toolTip(), QString("Fiber Section Mesh"));
     QCOMPARE(f.toolButton(33)->toolTip(), QString("Select the Rebars"));
-    QVERIFY(!f.toolButton(13)->isEnabled());
-    QVERIFY(f.toolButton(13)->toolTip().startsWith("Build Typical Section ("));
-    QVERIFY(!f.speedButton(1)->isEnabled());
+    QVERIFY(f.toolButton(13)->isEnabled());
+    QCOMPARE(f.toolButton(13)->toolTip(), QString("Build Typical Section"));
+    QVERIFY(f.speedButton(1)->isEnabled());
+    QVERIFY(!f.toolButton(25)->isEnabled());
+    QVERIFY(f.toolButton(25)->toolTip().startsWith("Run PMM Analysis ("));
+    QVERIFY(!f.speedButton(2)->isEnabled());
     QVERIFY(!f.speedButton(17)->isEnabled());
     QVERIFY(f.toolButton(6)->isEnabled());
     QCOMPARE(f.toolButton(6)->toolTip(), QString("General Setting"));
     // Enabling the action is all a later window needs.
-    f.window->actions.buildTypicalSection->setEnabled(true);
-    QVERIFY(f.speedButton(1)->isEnabled());
-    QCOMPARE(f.toolButton(13)->toolTip(), QString("Build Typical Section"));
+    f.window->actions.pmAnalysis->setEnabled(true);
+    QVERIFY(f.speedButton(2)->isEnabled());
+    QCOMPARE(f.toolButton(25)->toolTip(), QString("Run PMM Analysis"));
 
     QCOMPARE(f.speedButton(3)->text(), QString("Fiber Section Mesh"));
     QCOMPARE(f.speedButton(11)->text(), QString("Add Singln Point Rebar"));
@@ -106,6 +114,23 @@ void MainWindowTest::toolButtonsCarryTheirCommands()
     QCOMPARE(f.status1(0), QString("Operation"));
     QCOMPARE(f.status1(1), QString());
     QCOMPARE(f.status2(0), QString("Mouse Point"));
+}
+
+void MainWindowTest::builderFromTheSidePanelReplacesTheSection()
+{
+    Fixture f;
+    f.open("rect_400x600_4bars.sec");
+    QTest::mouseClick(f.speedButton(1), Qt::LeftButton);
+    QDialog* typical = f.window->findChild<QDialog*>("TForm2");
+    QVERIFY(typical->isVisible());
+    QTest::mouseClick(typical->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    QVERIFY(f.prompter->errors.isEmpty());
+    // The default rectangle column replaces the opened section, and the
+    // status bar shows its counts at once.
+    QVERIFY(f.model().NBAR() != 4);
+    QCOMPARE(f.status1(7), QString::number(f.model().NBAR()));
+    QCOMPARE(f.status1(5), QString::number(f.model().CONC_POLY.NPOINT));
+    QVERIFY(f.model().VIEW_SCALE > 0);
 }
 
 void MainWindowTest::meshFromTheButton()
