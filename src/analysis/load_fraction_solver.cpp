@@ -140,7 +140,7 @@ Type2Result CALC_LOAD_FRACTION_type2(const FiberSection& fs, SolverState& st, do
     return r;
 }
 
-void SectionSolver::writeBack(SectionModel& model) const
+void writeBackFiberState(SectionModel& model, const FiberSection& fibers, const SolverState& state)
 {
     if (state.solved)
         fibers.writeState(model, state.fiberPlane, state.controlPlane);

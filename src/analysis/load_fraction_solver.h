@@ -48,6 +48,10 @@ struct Type2Result {
 Type2Result CALC_LOAD_FRACTION_type2(const FiberSection& fs, SolverState& st, double P, double MX, double MY,
                                      double eps_max);
 
+// Writes the fiber state of the last solve in `state` (if any) into the model
+// the section was packed from.
+void writeBackFiberState(SectionModel& model, const FiberSection& fibers, const SolverState& state);
+
 // A solver bound to one packed section and its section type, as the
 // analysis commands use it: every solve with all minimums 0 unless given.
 struct SectionSolver {
@@ -59,8 +63,7 @@ struct SectionSolver {
     {
         return CALC_LOAD_FRACTION_TYPE1(fibers, state, type, P, MX, MY, K_P, K_MX, K_MY);
     }
-    // Writes the fiber state of the last solve into the model.
-    void writeBack(SectionModel& model) const;
+    void writeBack(SectionModel& model) const { writeBackFiberState(model, fibers, state); }
 };
 
 }  // namespace velt

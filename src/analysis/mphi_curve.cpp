@@ -84,8 +84,7 @@ void runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState&
 {
     const FiberSection fibers(model);
     RUN_MPHI_ANALYSIS(model, fibers, state, input, results);
-    if (state.solved)
-        fibers.writeState(model, state.fiberPlane, state.controlPlane);
+    writeBackFiberState(model, fibers, state);
 }
 
 }  // namespace velt
