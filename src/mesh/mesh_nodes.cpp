@@ -160,12 +160,23 @@ void CHECK_MESH_POINT(SectionModel& model, double h)
     for (TNODE& n : model.KEY_NODES)
         n.USED = true;
 
-    // Grid nodes strictly inside the outline take part.
-    if (model.CONC_POLY.NPOINT > 0) {
-        const PolygonIndex outline(polygonPoints(model.CONC_POLY));
-        for (TNODE& n : model.GRID_NODES)
-            if (outline.locate({n.PX, n.PY}) == PIP_INSIDE)
+    // Grid nodes strictly inside the outline take part, and so do those
+    // strictly inside a steel shape: without them a steel-only section (or
+    // steel outside the concrete) would be meshed from its boundary alone,
+    // into slivers across its whole width that misplace its stresses.
+    std::vector<PolygonIndex> regions;
+    if (model.CONC_POLY.NPOINT > 0)
+        regions.emplace_back(polygonPoints(model.CONC_POLY));
+    for (int j = 1; j <= model.NSTEELPOLY(); ++j)
+        if (model.STEEL_POLY[j].NPOINT > 0)
+            regions.emplace_back(polygonPoints(model.STEEL_POLY[j]));
+    for (TNODE& n : model.GRID_NODES) {
+        for (const PolygonIndex& region : regions) {
+            if (region.locate({n.PX, n.PY}) == PIP_INSIDE) {
                 n.USED = true;
+                break;
+            }
+        }
     }
 
     // Grid nodes within 0.8·h of a boundary node are dropped. The grid is

@@ -107,7 +107,13 @@ TEST(MeshNodes, CoincidentVerticesMergeIntoTheFirstListed)
 // keep.
 TEST(MeshNodes, FiltersAgreeWithPairwiseComparison)
 {
+    SectionModel steelOnly = FormCreate();
+    steelOnly.STEEL_POLY.setCount(2);
+    steelOnly.STEEL_POLY[1] = rectangle(0, 0, 200, 400);
+    steelOnly.STEEL_POLY[2] = test::circle(500, 200, 150, 24);
+    recomputeGeometry(steelOnly, 1000, 800);
     const SectionModel sections[] = {
+        steelOnly,
         withOutline(test::circle(0, 0, 600, 48)),
         withOutline(polygon({{0, 0}, {400, 0}, {400, 100}, {100, 100}, {100, 600}, {0, 600}})),
         test::squareColumn(1000, 6, 25),
@@ -117,11 +123,13 @@ TEST(MeshNodes, FiltersAgreeWithPairwiseComparison)
             mesh(m, std::to_string(h).c_str());
             // Proximity filter.
             std::vector<bool> want(static_cast<std::size_t>(m.GRID_NODES.count()) + 1, false);
-            const PolygonIndex outline(polygonPoints(m.CONC_POLY));
             for (int g = 1; g <= m.GRID_NODES.count(); ++g) {
                 const TNODE& n = m.GRID_NODES[g];
                 bool used = PointInPolygon(polygonPoints(m.CONC_POLY).data(), m.CONC_POLY.NPOINT, {n.PX, n.PY}) ==
                             PIP_INSIDE;
+                for (const TPOLYSHAPE& steel : m.STEEL_POLY)
+                    used = used ||
+                           PointInPolygon(polygonPoints(steel).data(), steel.NPOINT, {n.PX, n.PY}) == PIP_INSIDE;
                 for (const Counted<TNODE>* list : {&m.KEY_NODES, &m.CONC_LINE_NODES, &m.STEEL_LINE_NODES})
                     for (const TNODE& b : *list)
                         if (std::sqrt((n.PX - b.PX) * (n.PX - b.PX) + (n.PY - b.PY) * (n.PY - b.PY)) <= 0.8 * h)
@@ -235,6 +243,26 @@ TEST(MeshFibers, SteelOnlySectionIsMeshedAboutTheSteelCentroid)
     EXPECT_EQ(m.SECTION_AREA, 0);
     EXPECT_EQ(m.STEEL_RATIO, 0);
     EXPECT_DOUBLE_EQ(m.FIBS[m.NFIB()].X, 0);
+}
+
+TEST(MeshFibers, SolidSteelIsMeshedThroughItsInterior)
+{
+    // A 200 × 400 steel plate alone: its fibers must spread over the plate,
+    // or bending across its width is badly underestimated.
+    SectionModel m = FormCreate();
+    m.STEEL_POLY.setCount(1);
+    m.STEEL_POLY[1] = rectangle(0, 0, 200, 400);
+    recomputeGeometry(m, 1000, 800);
+    mesh(m, "20");
+    EXPECT_GT(usedCount(m.GRID_NODES), 0);
+    double area = 0, secondMoment = 0;
+    for (const TFIB& f : m.FIBS) {
+        area += f.AREA;
+        secondMoment += f.AREA * f.X * f.X;
+    }
+    EXPECT_NEAR(area, 80000, 1e-6);
+    const double exact = 400.0 * 200 * 200 * 200 / 12;
+    EXPECT_NEAR(secondMoment, exact, 0.03 * exact);
 }
 
 TEST(MeshFibers, LShapeDropsTrianglesOfTheNotch)
