@@ -9,14 +9,7 @@ namespace velt {
 
 void deleteSteelSection(SectionModel& model)
 {
-    model.FIBS.reset();
-    model.CFIBS.reset();
-    model.GRID_NODES.reset();
-    model.CONC_LINE_NODES.reset();
-    model.STEEL_LINE_NODES.reset();
-    model.KEY_NODES.reset();
-    model.MASS_NODES.reset();
-    model.SHELLS.reset();
+    clearMeshAndNodes(model);
     model.STEEL_POLY.reset();
     model.SEL.reset();
 }

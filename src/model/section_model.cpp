@@ -44,7 +44,7 @@ SectionModel FormCreate()
     return model;
 }
 
-void CLEAR_MODEL(SectionModel& model)
+void clearMeshAndNodes(SectionModel& model)
 {
     model.FIBS.reset();
     model.CFIBS.reset();
@@ -54,6 +54,11 @@ void CLEAR_MODEL(SectionModel& model)
     model.KEY_NODES.reset();
     model.MASS_NODES.reset();
     model.SHELLS.reset();
+}
+
+void CLEAR_MODEL(SectionModel& model)
+{
+    clearMeshAndNodes(model);
     model.CONC_POLY.setNPoint(0);
     model.REBAR_POLY.setNPoint(0);
     model.STEEL_POLY.reset();

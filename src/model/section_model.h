@@ -83,6 +83,9 @@ void GEN_MAT(SectionModel& model);
 // The model as the main window builds it at start-up.
 SectionModel FormCreate();
 
+// Empties the fibers, control points, triangles and every mesh-node list.
+void clearMeshAndNodes(SectionModel& model);
+
 // Empties geometry, mesh and selection; keeps materials, load combinations and
 // settings; sets the view scale to 1.
 void CLEAR_MODEL(SectionModel& model);

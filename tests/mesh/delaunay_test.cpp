@@ -8,7 +8,7 @@
 #include "mesh/delaunay.h"
 #include "mesh/fiber_mesh.h"
 #include "mesh/mesh_nodes.h"
-#include "sections.h"
+#include "common/sections.h"
 
 using namespace velt;
 using Triple = std::array<int, 3>;

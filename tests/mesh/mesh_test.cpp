@@ -5,7 +5,7 @@
 #include "mesh/fiber_mesh.h"
 #include "mesh/mesh_nodes.h"
 #include "model/errors.h"
-#include "sections.h"
+#include "common/sections.h"
 
 using namespace velt;
 using test::polygon;

@@ -1,26 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "model/errors.h"
+#include "common/sections.h"
 #include "model/polygon_properties.h"
 
 using namespace velt;
 
-namespace {
+using test::polygon;
 
-TPOLYSHAPE polygon(std::initializer_list<TPOS> pts)
-{
-    TPOLYSHAPE p;
-    p.setNPoint(static_cast<int>(pts.size()));
-    int i = 0;
-    for (const TPOS& q : pts)
-        p.PT[static_cast<std::size_t>(i++)] = q;
-    return p;
-}
+namespace {
 
 TPOLYSHAPE rectangle(double x0, double y0, double x1, double y1, bool clockwise = false)
 {
-    return clockwise ? polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}})
-                     : polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    return clockwise ? polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}) : test::rectangle(x0, y0, x1, y1);
 }
 
 }  // namespace
