@@ -6,7 +6,7 @@
 #include "model/polygon_properties.h"
 #include "model/rebar_edit.h"
 #include "model/view_transform.h"
-#include "../mesh/sections.h"
+#include "../common/sections.h"
 
 using namespace velt;
 using velt::test::rectangle;

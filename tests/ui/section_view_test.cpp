@@ -14,7 +14,7 @@
 #include "ui/splash_window.h"
 #include "ui/tool_dialog.h"
 #include "ui_fixture.h"
-#include "../mesh/sections.h"
+#include "../common/sections.h"
 
 using namespace velt;
 using namespace velt::test;
