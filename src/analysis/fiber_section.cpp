@@ -1,6 +1,10 @@
 #include "analysis/fiber_section.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "analysis/material_laws.h"
 #include "model/errors.h"
@@ -38,42 +42,123 @@ double fiberStress(const TFIB& f, double eps)
     }
 }
 
+namespace {
+
+// Fibers a pass handles at once; every tile is padded to a multiple of it.
+constexpr int kLanes = 4;
+// Fibers a tile holds on average: small enough that the cracked part of a
+// section falls into whole tiles, large enough that testing a tile costs
+// little against sweeping it.
+constexpr double kTileFibers = 64;
+
+// Splits the fibers of one material (indices into the model's FIBS) into
+// tiles of neighbours on a grid over their extent, and appends them.
+void addTiles(const SectionModel& model, std::vector<int> fibers, FiberSection::Tile proto,
+              std::vector<FiberSection::Tile>& tiles, std::vector<double>& x, std::vector<double>& y,
+              std::vector<double>& a)
+{
+    double xmin = model.FIBS[fibers[0]].X, xmax = xmin, ymin = model.FIBS[fibers[0]].Y, ymax = ymin;
+    for (const int i : fibers) {
+        xmin = std::min(xmin, model.FIBS[i].X);
+        xmax = std::max(xmax, model.FIBS[i].X);
+        ymin = std::min(ymin, model.FIBS[i].Y);
+        ymax = std::max(ymax, model.FIBS[i].Y);
+    }
+    const double w = xmax - xmin, h = ymax - ymin;
+    const double cells = std::max(1.0, static_cast<double>(fibers.size()) / kTileFibers);
+    int nx = 1, ny = 1;
+    if (w > 0 && h > 0) {
+        nx = std::max(1, static_cast<int>(std::nearbyint(std::sqrt(cells * w / h))));
+        ny = std::max(1, static_cast<int>(std::ceil(cells / nx)));
+    } else if (w > 0) {
+        nx = static_cast<int>(std::ceil(cells));
+    } else if (h > 0) {
+        ny = static_cast<int>(std::ceil(cells));
+    }
+    auto cellOf = [&](int i) {
+        const TFIB& f = model.FIBS[i];
+        const int ix = w > 0 ? std::clamp(static_cast<int>((f.X - xmin) / w * nx), 0, nx - 1) : 0;
+        const int iy = h > 0 ? std::clamp(static_cast<int>((f.Y - ymin) / h * ny), 0, ny - 1) : 0;
+        return iy * nx + ix;
+    };
+    std::vector<std::pair<int, int>> keyed;  // (cell, fiber)
+    keyed.reserve(fibers.size());
+    for (const int i : fibers)
+        keyed.emplace_back(cellOf(i), i);
+    std::sort(keyed.begin(), keyed.end());
+
+    for (std::size_t k = 0; k < keyed.size();) {
+        const int cell = keyed[k].first;
+        FiberSection::Tile t = proto;
+        t.begin = static_cast<int>(x.size());
+        const TFIB& first = model.FIBS[keyed[k].second];
+        t.xmin = t.xmax = first.X;
+        t.ymin = t.ymax = first.Y;
+        for (; k < keyed.size() && keyed[k].first == cell; ++k) {
+            const TFIB& f = model.FIBS[keyed[k].second];
+            x.push_back(f.X);
+            y.push_back(f.Y);
+            a.push_back(f.AREA);
+            t.xmin = std::min(t.xmin, f.X);
+            t.xmax = std::max(t.xmax, f.X);
+            t.ymin = std::min(t.ymin, f.Y);
+            t.ymax = std::max(t.ymax, f.Y);
+        }
+        // Padding fibers sit on the first one and have no area: they add
+        // exactly zero.
+        while ((x.size() - static_cast<std::size_t>(t.begin)) % kLanes != 0) {
+            x.push_back(first.X);
+            y.push_back(first.Y);
+            a.push_back(0);
+        }
+        t.end = static_cast<int>(x.size());
+        tiles.push_back(t);
+    }
+}
+
+}  // namespace
+
 FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB())
 {
     if (nfib_ == 0)
         throw AnalysisError("The section has no fibers: mesh it first (Fiber Section Mesh).");
-    std::size_t nc = 0;
-    for (const TFIB& f : model.FIBS)
-        nc += f.TY == FIB_CONCRETE;
-    const std::size_t ns = static_cast<std::size_t>(nfib_) - nc;
-    for (auto* v : {&cx_, &cy_, &ca_, &cfc_, &ce0_, &cie0_})
-        v->reserve(nc + 1);
-    for (auto* v : {&sx_, &sy_, &sa_, &sfy_, &sey_})
-        v->reserve(ns + 1);
-    for (const TFIB& f : model.FIBS) {
-        if (f.TY == FIB_CONCRETE) {
-            cx_.push_back(f.X);
-            cy_.push_back(f.Y);
-            ca_.push_back(f.AREA);
-            cfc_.push_back(f.FC);
-            ce0_.push_back(f.EPS_0);
-            cie0_.push_back(f.EPS_0 > 0 ? 1 / f.EPS_0 : 0);
-        } else if (f.TY == FIB_STEEL || f.TY == FIB_REBAR) {
-            sx_.push_back(f.X);
-            sy_.push_back(f.Y);
-            sa_.push_back(f.AREA);
-            sfy_.push_back(f.FY1);
-            sey_.push_back(f.FY1 / STEEL_LAW_ES);
+
+    // Fibers grouped by the constants of their law, in the order the groups
+    // and fibers first appear.
+    std::map<std::pair<double, double>, std::vector<int>> concrete;
+    std::map<double, std::vector<int>> steel;
+    for (int i = 1; i <= nfib_; ++i) {
+        const TFIB& f = model.FIBS[i];
+        if (f.TY == FIB_CONCRETE)
+            concrete[{f.FC, f.EPS_0}].push_back(i);
+        else if (f.TY == FIB_STEEL || f.TY == FIB_REBAR)
+            steel[f.FY1].push_back(i);
+    }
+    x_.reserve(static_cast<std::size_t>(nfib_) * 2);
+    y_.reserve(x_.capacity());
+    a_.reserve(x_.capacity());
+    for (auto& [law, fibers] : concrete) {
+        Tile t;
+        t.fc = law.first;
+        t.e0 = law.second;
+        t.ie0 = law.second > 0 ? 1 / law.second : 0;
+        addTiles(model, std::move(fibers), t, concrete_, x_, y_, a_);
+    }
+    if (!concrete_.empty()) {
+        allConcrete_ = concrete_.front();
+        for (const Tile& t : concrete_) {
+            allConcrete_.xmin = std::min(allConcrete_.xmin, t.xmin);
+            allConcrete_.xmax = std::max(allConcrete_.xmax, t.xmax);
+            allConcrete_.ymin = std::min(allConcrete_.ymin, t.ymin);
+            allConcrete_.ymax = std::max(allConcrete_.ymax, t.ymax);
         }
     }
-    // Pad each block to an even length (see sectionForces): a fiber of zero
-    // area and zero strength adds nothing.
-    if (cx_.size() % 2 != 0)
-        for (auto* v : {&cx_, &cy_, &ca_, &cfc_, &ce0_, &cie0_})
-            v->push_back(0);
-    if (sx_.size() % 2 != 0)
-        for (auto* v : {&sx_, &sy_, &sa_, &sfy_, &sey_})
-            v->push_back(0);
+    for (auto& [fy, fibers] : steel) {
+        Tile t;
+        t.fy = fy;
+        t.ey = fy / STEEL_LAW_ES;
+        addTiles(model, std::move(fibers), t, steel_, x_, y_, a_);
+    }
 
     px_.reserve(static_cast<std::size_t>(model.NCFIB()));
     py_.reserve(static_cast<std::size_t>(model.NCFIB()));
@@ -86,56 +171,97 @@ FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB())
 
 namespace {
 
-// Two fibers at a time: the pass is bound by arithmetic throughput, and pairs
-// of doubles fill the vector registers every x86-64 processor has. Each lane
-// sums its own fibers (the even and the odd ones of a block), so the result is
-// the same on every run.
-using Lanes = double __attribute__((vector_size(2 * sizeof(double))));
+// Four fibers at a time in four lanes, each lane summing its own slots (the
+// slot number modulo 4), so the order of every sum is fixed by the packing.
+// The same source is compiled for processors with 256-bit vector registers
+// and for any x86-64 (where each operation is done as two 128-bit halves);
+// both do the same arithmetic lane by lane and give the same bits.
+using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
 
-Lanes load(const double* p)
+// The helpers are always inlined into the sweep, so no vector crosses a call,
+// whose passing convention would differ between the two builds; GCC warns of
+// that difference for the whole file all the same.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+[[gnu::always_inline]] inline Lanes load(const double* p)
 {
     Lanes v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-double sum(Lanes v) { return v[0] + v[1]; }
+[[gnu::always_inline]] inline Lanes splat(double v) { return Lanes{v, v, v, v}; }
+
+[[gnu::always_inline]] inline double sum(Lanes v) { return (v[0] + v[1]) + (v[2] + v[3]); }
+
+// The largest strain the plane has at a point of the box, computed as the
+// fibers' strains are, so that it is at least the strain computed for any
+// fiber inside (each rounding step is monotonic).
+inline double boxMaxStrain(const FiberSection::Tile& t, double A, double B, double C)
+{
+    return A + B * (B >= 0 ? t.xmax : t.xmin) + C * (C >= 0 ? t.ymax : t.ymin);
+}
+
+// Both laws are written without branches on the strain (the zone a fiber falls
+// in changes across the section, so branches mispredict), and the concrete
+// law multiplies by the peak strain's reciprocal instead of dividing.
+__attribute__((target_clones("avx2", "default"))) void sweep(const double* x, const double* y, const double* a,
+                                                              const FiberSection::Tile* concrete, std::size_t nc,
+                                                              const FiberSection::Tile& allConcrete,
+                                                              const FiberSection::Tile* steel, std::size_t ns,
+                                                              const double* plane, double* out)
+{
+    const double A = plane[0], B = plane[1], C = plane[2];
+    // A plane without compression anywhere in the concrete skips it whole.
+    if (nc > 0 && boxMaxStrain(allConcrete, A, B, C) <= 0)
+        nc = 0;
+    const Lanes va = splat(A), vb = splat(B), vc = splat(C);
+    const Lanes zero = splat(0), two = splat(2), es = splat(STEEL_LAW_ES);
+    Lanes N = zero, MX = zero, MY = zero;
+    for (std::size_t t = 0; t < nc; ++t) {
+        const FiberSection::Tile& tile = concrete[t];
+        // Concrete carries no tension: a tile wholly in tension adds zero.
+        if (boxMaxStrain(tile, A, B, C) <= 0)
+            continue;
+        const Lanes fc = splat(tile.fc), e0 = splat(tile.e0), ie0 = splat(tile.ie0);
+        for (int i = tile.begin; i < tile.end; i += kLanes) {
+            const Lanes fx = load(x + i), fy = load(y + i);
+            const Lanes eps = va + vb * fx + vc * fy;
+            const Lanes r = eps * ie0;
+            const Lanes parabola = fc * (two * r - r * r);
+            const Lanes s = eps <= zero ? zero : (eps <= e0 ? parabola : fc);
+            const Lanes force = s * load(a + i);
+            N += force;
+            MX += force * fx;
+            MY += force * fy;
+        }
+    }
+    for (std::size_t t = 0; t < ns; ++t) {
+        const FiberSection::Tile& tile = steel[t];
+        const Lanes fyield = splat(tile.fy), ey = splat(tile.ey), mey = splat(-tile.ey), mfy = splat(-tile.fy);
+        for (int i = tile.begin; i < tile.end; i += kLanes) {
+            const Lanes fx = load(x + i), fy = load(y + i);
+            const Lanes eps = va + vb * fx + vc * fy;
+            const Lanes s = eps > ey ? fyield : (eps < mey ? mfy : es * eps);
+            const Lanes force = s * load(a + i);
+            N += force;
+            MX += force * fx;
+            MY += force * fy;
+        }
+    }
+    out[0] = sum(N);
+    out[1] = sum(MX);
+    out[2] = sum(MY);
+}
 
 }  // namespace
 
 Vec3 FiberSection::sectionForces(const Vec3& ABC) const
 {
-    // Both laws are written without branches on the strain (the zone a fiber
-    // falls in changes across the section, so branches mispredict), and the
-    // concrete law multiplies by the peak strain's reciprocal instead of
-    // dividing. The blocks are padded to an even length with fibers of zero
-    // area.
-    const Lanes a = {ABC[1], ABC[1]}, b = {ABC[2], ABC[2]}, c = {ABC[3], ABC[3]};
-    const Lanes zero = {0, 0}, two = {2, 2}, es = {STEEL_LAW_ES, STEEL_LAW_ES};
-    Lanes N = zero, MX = zero, MY = zero;
-    for (std::size_t i = 0; i < cx_.size(); i += 2) {
-        const Lanes x = load(&cx_[i]), y = load(&cy_[i]);
-        const Lanes eps = a + b * x + c * y;
-        const Lanes fc = load(&cfc_[i]);
-        const Lanes r = eps * load(&cie0_[i]);
-        const Lanes parabola = fc * (two * r - r * r);
-        const Lanes s = eps <= zero ? zero : (eps <= load(&ce0_[i]) ? parabola : fc);
-        const Lanes force = s * load(&ca_[i]);
-        N += force;
-        MX += force * x;
-        MY += force * y;
-    }
-    for (std::size_t i = 0; i < sx_.size(); i += 2) {
-        const Lanes x = load(&sx_[i]), y = load(&sy_[i]);
-        const Lanes eps = a + b * x + c * y;
-        const Lanes ey = load(&sey_[i]), fy = load(&sfy_[i]);
-        const Lanes s = eps > ey ? fy : (eps < -ey ? -fy : es * eps);
-        const Lanes force = s * load(&sa_[i]);
-        N += force;
-        MX += force * x;
-        MY += force * y;
-    }
-    return vec3(sum(N), sum(MX), sum(MY));
+    double out[3];
+    sweep(x_.data(), y_.data(), a_.data(), concrete_.data(), concrete_.size(), allConcrete_, steel_.data(),
+          steel_.size(), &ABC[1], out);
+    return vec3(out[0], out[1], out[2]);
 }
 
 StrainExtremes FiberSection::controlExtremes(const Vec3& ABC, bool fromFirstPoint) const

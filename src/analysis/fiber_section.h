@@ -1,11 +1,18 @@
 #pragma once
 // The fiber model packed for the solvers. The model's TFIB records are wide
-// (drawing corners, indices, materials); a solver pass needs only a few
-// numbers per fiber, so they are copied once per analysis command into
-// contiguous arrays — concrete fibers in one block, steel and rebar fibers in
-// another — and every pass is a plain sweep over them without allocation.
-// The model's EPS and STRESS fields are written back once, after the last
-// solve, from the planes the solver state keeps.
+// (drawing corners, indices, materials); a solver pass needs only the centre
+// and area of each fiber and the constants of its material, so the fibers are
+// copied once per analysis command into contiguous arrays and every pass is a
+// plain sweep over them without allocation. The model's EPS and STRESS fields
+// are written back once, after the last solve, from the planes the solver
+// state keeps.
+//
+// The fibers are grouped into tiles: small patches of neighbouring fibers of
+// one kind and one material, each with its bounding box. A pass skips a
+// concrete tile whose box lies wholly in tension at the plane, because every
+// fiber in it would add exactly zero; in bending much of the section is
+// cracked, so this saves a large share of the work without changing a bit of
+// the result.
 
 #include <vector>
 
@@ -36,6 +43,8 @@ public:
     const matrx2& stiffness() const { return stiffness_; }
 
     // The fiber-state step: the section forces (N, N·mm, N·mm) of a plane.
+    // The sums run in a fixed order of the packed fibers, so a plane gives
+    // the same forces on every run and every processor.
     Vec3 sectionForces(const Vec3& ABC) const;
 
     // The control-point step: the largest and smallest strain of the plane at
@@ -49,15 +58,25 @@ public:
     // from.
     void writeState(SectionModel& model, const Vec3& fiberPlane, const Vec3& controlPlane) const;
 
+    // Fibers of one kind and material, slots [begin, end) of the packed
+    // arrays (a multiple of the lane count; the padding fibers have zero
+    // area), with the box their centres lie in.
+    struct Tile {
+        int begin = 0, end = 0;
+        double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        // Concrete: peak stress, peak strain and its reciprocal (0 for a peak
+        // strain of 0, whose parabola branch is never taken). Steel: yield
+        // stress and yield strain of the stress law.
+        double fc = 0, e0 = 0, ie0 = 0;
+        double fy = 0, ey = 0;
+    };
+
 private:
     int nfib_ = 0;
-    // Concrete fibers; cie0_ is 1 / EPS_0 (0 for a peak strain of 0, whose
-    // parabola branch is never taken).
-    std::vector<double> cx_, cy_, ca_, cfc_, ce0_, cie0_;
-    // Structural-steel and rebar fibers; sey_ is the yield strain FY1 / ES.
-    std::vector<double> sx_, sy_, sa_, sfy_, sey_;
-    // Control points.
-    std::vector<double> px_, py_;
+    std::vector<double> x_, y_, a_;  // packed fiber centres and areas
+    std::vector<Tile> concrete_, steel_;
+    Tile allConcrete_;  // the box of every concrete fiber
+    std::vector<double> px_, py_;  // control points
     matrx2 stiffness_{};
 };
 
