@@ -22,16 +22,24 @@ double atLeast(double v, double minimum) { return sign(v) * std::max(std::fabs(v
 template <class Scale>
 double iterate(const FiberSection& fs, SolverState& st, Scale&& scale)
 {
+    for (int i = 1; i <= 3; ++i)
+        if (!std::isfinite(st.LL[i]))
+            throw AnalysisError("The load is not a finite number.");
     st.KK = fs.stiffness();
     st.ABC = st.LL;
     GAUSSJ(st.KK, 3, st.ABC);
 
     const double LKL = CALC_LKL(3, st.KK, st.LL);
-    if (!(LKL > 0) || !std::isfinite(LKL))
+    if (!std::isfinite(LKL))
+        throw AnalysisError("The load vector is too large to solve.");
+    if (!(LKL > 0))
         throw AnalysisError("The load vector is zero: there is no direction to scale.");
 
     double lambda = 0;
+    ++st.counts.solves;
+    bool converged = false;
     for (int pass = 1; pass <= SOLVER_MAX_PASSES; ++pass) {
+        ++st.counts.passes;
         st.controlPlane = st.ABC;
         const double s = scale(st.ABC);
         for (int i = 1; i <= 3; ++i)
@@ -54,11 +62,16 @@ double iterate(const FiberSection& fs, SolverState& st, Scale&& scale)
         nrm = std::sqrt(nrm);
         if (nrm == 0)
             throw AnalysisError("No fiber carries force at the limiting strain state (zero section forces).");
-        if (!std::isfinite(lambda) || !std::isfinite(err / nrm))
+        if (!std::isfinite(lambda) || !std::isfinite(err / nrm) || !std::isfinite(st.ABC[1]) ||
+            !std::isfinite(st.ABC[2]) || !std::isfinite(st.ABC[3]))
             throw AnalysisError("The strain-plane iteration diverged (a non-finite value was reached).");
-        if (err / nrm < SOLVER_TOLERANCE)
+        if (err / nrm < SOLVER_TOLERANCE) {
+            converged = true;
             break;
+        }
     }
+    if (!converged)
+        ++st.counts.unconverged;
     return lambda;
 }
 

@@ -4,24 +4,25 @@
 #include <numbers>
 #include <string>
 
-#include "analysis/parallel_solves.h"
 #include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
 namespace velt {
 
+void checkMmSteps(int n) { checkStepCount("Myy-Mzz angle steps", n, MIN_MM_STEPS, MAX_MM_STEPS); }
+
+double mmDirectionAngle(int i, int MM_STEPS) { return static_cast<double>(i * 360) / MM_STEPS; }
+
 void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisResults& results,
                            double AXIAL_FORCE)
 {
     const int m = MM_STEPS;
-    checkStepCount("Myy-Mzz angle steps", m, MIN_MM_STEPS, MAX_MM_STEPS);
+    checkMmSteps(m);
     const double P = AXIAL_FORCE;
     std::vector<double> mx(static_cast<std::size_t>(m) + 1), my(static_cast<std::size_t>(m) + 1);
-    // Every direction's search starts afresh: the directions are independent.
-    runSolves(m + 1, solver.state, m, [&](int i, SolverState& st) {
-        const SectionSolver sv{solver.fibers, st, solver.type};
-        const double angle = static_cast<double>(i * 360) / m;
+    for (int i = 0; i <= m; ++i) {
+        const double angle = mmDirectionAngle(i, m);
         const double theta = angle * std::numbers::pi / 180;
         double MXt = 1000000 * std::sin(theta);
         double MYt = 1000000 * std::cos(theta);
@@ -29,14 +30,14 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
         for (int k = 0; k < 1000; ++k) {
             MXt *= f;
             MYt *= f;
-            f = sv.loadFraction(P, MXt, MYt);
+            f = solver.loadFraction(P, MXt, MYt);
             if (std::fabs(f - 1) < 0.01)
                 break;
         }
-        f = sv.loadFraction(P, MXt, MYt);
+        f = solver.loadFraction(P, MXt, MYt);
         mx[static_cast<std::size_t>(i)] = MXt * f;
         my[static_cast<std::size_t>(i)] = MYt * f;
-    });
+    }
     results.MM_MX = std::move(mx);
     results.MM_MY = std::move(my);
     results.MM_AXIAL = P;

@@ -12,6 +12,12 @@ namespace velt {
 
 inline constexpr int MIN_MM_STEPS = 1;
 inline constexpr int MAX_MM_STEPS = 10000;
+// Refuses (AnalysisError) a count outside MIN_MM_STEPS … MAX_MM_STEPS.
+void checkMmSteps(int n);
+
+// The direction of contour point i in degrees, 360·i / MM_STEPS (MX ∝ sin,
+// MY ∝ cos).
+double mmDirectionAngle(int i, int MM_STEPS);
 
 // The contour of MM_STEPS + 1 points at the directions 360·i / MM_STEPS
 // degrees (MX ∝ sin, MY ∝ cos) for the axial force AXIAL_FORCE (kN,

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/parallel_solves.h"
 #include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
 namespace velt {
+
+void checkMphiSteps(int n) { checkStepCount("M-Phi steps", n, MIN_MPHI_STEPS, MAX_MPHI_STEPS); }
 
 FibZone GET_FIB_ZONE(const SectionModel& model)
 {
@@ -41,7 +42,7 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
                        const MphiInput& input, AnalysisResults& results)
 {
     const int nstep = input.NSTEP;
-    checkStepCount("M-Phi steps", nstep, MIN_MPHI_STEPS, MAX_MPHI_STEPS);
+    checkMphiSteps(nstep);
     if (!(input.epsMax > 0) || !std::isfinite(input.epsMax))
         throw AnalysisError("The largest compressive strain must be positive.");
     const FibZone zone = GET_FIB_ZONE(model);
@@ -55,24 +56,22 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
                             "taken.");
 
     std::vector<double> M(static_cast<std::size_t>(nstep) + 1, 0), PHI(static_cast<std::size_t>(nstep) + 1, 0);
-    // Every step's search starts afresh: the steps are independent.
-    runSolves(nstep, state, nstep - 1, [&](int task, SolverState& st) {
-        const int i = task + 1;
+    for (int i = 1; i <= nstep; ++i) {
         const double eps = i * input.epsMax / nstep;
         double MXt = 1000000 * cx * sign, MYt = 1000000 * cy * sign;
         double f = 1;
         for (int k = 0; k < 1000; ++k) {
             MXt *= f;
             MYt *= f;
-            f = CALC_LOAD_FRACTION_type2(fibers, st, input.P, MXt, MYt, eps).LOAD_FRACTION;
+            f = CALC_LOAD_FRACTION_type2(fibers, state, input.P, MXt, MYt, eps).LOAD_FRACTION;
             if (std::fabs(f - 1) < 0.01)
                 break;
         }
-        const Type2Result last = CALC_LOAD_FRACTION_type2(fibers, st, input.P, MXt, MYt, eps);
+        const Type2Result last = CALC_LOAD_FRACTION_type2(fibers, state, input.P, MXt, MYt, eps);
         const double moment = (MXt + MYt) * last.LOAD_FRACTION;
         M[static_cast<std::size_t>(i)] = std::fabs(moment);
         PHI[static_cast<std::size_t>(i)] = std::fabs(last.KMAX_EPS - last.KMIN_EPS) / (depth / 1000);
-    });
+    }
     results.MPHI_M = std::move(M);
     results.MPHI_PHI = std::move(PHI);
     results.MPHI_SANG = SANG;

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "analysis/mm_curve.h"
-#include "analysis/parallel_solves.h"
 #include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
 namespace velt {
+
+void checkPmSteps(int n) { checkStepCount("P-M axial-force steps", n, MIN_PM_STEPS, MAX_PM_STEPS); }
 
 void CALC_NMAX(const SectionModel& model, AnalysisResults& results)
 {
@@ -47,7 +48,7 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
                            AnalysisResults& results, double ANG)
 {
     const int n = PM_STEPS;
-    checkStepCount("P-M axial-force steps", n, MIN_PM_STEPS, MAX_PM_STEPS);
+    checkPmSteps(n);
     constexpr double deg = std::numbers::pi / 180;
     const double s = std::sin(ANG * deg), c = std::cos(ANG * deg);
     const double s2 = std::sin((ANG + 180) * deg), c2 = std::cos((ANG + 180) * deg);
@@ -61,14 +62,10 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     r.PM_M.assign(size, 0);
 
     // Bending capacities on both sides, probed at 1 % of the squash load.
-    const double probe[2][2] = {{s, c}, {s2, c2}};
-    double lambda[2] = {};
-    runSolves(2, solver.state, 1, [&](int k, SolverState& st) {
-        const SectionSolver sv{solver.fibers, st, solver.type};
-        lambda[k] = sv.loadFraction(0.01 * r.NMAX, 1000000 * probe[k][0], 1000000 * probe[k][1]);
-    });
-    const double Mx0 = 1000000 * s * lambda[0], My0 = 1000000 * c * lambda[0];
-    const double Mx0b = 1000000 * s2 * lambda[1], My0b = 1000000 * c2 * lambda[1];
+    const double l1 = solver.loadFraction(0.01 * r.NMAX, 1000000 * s, 1000000 * c);
+    const double Mx0 = 1000000 * s * l1, My0 = 1000000 * c * l1;
+    const double l2 = solver.loadFraction(0.01 * r.NMAX, 1000000 * s2, 1000000 * c2);
+    const double Mx0b = 1000000 * s2 * l2, My0b = 1000000 * c2 * l2;
 
     auto store = [&](int k, double P, double MX, double MY, double side) {
         r.PM_P[k] = P;
@@ -77,28 +74,25 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
         r.PM_M[k] = side * std::sqrt(MX * MX + MY * MY);
     };
 
-    // Task 0 is the tension end (point 1); tasks 1 … n the rays of the angle
-    // side (points 2 … n + 1) and tasks n + 1 … 2n those of the opposite side
-    // from pure compression down (points n + 2 … 2n + 1). The tension end runs
-    // last in a one-core order too: point 2n + 2 repeats its search exactly,
-    // so its values and the solver state it leaves are taken from there.
-    runSolves(2 * n + 1, solver.state, 0, [&](int task, SolverState& st) {
-        const SectionSolver sv{solver.fibers, st, solver.type};
-        if (task == 0) {
-            double NN = r.NMIN, MX = 0, MY = 0;
-            CALC_PMM_POINT(sv, s, c, NN, MX, MY);
-            store(1, r.NMIN, MX, MY, 1);
-            return;
-        }
-        const bool angleSide = task <= n;
-        const int i = angleSide ? task : 2 * n + 1 - task;
+    // Points 2 … n + 1 on the angle side and n + 2 … 2n + 1 on the opposite
+    // side, from pure compression back down.
+    for (int k = 2; k <= 2 * n + 1; ++k) {
+        const bool angleSide = k <= n + 1;
+        const int i = angleSide ? k - 1 : 2 * n + 2 - k;
         const double t = static_cast<double>(i - 1) / (n - 1);
         const double P = r.NMIN + t * (r.NMAX - r.NMIN);
         const double mx = (angleSide ? Mx0 : Mx0b) * (1 - t), my = (angleSide ? My0 : My0b) * (1 - t);
-        const double l = sv.loadFraction(P, mx, my);
-        store(task + 1, l * P, l * mx, l * my, angleSide ? 1 : -1);
-    });
-    store(2 * n + 2, r.PM_P[1], r.PM_MX[1], r.PM_MY[1], 1);
+        const double l = solver.loadFraction(P, mx, my);
+        store(k, l * P, l * mx, l * my, angleSide ? 1 : -1);
+    }
+
+    // The tension end, which closes the polygon as point 1 and again as point
+    // 2n + 2. Every solve starts afresh, so the search repeated would give the
+    // same values and leave the same solver state: it runs once, last.
+    double NN = r.NMIN, MX = 0, MY = 0;
+    CALC_PMM_POINT(solver, s, c, NN, MX, MY);
+    store(1, r.NMIN, MX, MY, 1);
+    store(2 * n + 2, r.NMIN, MX, MY, 1);
     r.PM_ANG = ANG;
 
     takePmCurve(results, r);
@@ -108,8 +102,8 @@ void applyGeneralSetting(SectionModel& model, std::string_view pmStepsText, std:
 {
     const int pm = StrToInt(pmStepsText);
     const int mm = StrToInt(mmStepsText);
-    checkStepCount("P-M axial-force steps", pm, MIN_PM_STEPS, MAX_PM_STEPS);
-    checkStepCount("Myy-Mzz angle steps", mm, MIN_MM_STEPS, MAX_MM_STEPS);
+    checkPmSteps(pm);
+    checkMmSteps(mm);
     model.PM_STEPS = pm;
     model.MM_STEPS = mm;
 }

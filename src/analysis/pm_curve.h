@@ -13,6 +13,8 @@ namespace velt {
 // Allowed P-M axial-force steps per side.
 inline constexpr int MIN_PM_STEPS = 2;
 inline constexpr int MAX_PM_STEPS = 10000;
+// Refuses (AnalysisError) a count outside MIN_PM_STEPS … MAX_PM_STEPS.
+void checkPmSteps(int n);
 
 // Squash load and tension capacity (kN) from the fibers of the model.
 void CALC_NMAX(const SectionModel& model, AnalysisResults& results);

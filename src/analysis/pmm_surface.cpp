@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/parallel_solves.h"
 #include "analysis/pm_curve.h"
 
 namespace velt {
@@ -14,12 +13,10 @@ void runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& s
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
     const int n = model.PM_STEPS;
 
-    // The six curves are independent; the P-M results end with the 150° one.
+    // The P-M results end with the 150° curve.
     std::vector<AnalysisResults> curves(6);
-    runSolves(6, state, 5, [&](int c, SolverState& st) {
-        RUN_PM_CURVE_ANALYSIS(model, SectionSolver{fibers, st, solver.type}, n, curves[static_cast<std::size_t>(c)],
-                              30.0 * c);
-    });
+    for (int c = 0; c <= 5; ++c)
+        RUN_PM_CURVE_ANALYSIS(model, solver, n, curves[static_cast<std::size_t>(c)], pmmCurveAngle(c));
     PmmSurface surface = results.PMM;
     const std::size_t columns = static_cast<std::size_t>(2 * n + 3);
     surface.PMM_P.assign(6, std::vector<double>(columns, 0));

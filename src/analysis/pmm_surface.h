@@ -8,6 +8,9 @@
 
 namespace velt {
 
+// The moment angle of surface curve c (0 … 5), degrees.
+constexpr double pmmCurveAngle(int c) { return 30.0 * c; }
+
 // Run: the six curves into results.PMM (PMM_P, PMM_MX, PMM_MY) with the
 // model's PM_STEPS. The P-M results are left holding the curve at 150°, as
 // the P-M window's run would. All or nothing for the surface; the fiber state

@@ -15,6 +15,30 @@ using matrx2 = std::array<std::array<double, 4>, 4>;
 // strain gradient along X), 3 the Y component.
 inline Vec3 vec3(double a, double b, double c) { return Vec3{0, a, b, c}; }
 
+// Tallies of the solves a solver state has run: how many, how many passes
+// over the fibers they took in all, and how many ended at the pass limit
+// without converging (which returns the last iterate, not an error).
+struct SolveCounts {
+    long long solves = 0;
+    long long passes = 0;
+    long long unconverged = 0;
+
+    SolveCounts& operator+=(const SolveCounts& o)
+    {
+        solves += o.solves;
+        passes += o.passes;
+        unconverged += o.unconverged;
+        return *this;
+    }
+    friend SolveCounts operator-(SolveCounts a, const SolveCounts& b)
+    {
+        a.solves -= b.solves;
+        a.passes -= b.passes;
+        a.unconverged -= b.unconverged;
+        return a;
+    }
+};
+
 struct SolverState {
     matrx2 KK{};  // section stiffness; after GAUSSJ its inverse
     Vec3 LL{};    // the load vector the solver drives towards (N, N·mm, N·mm)
@@ -29,6 +53,7 @@ struct SolverState {
     Vec3 fiberPlane{};
     Vec3 controlPlane{};
     bool solved = false;  // a solve has run since the state was created
+    SolveCounts counts;   // accumulated over every solve of this state
 };
 
 // Gauss-Jordan elimination with full pivoting for unknowns 1 … N (N ≤ 3):

@@ -347,9 +347,10 @@ TEST(GeneralSetting, ReadsBothCountsBeforeChangingEither)
 namespace velt {
 namespace {
 
-// The solves of a curve are spread over the cores; each must equal the same
-// solve run on its own, bit for bit.
-TEST(ParallelSolves, CurvesEqualTheirPointsSolvedOneByOne)
+// Every solve of a curve starts afresh from its own load, so each point must
+// equal the same solve run on its own, bit for bit, and the command must end
+// with the state of its last solve.
+TEST(CurveSolves, CurvesEqualTheirPointsSolvedOneByOne)
 {
     SectionModel m = rcColumn(400, 600, 6, 8);
     m.PM_STEPS = 6;
