@@ -115,6 +115,9 @@ CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMini
 {
     CheckResult result;
     const int n = model.NFORCE();
+    if (n == 0)
+        throw AnalysisError("There are no load combinations to check: import a load file first.");
+    const SolveCounts before = state.counts;
 
     // A section that cannot be packed (no fibers) fails every combination
     // for the same reason.
@@ -147,19 +150,17 @@ CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMini
     }
 
     // The smallest load fraction; among equals the last one.
-    int crit = 0;
-    if (n > 0) {
-        double minimum = model.FORCES[1].LOAD_FRACTION;
-        crit = 1;
-        for (int i = 1; i <= n; ++i) {
-            const double lf = model.FORCES[i].LOAD_FRACTION;
-            if (lf <= minimum) {
-                minimum = lf;
-                crit = i;
-            }
+    double minimum = model.FORCES[1].LOAD_FRACTION;
+    int crit = 1;
+    for (int i = 1; i <= n; ++i) {
+        const double lf = model.FORCES[i].LOAD_FRACTION;
+        if (lf <= minimum) {
+            minimum = lf;
+            crit = i;
         }
     }
     model.CRIT_COMB = crit;
+    result.counts = state.counts - before;
     if (progress)
         progress(0);
     if (fibers)

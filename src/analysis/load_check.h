@@ -52,6 +52,7 @@ struct CheckFailure {
 
 struct CheckResult {
     std::vector<CheckFailure> failures;
+    SolveCounts counts;  // the solves of this check
     // "case Error:" + number, one per failed combination, for the message the
     // window shows once after the check.
     std::vector<std::string> messages() const;
@@ -59,10 +60,13 @@ struct CheckResult {
 
 // Check Member: solves every combination with its axial force negated (the
 // file counts compression negative, the solver positive), stores each load
-// fraction (999 when the solve fails) and sets CRIT_COMB to the combination
-// with the smallest one (the last among equals); 0 when there are none.
-// `progress` receives the percentage before each solve. Writes the fiber
-// state of the last solve back into the model.
+// fraction and sets CRIT_COMB to the combination with the smallest one (the
+// last among equals). A solve that fails does not stop the check: its
+// combination gets the load fraction 999 and is returned among the failures.
+// `progress` receives the percentage (rounded) before each solve and 0 at the
+// end. Writes the fiber state of the last solve back into the model.
+//
+// Throws AnalysisError, with nothing changed, when there are no combinations.
 CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMinimums& minimums,
                         const std::function<void(int percent)>& progress = {});
 

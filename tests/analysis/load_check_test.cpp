@@ -36,6 +36,10 @@ TEST(ForceCsv, ImportsNewtonsAsKilonewtonsAndSkipsTheHeaderAndBlankLines)
 
     importForceCsvFile(m, data("loads_header_only.csv"));
     EXPECT_EQ(m.NFORCE(), 0);
+    // A file without any line, not even a header, holds no combinations.
+    importForceCsvFile(m, data("loads_basic.csv"));
+    importForceCsvFile(m, data("loads_empty.csv"));
+    EXPECT_EQ(m.NFORCE(), 0);
 }
 
 TEST(ForceCsv, MalformedFilesLeaveTheCombinationsUnchanged)
@@ -160,13 +164,39 @@ TEST_F(CheckMember, FailedSolvesGet999AndAreReportedOnce)
     EXPECT_EQ(empty.CRIT_COMB, 2);
 }
 
-TEST_F(CheckMember, NoCombinationsMeansNoCriticalOne)
+TEST_F(CheckMember, WithoutCombinationsSaysSoAndKeepsTheCriticalOne)
 {
     m.CRIT_COMB = 3;
-    const CheckResult r = checkMember(m, st, CheckMinimums{});
-    EXPECT_TRUE(r.failures.empty());
-    EXPECT_EQ(m.CRIT_COMB, 0);
+    bool progressed = false;
+    try {
+        checkMember(m, st, CheckMinimums{}, [&](int) { progressed = true; });
+        ADD_FAILURE() << "no error";
+    } catch (const AnalysisError& e) {
+        EXPECT_STREQ(e.what(), "There are no load combinations to check: import a load file first.");
+    }
+    EXPECT_EQ(m.CRIT_COMB, 3);
+    EXPECT_FALSE(progressed);
     EXPECT_THROW(checkMinimums("1000", "x", "1000"), ConversionError);
+}
+
+TEST_F(CheckMember, CountsItsSolvesAndThoseThatRanOutOfPasses)
+{
+    // A tension load on this column ends in an all-tension state that the
+    // constant elastic stiffness approaches too slowly for the pass limit;
+    // the compression load converges.
+    addCombination("COMPRESSION", -1500, 100, 100);
+    addCombination("TENSION", 300, 0.1, 0);
+    const CheckResult r = checkMember(m, st, CheckMinimums{0, 0, 0});
+    EXPECT_EQ(r.counts.solves, 2);
+    EXPECT_EQ(r.counts.unconverged, 1);
+    EXPECT_GE(r.counts.passes, SOLVER_MAX_PASSES + 1);
+    EXPECT_TRUE(r.failures.empty());
+    // An unconverged solve still gives its last load fraction.
+    EXPECT_GT(m.FORCES[2].LOAD_FRACTION, 0);
+    EXPECT_LT(m.FORCES[2].LOAD_FRACTION, FAILED_LOAD_FRACTION);
+    // The state's tally runs on across commands.
+    checkMember(m, st, CheckMinimums{0, 0, 0});
+    EXPECT_EQ(st.counts.solves, 4);
 }
 
 }  // namespace
