@@ -1,5 +1,8 @@
-// Analysis commands of velt-section-cli: P-M and Myy-Mzz curves, load
-// checking, moment-curvature, the P-M-M surface and the text reports.
+// Analysis commands of velt-section-cli: P-M and Myy-Mzz curves, moment-
+// curvature, the P-M-M surface, load checking and the text reports. Each
+// loads and meshes a .sec file as `mesh` does, runs the analysis as its
+// window would (the section type set from the concrete outline) and prints
+// CSV at full precision, or with --text the text the window shows.
 
 #include <iostream>
 
@@ -25,18 +28,8 @@ std::vector<OptionSpec> withMesh(std::vector<OptionSpec> own)
     return all;
 }
 
-const OptionSpec kOutput{"output", "FILE", "write the text to FILE (CR LF line ends) instead of standard output"};
-const OptionSpec kFormat{"format", "text|csv",
-                         "text: the lines the analysis window shows and exports (default); csv: every value "
-                         "of every point at full precision"};
-
-bool csvFormat(const Args& args)
-{
-    const std::string f = args.get("format", "text");
-    if (f != "text" && f != "csv")
-        throw UsageError("--format must be text or csv, not '" + f + "'");
-    return f == "csv";
-}
+const OptionSpec kText{"text", "", "print the text the analysis window shows instead of CSV"};
+const OptionSpec kOutput{"output", "FILE", "write to FILE (CR LF line ends) instead of standard output"};
 
 void emit(const TextLines& lines, const Args& args)
 {
@@ -48,182 +41,213 @@ void emit(const TextLines& lines, const Args& args)
         std::cout << l << "\n";
 }
 
-// Prints a curve: the window's text, or with --format csv one row per point
-// (its number, then the values `row` gives) at full precision.
-template <class Row>
-int emitCurve(const Args& args, const TextLines& text, const char* header, int first, int last, Row&& row)
+// A CSV line: the index, then each value at full precision.
+std::string csvRow(int index, std::initializer_list<double> values)
 {
-    if (!csvFormat(args)) {
-        emit(text, args);
+    std::string line = std::to_string(index);
+    for (const double v : values)
+        line += "," + num(v);
+    return line;
+}
+
+// An option every run needs.
+void require(const Args& args, const std::string& name)
+{
+    if (!args.has(name))
+        throw UsageError("--" + name + " is required");
+}
+
+// A step count: not an integer, or outside the range `check` accepts, is
+// bad usage.
+int stepsOption(const Args& args, int fallback, void (*check)(int))
+{
+    const int n = args.integer("steps", fallback);
+    try {
+        check(n);
+    } catch (const AnalysisError& e) {
+        throw UsageError(std::string("--steps: ") + e.what());
+    }
+    return n;
+}
+
+// The section of FILE meshed as `mesh` does, with its warnings on stderr.
+SectionModel meshedSection(const Args& args)
+{
+    MeshResult mesh;
+    SectionModel m = loadAndMesh(args.positional[0], args, &mesh);
+    for (const std::string& w : mesh.warnings)
+        std::cerr << "warning: " << w << "\n";
+    return m;
+}
+
+// Runs an analysis step: its errors name the section file, and the solves
+// that ran out of passes are reported on stderr (their last iterates are
+// used, as the windows use them).
+template <class Run>
+void analyse(const Args& args, const SolverState& state, Run&& run)
+{
+    const std::string& path = args.positional[0];
+    try {
+        run();
+    } catch (const VeltError& e) {
+        throw VeltError(path + ": " + e.what());
+    }
+    const SolveCounts& c = state.counts;
+    if (c.unconverged > 0)
+        std::cerr << path << ": " << c.unconverged << " of " << c.solves << " solves did not converge within "
+                  << SOLVER_MAX_PASSES << " passes; their last iterates are used\n";
+}
+
+int runPm(const Args& args)
+{
+    require(args, "angle");
+    const double ANG = args.number("angle", 0);
+    const int steps = stepsOption(args, 30, checkPmSteps);
+    SectionModel m = meshedSection(args);
+    m.PM_STEPS = steps;
+    AnalysisResults r;
+    SolverState st;
+    analyse(args, st, [&] { runPmAnalysis(m, r, st, ANG); });
+    if (args.has("text")) {
+        emit(GEN_PM_CURVE_TEXT(r), args);
         return 0;
     }
-    TextLines out = {header};
-    for (int i = first; i <= last; ++i) {
-        std::string line = std::to_string(i);
-        for (const double v : row(i))
-            line += "," + num(v);
-        out.push_back(std::move(line));
-    }
+    TextLines out = {"Point,P,MX,MY,M"};
+    for (int i = 1; i <= r.pmPointCount(); ++i)
+        out.push_back(csvRow(i, {r.PM_P[i], r.PM_MX[i], r.PM_MY[i], r.PM_M[i]}));
     emit(out, args);
     return 0;
 }
 
-// Steps of an analysis: the option's value, or the setting's default.
-int steps(const Args& args, int fallback) { return args.integer("steps", fallback); }
-
-int runPm(const Args& args)
-{
-    SectionModel m = loadAndMesh(args.positional[0], args);
-    m.PM_STEPS = steps(args, m.PM_STEPS);
-    csvFormat(args);  // a bad --format is refused before the work
-    const std::string dir = args.get("direction", args.has("angle") ? "angle" : "mxx");
-    PmDirection d = PmDirection::Mxx;
-    if (dir == "myy")
-        d = PmDirection::Myy;
-    else if (dir == "angle")
-        d = PmDirection::Angle;
-    else if (dir != "mxx")
-        throw UsageError("--direction must be mxx, myy or angle, not '" + dir + "'");
-    double ANG = 0;
-    try {
-        ANG = pmRunAngle(d, args.get("angle", "45"));
-    } catch (const ConversionError& e) {
-        throw UsageError(std::string("--angle: ") + e.what());
-    }
-    AnalysisResults r;
-    SolverState st;
-    runPmAnalysis(m, r, st, ANG);
-    return emitCurve(args, GEN_PM_CURVE_TEXT(r), "NUM,P,MX,MY,M", 1, r.pmPointCount(), [&](int i) {
-        return std::vector<double>{r.PM_P[i], r.PM_MX[i], r.PM_MY[i], r.PM_M[i]};
-    });
-}
-
 int runMm(const Args& args)
 {
-    SectionModel m = loadAndMesh(args.positional[0], args);
-    m.MM_STEPS = steps(args, m.MM_STEPS);
-    csvFormat(args);  // a bad --format is refused before the work
+    require(args, "axial");
+    args.number("axial", 0);  // not a number: bad usage
+    const int steps = stepsOption(args, 24, checkMmSteps);
+    SectionModel m = meshedSection(args);
+    m.MM_STEPS = steps;
     AnalysisResults r;
     SolverState st;
-    try {
-        runMmAnalysis(m, r, st, args.get("axial", "1000"));
-    } catch (const ConversionError& e) {
-        throw UsageError(std::string("--axial: ") + e.what());
+    analyse(args, st, [&] { runMmAnalysis(m, r, st, args.get("axial", "")); });
+    if (args.has("text")) {
+        emit(GEN_MM_CURVE_TEXT(r), args);
+        return 0;
     }
-    const int last = r.mmLastIndex();
-    return emitCurve(args, GEN_MM_CURVE_TEXT(r), "NUM,ANGLE,MX,MY", 0, last, [&](int i) {
-        return std::vector<double>{static_cast<double>(i * 360) / last, r.MM_MX[i], r.MM_MY[i]};
-    });
-}
-
-CheckMinimums minimumsOf(const Args& args)
-{
-    CheckMinimums k;
-    k.K_P = args.number("p-min", k.K_P);
-    k.K_MX = args.number("mx-min", k.K_MX);
-    k.K_MY = args.number("my-min", k.K_MY);
-    return k;
-}
-
-// Loads the combinations of --loads (when given) and checks them all;
-// failures and the critical combination are reported on standard error.
-void checkCombinations(SectionModel& m, const Args& args)
-{
-    if (args.has("loads"))
-        importForceCsvFile(m, args.get("loads", ""));
-    if (m.NFORCE() == 0)
-        throw VeltError("no load combinations to check: give --loads FILE.csv or a section file with combinations");
-    SolverState st;
-    const CheckResult result = checkMember(m, st, minimumsOf(args));
-    for (const CheckFailure& f : result.failures)
-        std::cerr << "case Error:" << f.index << " (" << f.reason << ")\n";
-    if (const auto c = criticalCombinationText(m))
-        std::cerr << "critical load combination " << c->number << " " << c->name << ": load fraction "
-                  << c->loadFraction << " (P " << c->P << ", Mx " << c->MX << ", My " << c->MY << ")\n";
-}
-
-const std::vector<OptionSpec> kCheckOptions = {
-    {"loads", "FILE.csv", "load combinations to import (No,LoadComb,P[N],Mx[Nmm],My[Nmm]; first line a header); "
-                          "default: the combinations of the section file"},
-    {"p-min", "KN", "smallest axial force the solver uses (default 1000)"},
-    {"mx-min", "KNM", "smallest moment Mx the solver uses (default 1000)"},
-    {"my-min", "KNM", "smallest moment My the solver uses (default 1000)"},
-};
-
-int runCheck(const Args& args)
-{
-    SectionModel m = loadAndMesh(args.positional[0], args);
-    checkCombinations(m, args);
-    emit(SAVE_FORCE_CSV_FILE(m), args);
+    TextLines out = {"Point,Angle,MX,MY"};
+    for (int i = 0; i <= r.mmLastIndex(); ++i)
+        out.push_back(csvRow(i, {mmDirectionAngle(i, steps), r.MM_MX[i], r.MM_MY[i]}));
+    emit(out, args);
     return 0;
 }
 
 int runMphi(const Args& args)
 {
-    SectionModel m = loadAndMesh(args.positional[0], args);
-    csvFormat(args);  // a bad --format is refused before the work
+    require(args, "axial");
     const std::string axis = args.get("axis", "x");
     if (axis != "x" && axis != "y")
         throw UsageError("--axis must be x or y, not '" + axis + "'");
     MphiInput in;
-    try {
-        in = mphiInput(axis == "x" ? MphiAxis::AboutX : MphiAxis::AboutY, args.has("negative"),
-                       args.get("axial", "1000"), args.get("max-strain", "0.0035"), args.get("steps", "20"));
-    } catch (const ConversionError& e) {
-        throw UsageError(e.what());
-    }
+    in.axis = axis == "x" ? MphiAxis::AboutX : MphiAxis::AboutY;
+    in.negative = args.has("negative");
+    in.P = args.number("axial", in.P);
+    in.epsMax = args.number("max-strain", in.epsMax);
+    in.NSTEP = stepsOption(args, in.NSTEP, checkMphiSteps);
+    SectionModel m = meshedSection(args);
     AnalysisResults r;
     SolverState st;
-    runMphiAnalysis(m, r, st, in);
-    return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "NUM,M,PHI", 0, r.mphiLastIndex(),
-                     [&](int i) { return std::vector<double>{r.MPHI_M[i], r.MPHI_PHI[i]}; });
+    analyse(args, st, [&] { runMphiAnalysis(m, r, st, in); });
+    if (args.has("text")) {
+        emit(GEN_M_fai_CURVE_TEXT(r), args);
+        return 0;
+    }
+    TextLines out = {"Step,M,Phi"};
+    for (int i = 0; i <= r.mphiLastIndex(); ++i)
+        out.push_back(csvRow(i, {r.MPHI_M[i], r.MPHI_PHI[i]}));
+    emit(out, args);
+    return 0;
 }
 
 int runPmm(const Args& args)
 {
-    SectionModel m = loadAndMesh(args.positional[0], args);
-    m.PM_STEPS = steps(args, m.PM_STEPS);
+    const int steps = stepsOption(args, 30, checkPmSteps);
+    SectionModel m = meshedSection(args);
+    m.PM_STEPS = steps;
     AnalysisResults r;
     SolverState st;
-    runPmmSurface(m, r, st);
-    emit(GEN_PM_CURVE_TEXT(r.PMM), args);
+    analyse(args, st, [&] { runPmmSurface(m, r, st); });
+    if (args.has("text")) {
+        emit(GEN_PM_CURVE_TEXT(r.PMM), args);
+        return 0;
+    }
+    TextLines out = {"Curve,Angle,Point,P,MX,MY"};
+    for (int c = 0; c <= 5; ++c)
+        for (int j = 1; j <= r.PMM.pointCount(); ++j)
+            out.push_back(std::to_string(c) + "," + num(pmmCurveAngle(c)) + "," +
+                          csvRow(j, {r.PMM.PMM_P[c][j], r.PMM.PMM_MX[c][j], r.PMM.PMM_MY[c][j]}));
+    emit(out, args);
     return 0;
 }
 
-int gradeByName(const Counted<TMAT>& table, const Args& args, const std::string& option)
+const std::vector<OptionSpec> kCheckOptions = {
+    {"loads", "FORCES.csv",
+     "load combinations to check, read as Import does (No,LoadComb,P[N],Mx[Nmm],My[Nmm]; the first line a "
+     "header); default: the combinations of the section file"},
+    {"min-p", "KN", "smallest axial force the solver uses (default 1000)"},
+    {"min-mx", "KNM", "smallest moment Mx the solver uses (default 1000)"},
+    {"min-my", "KNM", "smallest moment My the solver uses (default 1000)"},
+};
+
+// Check Member on the file's combinations or those of --loads; the failed
+// combinations and the critical one are reported on stderr.
+void checkCombinations(SectionModel& m, const Args& args)
 {
-    const std::string name = args.get(option, "");
-    for (int i = 1; i <= table.count(); ++i)
-        if (table[i].NAME == name)
-            return i;
-    return 1;  // not given: the first grade, as the mesh took it
+    CheckMinimums k;
+    k.K_P = args.number("min-p", k.K_P);
+    k.K_MX = args.number("min-mx", k.K_MX);
+    k.K_MY = args.number("min-my", k.K_MY);
+    if (args.has("loads"))
+        importForceCsvFile(m, args.get("loads", ""));
+    SolverState st;
+    CheckResult result;
+    analyse(args, st, [&] { result = checkMember(m, st, k); });
+    for (const CheckFailure& f : result.failures)
+        std::cerr << "case Error:" << f.index << " (" << m.FORCES[f.index].COMB_NAME << "): " << f.reason << "\n";
+    if (const auto c = criticalCombinationText(m))
+        std::cerr << "critical load combination " << c->number << " " << c->name << ": load fraction "
+                  << c->loadFraction << " (P " << c->P << ", Mx " << c->MX << ", My " << c->MY << ")\n";
+}
+
+int runCheck(const Args& args)
+{
+    SectionModel m = meshedSection(args);
+    checkCombinations(m, args);
+    emit(SAVE_FORCE_CSV_FILE(m), args);
+    return 0;
 }
 
 int runReport(const Args& args)
 {
-    SectionModel m = loadAndMesh(args.positional[0], args);
     const std::string kind = args.get("kind", "summary");
-    MeshGrades grades;
-    grades.concrete = gradeByName(m.CONC_MAT, args, "concrete");
-    grades.steel = gradeByName(m.STEEL_MAT, args, "steel");
-    grades.rebar = gradeByName(m.STEEL_MAT, args, "rebar");
+    if (kind != "summary" && kind != "data" && kind != "pm")
+        throw UsageError("--kind must be summary, data or pm, not '" + kind + "'");
+    SectionModel m = meshedSection(args);
+    const MeshGrades grades = meshGrades(m, args);
     if (kind == "summary") {
         emit(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", "100")), args);
     } else if (kind == "data") {
         if (args.has("loads") || m.NFORCE() > 0)
             checkCombinations(m, args);
         emit(GEN_SECTION_DATA_TEXT(m, grades), args);
-    } else if (kind == "pm") {
+    } else {
         m.PM_STEPS = args.integer("pm-steps", m.PM_STEPS);
         m.MM_STEPS = args.integer("mm-steps", m.MM_STEPS);
+        const std::string angle = args.get("angle", "45"), axial = args.get("axial", "1000");
+        args.number("angle", 0);  // not a number: bad usage
+        args.number("axial", 0);
         AnalysisResults r;
         SolverState st;
         TextPage page;
-        try {
-            page = pmmTextReportPage(m, r, st, args.get("angle", "45"), args.get("axial", "1000"));
-        } catch (const ConversionError& e) {
-            throw UsageError(e.what());
-        }
+        analyse(args, st, [&] { page = pmmTextReportPage(m, r, st, angle, axial); });
         // The page's four blocks one after another, in printing order.
         TextLines out;
         int lastX = page.lines.empty() ? 0 : page.lines.front().x;
@@ -234,53 +258,55 @@ int runReport(const Args& args)
             out.push_back(p.text);
         }
         emit(out, args);
-    } else {
-        throw UsageError("--kind must be summary, data or pm, not '" + kind + "'");
     }
     return 0;
 }
 
 const bool registered = [] {
-    registerCommand({"pm", "FILE.sec [mesh options] [--direction mxx|myy|angle] [--angle DEG] [--steps N]",
-                     "P-M interaction curve (kN, kNm) as \"Run P-M Analysis\" computes it; --angle implies "
-                     "--direction angle and, as in the window, runs at the negated angle",
+    registerCommand({"pm", "FILE.sec --angle ANG [--steps N] [--text] [mesh options]",
+                     "P-M interaction curve at the moment angle ANG in degrees, taken as given (MX with its sine, "
+                     "MY with its cosine): CSV Point,P,MX,MY,M of the 2N+2 points (kN, kNm)",
                      {"FILE.sec"},
-                     withMesh({{"direction", "mxx|myy|angle", "bending direction (default mxx)"},
-                               {"angle", "DEG", "moment angle of --direction angle (default 45)"},
+                     withMesh({{"angle", "ANG", "moment angle in degrees (required)"},
                                {"steps", "N", "axial-force steps per side (default 30)"},
-                               kFormat,
+                               kText,
                                kOutput}),
                      runPm});
-    registerCommand({"mm", "FILE.sec [mesh options] [--axial KN] [--steps N]",
-                     "Myy-Mzz moment contour at an axial force (kN, compression positive)",
+    registerCommand({"mm", "FILE.sec --axial P [--steps N] [--text] [mesh options]",
+                     "Myy-Mzz moment contour at the axial force P (kN, compression positive): CSV "
+                     "Point,Angle,MX,MY of points 0 ... N",
                      {"FILE.sec"},
-                     withMesh({{"axial", "KN", "axial force (default 1000)"},
+                     withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
                                {"steps", "N", "angle steps over the full circle (default 24)"},
-                               kFormat,
+                               kText,
                                kOutput}),
                      runMm});
-    std::vector<OptionSpec> checkOptions = kCheckOptions;
-    checkOptions.push_back(kOutput);
-    registerCommand({"check", "FILE.sec [mesh options] [--loads FILE.csv] [--p-min KN] [--mx-min KNM] [--my-min KNM]",
-                     "load fraction of every load combination and the critical one; prints the table as "
-                     "\"Export CSV File\" writes it (kN, kNm), the critical combination and failures on stderr",
-                     {"FILE.sec"}, withMesh(checkOptions), runCheck});
-    registerCommand({"mphi", "FILE.sec [mesh options] [--axis x|y] [--negative] [--axial KN] [--max-strain E] "
-                             "[--steps N]",
-                     "moment-curvature curve (kNm, 1/m) at a fixed axial force",
+    registerCommand({"mphi",
+                     "FILE.sec --axial P [--max-strain 0.0035] [--steps 20] [--axis x|y] [--negative] [--text] "
+                     "[mesh options]",
+                     "moment-curvature curve at the axial force P: CSV Step,M,Phi of steps 0 ... N (kNm, 1/m)",
                      {"FILE.sec"},
-                     withMesh({{"axis", "x|y", "bend about the X axis (moment Mxx, default) or the Y axis"},
-                               {"negative", "", "negative moment"},
-                               {"axial", "KN", "axial force, compression positive (default 1000)"},
+                     withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
                                {"max-strain", "E", "largest compressive strain of the last step (default 0.0035)"},
                                {"steps", "N", "number of steps (default 20)"},
-                               kFormat,
+                               {"axis", "x|y", "x: \"Mxx about X Axis\" (default); y: about the Y axis"},
+                               {"negative", "", "negative moment"},
+                               kText,
                                kOutput}),
                      runMphi});
-    registerCommand({"pmm", "FILE.sec [mesh options] [--steps N]",
-                     "P-M-M surface: the points of the P-M curves at 0, 30, ... 150 degrees (P, MX, MY)",
+    registerCommand({"pmm", "FILE.sec [--steps N] [--text] [mesh options]",
+                     "P-M-M surface: the six P-M curves at 0, 30, ... 150 degrees in order, CSV "
+                     "Curve,Angle,Point,P,MX,MY (curves 0 ... 5, points 1 ... 2N+2)",
                      {"FILE.sec"},
-                     withMesh({{"steps", "N", "axial-force steps per side (default 30)"}, kOutput}), runPmm});
+                     withMesh({{"steps", "N", "axial-force steps per side (default 30)"}, kText, kOutput}),
+                     runPmm});
+    std::vector<OptionSpec> checkOptions = kCheckOptions;
+    checkOptions.push_back(kOutput);
+    registerCommand({"check",
+                     "FILE.sec [--loads FORCES.csv] [--min-p 1000] [--min-mx 1000] [--min-my 1000] [mesh options]",
+                     "load fraction of every load combination: prints the table as \"Export CSV File\" writes it "
+                     "(kN, kNm); failed combinations and the critical one on stderr",
+                     {"FILE.sec"}, withMesh(checkOptions), runCheck});
     std::vector<OptionSpec> reportOptions = {
         {"kind", "summary|data|pm",
          "summary: section summary; data: section data block (checks the load combinations first when there "
@@ -292,7 +318,7 @@ const bool registered = [] {
     };
     reportOptions.insert(reportOptions.end(), kCheckOptions.begin(), kCheckOptions.end());
     reportOptions.push_back(kOutput);
-    registerCommand({"report", "FILE.sec [mesh options] [--kind summary|data|pm] [options]",
+    registerCommand({"report", "FILE.sec [--kind summary|data|pm] [options] [mesh options]",
                      "text reports of the section and its analyses", {"FILE.sec"}, withMesh(reportOptions),
                      runReport});
     return true;

@@ -139,16 +139,22 @@ int gradeIndex(const Counted<TMAT>& table, const Args& args, const std::string& 
 
 }  // namespace
 
+MeshGrades meshGrades(const SectionModel& model, const Args& args)
+{
+    MeshGrades grades;
+    grades.concrete = gradeIndex(model.CONC_MAT, args, "concrete", "concrete");
+    grades.steel = gradeIndex(model.STEEL_MAT, args, "steel", "steel");
+    grades.rebar = gradeIndex(model.STEEL_MAT, args, "rebar", "steel");
+    return grades;
+}
+
 SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* result)
 {
     SectionModel model = FormCreate();
     openSectionFile(model, path, CLI_VIEW_W, CLI_VIEW_H);
     try {
-        MeshGrades grades;
-        grades.concrete = gradeIndex(model.CONC_MAT, args, "concrete", "concrete");
-        grades.steel = gradeIndex(model.STEEL_MAT, args, "steel", "steel");
-        grades.rebar = gradeIndex(model.STEEL_MAT, args, "rebar", "steel");
-        MeshResult r = meshSection(model, args.get("mesh-size", "100"), grades, CLI_VIEW_W, CLI_VIEW_H);
+        MeshResult r = meshSection(model, args.get("mesh-size", "100"), meshGrades(model, args), CLI_VIEW_W,
+                                   CLI_VIEW_H);
         if (result)
             *result = std::move(r);
     } catch (const VeltError& e) {
@@ -160,7 +166,8 @@ SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* 
 std::string num(double v)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
+    // A zero is printed as 0 whatever its sign.
+    std::snprintf(buf, sizeof buf, "%.10g", v == 0 ? 0.0 : v);
     return buf;
 }
 

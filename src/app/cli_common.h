@@ -56,6 +56,11 @@ Args parseArgs(const Command& command, const std::vector<std::string>& argv);
 // The mesh options every command that meshes accepts.
 std::vector<OptionSpec> meshOptions();
 
+// The grades named by --concrete, --steel and --rebar in the model's
+// material tables (1-based; the first grade of each when not given). Throws
+// VeltError for a name the table does not hold.
+MeshGrades meshGrades(const SectionModel& model, const Args& args);
+
 // Loads FILE into a fresh model exactly as the Open command does, then meshes
 // it with --mesh-size and the grades named by --concrete, --steel and --rebar
 // (the model's first grades when not given). Errors name the file.
@@ -65,7 +70,7 @@ SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* 
 inline constexpr int CLI_VIEW_W = 1000;
 inline constexpr int CLI_VIEW_H = 800;
 
-// "%.10g": full precision without noise digits.
+// "%.10g": full precision without noise digits; a negative zero prints as 0.
 std::string num(double v);
 
 }  // namespace velt::cli

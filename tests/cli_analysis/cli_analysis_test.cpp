@@ -3,27 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "cli/cli_run.h"
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> v;
-        std::istringstream in(out);
-        for (std::string l; std::getline(in, l);)
-            v.push_back(l);
-        return v;
-    }
-};
+using velt::test::CliRun;
+using velt::test::runCli;
+
+std::string data(const char* name) { return std::string(VELT_TEST_DATA_DIR) + "/" + name; }
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        v.push_back(l);
+    return v;
+}
 
 std::string readFile(const std::string& path)
 {
@@ -33,150 +33,205 @@ std::string readFile(const std::string& path)
     return s.str();
 }
 
-std::string data(const char* name) { return std::string(VELT_TEST_DATA_DIR) + "/" + name; }
-
-CliRun cli(const std::string& arguments)
+std::vector<double> fields(const std::string& csvLine)
 {
-    // Tests run as parallel processes: every run has files of its own.
-    static int counter = 0;
-    const std::string stem = ::testing::TempDir() + "/cli_analysis_" + std::to_string(getpid()) + "_" +
-                             std::to_string(++counter);
-    const std::string out = stem + ".out", err = stem + ".err";
-    const std::string command = std::string(VELT_CLI_PATH) + " " + arguments + " >" + out + " 2>" + err;
-    const int raw = std::system(command.c_str());
-    CliRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = readFile(out);
-    r.err = readFile(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return r;
+    std::vector<double> v;
+    std::istringstream in(csvLine);
+    for (std::string f; std::getline(in, f, ',');)
+        v.push_back(std::stod(f));
+    return v;
 }
 
+// 400 × 600 C20 column with four 20 mm bars and three load combinations.
 const std::string kColumn = data("analysis_rect_column.sec");
 
-TEST(CliPm, PrintsTheCurveTextTheWindowExports)
+TEST(CliPm, CsvOfTheTwoNPlusTwoPointsAtTheAngleAsGiven)
 {
-    const CliRun r = cli("pm " + kColumn);
+    const CliRun r = runCli("pm " + kColumn + " --angle 30 --steps 4");
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto lines = r.lines();
+    const auto lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], "Point,P,MX,MY,M");
+    // Full precision: the tension capacity of four bars of 314 mm² at 400.2.
+    EXPECT_EQ(lines[1].substr(0, 12), "1,-502.6512,");
+    EXPECT_EQ(lines[1].substr(1), lines[10].substr(2));  // the polygon closes
+    // The angle is not negated: on its side MX goes with sin 30° and MY with
+    // cos 30°, both positive.
+    const std::vector<double> p3 = fields(lines[3]);
+    ASSERT_EQ(p3.size(), 5u);
+    EXPECT_EQ(p3[0], 3);
+    EXPECT_GT(p3[2], 0);
+    EXPECT_GT(p3[3], 0);
+    EXPECT_NEAR(p3[2] / p3[3], std::tan(30 * M_PI / 180), 1e-6);
+    EXPECT_NEAR(p3[4], std::hypot(p3[2], p3[3]), 1e-6);
+    // Non-convergence near the tension capacity is said, not hidden.
+    EXPECT_NE(r.err.find("solves did not converge within 1000 passes"), std::string::npos) << r.err;
+}
+
+TEST(CliPm, TextAndMeshOptions)
+{
+    // The window's memo text; C30 instead of the first grade raises the
+    // squash load to 400·600·13.4 + 1256·400.2 N.
+    const CliRun r = runCli("pm " + kColumn + " --angle 0 --text --concrete C30 --mesh-size 50");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 63u);
     EXPECT_EQ(lines[0], "Axial_Force,   Moment_M,");
-    // Tension capacity of the four 20 mm bars, closing the polygon.
-    EXPECT_EQ(lines[1].substr(0, 12), "   -502.651,");
-    EXPECT_EQ(lines[1], lines[62]);
-    // Squash load: C20 over 400 × 600 plus the bars.
-    EXPECT_EQ(lines[31].substr(0, 12), "   2646.651,");
+    EXPECT_EQ(lines[31], "   3718.651,      0.000,");
 }
 
-TEST(CliPm, CsvGivesEveryComponentAndMyyBendsInMx)
+TEST(CliMm, CsvOfPointsZeroToNWithTheirAngles)
 {
-    const CliRun r = cli("pm " + kColumn + " --direction myy --steps 4 --format csv");
+    CliRun r = runCli("mm " + kColumn + " --axial 500 --steps 4");
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto lines = r.lines();
-    ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines[0], "NUM,P,MX,MY,M");
-    // Point 3 lies on the angle side: MX negative (angle −90°), MY zero.
-    std::istringstream row(lines[3]);
-    std::string num, p, mx, my, m;
-    std::getline(row, num, ',');
-    std::getline(row, p, ',');
-    std::getline(row, mx, ',');
-    std::getline(row, my, ',');
-    std::getline(row, m, ',');
-    EXPECT_EQ(num, "3");
-    EXPECT_LT(std::stod(mx), -10);
-    EXPECT_LT(std::fabs(std::stod(my)), 1e-6);
-    EXPECT_GT(std::stod(m), 10);
-}
+    auto lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Point,Angle,MX,MY");
+    const std::vector<double> p0 = fields(lines[1]), p1 = fields(lines[2]);
+    EXPECT_EQ(p0[1], 0);
+    EXPECT_EQ(p1[1], 90);
+    EXPECT_GT(p0[3], 100);  // MY about the 600 mm depth
+    EXPECT_GT(p1[2], 100);
+    EXPECT_LT(p1[2], p0[3]);
 
-TEST(CliMm, ContourAtAnAxialForce)
-{
-    const CliRun r = cli("mm " + kColumn + " --axial 500 --steps 8");
+    r = runCli("mm " + kColumn + " --axial 500 --steps 4 --text");
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto lines = r.lines();
-    ASSERT_EQ(lines.size(), 10u);
+    lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "  Moment_Myy  Moment_Mzz");
-    EXPECT_EQ(lines[1], lines[9]);
 }
 
-TEST(CliCheck, ChecksTheCombinationsOfTheFileOrOfACsv)
+TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
 {
-    CliRun r = cli("check " + kColumn);
+    CliRun r = runCli("mphi " + kColumn + " --axial 300 --steps 5");
     ASSERT_EQ(r.status, 0) << r.err;
-    auto lines = r.lines();
+    auto lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Step,M,Phi");
+    EXPECT_EQ(lines[1], "0,0,0");
+    const double mx = fields(lines[6])[1];
+
+    r = runCli("mphi " + kColumn + " --axial 300 --steps 5 --axis y --negative --max-strain 0.003");
+    ASSERT_EQ(r.status, 0) << r.err;
+    lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 7u);
+    // About Y the lever arm is the 400 mm width: a smaller moment.
+    EXPECT_GT(fields(lines[6])[1], 0);
+    EXPECT_LT(fields(lines[6])[1], mx);
+
+    r = runCli("mphi " + kColumn + " --axial 300 --text");
+    ASSERT_EQ(r.status, 0) << r.err;
+    lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 22u);
+    EXPECT_EQ(lines[0], "   Moment_M,  Curvature,");
+    EXPECT_EQ(lines[1], "      0.000,  0.0000E+000,");
+}
+
+TEST(CliPmm, SixCurvesInOrder)
+{
+    CliRun r = runCli("pmm " + kColumn + " --steps 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 1u + 6 * 6);
+    EXPECT_EQ(lines[0], "Curve,Angle,Point,P,MX,MY");
+    for (int c = 0; c < 6; ++c)
+        for (int j = 1; j <= 6; ++j) {
+            const std::vector<double> row = fields(lines[static_cast<std::size_t>(1 + 6 * c + j - 1)]);
+            ASSERT_EQ(row.size(), 6u);
+            EXPECT_EQ(row[0], c);
+            EXPECT_EQ(row[1], 30 * c);
+            EXPECT_EQ(row[2], j);
+        }
+
+    r = runCli("pmm " + kColumn + " --steps 2 --text");
+    ASSERT_EQ(r.status, 0) << r.err;
+    lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 2u + 6 * 6);
+    EXPECT_EQ(lines[0], "PMM_CURVE_DATA");
+}
+
+TEST(CliCheck, PrintsTheExportAndNamesFailuresOnStderr)
+{
+    CliRun r = runCli("check " + kColumn);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "No,LoadComb,P,Mx,My,Load_Fraction,");
     EXPECT_EQ(lines[1].substr(0, 34), "1,COMB1,-2000.000,150.000,-30.000,");
     EXPECT_NE(r.err.find("critical load combination"), std::string::npos) << r.err;
 
-    const std::string out = ::testing::TempDir() + "/loads_checked_" + std::to_string(getpid()) + ".csv";
-    r = cli("check " + kColumn + " --loads " + data("loads_basic.csv") + " --p-min 0 --mx-min 0 --my-min 0 -o " +
-            out);
+    // --loads replaces the file's combinations; with zero minimums the
+    // all-zero combination has no direction and fails on its own.
+    const std::string out =
+        (std::filesystem::temp_directory_path() / ("loads_checked_" + std::to_string(getpid()) + ".csv")).string();
+    r = runCli("check " + kColumn + " --loads " + data("loads_zero_combination.csv") +
+               " --min-p 0 --min-mx 0 --min-my 0 --output " + out);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string written = readFile(out);
-    EXPECT_EQ(written.rfind("No,LoadComb,P,Mx,My,Load_Fraction,\r\n1,COMB1,-2000.000,", 0), 0u) << written;
-    EXPECT_NE(written.find("3,GRAVITY,-3500.001,15.000,0.000,"), std::string::npos);
+    EXPECT_TRUE(r.out.empty());
+    lines = linesOf(readFile(out));
     std::filesystem::remove(out);
-}
-
-TEST(CliMphiAndPmm, CurveAndSurfaceTexts)
-{
-    CliRun r = cli("mphi " + kColumn + " --axial 300");
-    ASSERT_EQ(r.status, 0) << r.err;
-    auto lines = r.lines();
-    ASSERT_EQ(lines.size(), 22u);
-    EXPECT_EQ(lines[0], "   Moment_M,  Curvature,");
-    EXPECT_EQ(lines[1], "      0.000,  0.0000E+000,");
-
-    r = cli("pmm " + kColumn + " --steps 3");
-    ASSERT_EQ(r.status, 0) << r.err;
-    lines = r.lines();
-    ASSERT_EQ(lines.size(), 2u + 6 * 8);
-    EXPECT_EQ(lines[0], "PMM_CURVE_DATA");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "2,NOTHING,0.000,0.000,0.000,999.000,\r");
+    EXPECT_NE(r.err.find("case Error:2 (NOTHING): The load vector is zero"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("case Error:1"), std::string::npos) << r.err;
 }
 
 TEST(CliReport, SummaryDataAndPointTables)
 {
-    CliRun r = cli("report " + kColumn + " --kind summary --concrete C30 --mesh-size 50");
+    CliRun r = runCli("report " + kColumn + " --kind summary --concrete C30 --mesh-size 50");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("  Concrete          C30\n  Rebar          STEEL1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  MeshSize           50"), std::string::npos);
     EXPECT_NE(r.out.find("    4      50.000     550.000   20.0"), std::string::npos);
 
-    r = cli("report " + kColumn + " --kind data");
+    r = runCli("report " + kColumn + " --kind data");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Section Area(mm2)   240000"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Loading Checking"), std::string::npos);
 
-    r = cli("report " + kColumn + " --kind pm --pm-steps 4 --mm-steps 4 --angle 30 --axial 200");
+    r = runCli("report " + kColumn + " --kind pm --pm-steps 4 --mm-steps 4 --angle 30 --axial 200");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("P-M Angle = 90.0"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("P-M Angle = 30.0"), std::string::npos);
     EXPECT_NE(r.out.find("Axial Force = 200.0"), std::string::npos);
 }
 
-TEST(CliErrors, BadUsageExitsTwoAndFailuresExitOne)
+TEST(CliErrors, BadUsageExitsTwoAndFailuresExitOneWithOneLineNamingTheFile)
 {
     const struct {
         std::string args;
         int status;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"report " + kColumn + " --kind pdf", 2, "--kind must be summary, data or pm"},
+        {"pm " + kColumn, 2, "--angle is required"},
+        {"mm " + kColumn + " --steps 8", 2, "--axial is required"},
+        {"mphi " + kColumn, 2, "--axial is required"},
+        {"pm " + kColumn + " --angle 0 --steps 1", 2, "--steps: The P-M axial-force steps must be 2"},
+        {"mm " + kColumn + " --axial 10 --steps 0", 2, "--steps: The Myy-Mzz angle steps must be 1"},
+        {"mphi " + kColumn + " --axial 10 --steps 0", 2, "--steps: The M-Phi steps must be 1"},
+        {"mphi " + kColumn + " --axial 10 --steps 2.5", 2, "'2.5' is not a valid integer value"},
         {"mm " + kColumn + " --axial 1e3kN", 2, "'1e3kN' is not a valid floating point value"},
-        {"pm " + kColumn + " --direction diagonal", 2, "--direction must be mxx, myy or angle"},
-        {"mphi " + kColumn + " --steps 2.5", 2, "'2.5' is not a valid integer value"},
-        {"pm " + kColumn + " --steps 1", 1, "P-M axial-force steps must be 2"},
-        {"check " + data("analysis_steel_plate.sec"), 1, "no load combinations to check"},
+        {"mphi " + kColumn + " --axial 10 --axis z", 2, "--axis must be x or y"},
+        {"pm " + kColumn + " --angle 0 --direction myy", 2, "unknown option --direction"},
+        {"pm " + kColumn + " --angle 0 --format csv", 2, "unknown option --format"},
+        {"check " + kColumn + " --p-min 0", 2, "unknown option --p-min"},
+        {"report " + kColumn + " --kind pdf", 2, "--kind must be summary, data or pm"},
+        {"check " + data("analysis_steel_plate.sec"), 1,
+         data("analysis_steel_plate.sec") + ": There are no load combinations to check"},
+        {"check " + kColumn + " --loads " + data("loads_short_line.csv"), 1,
+         "loads_short_line.csv: line 3: a load combination needs 5 fields"},
         {"check " + kColumn + " --loads " + data("loads_bad_number.csv"), 1,
          "loads_bad_number.csv: line 3: '12kNm' is not a valid floating point value"},
-        {"pm " + data("no_such_section.sec"), 1, "no_such_section.sec"},
+        {"pm " + data("no_such_section.sec") + " --angle 0", 1, "no_such_section.sec"},
+        {"mm " + kColumn + " --axial 10 --mesh-size 0", 1, kColumn + ": "},
     };
     for (const auto& c : cases) {
-        const CliRun r = cli(c.args);
+        const CliRun r = runCli(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+        if (c.status == 1)
+            EXPECT_EQ(linesOf(r.err).size(), 1u) << c.args << "\n" << r.err;
     }
 }
 
