@@ -1,164 +1,172 @@
-// Analysis speed on a realistic section: a 1000 × 1000 mm C40 column with 20
-// 32 mm bars meshed at 25 mm (about 3700 fibers). Measures one solver pass
-// (packed arrays against a sweep over the model's fiber records), one solve,
-// and each analysis command.
+// Analysis speed on a realistic section: the 1000 × 1000 mm C40 column with 20
+// bars of 32 mm, meshed at 20 mm and at 10 mm (the argument). Each benchmark
+// reports per run the solves, the solver passes over the fibers, and the time
+// per pass; a bare loop that only sums area·X over the same fibers is the
+// yardstick for a pass.
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "analysis/load_check.h"
-#include "analysis/material_laws.h"
 #include "analysis/mm_curve.h"
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
 #include "analysis/pmm_surface.h"
 #include "mesh/fiber_mesh.h"
-#include "model/polygon_properties.h"
+#include "square_column.h"
 
 using namespace velt;
 
 namespace {
 
-const SectionModel& column()
+// The column meshed at `size` mm, made once per size.
+const SectionModel& column(int size)
 {
-    static const SectionModel model = [] {
-        SectionModel m = FormCreate();
-        m.CONC_POLY.setNPoint(4);
-        m.CONC_POLY.PT[0] = {-500, -500};
-        m.CONC_POLY.PT[1] = {500, -500};
-        m.CONC_POLY.PT[2] = {500, 500};
-        m.CONC_POLY.PT[3] = {-500, 500};
-        const double c = 440;
-        for (int side = 0; side < 4; ++side)
-            for (int k = 0; k < 5; ++k) {
-                const double t = -c + 2 * c * k / 5;
-                const TPOS p = side == 0   ? TPOS{t, -c}
-                               : side == 1 ? TPOS{c, t}
-                               : side == 2 ? TPOS{-t, c}
-                                           : TPOS{-c, -t};
-                m.BARS.append(TBAR{p.X, p.Y, 32});
-            }
-        recomputeGeometry(m, 1000, 800);
-        meshSection(m, "25", MeshGrades{5, 1, 1}, 1000, 800);
-        for (int i = 1; i <= 100; ++i)
-            m.FORCES.append(TFORCE{-2000.0 - 80 * i, 50.0 + 7 * i, 900.0 - 11 * i, "C" + std::to_string(i), 0});
-        return m;
-    }();
-    return model;
+    static std::map<int, SectionModel> cache;
+    auto it = cache.find(size);
+    if (it == cache.end()) {
+        SectionModel m = velt::bench::squareColumn();
+        meshSection(m, std::to_string(size), MeshGrades{5, 1, 1}, 1000, 800);
+        it = cache.emplace(size, std::move(m)).first;
+    }
+    return it->second;
 }
 
-void fibersCounter(benchmark::State& state, double fibersPerIteration)
+// Counters per run of the benchmark: fibers, solves, passes and the time of
+// one pass (the run's time spread over its passes).
+void report(benchmark::State& state, int fibers, const SolveCounts& total)
 {
-    state.counters["fibers"] = column().NFIB();
-    state.counters["fibers/s"] = benchmark::Counter(fibersPerIteration, benchmark::Counter::kIsIterationInvariantRate);
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["fibers"] = fibers;
+    state.counters["solves"] = static_cast<double>(total.solves) / runs;
+    state.counters["passes"] = static_cast<double>(total.passes) / runs;
+    state.counters["unconverged"] = static_cast<double>(total.unconverged) / runs;
+    if (total.passes > 0)
+        state.counters["time/pass"] = benchmark::Counter(static_cast<double>(total.passes),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_FiberPassPacked(benchmark::State& state)
+// The yardstick: Σ AREA·X over the fibers, as plain a loop as it gets.
+void BM_BareLoop(benchmark::State& state)
 {
-    const FiberSection fs(column());
+    const SectionModel& m = column(static_cast<int>(state.range(0)));
+    std::vector<double> x, area;
+    for (const TFIB& f : m.FIBS) {
+        x.push_back(f.X);
+        area.push_back(f.AREA);
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x.data());
+        double sum = 0;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            sum += area[i] * x[i];
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["fibers"] = m.NFIB();
+}
+BENCHMARK(BM_BareLoop)->Arg(20)->Arg(10);
+
+// One solver pass over every fiber: a plane with the whole section in
+// compression, so no part of it is skipped.
+void BM_SolverPass(benchmark::State& state)
+{
+    const SectionModel& m = column(static_cast<int>(state.range(0)));
+    const FiberSection fs(m);
     double a = 0.001;
     for (auto _ : state) {
-        const Vec3 SS = fs.sectionForces(vec3(a, 1e-6, 3e-6));
-        benchmark::DoNotOptimize(SS);
+        benchmark::DoNotOptimize(fs.sectionForces(vec3(a, 1e-6, 3e-7)));
         a += 1e-12;
     }
-    fibersCounter(state, column().NFIB());
+    state.counters["fibers"] = m.NFIB();
 }
-BENCHMARK(BM_FiberPassPacked);
+BENCHMARK(BM_SolverPass)->Arg(20)->Arg(10);
 
-// The same pass over the model's wide fiber records, with a branch on the
-// kind per fiber: what the packed arrays save.
-void BM_FiberPassModelRecords(benchmark::State& state)
+void BM_Solve(benchmark::State& state)
 {
-    const SectionModel& m = column();
-    double a = 0.001;
-    for (auto _ : state) {
-        double N = 0, MX = 0, MY = 0;
-        for (const TFIB& f : m.FIBS) {
-            const double eps = a + 1e-6 * f.X + 3e-6 * f.Y;
-            const double s = f.TY == FIB_CONCRETE ? CONCRETE01(f.FC, f.EPS_0, eps) : STEEL01(STEEL_LAW_ES, f.FY1, eps);
-            N += s * f.AREA;
-            MX += s * f.AREA * f.X;
-            MY += s * f.AREA * f.Y;
-        }
-        benchmark::DoNotOptimize(N);
-        benchmark::DoNotOptimize(MX);
-        benchmark::DoNotOptimize(MY);
-        a += 1e-12;
-    }
-    fibersCounter(state, m.NFIB());
-}
-BENCHMARK(BM_FiberPassModelRecords);
-
-void BM_PackSection(benchmark::State& state)
-{
-    for (auto _ : state) {
-        FiberSection fs(column());
-        benchmark::DoNotOptimize(fs);
-    }
-    fibersCounter(state, column().NFIB());
-}
-BENCHMARK(BM_PackSection);
-
-void BM_LoadFractionSolve(benchmark::State& state)
-{
-    const FiberSection fs(column());
+    const SectionModel& m = column(static_cast<int>(state.range(0)));
+    const FiberSection fs(m);
     SolverState st;
     for (auto _ : state)
         benchmark::DoNotOptimize(CALC_LOAD_FRACTION_TYPE1(fs, st, SECTION_CONCRETE, 5000, 300, 800, 0, 0, 0));
+    report(state, m.NFIB(), st.counts);
 }
-BENCHMARK(BM_LoadFractionSolve)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Solve)->Arg(20)->Arg(10)->Unit(benchmark::kMicrosecond);
 
+// The P-M curve of the window's default direction (Mxx) with 30 steps.
 void BM_PmCurve(benchmark::State& state)
 {
-    SectionModel m = column();
+    SectionModel m = column(static_cast<int>(state.range(0)));
+    m.PM_STEPS = 30;
     AnalysisResults r;
     SolverState st;
     for (auto _ : state)
-        runPmAnalysis(m, r, st, -45);
+        runPmAnalysis(m, r, st, 0);
+    report(state, m.NFIB(), st.counts);
 }
-BENCHMARK(BM_PmCurve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PmCurve)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// The Myy-Mzz contour with 24 steps at the window's default 1000 kN.
 void BM_MmCurve(benchmark::State& state)
 {
-    SectionModel m = column();
+    SectionModel m = column(static_cast<int>(state.range(0)));
+    m.MM_STEPS = 24;
     AnalysisResults r;
     SolverState st;
     for (auto _ : state)
-        runMmAnalysis(m, r, st, "5000");
+        runMmAnalysis(m, r, st, "1000");
+    report(state, m.NFIB(), st.counts);
 }
-BENCHMARK(BM_MmCurve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MmCurve)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
 
-void BM_CheckMember100(benchmark::State& state)
-{
-    SectionModel m = column();
-    SolverState st;
-    for (auto _ : state)
-        checkMember(m, st, CheckMinimums{});
-}
-BENCHMARK(BM_CheckMember100)->Unit(benchmark::kMillisecond);
-
+// The M-Phi curve with the window's defaults: 1000 kN, 0.0035, 20 steps.
 void BM_MphiCurve(benchmark::State& state)
 {
-    SectionModel m = column();
+    SectionModel m = column(static_cast<int>(state.range(0)));
     AnalysisResults r;
     SolverState st;
-    const MphiInput in{MphiAxis::AboutX, false, 3000, 0.0035, 20};
+    const MphiInput in{MphiAxis::AboutX, false, 1000, 0.0035, 20};
     for (auto _ : state)
         runMphiAnalysis(m, r, st, in);
+    report(state, m.NFIB(), st.counts);
 }
-BENCHMARK(BM_MphiCurve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MphiCurve)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// The six P-M curves of the surface, 30 steps each.
 void BM_PmmSurface(benchmark::State& state)
 {
-    SectionModel m = column();
+    SectionModel m = column(static_cast<int>(state.range(0)));
+    m.PM_STEPS = 30;
     AnalysisResults r;
     SolverState st;
     for (auto _ : state)
         runPmmSurface(m, r, st);
+    report(state, m.NFIB(), st.counts);
 }
-BENCHMARK(BM_PmmSurface)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PmmSurface)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Check Member on 1000 combinations from heavy tension to near the squash
+// load, with moments of both signs about both axes, and the default minimums.
+void BM_CheckMember1000(benchmark::State& state)
+{
+    SectionModel m = column(static_cast<int>(state.range(0)));
+    m.FORCES.reset();
+    for (int i = 1; i <= 1000; ++i) {
+        TFORCE f;
+        f.COMB_NAME = "C" + std::to_string(i);
+        f.P = -(-5000.0 + 20 * i);  // the file counts compression negative
+        f.MX = (i % 7 - 3) * 400.0;
+        f.MY = (i % 11 - 5) * 300.0;
+        m.FORCES.append(f);
+    }
+    SolverState st;
+    for (auto _ : state)
+        checkMember(m, st, CheckMinimums{});
+    report(state, m.NFIB(), st.counts);
+}
+BENCHMARK(BM_CheckMember1000)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,30 +8,12 @@
 
 #include "mesh/fiber_mesh.h"
 #include "model/polygon_properties.h"
+#include "square_column.h"
 
 using namespace velt;
+using velt::bench::squareColumn;
 
 namespace {
-
-SectionModel squareColumn()
-{
-    SectionModel m = FormCreate();
-    m.CONC_POLY.setNPoint(4);
-    m.CONC_POLY.PT[0] = {-500, -500};
-    m.CONC_POLY.PT[1] = {500, -500};
-    m.CONC_POLY.PT[2] = {500, 500};
-    m.CONC_POLY.PT[3] = {-500, 500};
-    // 6 bars per side, 20 in all, at a cover of 60 mm to the bar centres.
-    const double c = 440;
-    for (int side = 0; side < 4; ++side)
-        for (int k = 0; k < 5; ++k) {
-            const double t = -c + 2 * c * k / 5;
-            const TPOS p = side == 0 ? TPOS{t, -c} : side == 1 ? TPOS{c, t} : side == 2 ? TPOS{-t, c} : TPOS{-c, -t};
-            m.BARS.append(TBAR{p.X, p.Y, 32});
-        }
-    recomputeGeometry(m, 1000, 800);
-    return m;
-}
 
 SectionModel circularColumn()
 {
