@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "analysis/fiber_section.h"
 #include "analysis/material_laws.h"
@@ -102,6 +103,42 @@ TEST(FiberSection, ControlExtremesStartFromZeroOrFromTheFirstPoint)
     const StrainExtremes fromFirst = fs.controlExtremes(plane, true);
     EXPECT_DOUBLE_EQ(fromFirst.max, 0.003);
     EXPECT_DOUBLE_EQ(fromFirst.min, 0.001);
+}
+
+// The packed pass groups fibers by material into tiles and skips tiles of
+// concrete wholly in tension; it must agree with the fiber-by-fiber sum for
+// planes that cut the section anywhere, with several materials of each kind.
+TEST(FiberSection, SectionForcesEqualTheFiberByFiberSumForAnyPlane)
+{
+    SectionModel m = testing::rcColumn(400, 600, 40, 60);
+    for (int i = 1; i <= m.NFIB(); ++i)
+        if (m.FIBS[i].TY == FIB_CONCRETE && m.FIBS[i].X > 100)
+            m.FIBS[i].MAT = 6;  // a stronger concrete on one side
+    m.STEEL_MAT[2].FY1 = 300;
+    testing::addFiberGrid(m, 100, 20, 10, 2, FIB_STEEL, 2, 0, -250);
+    GEN_FIB_MAT(m);
+    const FiberSection fs(m);
+
+    std::uint64_t seed = 12345;
+    auto uniform = [&seed] {  // −1 … 1
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 4503599627370496.0 - 1;
+    };
+    for (int k = 0; k < 200; ++k) {
+        const Vec3 plane = vec3(0.004 * uniform(), 2e-5 * uniform(), 2e-5 * uniform());
+        double N = 0, MX = 0, MY = 0, scale = 0;
+        for (const TFIB& f : m.FIBS) {
+            const double F = fiberStress(f, plane[1] + plane[2] * f.X + plane[3] * f.Y) * f.AREA;
+            N += F;
+            MX += F * f.X;
+            MY += F * f.Y;
+            scale += std::fabs(F) * (1 + std::fabs(f.X) + std::fabs(f.Y));
+        }
+        const Vec3 SS = fs.sectionForces(plane);
+        EXPECT_NEAR(SS[1], N, 1e-12 * scale) << k;
+        EXPECT_NEAR(SS[2], MX, 1e-12 * scale) << k;
+        EXPECT_NEAR(SS[3], MY, 1e-12 * scale) << k;
+    }
 }
 
 TEST(FiberSection, RefusesASectionWithoutFibers)
