@@ -2,6 +2,8 @@
 // The strain-plane solver: the factor by which a force vector can grow before
 // the section reaches its limiting strain state.
 
+#include <cmath>
+
 #include "analysis/fiber_section.h"
 #include "analysis/solver_state.h"
 #include "model/section_model.h"
@@ -47,6 +49,27 @@ struct Type2Result {
 };
 Type2Result CALC_LOAD_FRACTION_type2(const FiberSection& fs, SolverState& st, double P, double MX, double MY,
                                      double eps_max);
+
+// The search the curves make for a moment on the resistance surface: the
+// trial moments (kNm) are scaled by the load fraction of their last solve
+// until it lies within `tolerance` of 1, with at most `maxSolves` solves of
+// `solve(MXt, MYt)`. Returns the last load fraction; MXt and MYt are left as
+// that solve had them. A search that runs out returns its last iterate.
+// (Solving those moments once more, as a last step, would give the same
+// fraction and state: every solve starts afresh.)
+template <class Solve>
+double scaleTrialMoments(double& MXt, double& MYt, int maxSolves, double tolerance, Solve&& solve)
+{
+    double f = 1;
+    for (int k = 0; k < maxSolves; ++k) {
+        MXt *= f;
+        MYt *= f;
+        f = solve(MXt, MYt);
+        if (std::fabs(f - 1) < tolerance)
+            break;
+    }
+    return f;
+}
 
 // Writes the fiber state of the last solve in `state` (if any) into the model
 // the section was packed from.

@@ -26,15 +26,8 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
         const double theta = angle * std::numbers::pi / 180;
         double MXt = 1000000 * std::sin(theta);
         double MYt = 1000000 * std::cos(theta);
-        double f = 1;
-        for (int k = 0; k < 1000; ++k) {
-            MXt *= f;
-            MYt *= f;
-            f = solver.loadFraction(P, MXt, MYt);
-            if (std::fabs(f - 1) < 0.01)
-                break;
-        }
-        f = solver.loadFraction(P, MXt, MYt);
+        const double f =
+            scaleTrialMoments(MXt, MYt, 1000, 0.01, [&](double x, double y) { return solver.loadFraction(P, x, y); });
         mx[static_cast<std::size_t>(i)] = MXt * f;
         my[static_cast<std::size_t>(i)] = MYt * f;
     }

@@ -59,15 +59,11 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     for (int i = 1; i <= nstep; ++i) {
         const double eps = i * input.epsMax / nstep;
         double MXt = 1000000 * cx * sign, MYt = 1000000 * cy * sign;
-        double f = 1;
-        for (int k = 0; k < 1000; ++k) {
-            MXt *= f;
-            MYt *= f;
-            f = CALC_LOAD_FRACTION_type2(fibers, state, input.P, MXt, MYt, eps).LOAD_FRACTION;
-            if (std::fabs(f - 1) < 0.01)
-                break;
-        }
-        const Type2Result last = CALC_LOAD_FRACTION_type2(fibers, state, input.P, MXt, MYt, eps);
+        Type2Result last;
+        scaleTrialMoments(MXt, MYt, 1000, 0.01, [&](double x, double y) {
+            last = CALC_LOAD_FRACTION_type2(fibers, state, input.P, x, y, eps);
+            return last.LOAD_FRACTION;
+        });
         const double moment = (MXt + MYt) * last.LOAD_FRACTION;
         M[static_cast<std::size_t>(i)] = std::fabs(moment);
         PHI[static_cast<std::size_t>(i)] = std::fabs(last.KMAX_EPS - last.KMIN_EPS) / (depth / 1000);

@@ -32,14 +32,7 @@ void CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, doubl
 {
     double MXt = 1000000 * SINA;
     double MYt = 1000000 * COSA;
-    double f = 1;
-    for (int k = 0; k < 100; ++k) {
-        MXt *= f;
-        MYt *= f;
-        f = solver.loadFraction(NN, MXt, MYt);
-        if (std::fabs(f - 1) < 0.001)
-            break;
-    }
+    scaleTrialMoments(MXt, MYt, 100, 0.001, [&](double mx, double my) { return solver.loadFraction(NN, mx, my); });
     MX = MXt;
     MY = MYt;
 }
