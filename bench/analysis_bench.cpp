@@ -22,7 +22,8 @@ using namespace velt;
 
 namespace {
 
-// The column meshed at `size` mm, made once per size.
+// The column meshed at `size` mm with the default steps (P-M 30, Myy-Mzz
+// 24), made once per size.
 const SectionModel& column(int size)
 {
     static std::map<int, SectionModel> cache;
@@ -30,6 +31,8 @@ const SectionModel& column(int size)
     if (it == cache.end()) {
         SectionModel m = velt::bench::squareColumn();
         meshSection(m, std::to_string(size), MeshGrades{5, 1, 1}, 1000, 800);
+        m.PM_STEPS = 30;
+        m.MM_STEPS = 24;
         it = cache.emplace(size, std::move(m)).first;
     }
     return it->second;
@@ -95,55 +98,47 @@ void BM_Solve(benchmark::State& state)
 }
 BENCHMARK(BM_Solve)->Arg(20)->Arg(10)->Unit(benchmark::kMicrosecond);
 
-// The P-M curve of the window's default direction (Mxx) with 30 steps.
-void BM_PmCurve(benchmark::State& state)
+// Runs a command on the column at the benchmark's mesh size, each run with
+// the results and solver state of the last, as a window would.
+template <class Command>
+void runCommand(benchmark::State& state, Command&& command)
 {
     SectionModel m = column(static_cast<int>(state.range(0)));
-    m.PM_STEPS = 30;
     AnalysisResults r;
     SolverState st;
     for (auto _ : state)
-        runPmAnalysis(m, r, st, 0);
+        command(m, r, st);
     report(state, m.NFIB(), st.counts);
 }
-BENCHMARK(BM_PmCurve)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The P-M curve with 30 steps at the window's default direction (Mxx, 0°)
+// and at 30°, where the search at the tension end takes longest.
+void BM_PmCurve(benchmark::State& state)
+{
+    const double ANG = static_cast<double>(state.range(1));
+    runCommand(state, [&](SectionModel& m, AnalysisResults& r, SolverState& st) { runPmAnalysis(m, r, st, ANG); });
+}
+BENCHMARK(BM_PmCurve)->Args({20, 0})->Args({20, 30})->Args({10, 0})->Args({10, 30})->Unit(benchmark::kMillisecond);
 
 // The Myy-Mzz contour with 24 steps at the window's default 1000 kN.
 void BM_MmCurve(benchmark::State& state)
 {
-    SectionModel m = column(static_cast<int>(state.range(0)));
-    m.MM_STEPS = 24;
-    AnalysisResults r;
-    SolverState st;
-    for (auto _ : state)
-        runMmAnalysis(m, r, st, "1000");
-    report(state, m.NFIB(), st.counts);
+    runCommand(state, [](SectionModel& m, AnalysisResults& r, SolverState& st) { runMmAnalysis(m, r, st, "1000"); });
 }
 BENCHMARK(BM_MmCurve)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The M-Phi curve with the window's defaults: 1000 kN, 0.0035, 20 steps.
 void BM_MphiCurve(benchmark::State& state)
 {
-    SectionModel m = column(static_cast<int>(state.range(0)));
-    AnalysisResults r;
-    SolverState st;
     const MphiInput in{MphiAxis::AboutX, false, 1000, 0.0035, 20};
-    for (auto _ : state)
-        runMphiAnalysis(m, r, st, in);
-    report(state, m.NFIB(), st.counts);
+    runCommand(state, [&](SectionModel& m, AnalysisResults& r, SolverState& st) { runMphiAnalysis(m, r, st, in); });
 }
 BENCHMARK(BM_MphiCurve)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The six P-M curves of the surface, 30 steps each.
 void BM_PmmSurface(benchmark::State& state)
 {
-    SectionModel m = column(static_cast<int>(state.range(0)));
-    m.PM_STEPS = 30;
-    AnalysisResults r;
-    SolverState st;
-    for (auto _ : state)
-        runPmmSurface(m, r, st);
-    report(state, m.NFIB(), st.counts);
+    runCommand(state, [](SectionModel& m, AnalysisResults& r, SolverState& st) { runPmmSurface(m, r, st); });
 }
 BENCHMARK(BM_PmmSurface)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
 

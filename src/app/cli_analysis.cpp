@@ -50,6 +50,22 @@ std::string csvRow(int index, std::initializer_list<double> values)
     return line;
 }
 
+// A curve: with --text the window's text, else the CSV header and a row for
+// each point first … last.
+template <class Row>
+int emitCurve(const Args& args, const TextLines& text, const char* header, int first, int last, Row&& row)
+{
+    if (args.has("text")) {
+        emit(text, args);
+        return 0;
+    }
+    TextLines out = {header};
+    for (int i = first; i <= last; ++i)
+        out.push_back(row(i));
+    emit(out, args);
+    return 0;
+}
+
 // An option every run needs.
 void require(const Args& args, const std::string& name)
 {
@@ -108,15 +124,8 @@ int runPm(const Args& args)
     AnalysisResults r;
     SolverState st;
     analyse(args, st, [&] { runPmAnalysis(m, r, st, ANG); });
-    if (args.has("text")) {
-        emit(GEN_PM_CURVE_TEXT(r), args);
-        return 0;
-    }
-    TextLines out = {"Point,P,MX,MY,M"};
-    for (int i = 1; i <= r.pmPointCount(); ++i)
-        out.push_back(csvRow(i, {r.PM_P[i], r.PM_MX[i], r.PM_MY[i], r.PM_M[i]}));
-    emit(out, args);
-    return 0;
+    return emitCurve(args, GEN_PM_CURVE_TEXT(r), "Point,P,MX,MY,M", 1, r.pmPointCount(),
+                     [&](int i) { return csvRow(i, {r.PM_P[i], r.PM_MX[i], r.PM_MY[i], r.PM_M[i]}); });
 }
 
 int runMm(const Args& args)
@@ -129,15 +138,8 @@ int runMm(const Args& args)
     AnalysisResults r;
     SolverState st;
     analyse(args, st, [&] { runMmAnalysis(m, r, st, args.get("axial", "")); });
-    if (args.has("text")) {
-        emit(GEN_MM_CURVE_TEXT(r), args);
-        return 0;
-    }
-    TextLines out = {"Point,Angle,MX,MY"};
-    for (int i = 0; i <= r.mmLastIndex(); ++i)
-        out.push_back(csvRow(i, {mmDirectionAngle(i, steps), r.MM_MX[i], r.MM_MY[i]}));
-    emit(out, args);
-    return 0;
+    return emitCurve(args, GEN_MM_CURVE_TEXT(r), "Point,Angle,MX,MY", 0, r.mmLastIndex(),
+                     [&](int i) { return csvRow(i, {mmDirectionAngle(i, steps), r.MM_MX[i], r.MM_MY[i]}); });
 }
 
 int runMphi(const Args& args)
@@ -156,15 +158,8 @@ int runMphi(const Args& args)
     AnalysisResults r;
     SolverState st;
     analyse(args, st, [&] { runMphiAnalysis(m, r, st, in); });
-    if (args.has("text")) {
-        emit(GEN_M_fai_CURVE_TEXT(r), args);
-        return 0;
-    }
-    TextLines out = {"Step,M,Phi"};
-    for (int i = 0; i <= r.mphiLastIndex(); ++i)
-        out.push_back(csvRow(i, {r.MPHI_M[i], r.MPHI_PHI[i]}));
-    emit(out, args);
-    return 0;
+    return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "Step,M,Phi", 0, r.mphiLastIndex(),
+                     [&](int i) { return csvRow(i, {r.MPHI_M[i], r.MPHI_PHI[i]}); });
 }
 
 int runPmm(const Args& args)
@@ -175,17 +170,13 @@ int runPmm(const Args& args)
     AnalysisResults r;
     SolverState st;
     analyse(args, st, [&] { runPmmSurface(m, r, st); });
-    if (args.has("text")) {
-        emit(GEN_PM_CURVE_TEXT(r.PMM), args);
-        return 0;
-    }
-    TextLines out = {"Curve,Angle,Point,P,MX,MY"};
-    for (int c = 0; c <= 5; ++c)
-        for (int j = 1; j <= r.PMM.pointCount(); ++j)
-            out.push_back(std::to_string(c) + "," + num(pmmCurveAngle(c)) + "," +
-                          csvRow(j, {r.PMM.PMM_P[c][j], r.PMM.PMM_MX[c][j], r.PMM.PMM_MY[c][j]}));
-    emit(out, args);
-    return 0;
+    // Row k of the six curves in order: curve k / points, point k % points + 1.
+    const int points = r.PMM.pointCount();
+    return emitCurve(args, GEN_PM_CURVE_TEXT(r.PMM), "Curve,Angle,Point,P,MX,MY", 0, 6 * points - 1, [&](int k) {
+        const int c = k / points, j = k % points + 1;
+        return std::to_string(c) + "," + num(pmmCurveAngle(c)) + "," +
+               csvRow(j, {r.PMM.PMM_P[c][j], r.PMM.PMM_MX[c][j], r.PMM.PMM_MY[c][j]});
+    });
 }
 
 const std::vector<OptionSpec> kCheckOptions = {
