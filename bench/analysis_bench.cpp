@@ -72,6 +72,34 @@ void BM_BareLoop(benchmark::State& state)
 }
 BENCHMARK(BM_BareLoop)->Arg(20)->Arg(10);
 
+// The same sum in four interleaved partial sums, as the solver pass keeps
+// its own, so the compiler can use vector registers: the strictest
+// yardstick.
+void BM_BareLoopFourSums(benchmark::State& state)
+{
+    const SectionModel& m = column(static_cast<int>(state.range(0)));
+    std::vector<double> x, area;
+    for (const TFIB& f : m.FIBS) {
+        x.push_back(f.X);
+        area.push_back(f.AREA);
+    }
+    while (x.size() % 4 != 0) {
+        x.push_back(0);
+        area.push_back(0);
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x.data());
+        double s[4] = {0, 0, 0, 0};
+        for (std::size_t i = 0; i < x.size(); i += 4)
+            for (std::size_t k = 0; k < 4; ++k)
+                s[k] += area[i + k] * x[i + k];
+        double sum = (s[0] + s[1]) + (s[2] + s[3]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["fibers"] = m.NFIB();
+}
+BENCHMARK(BM_BareLoopFourSums)->Arg(20)->Arg(10);
+
 // One solver pass over every fiber: a plane with the whole section in
 // compression, so no part of it is skipped.
 void BM_SolverPass(benchmark::State& state)
