@@ -163,7 +163,8 @@ void CAL_NODE_POINT(PmmSurface& surface, const PmmView& view, int W, int H)
 
 void ZOOM_ALL(PmmSurface& s, PmmView& v, int W, int H)
 {
-    if (s.NPMMNODE() == 0)
+    // A picture without area (a minimised window) has nothing to fit to.
+    if (s.NPMMNODE() == 0 || W <= 0 || H <= 0)
         return;
     int minX = s.PMM_NODES[1].DX, maxX = minX, minY = s.PMM_NODES[1].DY, maxY = minY;
     for (std::size_t i = 1; i < s.PMM_NODES.size(); ++i) {

@@ -41,7 +41,8 @@ void CAL_NODE_POINT(PmmSurface& surface, const PmmView& view, int W, int H);
 
 // Fits the projected surface to 80 % of the picture, centred, from the screen
 // positions of the last projection, then projects again. The first call on
-// a surface never projected sets the zoom to 1.
+// a surface never projected sets the zoom to 1; a picture without area
+// leaves the view as it is.
 void ZOOM_ALL(PmmSurface& surface, PmmView& view, int W, int H);
 
 // Draw: takes the scale factors, rebuilds nodes and lines and fits the view

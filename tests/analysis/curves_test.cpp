@@ -316,6 +316,12 @@ TEST(PmmSurface, ViewFitsEightyPercentCentredAndFollowsTheMouse)
     pmmWheel(v, true);
     EXPECT_DOUBLE_EQ(v.PMM_ZOOM, zoom * 0.95);
 
+    // A picture without area changes nothing (no division by its size).
+    const PmmView before = v;
+    ZOOM_ALL(s, v, 0, 0);
+    EXPECT_EQ(v.PMM_ZOOM, before.PMM_ZOOM);
+    EXPECT_EQ(v.PMM_CX, before.PMM_CX);
+
     // A surface without extent on the screen sets the zoom to 1.
     PmmSurface flat = s;
     pmmDraw(flat, v, 0, 0, 0, W, H);
