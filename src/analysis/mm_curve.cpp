@@ -36,14 +36,16 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
     results.MM_AXIAL = P;
 }
 
-void runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
-                   std::string_view axialForceText)
+SolveCounts runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
+                          std::string_view axialForceText)
 {
     const double P = StrToFloat(axialForceText);
+    const SolveCounts before = state.counts;
     const FiberSection fibers(model);
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
     RUN_MM_CURVE_ANALYSIS(solver, model.MM_STEPS, results, P);
     solver.writeBack(model);
+    return state.counts - before;
 }
 
 }  // namespace velt

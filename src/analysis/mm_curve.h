@@ -29,7 +29,8 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
 // "Run Myy-Mzz Analysis": reads the axial force from its text (throws
 // ConversionError before anything is computed), packs the section, runs the
 // contour with the model's MM_STEPS and writes the last fiber state back.
-void runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
-                   std::string_view axialForceText);
+// Returns the solves of the run (the state's tally grows by as much).
+SolveCounts runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
+                          std::string_view axialForceText);
 
 }  // namespace velt

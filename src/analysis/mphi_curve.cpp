@@ -75,11 +75,14 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     results.FIB_ZONE_HEIGHT = zone.FIB_ZONE_HEIGHT;
 }
 
-void runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, const MphiInput& input)
+SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
+                            const MphiInput& input)
 {
+    const SolveCounts before = state.counts;
     const FiberSection fibers(model);
     RUN_MPHI_ANALYSIS(model, fibers, state, input, results);
     writeBackFiberState(model, fibers, state);
+    return state.counts - before;
 }
 
 }  // namespace velt

@@ -51,7 +51,8 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
                        const MphiInput& input, AnalysisResults& results);
 
 // "Run M-Phi Analysis": packs the section, runs the curve and writes the last
-// fiber state back into the model.
-void runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, const MphiInput& input);
+// fiber state back into the model. Returns the solves of the run (the
+// state's tally grows by as much).
+SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, const MphiInput& input);
 
 }  // namespace velt

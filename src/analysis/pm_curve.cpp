@@ -125,12 +125,14 @@ double pmRunAngle(PmDirection direction, std::string_view angleText)
     return -StrToFloat(angleText);
 }
 
-void runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, double ANG)
+SolveCounts runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, double ANG)
 {
+    const SolveCounts before = state.counts;
     const FiberSection fibers(model);
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
     RUN_PM_CURVE_ANALYSIS(model, solver, model.PM_STEPS, results, ANG);
     solver.writeBack(model);
+    return state.counts - before;
 }
 
 }  // namespace velt

@@ -49,6 +49,7 @@ double pmRunAngle(PmDirection direction, std::string_view angleText);
 
 // "Run P-M Analysis": packs the section, runs the curve at ANG with the
 // model's PM_STEPS and writes the last fiber state back into the model.
-void runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, double ANG);
+// Returns the solves of the run (the state's tally grows by as much).
+SolveCounts runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, double ANG);
 
 }  // namespace velt

@@ -7,8 +7,9 @@
 
 namespace velt {
 
-void runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& state)
+SolveCounts runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& state)
 {
+    const SolveCounts before = state.counts;
     const FiberSection fibers(model);
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
     const int n = model.PM_STEPS;
@@ -34,6 +35,7 @@ void runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& s
     results.PMM = std::move(surface);
     takePmCurve(results, curves[5]);
     solver.writeBack(model);
+    return state.counts - before;
 }
 
 void GEN_PMM_NODE(PmmSurface& s)

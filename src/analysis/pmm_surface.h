@@ -14,8 +14,9 @@ constexpr double pmmCurveAngle(int c) { return 30.0 * c; }
 // Run: the six curves into results.PMM (PMM_P, PMM_MX, PMM_MY) with the
 // model's PM_STEPS. The P-M results are left holding the curve at 150°, as
 // the P-M window's run would. All or nothing for the surface; the fiber state
-// of the last solve is written back into the model.
-void runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& state);
+// of the last solve is written back into the model. Returns the solves of the
+// run (the state's tally grows by as much).
+SolveCounts runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& state);
 
 // Surface nodes (twelve per axial-force level, tension end first), their
 // extents and the 30 guide-frame nodes with their 15 lines.

@@ -96,7 +96,12 @@ TEST_F(PmCurve, StepsOutsideTheRangeAndFailuresKeepThePreviousCurve)
 
 TEST_F(PmCurve, CommandLeavesTheFibersInTheStateOfItsLastSolve)
 {
-    runPmAnalysis(m, r, st, 0);
+    // Two probes, 2n rays and the search at the tension end (at most 100
+    // solves; at the tension capacity itself it runs them all).
+    const SolveCounts counts = runPmAnalysis(m, r, st, 0);
+    EXPECT_EQ(counts.solves, 2 + 2 * m.PM_STEPS + 100);
+    EXPECT_EQ(st.counts.solves, counts.solves);
+    EXPECT_GE(counts.passes, counts.solves);
     // The last point is the tension end: its solver state is the one left.
     for (const TFIB& f : m.FIBS)
         EXPECT_DOUBLE_EQ(f.EPS, st.fiberPlane[1] + st.fiberPlane[2] * f.X + st.fiberPlane[3] * f.Y);
