@@ -230,8 +230,9 @@ TEST(CliErrors, BadUsageExitsTwoAndFailuresExitOneWithOneLineNamingTheFile)
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
         EXPECT_TRUE(r.out.empty()) << c.args;
-        if (c.status == 1)
+        if (c.status == 1) {
             EXPECT_EQ(linesOf(r.err).size(), 1u) << c.args << "\n" << r.err;
+        }
     }
 }
 
