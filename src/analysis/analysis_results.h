@@ -24,6 +24,9 @@ struct PmmSurface {
     // Rows 0 … 5 (the curve at 30·row degrees), columns 1 … 2·n + 2 (column 0
     // unused), n being the P-M steps of the run.
     std::vector<std::vector<double>> PMM_P, PMM_MX, PMM_MY;
+    // Same shape (column 0 holding 1): 1 where the point is a capacity the solver reached, 0 where
+    // it could not be computed (its numbers are not a result).
+    std::vector<std::vector<char>> PMM_OK;
 
     // Wire frame, 1-based (element 0 unused); counts are the vector sizes − 1.
     std::vector<TPMMNODE> PMM_NODES;
@@ -45,19 +48,41 @@ struct AnalysisResults {
     double NMAX = 0;  // squash load, kN
     double NMIN = 0;  // tension capacity, kN (negative)
     double PM_ANG = 0;
+    // Per point, 1 where it is a capacity the solver reached and 0 where it
+    // could not be computed: such a point's numbers are not a result and are
+    // never shown as one. The unused element 0 holds 1.
+    std::vector<char> PM_OK;
 
     // Myy-Mzz contour at the axial force MM_AXIAL: points 0 … m, kNm.
     std::vector<double> MM_MX, MM_MY;
     double MM_AXIAL = 0;
+    std::vector<char> MM_OK;  // as PM_OK; all 0 when the axial force lies
+                              // outside NMIN … NMAX (no contour exists)
 
     // Moment-curvature: points 0 … NSTEP, kNm and 1/m; SANG is the bending
     // direction's angle (0 about X, −90 about Y) and the extents of the
     // control points are those the curvature was taken over.
     std::vector<double> MPHI_M, MPHI_PHI;
     double MPHI_SANG = 0;
+    std::vector<char> MPHI_OK;  // as PM_OK; 0 for a step whose strain cannot
+                                // carry the axial force
     double FIB_ZONE_WIDTH = 0, FIB_ZONE_HEIGHT = 0;
 
     PmmSurface PMM;
+
+    // Points of a curve that could not be computed.
+    static int failedPoints(const std::vector<char>& ok)
+    {
+        int n = 0;
+        for (const char c : ok)
+            n += c ? 0 : 1;
+        return n;
+    }
+    // Whether point i of a curve is a result (flags missing: every point is).
+    static bool pointOk(const std::vector<char>& ok, int i)
+    {
+        return i < 0 || static_cast<std::size_t>(i) >= ok.size() || ok[static_cast<std::size_t>(i)] != 0;
+    }
 
     // Number of P-M points (2·n + 2), 0 before the first run.
     int pmPointCount() const { return PM_P.empty() ? 0 : static_cast<int>(PM_P.size()) - 1; }
