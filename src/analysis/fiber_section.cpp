@@ -160,11 +160,32 @@ FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB())
         addTiles(model, std::move(fibers), t, steel_, x_, y_, a_);
     }
 
+    // Fiber order, so that the scales come out the same on every run.
+    for (int i = 1; i <= nfib_; ++i) {
+        const TFIB& f = model.FIBS[i];
+        double strength = 0;
+        if (f.TY == FIB_CONCRETE) {
+            strength = f.FC;
+        } else if (f.TY == FIB_STEEL || f.TY == FIB_REBAR) {
+            strength = f.FY1;
+            axialScale_ += f.FY1 * f.AREA;
+            tensionCapacity_[1] -= f.FY1 * f.AREA;
+            tensionCapacity_[2] -= f.FY1 * f.AREA * f.X;
+            tensionCapacity_[3] -= f.FY1 * f.AREA * f.Y;
+        }
+        squash_ += strength * f.AREA;
+        axialScale_ += strength * f.AREA;
+        momentScaleX_ += strength * f.AREA * std::fabs(f.X);
+        momentScaleY_ += strength * f.AREA * std::fabs(f.Y);
+    }
+
     px_.reserve(static_cast<std::size_t>(model.NCFIB()));
     py_.reserve(static_cast<std::size_t>(model.NCFIB()));
     for (const TCFIB& c : model.CFIBS) {
         px_.push_back(c.X);
         py_.push_back(c.Y);
+        reachX_ = std::max(reachX_, std::fabs(c.X));
+        reachY_ = std::max(reachY_, std::fabs(c.Y));
     }
     stiffness_ = FORM_SECTION_STIFF_MATRIX(model);
 }
@@ -204,12 +225,14 @@ inline double boxMaxStrain(const FiberSection::Tile& t, double A, double B, doub
 
 // Both laws are written without branches on the strain (the zone a fiber falls
 // in changes across the section, so branches mispredict), and the concrete
-// law multiplies by the peak strain's reciprocal instead of dividing.
-__attribute__((target_clones("avx2", "default"))) void sweep(const double* x, const double* y, const double* a,
-                                                              const FiberSection::Tile* concrete, std::size_t nc,
-                                                              const FiberSection::Tile& allConcrete,
-                                                              const FiberSection::Tile* steel, std::size_t ns,
-                                                              const double* plane, double* out)
+// law multiplies by the peak strain's reciprocal instead of dividing. With
+// `Tangent` the sweep also sums the tangent stiffness of the laws, E_t·A
+// times 1, X, Y, X², X·Y, Y², into out[3 … 8].
+template <bool Tangent>
+[[gnu::always_inline]] inline void sweepBody(const double* x, const double* y, const double* a,
+                                             const FiberSection::Tile* concrete, std::size_t nc,
+                                             const FiberSection::Tile& allConcrete, const FiberSection::Tile* steel,
+                                             std::size_t ns, const double* plane, double* out)
 {
     const double A = plane[0], B = plane[1], C = plane[2];
     // A plane without compression anywhere in the concrete skips it whole.
@@ -218,9 +241,19 @@ __attribute__((target_clones("avx2", "default"))) void sweep(const double* x, co
     const Lanes va = splat(A), vb = splat(B), vc = splat(C);
     const Lanes zero = splat(0), two = splat(2), es = splat(STEEL_LAW_ES);
     Lanes N = zero, MX = zero, MY = zero;
+    Lanes K11 = zero, K12 = zero, K13 = zero, K22 = zero, K23 = zero, K33 = zero;
+    auto addTangent = [&](Lanes k, Lanes fx, Lanes fy) {
+        K11 += k;
+        K12 += k * fx;
+        K13 += k * fy;
+        K22 += k * fx * fx;
+        K23 += k * fx * fy;
+        K33 += k * fy * fy;
+    };
     for (std::size_t t = 0; t < nc; ++t) {
         const FiberSection::Tile& tile = concrete[t];
-        // Concrete carries no tension: a tile wholly in tension adds zero.
+        // Concrete carries no tension: a tile wholly in tension adds zero
+        // force and zero stiffness.
         if (boxMaxStrain(tile, A, B, C) <= 0)
             continue;
         const Lanes fc = splat(tile.fc), e0 = splat(tile.e0), ie0 = splat(tile.ie0);
@@ -230,10 +263,15 @@ __attribute__((target_clones("avx2", "default"))) void sweep(const double* x, co
             const Lanes r = eps * ie0;
             const Lanes parabola = fc * (two * r - r * r);
             const Lanes s = eps <= zero ? zero : (eps <= e0 ? parabola : fc);
-            const Lanes force = s * load(a + i);
+            const Lanes area = load(a + i);
+            const Lanes force = s * area;
             N += force;
             MX += force * fx;
             MY += force * fy;
+            if constexpr (Tangent) {
+                const Lanes slope = two * fc * ie0 * (splat(1) - r);
+                addTangent((eps <= zero ? zero : (eps <= e0 ? slope : zero)) * area, fx, fy);
+            }
         }
     }
     for (std::size_t t = 0; t < ns; ++t) {
@@ -243,15 +281,43 @@ __attribute__((target_clones("avx2", "default"))) void sweep(const double* x, co
             const Lanes fx = load(x + i), fy = load(y + i);
             const Lanes eps = va + vb * fx + vc * fy;
             const Lanes s = eps > ey ? fyield : (eps < mey ? mfy : es * eps);
-            const Lanes force = s * load(a + i);
+            const Lanes area = load(a + i);
+            const Lanes force = s * area;
             N += force;
             MX += force * fx;
             MY += force * fy;
+            if constexpr (Tangent)
+                addTangent((eps > ey ? zero : (eps < mey ? zero : es)) * area, fx, fy);
         }
     }
     out[0] = sum(N);
     out[1] = sum(MX);
     out[2] = sum(MY);
+    if constexpr (Tangent) {
+        out[3] = sum(K11);
+        out[4] = sum(K12);
+        out[5] = sum(K13);
+        out[6] = sum(K22);
+        out[7] = sum(K23);
+        out[8] = sum(K33);
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void sweep(const double* x, const double* y, const double* a,
+                                                              const FiberSection::Tile* concrete, std::size_t nc,
+                                                              const FiberSection::Tile& allConcrete,
+                                                              const FiberSection::Tile* steel, std::size_t ns,
+                                                              const double* plane, double* out)
+{
+    sweepBody<false>(x, y, a, concrete, nc, allConcrete, steel, ns, plane, out);
+}
+
+__attribute__((target_clones("avx2", "default"))) void sweepWithTangent(
+    const double* x, const double* y, const double* a, const FiberSection::Tile* concrete, std::size_t nc,
+    const FiberSection::Tile& allConcrete, const FiberSection::Tile* steel, std::size_t ns, const double* plane,
+    double* out)
+{
+    sweepBody<true>(x, y, a, concrete, nc, allConcrete, steel, ns, plane, out);
 }
 
 }  // namespace
@@ -264,6 +330,21 @@ Vec3 FiberSection::sectionForces(const Vec3& ABC) const
     return vec3(out[0], out[1], out[2]);
 }
 
+Vec3 FiberSection::sectionForces(const Vec3& ABC, matrx2& tangent) const
+{
+    double out[9];
+    sweepWithTangent(x_.data(), y_.data(), a_.data(), concrete_.data(), concrete_.size(), allConcrete_,
+                     steel_.data(), steel_.size(), &ABC[1], out);
+    tangent = matrx2{};
+    tangent[1][1] = out[3];
+    tangent[1][2] = tangent[2][1] = out[4];
+    tangent[1][3] = tangent[3][1] = out[5];
+    tangent[2][2] = out[6];
+    tangent[2][3] = tangent[3][2] = out[7];
+    tangent[3][3] = out[8];
+    return vec3(out[0], out[1], out[2]);
+}
+
 StrainExtremes FiberSection::controlExtremes(const Vec3& ABC, bool fromFirstPoint) const
 {
     StrainExtremes e;
@@ -271,14 +352,19 @@ StrainExtremes FiberSection::controlExtremes(const Vec3& ABC, bool fromFirstPoin
     std::size_t i = 0;
     if (fromFirstPoint && n > 0) {
         e.max = e.min = ABC[1] + ABC[2] * px_[0] + ABC[3] * py_[0];
+        e.maxAt = e.minAt = 0;
         i = 1;
     }
     for (; i < n; ++i) {
         const double eps = ABC[1] + ABC[2] * px_[i] + ABC[3] * py_[i];
-        if (eps > e.max)
+        if (eps > e.max) {
             e.max = eps;
-        if (eps < e.min)
+            e.maxAt = static_cast<int>(i);
+        }
+        if (eps < e.min) {
             e.min = eps;
+            e.minAt = static_cast<int>(i);
+        }
     }
     return e;
 }

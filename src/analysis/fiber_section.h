@@ -28,6 +28,10 @@ matrx2 FORM_SECTION_STIFF_MATRIX(const SectionModel& model);
 struct StrainExtremes {
     double max = 0;
     double min = 0;
+    // The control points (0-based) where they occur; −1 for an extreme that
+    // stayed at its starting value of 0.
+    int maxAt = -1;
+    int minAt = -1;
 };
 
 class FiberSection {
@@ -38,14 +42,39 @@ public:
 
     int fiberCount() const { return nfib_; }
     int controlPointCount() const { return static_cast<int>(px_.size()); }
+    // Control point i (0-based), mm from the reference point.
+    double controlX(int i) const { return px_[static_cast<std::size_t>(i)]; }
+    double controlY(int i) const { return py_[static_cast<std::size_t>(i)]; }
 
     // The stiffness matrix formed when the section was packed.
     const matrx2& stiffness() const { return stiffness_; }
+
+    // Scales of the section's resistance that the solvers measure their
+    // residuals against: the range from the tension capacity to the squash
+    // load (N), and bounds of the moments MX and MY any state can carry
+    // (N·mm), Σ strength·area·|X| and Σ strength·area·|Y|.
+    double axialScale() const { return axialScale_; }
+    // The squash load (N): every fiber at its strength in compression.
+    double squashLoad() const { return squash_; }
+    double momentScaleX() const { return momentScaleX_; }
+    double momentScaleY() const { return momentScaleY_; }
+    // The largest |X| and |Y| of the control points (mm): the lever arms
+    // that turn the plane's gradients into strains.
+    double controlReachX() const { return reachX_; }
+    double controlReachY() const { return reachY_; }
+
+    // The forces of the state in which every steel and rebar fiber has
+    // yielded in tension and the concrete carries nothing (N, N·mm): the
+    // tension end of every P-M curve.
+    Vec3 tensionCapacity() const { return tensionCapacity_; }
 
     // The fiber-state step: the section forces (N, N·mm, N·mm) of a plane.
     // The sums run in a fixed order of the packed fibers, so a plane gives
     // the same forces on every run and every processor.
     Vec3 sectionForces(const Vec3& ABC) const;
+    // The same, and the tangent stiffness of the laws at that plane (the
+    // derivative of the forces by the plane's three components).
+    Vec3 sectionForces(const Vec3& ABC, matrx2& tangent) const;
 
     // The control-point step: the largest and smallest strain of the plane at
     // the control points. With `fromFirstPoint` the search starts from the
@@ -78,6 +107,9 @@ private:
     Tile allConcrete_;  // the box of every concrete fiber
     std::vector<double> px_, py_;  // control points
     matrx2 stiffness_{};
+    double squash_ = 0, axialScale_ = 0, momentScaleX_ = 0, momentScaleY_ = 0;
+    double reachX_ = 0, reachY_ = 0;
+    Vec3 tensionCapacity_{};
 };
 
 // Stress of one fiber at strain `eps` by its kind's law.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "analysis/load_fraction_solver.h"
+#include "analysis/parallel_solves.h"
 #include "io/text_file.h"
 #include "model/errors.h"
 #include "model/number_text.h"
@@ -111,7 +112,7 @@ std::vector<std::string> CheckResult::messages() const
 }
 
 CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMinimums& minimums,
-                        const std::function<void(int percent)>& progress)
+                        const AnalysisFeedback* feedback)
 {
     CheckResult result;
     const int n = model.NFORCE();
@@ -130,23 +131,33 @@ CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMini
     }
     const SectionType type = sectionTypeOf(model);
 
-    for (int i = 1; i <= n; ++i) {
-        if (progress)
-            progress(static_cast<int>(std::nearbyint(static_cast<double>(i) / n * 100)));
-        TFORCE& f = model.FORCES[i];
-        double lf = FAILED_LOAD_FRACTION;
+    std::vector<double> fractions(static_cast<std::size_t>(n) + 1, FAILED_LOAD_FRACTION);
+    std::vector<std::string> reasons(static_cast<std::size_t>(n) + 1);
+    forEachSolve(n, state, feedback, [&](int index, SolverState& own) {
+        const std::size_t i = static_cast<std::size_t>(index) + 1;
+        const TFORCE& f = model.FORCES[static_cast<int>(i)];
         if (!fibers) {
-            result.failures.push_back({i, packError});
-        } else {
-            try {
-                lf = CALC_LOAD_FRACTION_TYPE1(*fibers, state, type, -f.P, f.MX, f.MY, minimums.K_P, minimums.K_MX,
-                                              minimums.K_MY);
-            } catch (const VeltError& e) {
-                result.failures.push_back({i, e.what()});
-                lf = FAILED_LOAD_FRACTION;
-            }
+            reasons[i] = packError;
+            return;
         }
-        f.LOAD_FRACTION = lf;
+        try {
+            const double lf = CALC_LOAD_FRACTION_TYPE1(*fibers, own, type, -f.P, f.MX, f.MY, minimums.K_P,
+                                                       minimums.K_MX, minimums.K_MY);
+            if (own.converged)
+                fractions[i] = lf;
+            else
+                reasons[i] = "The solver found no limit state for this combination.";
+        } catch (const AnalysisCancelled&) {
+            throw;
+        } catch (const VeltError& e) {
+            reasons[i] = e.what();
+        }
+    });
+
+    for (int i = 1; i <= n; ++i) {
+        model.FORCES[i].LOAD_FRACTION = fractions[static_cast<std::size_t>(i)];
+        if (!reasons[static_cast<std::size_t>(i)].empty())
+            result.failures.push_back({i, reasons[static_cast<std::size_t>(i)]});
     }
 
     // The smallest load fraction; among equals the last one.
@@ -161,8 +172,8 @@ CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMini
     }
     model.CRIT_COMB = crit;
     result.counts = state.counts - before;
-    if (progress)
-        progress(0);
+    if (feedback)
+        feedback->progress(0);
     if (fibers)
         SectionSolver{*fibers, state, type}.writeBack(model);
     return result;

@@ -2,11 +2,11 @@
 // Load combinations: the force CSV file, and "Check Member", which finds the
 // load fraction of every combination and the critical one.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/feedback.h"
 #include "analysis/solver_state.h"
 #include "model/section_model.h"
 
@@ -61,13 +61,15 @@ struct CheckResult {
 // Check Member: solves every combination with its axial force negated (the
 // file counts compression negative, the solver positive), stores each load
 // fraction and sets CRIT_COMB to the combination with the smallest one (the
-// last among equals). A solve that fails does not stop the check: its
-// combination gets the load fraction 999 and is returned among the failures.
-// `progress` receives the percentage (rounded) before each solve and 0 at the
-// end. Writes the fiber state of the last solve back into the model.
+// last among equals). A solve that fails, or that finds no limit state, does
+// not stop the check: its combination gets the load fraction 999 and is
+// returned among the failures with the reason. `feedback` (optional) hears
+// the percentage of combinations done after each and 0 at the end, and can
+// cancel the check, which then changes nothing. Writes the fiber state of the
+// solve of the last combination back into the model.
 //
 // Throws AnalysisError, with nothing changed, when there are no combinations.
 CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMinimums& minimums,
-                        const std::function<void(int percent)>& progress = {});
+                        const AnalysisFeedback* feedback = nullptr);
 
 }  // namespace velt

@@ -1,8 +1,7 @@
 #pragma once
-// The strain-plane solver: the factor by which a force vector can grow before
-// the section reaches its limiting strain state.
-
-#include <cmath>
+// The strain-plane solver: the limit state of the section on a line of force
+// vectors, and from it the factor by which a force vector can grow before the
+// section reaches its limiting strain state.
 
 #include "analysis/fiber_section.h"
 #include "analysis/solver_state.h"
@@ -10,10 +9,15 @@
 
 namespace velt {
 
-// Limiting strain, convergence tolerance and pass limit of the solvers.
+// Limiting strain and the pass limit of the solvers.
 inline constexpr double LIMIT_STRAIN = 0.005;
-inline constexpr double SOLVER_TOLERANCE = 0.0001;
 inline constexpr int SOLVER_MAX_PASSES = 1000;
+// A solve has converged when every component of the force residual lies
+// within this fraction of the section's own scale for it (the axial range
+// from tension capacity to squash load, the moment bounds): the state's axial
+// force then matches the load's to a millionth of the range, whatever the
+// moments.
+inline constexpr double SOLVER_TOLERANCE = 1e-6;
 
 // 1: the section has a concrete outline (the largest compressive control
 // strain is held at the limit); 2: steel shapes and rebars only (the extreme
@@ -21,27 +25,56 @@ inline constexpr int SOLVER_MAX_PASSES = 1000;
 enum SectionType : int { SECTION_CONCRETE = 1, SECTION_STEEL = 2 };
 SectionType sectionTypeOf(const SectionModel& model);
 
+// How each pass scales its plane onto the limit state.
+enum class LimitRule {
+    // The largest compressive control strain at `strain` (concrete sections).
+    ConcreteTop,
+    // The extreme control strain of smaller magnitude at ± `strain`; a plane
+    // of one sign has every control point at least that far from zero
+    // (steel sections).
+    SteelSmaller,
+    // The largest control strain at `strain`, the plane flipped when that is
+    // negative (moment-curvature steps).
+    LargestStrain,
+};
+LimitRule limitRuleOf(SectionType type);
+
+// Finds the plane of strain, scaled by `rule` onto the limit, whose section
+// forces lie on the line B + μ·D (forces in N and N·mm; D not zero). Returns
+// μ. Leaves in `st`: LL = D, SS the forces of the final state, ABC and
+// fiberPlane its plane, controlPlane the same plane (every strain written back
+// belongs to the state the result comes from), KK the inverse elastic
+// stiffness and `converged`. A solve is converged when the residual meets
+// SOLVER_TOLERANCE on every component with μ > 0. It iterates from the
+// elastic plane by Newton steps on the tangent stiffness of the laws, kept on
+// the limit, damped and held within a trust radius where they do not reduce
+// the residual; a solve that stalls (near the vertices of the resistance
+// surface every fiber has yielded and the forces barely change) is handed to
+// a bracketed search of the limit planes; one that still fails returns its
+// last iterate with `converged` false.
+//
+// Throws AnalysisError for a singular stiffness ("Singular matrix."), a
+// section without control points, a zero direction, a state at which no
+// fiber carries force, and non-finite values.
+double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
+                       const Vec3& D);
+
 // The load the solver drives towards (kN, kNm): the axial force keeps its sign
 // and grows to at least K_P unless it is zero; a moment grows to at least its
 // minimum, and a zero moment becomes the positive minimum.
 Vec3 effectiveLoad(double P, double MX, double MY, double K_P, double K_MX, double K_MY);
 
 // The load fraction of the force vector (P kN compression positive, MX, MY
-// kNm) on the packed section. Leaves in `st` the effective load LL (N, N·mm),
-// the section forces SS of the last pass, the plane ABC after the last
-// correction, the inverse stiffness KK, and the planes of the last pass for
-// the write-back. A solve that does not converge within the pass limit
-// returns the last pass's factor.
-//
-// Throws AnalysisError for a singular stiffness ("Singular matrix."), for a
-// plane at which no fiber carries force, and for a zero load vector.
+// kNm) on the packed section: the limit state on the ray of its effective
+// load. Leaves in `st` what solveLimitState leaves, LL being the effective
+// load (N, N·mm).
 double CALC_LOAD_FRACTION_TYPE1(const FiberSection& fs, SolverState& st, SectionType SECTION_TYPE, double P,
                                 double MX, double MY, double K_P, double K_MX, double K_MY);
 
-// The moment-curvature variant: no minimums, the largest control-point
-// strain (searched from the first point) is scaled to `eps_max` whatever the
-// section type. KMIN_EPS receives the largest and KMAX_EPS the smallest
-// control-point strain of the last pass, before its scaling.
+// The moment-curvature variant: no minimums; the largest control-point
+// strain is held at `eps_max` whatever the section type. KMIN_EPS receives
+// the largest and KMAX_EPS the smallest control-point strain of the final
+// state.
 struct Type2Result {
     double LOAD_FRACTION = 0;
     double KMIN_EPS = 0;
@@ -49,27 +82,6 @@ struct Type2Result {
 };
 Type2Result CALC_LOAD_FRACTION_type2(const FiberSection& fs, SolverState& st, double P, double MX, double MY,
                                      double eps_max);
-
-// The search the curves make for a moment on the resistance surface: the
-// trial moments (kNm) are scaled by the load fraction of their last solve
-// until it lies within `tolerance` of 1, with at most `maxSolves` solves of
-// `solve(MXt, MYt)`. Returns the last load fraction; MXt and MYt are left as
-// that solve had them. A search that runs out returns its last iterate.
-// (Solving those moments once more, as a last step, would give the same
-// fraction and state: every solve starts afresh.)
-template <class Solve>
-double scaleTrialMoments(double& MXt, double& MYt, int maxSolves, double tolerance, Solve&& solve)
-{
-    double f = 1;
-    for (int k = 0; k < maxSolves; ++k) {
-        MXt *= f;
-        MYt *= f;
-        f = solve(MXt, MYt);
-        if (std::fabs(f - 1) < tolerance)
-            break;
-    }
-    return f;
-}
 
 // Writes the fiber state of the last solve in `state` (if any) into the model
 // the section was packed from.

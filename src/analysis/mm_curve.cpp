@@ -4,6 +4,8 @@
 #include <numbers>
 #include <string>
 
+#include "analysis/parallel_solves.h"
+#include "analysis/pm_curve.h"
 #include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
@@ -15,35 +17,42 @@ void checkMmSteps(int n) { checkStepCount("Myy-Mzz angle steps", n, MIN_MM_STEPS
 double mmDirectionAngle(int i, int MM_STEPS) { return static_cast<double>(i * 360) / MM_STEPS; }
 
 void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisResults& results,
-                           double AXIAL_FORCE)
+                           double AXIAL_FORCE, const FeedbackSpan& feedback)
 {
     const int m = MM_STEPS;
     checkMmSteps(m);
     const double P = AXIAL_FORCE;
-    std::vector<double> mx(static_cast<std::size_t>(m) + 1), my(static_cast<std::size_t>(m) + 1);
-    for (int i = 0; i <= m; ++i) {
-        const double angle = mmDirectionAngle(i, m);
-        const double theta = angle * std::numbers::pi / 180;
-        double MXt = 1000000 * std::sin(theta);
-        double MYt = 1000000 * std::cos(theta);
-        const double f =
-            scaleTrialMoments(MXt, MYt, 1000, 0.01, [&](double x, double y) { return solver.loadFraction(P, x, y); });
-        mx[static_cast<std::size_t>(i)] = MXt * f;
-        my[static_cast<std::size_t>(i)] = MYt * f;
+    const std::size_t size = static_cast<std::size_t>(m) + 1;
+    std::vector<double> mx(size, 0), my(size, 0);
+    std::vector<char> ok(size, 0);
+    // Beyond the squash load or the tension capacity no state carries P.
+    const bool reachable = P * 1000 < solver.fibers.squashLoad() && P * 1000 > solver.fibers.tensionCapacity()[1];
+    if (reachable) {
+        forEachSolve(m + 1, solver.state, feedback, [&](int i, SolverState& own) {
+            const double theta = mmDirectionAngle(i, m) * std::numbers::pi / 180;
+            double NN = P, MX = 0, MY = 0;
+            const bool converged =
+                CALC_PMM_POINT(SectionSolver{solver.fibers, own, solver.type}, std::sin(theta), std::cos(theta), NN, MX, MY);
+            const std::size_t k = static_cast<std::size_t>(i);
+            mx[k] = MX;
+            my[k] = MY;
+            ok[k] = converged ? 1 : 0;
+        });
     }
     results.MM_MX = std::move(mx);
     results.MM_MY = std::move(my);
+    results.MM_OK = std::move(ok);
     results.MM_AXIAL = P;
 }
 
 SolveCounts runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
-                          std::string_view axialForceText)
+                          std::string_view axialForceText, const AnalysisFeedback* feedback)
 {
     const double P = StrToFloat(axialForceText);
     const SolveCounts before = state.counts;
     const FiberSection fibers(model);
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
-    RUN_MM_CURVE_ANALYSIS(solver, model.MM_STEPS, results, P);
+    RUN_MM_CURVE_ANALYSIS(solver, model.MM_STEPS, results, P, feedback);
     solver.writeBack(model);
     return state.counts - before;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/analysis_results.h"
+#include "analysis/feedback.h"
 #include "analysis/load_fraction_solver.h"
 #include "model/section_model.h"
 
@@ -21,16 +22,20 @@ double mmDirectionAngle(int i, int MM_STEPS);
 
 // The contour of MM_STEPS + 1 points at the directions 360·i / MM_STEPS
 // degrees (MX ∝ sin, MY ∝ cos) for the axial force AXIAL_FORCE (kN,
-// compression positive): MM_MX, MM_MY and MM_AXIAL. All or nothing. Throws
-// AnalysisError for MM_STEPS outside MIN_MM_STEPS … MAX_MM_STEPS.
+// compression positive): MM_MX, MM_MY, MM_OK and MM_AXIAL. Each point is the
+// limit state that carries exactly that axial force with its moment in the
+// point's direction. An axial force at or beyond the squash load or the
+// tension capacity has no contour: every point is marked as not computed,
+// with zero moments. All or nothing. Throws AnalysisError for MM_STEPS outside
+// MIN_MM_STEPS … MAX_MM_STEPS.
 void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisResults& results,
-                           double AXIAL_FORCE);
+                           double AXIAL_FORCE, const FeedbackSpan& feedback = {});
 
 // "Run Myy-Mzz Analysis": reads the axial force from its text (throws
 // ConversionError before anything is computed), packs the section, runs the
 // contour with the model's MM_STEPS and writes the last fiber state back.
 // Returns the solves of the run (the state's tally grows by as much).
 SolveCounts runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
-                          std::string_view axialForceText);
+                          std::string_view axialForceText, const AnalysisFeedback* feedback = nullptr);
 
 }  // namespace velt

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/parallel_solves.h"
 #include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
@@ -39,12 +40,14 @@ MphiInput mphiInput(MphiAxis axis, bool negative, std::string_view axialText, st
 }
 
 void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, SolverState& state,
-                       const MphiInput& input, AnalysisResults& results)
+                       const MphiInput& input, AnalysisResults& results, const FeedbackSpan& feedback)
 {
     const int nstep = input.NSTEP;
     checkMphiSteps(nstep);
     if (!(input.epsMax > 0) || !std::isfinite(input.epsMax))
         throw AnalysisError("The largest compressive strain must be positive.");
+    if (!std::isfinite(input.P))
+        throw AnalysisError("The axial force is not a finite number.");
     const FibZone zone = GET_FIB_ZONE(model);
     const double sign = input.negative ? -1 : 1;
     const bool aboutX = input.axis == MphiAxis::AboutX;
@@ -55,32 +58,41 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
         throw AnalysisError("The control points have no extent in the bending direction: no curvature can be "
                             "taken.");
 
-    std::vector<double> M(static_cast<std::size_t>(nstep) + 1, 0), PHI(static_cast<std::size_t>(nstep) + 1, 0);
-    for (int i = 1; i <= nstep; ++i) {
+    const std::size_t size = static_cast<std::size_t>(nstep) + 1;
+    std::vector<double> M(size, 0), PHI(size, 0);
+    std::vector<char> ok(size, 1);
+    const double P = input.P * 1000;
+    forEachSolve(nstep, state, feedback, [&](int index, SolverState& own) {
+        const int i = index + 1;
+        const std::size_t k = static_cast<std::size_t>(i);
         const double eps = i * input.epsMax / nstep;
-        double MXt = 1000000 * cx * sign, MYt = 1000000 * cy * sign;
-        Type2Result last;
-        scaleTrialMoments(MXt, MYt, 1000, 0.01, [&](double x, double y) {
-            last = CALC_LOAD_FRACTION_type2(fibers, state, input.P, x, y, eps);
-            return last.LOAD_FRACTION;
-        });
-        const double moment = (MXt + MYt) * last.LOAD_FRACTION;
-        M[static_cast<std::size_t>(i)] = std::fabs(moment);
-        PHI[static_cast<std::size_t>(i)] = std::fabs(last.KMAX_EPS - last.KMIN_EPS) / (depth / 1000);
-    }
+        // With monotonic laws no plane whose largest strain is eps carries
+        // more compression than the uniform one.
+        if (P >= fibers.sectionForces(vec3(eps, 0, 0))[1] || P <= fibers.tensionCapacity()[1]) {
+            ok[k] = 0;
+            return;
+        }
+        const double mu = solveLimitState(fibers, own, LimitRule::LargestStrain, eps, vec3(P, 0, 0),
+                                          vec3(0, 1000000 * cx * sign, 1000000 * cy * sign));
+        const StrainExtremes e = fibers.controlExtremes(own.fiberPlane, true);
+        M[k] = std::fabs(mu);
+        PHI[k] = std::fabs(e.min - e.max) / (depth / 1000);
+        ok[k] = own.converged ? 1 : 0;
+    });
     results.MPHI_M = std::move(M);
     results.MPHI_PHI = std::move(PHI);
+    results.MPHI_OK = std::move(ok);
     results.MPHI_SANG = SANG;
     results.FIB_ZONE_WIDTH = zone.FIB_ZONE_WIDTH;
     results.FIB_ZONE_HEIGHT = zone.FIB_ZONE_HEIGHT;
 }
 
 SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
-                            const MphiInput& input)
+                            const MphiInput& input, const AnalysisFeedback* feedback)
 {
     const SolveCounts before = state.counts;
     const FiberSection fibers(model);
-    RUN_MPHI_ANALYSIS(model, fibers, state, input, results);
+    RUN_MPHI_ANALYSIS(model, fibers, state, input, results, feedback);
     writeBackFiberState(model, fibers, state);
     return state.counts - before;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/analysis_results.h"
+#include "analysis/feedback.h"
 #include "analysis/load_fraction_solver.h"
 #include "model/section_model.h"
 
@@ -42,17 +43,25 @@ struct MphiInput {
 MphiInput mphiInput(MphiAxis axis, bool negative, std::string_view axialText, std::string_view maxStrainText,
                     std::string_view stepsText);
 
-// The curve: MPHI_M (kNm, ≥ 0) and MPHI_PHI (1/m, ≥ 0) at 0 … NSTEP, with
-// point 0 at the origin, plus MPHI_SANG and the control-point extents. The
-// solver works on its own state. All or nothing. Throws AnalysisError for
-// NSTEP outside MIN_MPHI_STEPS … MAX_MPHI_STEPS, a section without control
-// points or without extent in the bending direction, and solver failures.
+// The curve: MPHI_M (kNm, ≥ 0), MPHI_PHI (1/m, ≥ 0) and MPHI_OK at
+// 0 … NSTEP, with point 0 at the origin, plus MPHI_SANG and the
+// control-point extents. Step i is the state whose largest control strain is
+// i·εmax/NSTEP, that carries the axial force, with its moment about the
+// chosen axis; the curvature is the difference of the extreme control
+// strains of that same state over the extent of the control points. A step
+// whose strain cannot carry the axial force (even uniform compression at
+// that strain carries less; or a tension beyond the tension capacity) has no
+// state: it is marked as not computed with zero values. The solver works on
+// its own state. All or nothing. Throws AnalysisError for NSTEP outside
+// MIN_MPHI_STEPS … MAX_MPHI_STEPS, a section without control points or
+// without extent in the bending direction, and solver failures.
 void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, SolverState& state,
-                       const MphiInput& input, AnalysisResults& results);
+                       const MphiInput& input, AnalysisResults& results, const FeedbackSpan& feedback = {});
 
 // "Run M-Phi Analysis": packs the section, runs the curve and writes the last
 // fiber state back into the model. Returns the solves of the run (the
 // state's tally grows by as much).
-SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, const MphiInput& input);
+SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, const MphiInput& input,
+                            const AnalysisFeedback* feedback = nullptr);
 
 }  // namespace velt

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/mm_curve.h"
+#include "analysis/parallel_solves.h"
 #include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
@@ -28,17 +29,17 @@ void CALC_NMAX(const SectionModel& model, AnalysisResults& results)
     results.NMIN = -tension / 1000;
 }
 
-void CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, double& NN, double& MX, double& MY)
+bool CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, double& NN, double& MX, double& MY)
 {
-    double MXt = 1000000 * SINA;
-    double MYt = 1000000 * COSA;
-    scaleTrialMoments(MXt, MYt, 100, 0.001, [&](double mx, double my) { return solver.loadFraction(NN, mx, my); });
-    MX = MXt;
-    MY = MYt;
+    const double mu = solveLimitState(solver.fibers, solver.state, limitRuleOf(solver.type), LIMIT_STRAIN,
+                                      vec3(NN * 1000, 0, 0), vec3(0, SINA * 1000000, COSA * 1000000));
+    MX = SINA * mu;
+    MY = COSA * mu;
+    return solver.state.converged;
 }
 
 void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solver, int PM_STEPS,
-                           AnalysisResults& results, double ANG)
+                           AnalysisResults& results, double ANG, const FeedbackSpan& feedback)
 {
     const int n = PM_STEPS;
     checkPmSteps(n);
@@ -53,39 +54,49 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     r.PM_MX.assign(size, 0);
     r.PM_MY.assign(size, 0);
     r.PM_M.assign(size, 0);
+    r.PM_OK.assign(size, 1);
 
-    // Bending capacities on both sides, probed at 1 % of the squash load.
-    const double l1 = solver.loadFraction(0.01 * r.NMAX, 1000000 * s, 1000000 * c);
-    const double Mx0 = 1000000 * s * l1, My0 = 1000000 * c * l1;
-    const double l2 = solver.loadFraction(0.01 * r.NMAX, 1000000 * s2, 1000000 * c2);
-    const double Mx0b = 1000000 * s2 * l2, My0b = 1000000 * c2 * l2;
-
-    auto store = [&](int k, double P, double MX, double MY, double side) {
+    auto store = [&](int k, double P, double MX, double MY, double side, bool ok) {
         r.PM_P[k] = P;
         r.PM_MX[k] = MX;
         r.PM_MY[k] = MY;
         r.PM_M[k] = side * std::sqrt(MX * MX + MY * MY);
+        r.PM_OK[k] = ok ? 1 : 0;
     };
+    auto solverFor = [&](SolverState& own) { return SectionSolver{solver.fibers, own, solver.type}; };
+
+    // Bending capacities on both sides, probed at 1 % of the squash load:
+    // they only set the directions of the rays.
+    double probe[2] = {0, 0};
+    forEachSolve(2, solver.state, feedback.part(0, n + 1), [&](int i, SolverState& own) {
+        probe[i] = i == 0 ? solverFor(own).loadFraction(0.01 * r.NMAX, 1000000 * s, 1000000 * c)
+                          : solverFor(own).loadFraction(0.01 * r.NMAX, 1000000 * s2, 1000000 * c2);
+    });
+    const double Mx0 = 1000000 * s * probe[0], My0 = 1000000 * c * probe[0];
+    const double Mx0b = 1000000 * s2 * probe[1], My0b = 1000000 * c2 * probe[1];
 
     // Points 2 … n + 1 on the angle side and n + 2 … 2n + 1 on the opposite
     // side, from pure compression back down.
-    for (int k = 2; k <= 2 * n + 1; ++k) {
+    forEachSolve(2 * n, solver.state, FeedbackSpan(feedback.feedback, feedback.part(1, n + 1).from, feedback.to), [&](int index, SolverState& own) {
+        const int k = index + 2;
         const bool angleSide = k <= n + 1;
         const int i = angleSide ? k - 1 : 2 * n + 2 - k;
         const double t = static_cast<double>(i - 1) / (n - 1);
         const double P = r.NMIN + t * (r.NMAX - r.NMIN);
         const double mx = (angleSide ? Mx0 : Mx0b) * (1 - t), my = (angleSide ? My0 : My0b) * (1 - t);
-        const double l = solver.loadFraction(P, mx, my);
-        store(k, l * P, l * mx, l * my, angleSide ? 1 : -1);
-    }
+        const double l = solverFor(own).loadFraction(P, mx, my);
+        store(k, l * P, l * mx, l * my, angleSide ? 1 : -1, own.converged);
+    });
 
-    // The tension end, which closes the polygon as point 1 and again as point
-    // 2n + 2. Every solve starts afresh, so the search repeated would give the
-    // same values and leave the same solver state: it runs once, last.
-    double NN = r.NMIN, MX = 0, MY = 0;
-    CALC_PMM_POINT(solver, s, c, NN, MX, MY);
-    store(1, r.NMIN, MX, MY, 1);
-    store(2 * n + 2, r.NMIN, MX, MY, 1);
+    // The tension end closes the polygon as point 1 and again as point
+    // 2n + 2. No ray reaches it: at the tension capacity every steel fiber has
+    // yielded, so its forces come straight from the fibers. Its moment is
+    // signed by the side of the bending direction it lies on.
+    const Vec3 T = solver.fibers.tensionCapacity();
+    const double MXt = T[2] / 1000000, MYt = T[3] / 1000000;
+    const double side = MXt * s + MYt * c < 0 ? -1 : 1;
+    store(1, r.NMIN, MXt, MYt, side, true);
+    store(2 * n + 2, r.NMIN, MXt, MYt, side, true);
     r.PM_ANG = ANG;
 
     takePmCurve(results, r);
@@ -110,6 +121,7 @@ void takePmCurve(AnalysisResults& to, AnalysisResults& from)
     to.NMAX = from.NMAX;
     to.NMIN = from.NMIN;
     to.PM_ANG = from.PM_ANG;
+    to.PM_OK = std::move(from.PM_OK);
 }
 
 double pmRunAngle(PmDirection direction, std::string_view angleText)
@@ -125,12 +137,13 @@ double pmRunAngle(PmDirection direction, std::string_view angleText)
     return -StrToFloat(angleText);
 }
 
-SolveCounts runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, double ANG)
+SolveCounts runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, double ANG,
+                          const AnalysisFeedback* feedback)
 {
     const SolveCounts before = state.counts;
     const FiberSection fibers(model);
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
-    RUN_PM_CURVE_ANALYSIS(model, solver, model.PM_STEPS, results, ANG);
+    RUN_PM_CURVE_ANALYSIS(model, solver, model.PM_STEPS, results, ANG, feedback);
     solver.writeBack(model);
     return state.counts - before;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/analysis_results.h"
+#include "analysis/feedback.h"
 #include "analysis/load_fraction_solver.h"
 #include "model/section_model.h"
 
@@ -20,15 +21,24 @@ void checkPmSteps(int n);
 void CALC_NMAX(const SectionModel& model, AnalysisResults& results);
 
 // The moments (kNm) in the direction (SINA, COSA) that lie on the resistance
-// surface at the axial force NN (kN, returned unchanged).
-void CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, double& NN, double& MX, double& MY);
+// surface at the axial force NN (kN, returned unchanged): one solve of the
+// limit state whose axial force is NN and whose moment points that way.
+// Returns whether it converged; where it did not, MX and MY are the last
+// iterate and no result. Of two such states (an axial force so near the
+// squash load that the section needs a moment to carry it) the solver may
+// give either.
+bool CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, double& NN, double& MX, double& MY);
 
 // The curve for the moment angle ANG (degrees; MX ∝ sin, MY ∝ cos) with
-// `PM_STEPS` steps per side: NMAX, NMIN, PM_P, PM_MX, PM_MY, PM_M and PM_ANG.
-// All or nothing: on an error the results keep the previous curve. Throws
-// AnalysisError for PM_STEPS outside MIN_PM_STEPS … MAX_PM_STEPS.
+// `PM_STEPS` steps per side: NMAX, NMIN, PM_P, PM_MX, PM_MY, PM_M, PM_OK and
+// PM_ANG. Points 2 … 2n + 1 are rays scaled onto the resistance surface;
+// points 1 and 2n + 2 are the tension capacity, where every steel fiber has
+// yielded in tension, with the moment of that state (zero for a section
+// whose steel is symmetric). All or nothing: on an error or a cancellation
+// the results keep the previous curve. Throws AnalysisError for PM_STEPS
+// outside MIN_PM_STEPS … MAX_PM_STEPS.
 void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solver, int PM_STEPS,
-                           AnalysisResults& results, double ANG);
+                           AnalysisResults& results, double ANG, const FeedbackSpan& feedback = {});
 
 // The General Setting dialog's "Okay": the P-M axial-force steps and the
 // Myy-Mzz angle steps from their texts. Both are read and checked before
@@ -50,6 +60,7 @@ double pmRunAngle(PmDirection direction, std::string_view angleText);
 // "Run P-M Analysis": packs the section, runs the curve at ANG with the
 // model's PM_STEPS and writes the last fiber state back into the model.
 // Returns the solves of the run (the state's tally grows by as much).
-SolveCounts runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, double ANG);
+SolveCounts runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, double ANG,
+                          const AnalysisFeedback* feedback = nullptr);
 
 }  // namespace velt

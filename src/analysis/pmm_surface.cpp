@@ -7,7 +7,8 @@
 
 namespace velt {
 
-SolveCounts runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& state)
+SolveCounts runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& state,
+                          const AnalysisFeedback* feedback)
 {
     const SolveCounts before = state.counts;
     const FiberSection fibers(model);
@@ -17,18 +18,21 @@ SolveCounts runPmmSurface(SectionModel& model, AnalysisResults& results, SolverS
     // The P-M results end with the 150° curve.
     std::vector<AnalysisResults> curves(6);
     for (int c = 0; c <= 5; ++c)
-        RUN_PM_CURVE_ANALYSIS(model, solver, n, curves[static_cast<std::size_t>(c)], pmmCurveAngle(c));
+        RUN_PM_CURVE_ANALYSIS(model, solver, n, curves[static_cast<std::size_t>(c)], pmmCurveAngle(c),
+                              FeedbackSpan(feedback).part(c, 6));
     PmmSurface surface = results.PMM;
     const std::size_t columns = static_cast<std::size_t>(2 * n + 3);
     surface.PMM_P.assign(6, std::vector<double>(columns, 0));
     surface.PMM_MX = surface.PMM_P;
     surface.PMM_MY = surface.PMM_P;
+    surface.PMM_OK.assign(6, std::vector<char>(columns, 1));
     for (int c = 0; c <= 5; ++c) {
         const AnalysisResults& pm = curves[static_cast<std::size_t>(c)];
         for (int j = 1; j <= 2 * n + 2; ++j) {
             surface.PMM_P[c][j] = pm.PM_P[j];
             surface.PMM_MX[c][j] = pm.PM_MX[j];
             surface.PMM_MY[c][j] = pm.PM_MY[j];
+            surface.PMM_OK[c][j] = pm.PM_OK[j];
         }
     }
 

@@ -3,6 +3,7 @@
 // from them and the projection of the rotatable view, without the window.
 
 #include "analysis/analysis_results.h"
+#include "analysis/feedback.h"
 #include "analysis/load_fraction_solver.h"
 #include "model/section_model.h"
 
@@ -11,12 +12,13 @@ namespace velt {
 // The moment angle of surface curve c (0 … 5), degrees.
 constexpr double pmmCurveAngle(int c) { return 30.0 * c; }
 
-// Run: the six curves into results.PMM (PMM_P, PMM_MX, PMM_MY) with the
+// Run: the six curves into results.PMM (PMM_P, PMM_MX, PMM_MY, PMM_OK) with the
 // model's PM_STEPS. The P-M results are left holding the curve at 150°, as
 // the P-M window's run would. All or nothing for the surface; the fiber state
 // of the last solve is written back into the model. Returns the solves of the
 // run (the state's tally grows by as much).
-SolveCounts runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& state);
+SolveCounts runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& state,
+                          const AnalysisFeedback* feedback = nullptr);
 
 // Surface nodes (twelve per axial-force level, tension end first), their
 // extents and the 30 guide-frame nodes with their 15 lines.

@@ -16,15 +16,18 @@ using matrx2 = std::array<std::array<double, 4>, 4>;
 inline Vec3 vec3(double a, double b, double c) { return Vec3{0, a, b, c}; }
 
 // Tallies of the solves a solver state has run: how many, how many passes
-// over the fibers they took in all, and how many ended at the pass limit
-// without converging (which returns the last iterate, not an error).
+// over the fibers they took in all (a search's sweeps counted as passes), how
+// many the iteration left to the bracketed search, and how many found no
+// limit state at all (which returns the last iterate, not an error).
 struct SolveCounts {
     long long solves = 0;
     long long passes = 0;
     long long unconverged = 0;
+    long long searched = 0;  // handed from the iteration to the bracketed search
 
     SolveCounts& operator+=(const SolveCounts& o)
     {
+        searched += o.searched;
         solves += o.solves;
         passes += o.passes;
         unconverged += o.unconverged;
@@ -35,6 +38,7 @@ struct SolveCounts {
         a.solves -= b.solves;
         a.passes -= b.passes;
         a.unconverged -= b.unconverged;
+        a.searched -= b.searched;
         return a;
     }
 };
@@ -52,7 +56,8 @@ struct SolverState {
     // control points were.
     Vec3 fiberPlane{};
     Vec3 controlPlane{};
-    bool solved = false;  // a solve has run since the state was created
+    bool solved = false;     // a solve has run since the state was created
+    bool converged = false;  // the last solve reached the limit state it looked for
     SolveCounts counts;   // accumulated over every solve of this state
 };
 

@@ -50,6 +50,18 @@ std::string csvRow(int index, std::initializer_list<double> values)
     return line;
 }
 
+// A curve point's line with its Converged field: a point the solver could
+// not compute has empty value fields, never numbers that are not a result.
+// `fixed` values (the index's companions, such as an angle) are printed
+// either way.
+std::string curveRow(int index, std::initializer_list<double> fixed, std::initializer_list<double> values, bool ok)
+{
+    std::string line = csvRow(index, fixed);
+    for (const double v : values)
+        line += "," + (ok ? num(v) : std::string());
+    return line + (ok ? ",1" : ",0");
+}
+
 // A curve: with --text the window's text, else the CSV header and a row for
 // each point first … last.
 template <class Row>
@@ -97,8 +109,8 @@ SectionModel meshedSection(const Args& args)
 }
 
 // Runs an analysis step: its errors name the section file, and the solves
-// that ran out of passes are reported on stderr (their last iterates are
-// used, as the windows use them).
+// that found no limit state are reported on stderr (their points are left
+// without numbers).
 template <class Run>
 void analyse(const Args& args, const SolverState& state, Run&& run)
 {
@@ -110,8 +122,8 @@ void analyse(const Args& args, const SolverState& state, Run&& run)
     }
     const SolveCounts& c = state.counts;
     if (c.unconverged > 0)
-        std::cerr << path << ": " << c.unconverged << " of " << c.solves << " solves did not converge within "
-                  << SOLVER_MAX_PASSES << " passes; their last iterates are used\n";
+        std::cerr << path << ": " << c.unconverged << " of " << c.solves
+                  << " solves found no limit state; their points are not computed (Converged 0, no values)\n";
 }
 
 int runPm(const Args& args)
@@ -124,8 +136,9 @@ int runPm(const Args& args)
     AnalysisResults r;
     SolverState st;
     analyse(args, st, [&] { runPmAnalysis(m, r, st, ANG); });
-    return emitCurve(args, GEN_PM_CURVE_TEXT(r), "Point,P,MX,MY,M", 1, r.pmPointCount(),
-                     [&](int i) { return csvRow(i, {r.PM_P[i], r.PM_MX[i], r.PM_MY[i], r.PM_M[i]}); });
+    return emitCurve(args, GEN_PM_CURVE_TEXT(r), "Point,P,MX,MY,M,Converged", 1, r.pmPointCount(), [&](int i) {
+        return curveRow(i, {}, {r.PM_P[i], r.PM_MX[i], r.PM_MY[i], r.PM_M[i]}, AnalysisResults::pointOk(r.PM_OK, i));
+    });
 }
 
 int runMm(const Args& args)
@@ -138,8 +151,12 @@ int runMm(const Args& args)
     AnalysisResults r;
     SolverState st;
     analyse(args, st, [&] { runMmAnalysis(m, r, st, args.get("axial", "")); });
-    return emitCurve(args, GEN_MM_CURVE_TEXT(r), "Point,Angle,MX,MY", 0, r.mmLastIndex(),
-                     [&](int i) { return csvRow(i, {mmDirectionAngle(i, steps), r.MM_MX[i], r.MM_MY[i]}); });
+    if (const int failed = AnalysisResults::failedPoints(r.MM_OK); failed == r.mmLastIndex() + 1)
+        std::cerr << args.positional[0] << ": no contour at " << args.get("axial", "")
+                  << " kN: the axial force lies beyond the squash load or the tension capacity\n";
+    return emitCurve(args, GEN_MM_CURVE_TEXT(r), "Point,Angle,MX,MY,Converged", 0, r.mmLastIndex(), [&](int i) {
+        return curveRow(i, {mmDirectionAngle(i, steps)}, {r.MM_MX[i], r.MM_MY[i]}, AnalysisResults::pointOk(r.MM_OK, i));
+    });
 }
 
 int runMphi(const Args& args)
@@ -158,8 +175,12 @@ int runMphi(const Args& args)
     AnalysisResults r;
     SolverState st;
     analyse(args, st, [&] { runMphiAnalysis(m, r, st, in); });
-    return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "Step,M,Phi", 0, r.mphiLastIndex(),
-                     [&](int i) { return csvRow(i, {r.MPHI_M[i], r.MPHI_PHI[i]}); });
+    if (const int failed = AnalysisResults::failedPoints(r.MPHI_OK); failed > 0)
+        std::cerr << args.positional[0] << ": " << failed << " of " << in.NSTEP
+                  << " steps are not reachable: at their strain no state carries the axial force (Converged 0)\n";
+    return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "Step,M,Phi,Converged", 0, r.mphiLastIndex(), [&](int i) {
+        return curveRow(i, {}, {r.MPHI_M[i], r.MPHI_PHI[i]}, AnalysisResults::pointOk(r.MPHI_OK, i));
+    });
 }
 
 int runPmm(const Args& args)
@@ -172,11 +193,13 @@ int runPmm(const Args& args)
     analyse(args, st, [&] { runPmmSurface(m, r, st); });
     // Row k of the six curves in order: curve k / points, point k % points + 1.
     const int points = r.PMM.pointCount();
-    return emitCurve(args, GEN_PM_CURVE_TEXT(r.PMM), "Curve,Angle,Point,P,MX,MY", 0, 6 * points - 1, [&](int k) {
-        const int c = k / points, j = k % points + 1;
-        return std::to_string(c) + "," + num(pmmCurveAngle(c)) + "," +
-               csvRow(j, {r.PMM.PMM_P[c][j], r.PMM.PMM_MX[c][j], r.PMM.PMM_MY[c][j]});
-    });
+    return emitCurve(args, GEN_PM_CURVE_TEXT(r.PMM), "Curve,Angle,Point,P,MX,MY,Converged", 0, 6 * points - 1,
+                     [&](int k) {
+                         const int c = k / points, j = k % points + 1;
+                         return std::to_string(c) + "," + num(pmmCurveAngle(c)) + "," +
+                                curveRow(j, {}, {r.PMM.PMM_P[c][j], r.PMM.PMM_MX[c][j], r.PMM.PMM_MY[c][j]},
+                                         AnalysisResults::pointOk(r.PMM.PMM_OK[c], j));
+                     });
 }
 
 const std::vector<OptionSpec> kCheckOptions = {
@@ -256,7 +279,8 @@ int runReport(const Args& args)
 const bool registered = [] {
     registerCommand({"pm", "FILE.sec --angle ANG [--steps N] [--text] [mesh options]",
                      "P-M interaction curve at the moment angle ANG in degrees, taken as given (MX with its sine, "
-                     "MY with its cosine): CSV Point,P,MX,MY,M of the 2N+2 points (kN, kNm)",
+                     "MY with its cosine): CSV Point,P,MX,MY,M,Converged of the 2N+2 points (kN, kNm; a point the solver "
+                     "could not compute has no values and Converged 0)",
                      {"FILE.sec"},
                      withMesh({{"angle", "ANG", "moment angle in degrees (required)"},
                                {"steps", "N", "axial-force steps per side (default 30)"},
@@ -265,7 +289,7 @@ const bool registered = [] {
                      runPm});
     registerCommand({"mm", "FILE.sec --axial P [--steps N] [--text] [mesh options]",
                      "Myy-Mzz moment contour at the axial force P (kN, compression positive): CSV "
-                     "Point,Angle,MX,MY of points 0 ... N",
+                     "Point,Angle,MX,MY,Converged of points 0 ... N (no values and Converged 0 where there is no contour)",
                      {"FILE.sec"},
                      withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
                                {"steps", "N", "angle steps over the full circle (default 24)"},
@@ -275,7 +299,8 @@ const bool registered = [] {
     registerCommand({"mphi",
                      "FILE.sec --axial P [--max-strain 0.0035] [--steps 20] [--axis x|y] [--negative] [--text] "
                      "[mesh options]",
-                     "moment-curvature curve at the axial force P: CSV Step,M,Phi of steps 0 ... N (kNm, 1/m)",
+                     "moment-curvature curve at the axial force P: CSV Step,M,Phi,Converged of steps 0 ... N (kNm, 1/m; a "
+                     "step whose strain cannot carry P has no values and Converged 0)",
                      {"FILE.sec"},
                      withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
                                {"max-strain", "E", "largest compressive strain of the last step (default 0.0035)"},
@@ -287,7 +312,7 @@ const bool registered = [] {
                      runMphi});
     registerCommand({"pmm", "FILE.sec [--steps N] [--text] [mesh options]",
                      "P-M-M surface: the six P-M curves at 0, 30, ... 150 degrees in order, CSV "
-                     "Curve,Angle,Point,P,MX,MY (curves 0 ... 5, points 1 ... 2N+2)",
+                     "Curve,Angle,Point,P,MX,MY,Converged (curves 0 ... 5, points 1 ... 2N+2)",
                      {"FILE.sec"},
                      withMesh({{"steps", "N", "axial-force steps per side (default 30)"}, kText, kOutput}),
                      runPmm});

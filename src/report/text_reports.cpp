@@ -26,6 +26,22 @@ const std::string kRule36(36, '-');
 const std::string kRule62(62, '-');
 const std::string kRule29(29, '-');
 
+// A point the solver could not compute has no numbers to show: its fields
+// read "-" and the line says why.
+std::string notComputed(int fields, int width, const std::string& separator)
+{
+    std::string line;
+    for (int i = 0; i < fields; ++i)
+        line += PAD_LEFT(width, "-" + separator);
+    return line + NOT_COMPUTED_NOTE;
+}
+
+std::string notComputedCount(int failed)
+{
+    return std::to_string(failed) + (failed == 1 ? " point" : " points") +
+           " could not be computed (marked -): the solver found no limit state there.";
+}
+
 // The grade a grade box names, or nothing when the table is shorter (a
 // section file with fewer grades was opened after the box was set).
 const TMAT* grade(const Counted<TMAT>& table, int index)
@@ -58,7 +74,9 @@ TextLines GEN_PM_CURVE_TEXT(const AnalysisResults& r)
     out.reserve(static_cast<std::size_t>(n) + 1);
     out.push_back(PAD_LEFT(12, "Axial_Force,") + PAD_LEFT(12, "Moment_M,"));
     for (int i = 1; i <= n; ++i)
-        out.push_back(PAD_LEFT(12, fixed3c(r.PM_P[i])) + PAD_LEFT(12, fixed3c(r.PM_M[i])));
+        out.push_back(AnalysisResults::pointOk(r.PM_OK, i)
+                          ? PAD_LEFT(12, fixed3c(r.PM_P[i])) + PAD_LEFT(12, fixed3c(r.PM_M[i]))
+                          : notComputed(2, 12, ","));
     return out;
 }
 
@@ -70,8 +88,10 @@ TextLines GEN_PM_CURVE_TEXT(const PmmSurface& s)
     const int points = s.pointCount();
     for (std::size_t c = 0; c < s.PMM_P.size() && c < 6; ++c)
         for (int j = 1; j <= points; ++j)
-            out.push_back(PAD_LEFT(12, fixed3c(s.PMM_P[c][j])) + PAD_LEFT(12, fixed3c(s.PMM_MX[c][j])) +
-                          PAD_LEFT(12, fixed3c(s.PMM_MY[c][j])));
+            out.push_back(c >= s.PMM_OK.size() || AnalysisResults::pointOk(s.PMM_OK[c], j)
+                              ? PAD_LEFT(12, fixed3c(s.PMM_P[c][j])) + PAD_LEFT(12, fixed3c(s.PMM_MX[c][j])) +
+                                    PAD_LEFT(12, fixed3c(s.PMM_MY[c][j]))
+                              : notComputed(3, 12, ","));
     return out;
 }
 
@@ -80,7 +100,9 @@ TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& r)
     TextLines out;
     out.push_back(PAD_LEFT(12, "Moment_Myy") + PAD_LEFT(12, "Moment_Mzz"));
     for (int i = 0; i <= r.mmLastIndex(); ++i)
-        out.push_back(PAD_LEFT(12, fixed3(r.MM_MX[i])) + PAD_LEFT(12, fixed3(r.MM_MY[i])));
+        out.push_back(AnalysisResults::pointOk(r.MM_OK, i)
+                          ? PAD_LEFT(12, fixed3(r.MM_MX[i])) + PAD_LEFT(12, fixed3(r.MM_MY[i]))
+                          : notComputed(2, 12, ""));
     return out;
 }
 
@@ -89,7 +111,9 @@ TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& r)
     TextLines out;
     out.push_back(PAD_LEFT(12, "Moment_M,") + PAD_LEFT(12, "Curvature,"));
     for (int i = 0; i <= r.mphiLastIndex(); ++i)
-        out.push_back(PAD_LEFT(12, fixed3c(r.MPHI_M[i])) + PAD_LEFT(14, Format("%0.5E,", {r.MPHI_PHI[i]})));
+        out.push_back(AnalysisResults::pointOk(r.MPHI_OK, i)
+                          ? PAD_LEFT(12, fixed3c(r.MPHI_M[i])) + PAD_LEFT(14, Format("%0.5E,", {r.MPHI_PHI[i]}))
+                          : PAD_LEFT(12, "-,") + PAD_LEFT(14, "-,") + NOT_COMPUTED_NOTE);
     return out;
 }
 
@@ -192,13 +216,17 @@ TextLines GEN_PM_analysis_result(const AnalysisResults& r, double ANG)
         kRule62,
     };
     const int half = r.pmPointCount() / 2;  // N + 1
+    auto point = [&](int i) {
+        return AnalysisResults::pointOk(r.PM_OK, i) ? PAD_LEFT(12, fixed3(r.PM_P[i])) + PAD_LEFT(12, fixed3(r.PM_M[i]))
+                                                    : PAD_LEFT(12, "-") + PAD_LEFT(12, "-");
+    };
     for (int i = 1; i <= half; ++i) {
         const int k = half + i;
-        out.push_back(PAD_LEFT(5, Format("%D", {i})) + PAD_LEFT(12, fixed3(r.PM_P[i])) +
-                      PAD_LEFT(12, fixed3(r.PM_M[i])) + "    " + PAD_LEFT(5, Format("%D", {k})) +
-                      PAD_LEFT(12, fixed3(r.PM_P[k])) + PAD_LEFT(12, fixed3(r.PM_M[k])));
+        out.push_back(PAD_LEFT(5, Format("%D", {i})) + point(i) + "    " + PAD_LEFT(5, Format("%D", {k})) + point(k));
     }
     out.push_back(kRule62);
+    if (const int failed = AnalysisResults::failedPoints(r.PM_OK); failed > 0)
+        out.push_back(notComputedCount(failed));
     return out;
 }
 
@@ -212,9 +240,13 @@ TextLines GEN_MM_analysis_result(const AnalysisResults& r, double AXIAL)
         kRule29,
     };
     for (int i = 0; i <= r.mmLastIndex(); ++i)
-        out.push_back(PAD_LEFT(5, Format("%D", {i})) + PAD_LEFT(12, fixed3(r.MM_MX[i])) +
-                      PAD_LEFT(12, fixed3(r.MM_MY[i])));
+        out.push_back(PAD_LEFT(5, Format("%D", {i})) +
+                      (AnalysisResults::pointOk(r.MM_OK, i)
+                           ? PAD_LEFT(12, fixed3(r.MM_MX[i])) + PAD_LEFT(12, fixed3(r.MM_MY[i]))
+                           : PAD_LEFT(12, "-") + PAD_LEFT(12, "-")));
     out.push_back(kRule29);
+    if (const int failed = AnalysisResults::failedPoints(r.MM_OK); failed > 0)
+        out.push_back(notComputedCount(failed));
     return out;
 }
 

@@ -22,8 +22,12 @@ using TextLines = std::vector<std::string>;
 std::string PAD_LEFT(int width, const std::string& text);
 std::string PAD_RIGHT(int width, const std::string& text);
 
+// What follows the "-" fields of a curve point that could not be computed.
+inline constexpr const char* NOT_COMPUTED_NOTE = "  not computed";
+
 // P-M curve as the window lists it: "Axial_Force,   Moment_M," and one
-// "P, M," line per point.
+// "P, M," line per point; a point that could not be computed shows "-" in
+// its fields and says so. The same for every curve text below.
 TextLines GEN_PM_CURVE_TEXT(const AnalysisResults& results);
 // The P-M-M surface's curves: "PMM_CURVE_DATA", a header, then P, MX, MY of
 // every point of the six curves.
@@ -45,7 +49,8 @@ TextLines GEN_SECTION_SUMMARY(const SectionModel& model, const MeshGrades& grade
 
 // Point tables of the printed text report: the P-M curve in two halves side by
 // side with its angle in the heading, and the Myy-Mzz contour with its axial
-// force.
+// force. Points that could not be computed show "-", and a line under the
+// table counts them.
 TextLines GEN_PM_analysis_result(const AnalysisResults& results, double ANG);
 TextLines GEN_MM_analysis_result(const AnalysisResults& results, double AXIAL);
 

@@ -7,6 +7,7 @@
 #include "analysis/mm_curve.h"
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
+#include "analysis/parallel_solves.h"
 #include "analysis/pmm_surface.h"
 #include "fiber_models.h"
 #include "model/errors.h"
@@ -96,21 +97,46 @@ TEST_F(PmCurve, StepsOutsideTheRangeAndFailuresKeepThePreviousCurve)
 
 TEST_F(PmCurve, CommandLeavesTheFibersInTheStateOfItsLastSolve)
 {
-    // Two probes, 2n rays and the search at the tension end (at most 100
-    // solves; at the tension capacity itself it runs them all).
+    // Two probes and the 2n rays; the tension end takes no solve.
     const SolveCounts counts = runPmAnalysis(m, r, st, 0);
-    EXPECT_EQ(counts.solves, 2 + 2 * m.PM_STEPS + 100);
+    const int n = m.PM_STEPS;
+    EXPECT_EQ(counts.solves, 2 + 2 * n);
+    EXPECT_EQ(counts.unconverged, 0);
     EXPECT_EQ(st.counts.solves, counts.solves);
     EXPECT_GE(counts.passes, counts.solves);
-    // The last point is the tension end: its solver state is the one left.
+    // The last ray is point 2n + 1: the fibers hold the state it comes from.
     for (const TFIB& f : m.FIBS)
         EXPECT_DOUBLE_EQ(f.EPS, st.fiberPlane[1] + st.fiberPlane[2] * f.X + st.fiberPlane[3] * f.Y);
-    SolverState again;
-    const FiberSection fs(m);
-    double NN = r.NMIN, MX = 0, MY = 0;
-    CALC_PMM_POINT(SectionSolver{fs, again, SECTION_CONCRETE}, 0, 1, NN, MX, MY);
-    EXPECT_EQ(again.fiberPlane, st.fiberPlane);
-    EXPECT_EQ(MY, r.PM_MY[1]);
+    // Within the solver's tolerance of the axial range.
+    const double tolerance = SOLVER_TOLERANCE * (r.NMAX - r.NMIN);
+    EXPECT_NEAR(st.SS[1] / 1000, r.PM_P[2 * n + 1], tolerance);
+    EXPECT_NEAR(st.SS[3] / 1e6, r.PM_MY[2 * n + 1], tolerance);
+}
+
+TEST_F(PmCurve, TensionEndIsEveryBarYieldedInTension)
+{
+    // The bars of this column are symmetric: no moment at the tension end.
+    runPmAnalysis(m, r, st, -30);
+    EXPECT_EQ(r.PM_P[1], r.NMIN);
+    EXPECT_EQ(r.PM_MX[1], 0);
+    EXPECT_EQ(r.PM_MY[1], 0);
+    // One bar less on the top face: the remaining bars in tension bend the
+    // section with their own lever arms, and the point lies on the side of
+    // the bending direction that moment has.
+    SectionModel one = rcColumn(400, 600, 8, 12);
+    TFIB* top = nullptr;
+    for (TFIB& f : one.FIBS)
+        if (f.TY == FIB_REBAR && f.Y > 0 && (!top || f.X > top->X))
+            top = &f;
+    ASSERT_NE(top, nullptr);
+    const double area = top->AREA, fy = top->FY1, x = top->X, y = top->Y;
+    top->AREA = 0;
+    runPmAnalysis(one, r, st, 0);
+    // Without that bar, the others' Σ fy·A·(X, Y) is the bar's own, negated.
+    EXPECT_NEAR(r.PM_MX[1], fy * area * x / 1e6, 1e-9);
+    EXPECT_NEAR(r.PM_MY[1], fy * area * y / 1e6, 1e-9);
+    EXPECT_DOUBLE_EQ(r.PM_M[1], std::hypot(r.PM_MX[1], r.PM_MY[1]));
+    EXPECT_EQ(r.PM_OK[1], 1);
 }
 
 TEST(MmCurve, ContourHasMPlusOnePointsClosingOnItselfWithBothSymmetries)
@@ -359,15 +385,17 @@ namespace velt {
 namespace {
 
 // Every solve of a curve starts afresh from its own load, so each point must
-// equal the same solve run on its own, bit for bit, and the command must end
-// with the state of its last solve.
-TEST(CurveSolves, CurvesEqualTheirPointsSolvedOneByOne)
+// equal the same solve run on its own, bit for bit, whichever thread solved
+// it and however many there are; the command must end with the state of its
+// last solve.
+TEST(CurveSolves, CurvesEqualTheirPointsSolvedOneByOneOnAnyNumberOfThreads)
 {
     SectionModel m = rcColumn(400, 600, 6, 8);
     m.PM_STEPS = 6;
     m.MM_STEPS = 6;
     AnalysisResults r;
     SolverState st;
+    setAnalysisThreads(3);
     runPmAnalysis(m, r, st, -30);
     runMmAnalysis(m, r, st, "800");
 
@@ -385,21 +413,26 @@ TEST(CurveSolves, CurvesEqualTheirPointsSolvedOneByOne)
         EXPECT_EQ(r.PM_P[i + 1], l * P) << i;
         EXPECT_EQ(r.PM_MX[i + 1], l * mx) << i;
     }
-    // The last direction of the contour (360°) solved on its own.
-    const double theta = 360.0 * 3.14159265358979323846 / 180;
-    double MXt = 1000000 * std::sin(theta), MYt = 1000000 * std::cos(theta), f = 1;
-    for (int k = 0; k < 1000; ++k) {
-        MXt *= f;
-        MYt *= f;
-        f = sv.loadFraction(800, MXt, MYt);
-        if (std::fabs(f - 1) < 0.01)
-            break;
-    }
-    f = sv.loadFraction(800, MXt, MYt);
-    EXPECT_EQ(r.MM_MY[6], MYt * f);
-    // ... and it is the solve the command's solver state ends with.
+    // The last direction of the contour (360°) solved on its own ...
+    double NN = 800, MX = 0, MY = 0;
+    const double theta = 360.0 * deg;
+    EXPECT_TRUE(CALC_PMM_POINT(sv, std::sin(theta), std::cos(theta), NN, MX, MY));
+    EXPECT_EQ(r.MM_MY[6], MY);
+    // ... is the solve the command's solver state ends with.
     EXPECT_EQ(st.fiberPlane, one.fiberPlane);
     EXPECT_EQ(st.SS, one.SS);
+
+    // One thread gives the same bits.
+    AnalysisResults single;
+    setAnalysisThreads(1);
+    runPmAnalysis(m, single, st, -30);
+    runMmAnalysis(m, single, st, "800");
+    setAnalysisThreads(0);
+    EXPECT_EQ(single.PM_P, r.PM_P);
+    EXPECT_EQ(single.PM_MX, r.PM_MX);
+    EXPECT_EQ(single.PM_MY, r.PM_MY);
+    EXPECT_EQ(single.MM_MX, r.MM_MX);
+    EXPECT_EQ(single.MM_MY, r.MM_MY);
 }
 
 }  // namespace

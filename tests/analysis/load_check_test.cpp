@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "analysis/load_check.h"
+#include "analysis/pm_curve.h"
+#include "limit_surface_reference.h"
 #include "analysis/load_fraction_solver.h"
 #include "fiber_models.h"
 #include "model/errors.h"
@@ -117,7 +119,9 @@ TEST_F(CheckMember, SolvesEachCombinationWithItsAxialForceNegatedAndTheMinimums)
     addCombination("SMALL", -10, 0, 0);
     std::vector<int> progress;
     const CheckMinimums k = checkMinimums("1000", " 1000", "1000 ");
-    const CheckResult result = checkMember(m, st, k, [&](int p) { progress.push_back(p); });
+    AnalysisFeedback feedback;
+    feedback.onProgress = [&](int p) { progress.push_back(p); };
+    const CheckResult result = checkMember(m, st, k, &feedback);
     EXPECT_TRUE(result.failures.empty());
 
     const FiberSection fs(m);
@@ -168,8 +172,10 @@ TEST_F(CheckMember, WithoutCombinationsSaysSoAndKeepsTheCriticalOne)
 {
     m.CRIT_COMB = 3;
     bool progressed = false;
+    AnalysisFeedback feedback;
+    feedback.onProgress = [&](int) { progressed = true; };
     try {
-        checkMember(m, st, CheckMinimums{}, [&](int) { progressed = true; });
+        checkMember(m, st, CheckMinimums{}, &feedback);
         ADD_FAILURE() << "no error";
     } catch (const AnalysisError& e) {
         EXPECT_STREQ(e.what(), "There are no load combinations to check: import a load file first.");
@@ -179,24 +185,28 @@ TEST_F(CheckMember, WithoutCombinationsSaysSoAndKeepsTheCriticalOne)
     EXPECT_THROW(checkMinimums("1000", "x", "1000"), ConversionError);
 }
 
-TEST_F(CheckMember, CountsItsSolvesAndThoseThatRanOutOfPasses)
+TEST_F(CheckMember, CountsItsSolvesAndSolvesTensionAtTheCapacityOfTheBars)
 {
-    // A tension load on this column ends in an all-tension state that the
-    // constant elastic stiffness approaches too slowly for the pass limit;
-    // the compression load converges.
+    // Pure tension ends where every bar has yielded: As·fy / P. With a small
+    // moment the state stays a little short of that corner of the surface,
+    // as the independent search of the limit planes finds too.
     addCombination("COMPRESSION", -1500, 100, 100);
-    addCombination("TENSION", 300, 0.1, 0);
+    addCombination("TENSION", 300, 0, 0);
+    addCombination("BENT TENSION", 300, 0.1, 0);
     const CheckResult r = checkMember(m, st, CheckMinimums{0, 0, 0});
-    EXPECT_EQ(r.counts.solves, 2);
-    EXPECT_EQ(r.counts.unconverged, 1);
-    EXPECT_GE(r.counts.passes, SOLVER_MAX_PASSES + 1);
+    EXPECT_EQ(r.counts.solves, 3);
+    EXPECT_EQ(r.counts.unconverged, 0);
     EXPECT_TRUE(r.failures.empty());
-    // An unconverged solve still gives its last load fraction.
-    EXPECT_GT(m.FORCES[2].LOAD_FRACTION, 0);
-    EXPECT_LT(m.FORCES[2].LOAD_FRACTION, FAILED_LOAD_FRACTION);
+    AnalysisResults cap;
+    CALC_NMAX(m, cap);
+    EXPECT_NEAR(m.FORCES[2].LOAD_FRACTION, -cap.NMIN / 300, 1e-9);
+    const std::optional<double> bent = reference::Section(m).loadFraction(-300, 0.1, 0);
+    ASSERT_TRUE(bent);
+    EXPECT_LT(*bent, -cap.NMIN / 300);
+    EXPECT_NEAR(m.FORCES[3].LOAD_FRACTION, *bent, 1e-5 * *bent);
     // The state's tally runs on across commands.
     checkMember(m, st, CheckMinimums{0, 0, 0});
-    EXPECT_EQ(st.counts.solves, 4);
+    EXPECT_EQ(st.counts.solves, 6);
 }
 
 }  // namespace

@@ -33,12 +33,14 @@ std::string readFile(const std::string& path)
     return s.str();
 }
 
+// The numbers of a CSV line; an empty field (a value not computed) reads as
+// NaN, so that comparing it fails.
 std::vector<double> fields(const std::string& csvLine)
 {
     std::vector<double> v;
     std::istringstream in(csvLine);
     for (std::string f; std::getline(in, f, ',');)
-        v.push_back(std::stod(f));
+        v.push_back(f.empty() ? std::nan("") : std::stod(f));
     return v;
 }
 
@@ -51,21 +53,23 @@ TEST(CliPm, CsvOfTheTwoNPlusTwoPointsAtTheAngleAsGiven)
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 11u);
-    EXPECT_EQ(lines[0], "Point,P,MX,MY,M");
+    EXPECT_EQ(lines[0], "Point,P,MX,MY,M,Converged");
     // Full precision: the tension capacity of four bars of 314 mm² at 400.2.
     EXPECT_EQ(lines[1].substr(0, 12), "1,-502.6512,");
     EXPECT_EQ(lines[1].substr(1), lines[10].substr(2));  // the polygon closes
     // The angle is not negated: on its side MX goes with sin 30° and MY with
     // cos 30°, both positive.
     const std::vector<double> p3 = fields(lines[3]);
-    ASSERT_EQ(p3.size(), 5u);
+    ASSERT_EQ(p3.size(), 6u);
     EXPECT_EQ(p3[0], 3);
     EXPECT_GT(p3[2], 0);
     EXPECT_GT(p3[3], 0);
     EXPECT_NEAR(p3[2] / p3[3], std::tan(30 * M_PI / 180), 1e-6);
     EXPECT_NEAR(p3[4], std::hypot(p3[2], p3[3]), 1e-6);
-    // Non-convergence near the tension capacity is said, not hidden.
-    EXPECT_NE(r.err.find("solves did not converge within 1000 passes"), std::string::npos) << r.err;
+    // Every point is a computed capacity, the tension end included.
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].back(), '1') << lines[i];
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(CliPm, TextAndMeshOptions)
@@ -86,7 +90,7 @@ TEST(CliMm, CsvOfPointsZeroToNWithTheirAngles)
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], "Point,Angle,MX,MY");
+    EXPECT_EQ(lines[0], "Point,Angle,MX,MY,Converged");
     const std::vector<double> p0 = fields(lines[1]), p1 = fields(lines[2]);
     EXPECT_EQ(p0[1], 0);
     EXPECT_EQ(p1[1], 90);
@@ -99,6 +103,17 @@ TEST(CliMm, CsvOfPointsZeroToNWithTheirAngles)
     lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "  Moment_Myy  Moment_Mzz");
+
+    // Above the squash load (400·600·8.93 + 1256·400.2 N) there is no
+    // contour: no point has numbers, and the run says why.
+    r = runCli("mm " + kColumn + " --axial 3000 --steps 4");
+    ASSERT_EQ(r.status, 0) << r.err;
+    lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[1], "0,0,,,0");
+    EXPECT_NE(r.err.find("no contour at 3000 kN"), std::string::npos) << r.err;
+    r = runCli("mm " + kColumn + " --axial 3000 --steps 4 --text");
+    EXPECT_EQ(linesOf(r.out)[1], "           -           -  not computed");
 }
 
 TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
@@ -107,8 +122,8 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "Step,M,Phi");
-    EXPECT_EQ(lines[1], "0,0,0");
+    EXPECT_EQ(lines[0], "Step,M,Phi,Converged");
+    EXPECT_EQ(lines[1], "0,0,0,1");
     const double mx = fields(lines[6])[1];
 
     r = runCli("mphi " + kColumn + " --axial 300 --steps 5 --axis y --negative --max-strain 0.003");
@@ -125,6 +140,18 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[0], "   Moment_M,  Curvature,");
     EXPECT_EQ(lines[1], "      0.000,  0.0000E+000,");
+
+    // 2000 kN is more than uniform compression at the first step's strain
+    // carries (at 0.0005 about 1600 kN): that step is not reachable; the
+    // later ones are.
+    r = runCli("mphi " + kColumn + " --axial 2000 --steps 7");
+    ASSERT_EQ(r.status, 0) << r.err;
+    lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[2], "1,,,0");
+    EXPECT_EQ(lines[8].back(), '1');
+    EXPECT_GT(fields(lines[8])[1], 0);
+    EXPECT_NE(r.err.find("steps are not reachable"), std::string::npos) << r.err;
 }
 
 TEST(CliPmm, SixCurvesInOrder)
@@ -133,11 +160,12 @@ TEST(CliPmm, SixCurvesInOrder)
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 1u + 6 * 6);
-    EXPECT_EQ(lines[0], "Curve,Angle,Point,P,MX,MY");
+    EXPECT_EQ(lines[0], "Curve,Angle,Point,P,MX,MY,Converged");
     for (int c = 0; c < 6; ++c)
         for (int j = 1; j <= 6; ++j) {
             const std::vector<double> row = fields(lines[static_cast<std::size_t>(1 + 6 * c + j - 1)]);
-            ASSERT_EQ(row.size(), 6u);
+            ASSERT_EQ(row.size(), 7u);
+            EXPECT_EQ(row[6], 1);
             EXPECT_EQ(row[0], c);
             EXPECT_EQ(row[1], 30 * c);
             EXPECT_EQ(row[2], j);
