@@ -24,6 +24,27 @@ void setPen(QPainter& p, const QColor& c, int width, bool dotted)
     p.setPen(pen);
 }
 
+namespace {
+// Text is placed on whole pixels, not on pixel centres.
+constexpr double kHalf = 0.5;
+}  // namespace
+
+void beginPicture(QPainter& p, const QRect& rect)
+{
+    p.save();
+    p.setClipRect(rect);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.translate(kHalf, kHalf);
+}
+
+void lines(QPainter& p, const QPoint* points, int count, bool joined)
+{
+    if (joined)
+        p.drawPolyline(points, count);
+    else
+        p.drawLines(points, count / 2);
+}
+
 // A corner box (l, t)–(r, b) with its right and bottom edge excluded is the
 // Qt rectangle whose stroke covers l … r − 1 and t … b − 1.
 static QRect box(int l, int t, int r, int b) { return QRect(l, t, r - l - 1, b - t - 1); }
@@ -48,10 +69,10 @@ void textOut(QPainter& p, int x, int y, const QString& s, bool opaque)
 {
     const QFontMetrics fm = p.fontMetrics();
     if (opaque)
-        p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), kWhite);
+        p.fillRect(QRectF(x - kHalf, y - kHalf, fm.horizontalAdvance(s), fm.height()), kWhite);
     const QPen kept = p.pen();
     p.setPen(kBlack);
-    p.drawText(QPoint(x, y + fm.ascent()), s);
+    p.drawText(QPointF(x - kHalf, y + fm.ascent() - kHalf), s);
     p.setPen(kept);
 }
 
@@ -64,7 +85,7 @@ void DRAW_ROTATED_TEXT(QPainter& p, const QString& s, int x, int y, double angle
     p.setFont(f);
     p.save();
     p.setPen(kBlack);
-    p.translate(x, y);
+    p.translate(x - kHalf, y - kHalf);
     p.rotate(-angle);
     p.drawText(QPoint(0, p.fontMetrics().ascent()), s);
     p.restore();

@@ -42,6 +42,17 @@ void setFixedFont(QPainter& p, int points);
 // A solid or dotted pen of `width` (logical pixels).
 void setPen(QPainter& p, const QColor& c, int width = 1, bool dotted = false);
 
+// Begins a picture: saves the painter, clips to the context's rectangle and
+// makes whole-pixel coordinates address pixel centres, so that a line at x
+// covers pixel x (the device pixels of logical pixel x on a high-DPI device)
+// and a slanted line starts on the pixel of its first point. Every picture
+// function starts with this and ends with the painter's restore().
+void beginPicture(QPainter& p, const QRect& rect);
+
+// Lines between points: joined one after another, or in pairs. As every line
+// here, a line leaves out its last pixel.
+void lines(QPainter& p, const QPoint* points, int count, bool joined);
+
 // The rectangle (l, t)–(r, b), border in the pen, filled with the brush.
 void rectangle(QPainter& p, int l, int t, int r, int b);
 // The ellipse in the box (l, t)–(r, b).

@@ -83,7 +83,7 @@ void drawCurve(QPainter& p, const PlotFrame& f, const std::vector<PlotPoint>& po
     QPolygon run;
     auto flush = [&] {
         if (run.size() > 1)
-            p.drawPolyline(run);
+            lines(p, run.constData(), static_cast<int>(run.size()), true);
         run.clear();
     };
     for (const PlotPoint& q : points) {
@@ -136,8 +136,7 @@ void drawNotes(QPainter& p, const PaintContext& c, int u, const std::vector<std:
 void GEN_PM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r, const SectionModel& model,
                         LoadMarkers markers)
 {
-    painter.save();
-    painter.setClipRect(c.rect);
+    beginPicture(painter, c.rect);
     setFixedFont(painter, 8);
 
     const std::vector<PlotPoint> points = curvePoints(r.PM_M, r.PM_P, r.PM_OK, 1, r.pmPointCount());
@@ -173,8 +172,7 @@ void GEN_PM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
 void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r, const SectionModel& model,
                         LoadMarkers markers)
 {
-    painter.save();
-    painter.setClipRect(c.rect);
+    beginPicture(painter, c.rect);
     setFixedFont(painter, 8);
 
     const std::vector<PlotPoint> points = curvePoints(r.MM_MX, r.MM_MY, r.MM_OK, 0, r.mmLastIndex());
@@ -204,8 +202,7 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
 
 void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r)
 {
-    painter.save();
-    painter.setClipRect(c.rect);
+    beginPicture(painter, c.rect);
     setFixedFont(painter, 8);
     const int k = c.k, m = 80 * k;
     const int ox = c.rect.left(), oy = c.rect.top(), W = c.rect.width(), H = c.rect.height();

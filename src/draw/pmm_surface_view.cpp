@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
+#include <vector>
+
 #include "draw/plot_axes.h"
 
 namespace velt {
@@ -20,6 +23,16 @@ bool pmmNodeOk(const PmmSurface& s, int node)
     return AnalysisResults::pointOk(s.PMM_OK[static_cast<std::size_t>(c)], j);
 }
 
+void scalePmmView(PmmView& view, int oldW, int oldH, int W, int H)
+{
+    if (oldW <= 0 || oldH <= 0 || W <= 0 || H <= 0)
+        return;
+    view.PMM_ZOOM *= std::max(static_cast<double>(oldW) / W, static_cast<double>(oldH) / H);
+}
+
+namespace {
+
+// The blank picture: white, framed, with the titles.
 void DRAW_BLANK(QPainter& p, const PaintContext& c)
 {
     using namespace canvas;
@@ -35,37 +48,45 @@ void DRAW_BLANK(QPainter& p, const PaintContext& c)
     textOut(p, ox + 8 * c.k, oy + 25 * c.k, QStringLiteral("VELT-SEC"), false);
 }
 
+// The wire frame and guide frame at the nodes' current DX, DY.
 void DRAW_LINE(QPainter& p, const PaintContext& c, const PmmSurface& s)
 {
     using namespace canvas;
-    const QPoint o = c.rect.topLeft();
-    auto line = [&](const std::vector<TPMMNODE>& nodes, const TFRAME& l) {
+    // Consecutive lines of one colour go out together, in their order.
+    std::vector<QPoint> batch;
+    QColor colour;
+    auto flush = [&] {
+        if (!batch.empty()) {
+            setPen(p, colour);
+            lines(p, batch.data(), static_cast<int>(batch.size()), false);
+        }
+        batch.clear();
+    };
+    auto add = [&](const std::vector<TPMMNODE>& nodes, const TFRAME& l, const QColor& want) {
         const auto i = static_cast<std::size_t>(l.I), j = static_cast<std::size_t>(l.J);
         if (i >= nodes.size() || j >= nodes.size())
             return;
-        p.drawLine(o + QPoint(nodes[i].DX, nodes[i].DY), o + QPoint(nodes[j].DX, nodes[j].DY));
+        if (want != colour)
+            flush();
+        colour = want;
+        batch.push_back(c.rect.topLeft() + QPoint(nodes[i].DX, nodes[i].DY));
+        batch.push_back(c.rect.topLeft() + QPoint(nodes[j].DX, nodes[j].DY));
     };
-    int pen = 0;
     for (std::size_t k = 1; k < s.PMM_LINES.size(); ++k) {
         const TFRAME& l = s.PMM_LINES[k];
-        if (!pmmNodeOk(s, l.I) || !pmmNodeOk(s, l.J))
-            continue;
-        const int want = l.CL == FRAME_MERIDIAN ? 2 : 1;
-        if (want != pen) {
-            setPen(p, want == 2 ? kGrey : kBlue);
-            pen = want;
-        }
-        line(s.PMM_NODES, l);
+        if (pmmNodeOk(s, l.I) && pmmNodeOk(s, l.J))
+            add(s.PMM_NODES, l, l.CL == FRAME_MERIDIAN ? kGrey : kBlue);
     }
-    setPen(p, kRed);
     for (std::size_t k = 1; k < s.BOX_LINES.size(); ++k)
-        line(s.BOX_NODES, s.BOX_LINES[k]);
+        add(s.BOX_NODES, s.BOX_LINES[k], kRed);
+    flush();
 }
+
+}  // namespace
 
 void drawPmmSurface(QPainter& p, const PaintContext& c, PmmSurface& s, const PmmView& view)
 {
-    p.save();
-    p.setClipRect(c.rect);
+    canvas::beginPicture(p, c.rect);
     DRAW_BLANK(p, c);
     if (s.NPMMNODE() == 0) {
         canvas::setFixedFont(p, 8);

@@ -68,8 +68,7 @@ std::optional<PolyZoneImage> CALC_POLY_ZONE_IMAGE(const SectionModel& model, int
 void drawSectionPlan(QPainter& painter, const PaintContext& c, const SectionModel& model)
 {
     using namespace canvas;
-    painter.save();
-    painter.setClipRect(c.rect);
+    beginPicture(painter, c.rect);
     const int ox = c.rect.left(), oy = c.rect.top(), W = c.rect.width(), H = c.rect.height();
 
     painter.setBrush(kWhite);
