@@ -127,16 +127,10 @@ void checkForMarkers(SectionModel& m, const Args& args)
 
 // Fonts need a GUI application; without a display the offscreen platform
 // serves.
-void ensureGuiApplication()
+void useOffscreenUnlessSet()
 {
-    if (QGuiApplication::instance())
-        return;
     if (!std::getenv("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "velt-section-cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
 }
 
 int runImage(const Args& args)
@@ -205,7 +199,11 @@ int runImage(const Args& args)
             checkForMarkers(m, args);
     }
 
-    ensureGuiApplication();
+    useOffscreenUnlessSet();
+    int qtArgc = 1;
+    char name[] = "velt-section-cli";
+    char* qtArgv[] = {name, nullptr};
+    const QGuiApplication app(qtArgc, qtArgv);
     QImage image(W, H, QImage::Format_RGB32);
     image.fill(Qt::white);
     {

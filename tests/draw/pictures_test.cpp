@@ -324,6 +324,8 @@ void PicturesTest::drawsOnlyInsideItsRectangle_data()
         const QSize design = p == 4 ? QSize(614, 517) : QSize(534, 439);
         QTest::addRow("%s design", names[p]) << p << design << 1;
         QTest::addRow("%s enlarged", names[p]) << p << QSize(design.width() * 17 / 10, design.height() * 3 / 2) << 1;
+        // Smaller than the margins: texts and marks still stay inside.
+        QTest::addRow("%s tiny", names[p]) << p << QSize(150, 100) << 1;
     }
     // A printed plot: margins of 560, at a size a page could hold.
     QTest::addRow("P-M page unit") << 0 << QSize(1500, 1300) << 7;
@@ -343,11 +345,13 @@ void PicturesTest::drawsOnlyInsideItsRectangle()
     // The same picture, moved by the offset; nothing outside it changed.
     QVERIFY(placed.copy(QRect(offset, size)) == alone);
     QVERIFY(untouchedOutside(placed, QRect(offset, size)));
-    // It covers its whole rectangle, framed in black, and shows its curve.
+    // It covers its whole rectangle, framed in black, and shows its curve
+    // where there is room for one.
     QCOMPARE(count(alone, alone.rect(), kUntouched), 0);
     QCOMPARE(alone.pixelColor(0, 0), kBlack);
     QCOMPARE(alone.pixelColor(size.width() - 1, size.height() - 1), kBlack);
-    QVERIFY(count(alone, alone.rect(), what == Picture::Surface ? kBlue : kRed) > 0);
+    if (size.width() > 300)
+        QVERIFY(count(alone, alone.rect(), what == Picture::Surface ? kBlue : kRed) > 0);
 }
 
 void PicturesTest::pmCurveGridAndAxesAtTheirPixels()
