@@ -131,73 +131,65 @@ void drawNotes(QPainter& p, const PaintContext& c, int u, const std::vector<std:
     noteLines(p, c.rect.left() + 10 * u, c.rect.top() + 10 * u + h + 4 * c.k, notes);
 }
 
+// A P-M or Myy-Mzz plot: frame, curve, load markers (each at `place` of the
+// frame and the combination), notes.
+template <class Place>
+void curvePlot(QPainter& p, const PaintContext& c, const std::vector<PlotPoint>& points, const CurveExtremes& e,
+               AxisRange x, AxisRange y, const FrameStyle& s, const std::string& noCurve, const SectionModel& model,
+               LoadMarkers markers, Place&& place)
+{
+    beginPicture(p, c.rect);
+    setFixedFont(p, 8);
+    const PlotFrame f = drawFrame(p, c, x, y, s);
+    setPen(p, kRed);
+    drawCurve(p, f, points);
+    drawMarkers(p, c, model, markers, [&](const TFORCE& t) { return place(f, t); });
+    drawNotes(p, c, s.u, curveNotes(e, x.unit || y.unit, noCurve));
+    p.restore();
+}
+
 }  // namespace
 
 void GEN_PM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r, const SectionModel& model,
                         LoadMarkers markers)
 {
-    beginPicture(painter, c.rect);
-    setFixedFont(painter, 8);
-
     const std::vector<PlotPoint> points = curvePoints(r.PM_M, r.PM_P, r.PM_OK, 1, r.pmPointCount());
     const CurveExtremes e = curveExtremes(points);
-    const AxisRange x = symmetricAxis(e.umin, e.umax, 500);
-    const AxisRange y = roundedAxis(e.vmin, e.vmax, 1000);
-
-    FrameStyle s;
-    s.title = QStringLiteral("P-M Curve [HK-COP-2013]");
-    s.xTitle = QStringLiteral("Moment[kNm]");
-    s.yTitle = QStringLiteral("Axial Force[kN]");
-    s.note = text(Format("Moment angle = %0.0F", {r.PM_ANG}));
-    s.textsOnWhite = false;
-    s.gridLabelsOnWhite = true;
-    s.rowLabelPattern = "%0.0F";
-    s.rowLabelGap = 5 * c.k;
-    s.u = c.k;
-    const PlotFrame f = drawFrame(painter, c, x, y, s);
-
-    setPen(painter, kRed);
-    drawCurve(painter, f, points);
-
-    // The moment of a combination along the curve's bending direction.
+    const FrameStyle s{.title = QStringLiteral("P-M Curve [HK-COP-2013]"),
+                       .xTitle = QStringLiteral("Moment[kNm]"),
+                       .yTitle = QStringLiteral("Axial Force[kN]"),
+                       .note = text(Format("Moment angle = %0.0F", {r.PM_ANG})),
+                       .textsOnWhite = false,
+                       .gridLabelsOnWhite = true,
+                       .rowLabelPattern = "%0.0F",
+                       .rowLabelGap = 5 * c.k,
+                       .u = c.k};
+    // The moment of a combination along the curve's bending direction; its
+    // axial force with the sign of the curve (compression positive).
     const double a = r.PM_ANG * 3.14159265358979323846 / 180;
     const double sa = std::sin(a), ca = std::cos(a);
-    drawMarkers(painter, c, model, markers,
-                [&](const TFORCE& t) { return QPoint(f.X(t.MX * sa + t.MY * ca), f.Y(-t.P)); });
-
-    drawNotes(painter, c, c.k, curveNotes(e, x.unit || y.unit, "No point of the curve could be computed"));
-    painter.restore();
+    curvePlot(painter, c, points, e, symmetricAxis(e.umin, e.umax, 500), roundedAxis(e.vmin, e.vmax, 1000), s,
+              "No point of the curve could be computed", model, markers,
+              [&](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX * sa + t.MY * ca), f.Y(-t.P)); });
 }
 
 void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r, const SectionModel& model,
                         LoadMarkers markers)
 {
-    beginPicture(painter, c.rect);
-    setFixedFont(painter, 8);
-
     const std::vector<PlotPoint> points = curvePoints(r.MM_MX, r.MM_MY, r.MM_OK, 0, r.mmLastIndex());
     const CurveExtremes e = curveExtremes(points);
-    const AxisRange x = symmetricAxis(e.umin, e.umax, 500);
-    const AxisRange y = symmetricAxis(e.vmin, e.vmax, 500);
-
-    FrameStyle s;
-    s.title = QStringLiteral("Myy-Mzz Curve [HK-COP-2013]");
-    s.xTitle = QStringLiteral("Moment Myy[kNm]");
-    s.yTitle = QStringLiteral("Moment Mzz[kNm]");
-    s.note = text(Format("Axial Load = %0.2F kN", {r.MM_AXIAL}));
-    s.textsOnWhite = true;
-    s.gridLabelsOnWhite = false;
-    s.rowLabelPattern = "%0.0F  ";
-    s.rowLabelGap = 0;
-    s.u = 1;
-    const PlotFrame f = drawFrame(painter, c, x, y, s);
-
-    setPen(painter, kRed);
-    drawCurve(painter, f, points);
-    drawMarkers(painter, c, model, markers, [&](const TFORCE& t) { return QPoint(f.X(t.MX), f.Y(t.MY)); });
-
-    drawNotes(painter, c, 1, curveNotes(e, x.unit || y.unit, "No contour at this axial force"));
-    painter.restore();
+    const FrameStyle s{.title = QStringLiteral("Myy-Mzz Curve [HK-COP-2013]"),
+                       .xTitle = QStringLiteral("Moment Myy[kNm]"),
+                       .yTitle = QStringLiteral("Moment Mzz[kNm]"),
+                       .note = text(Format("Axial Load = %0.2F kN", {r.MM_AXIAL})),
+                       .textsOnWhite = true,
+                       .gridLabelsOnWhite = false,
+                       .rowLabelPattern = "%0.0F  ",
+                       .rowLabelGap = 0,
+                       .u = 1};
+    curvePlot(painter, c, points, e, symmetricAxis(e.umin, e.umax, 500), symmetricAxis(e.vmin, e.vmax, 500), s,
+              "No contour at this axial force", model, markers,
+              [](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX), f.Y(t.MY)); });
 }
 
 void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r)

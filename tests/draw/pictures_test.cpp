@@ -38,28 +38,31 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using Points = std::vector<std::pair<double, double>>;
 
+// The pairs' first values appended to `a`, their second to `b`.
+void append(const Points& points, std::vector<double>& a, std::vector<double>& b)
+{
+    for (const auto& [u, v] : points) {
+        a.push_back(u);
+        b.push_back(v);
+    }
+}
+
 // A P-M curve through (M, P) pairs, points 1 … n.
 AnalysisResults pmCurve(const Points& points, std::vector<char> ok = {}, double angle = 0)
 {
     AnalysisResults r;
     r.PM_M = r.PM_P = {0};
-    for (const auto& [m, p] : points) {
-        r.PM_M.push_back(m);
-        r.PM_P.push_back(p);
-    }
+    append(points, r.PM_M, r.PM_P);
     r.PM_OK = std::move(ok);
     r.PM_ANG = angle;
     return r;
 }
 
-// A Myy-Mzz contour through (MX, MY) pairs, points 0 … m.
+// A Myy-Mzz contour at 1000 kN through (MX, MY) pairs, points 0 … m.
 AnalysisResults mmContour(const Points& points, std::vector<char> ok = {})
 {
     AnalysisResults r;
-    for (const auto& [mx, my] : points) {
-        r.MM_MX.push_back(mx);
-        r.MM_MY.push_back(my);
-    }
+    append(points, r.MM_MX, r.MM_MY);
     r.MM_OK = std::move(ok);
     r.MM_AXIAL = 1000;
     return r;
@@ -69,10 +72,7 @@ AnalysisResults mmContour(const Points& points, std::vector<char> ok = {})
 AnalysisResults mphiCurve(const Points& points, std::vector<char> ok = {})
 {
     AnalysisResults r;
-    for (const auto& [phi, m] : points) {
-        r.MPHI_PHI.push_back(phi);
-        r.MPHI_M.push_back(m);
-    }
+    append(points, r.MPHI_PHI, r.MPHI_M);
     r.MPHI_OK = std::move(ok);
     return r;
 }
