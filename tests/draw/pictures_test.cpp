@@ -642,6 +642,18 @@ void PicturesTest::renderForLooking()
         p.end();
         save(image, scale == 1 ? "surface_turned_design" : "surface_turned_enlarged");
     }
+    // A printed figure's P-M and Myy-Mzz plots: 5150 × 3720 device pixels of a
+    // 1200-dpi page with k = 7, shown at a quarter of the size.
+    for (const Picture what : {Picture::Pm, Picture::Mm}) {
+        QImage page(5150, 3720, QImage::Format_RGB32);
+        page.setDotsPerMeterX(47244);
+        page.setDotsPerMeterY(47244);
+        QPainter p(&page);
+        paint(what, p, PaintContext{page.rect(), 7}, real_);
+        p.end();
+        save(page.scaled(page.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+             what == Picture::Pm ? "pm_page" : "mm_page");
+    }
     Scene gap;
     Points withFailed = kPmDiamond;
     withFailed.insert(withFailed.begin() + 1, {1e6, 1e7});
