@@ -1,0 +1,263 @@
+// The image command of velt-section-cli: runs an analysis as its command
+// does and paints the picture its window shows into a PNG file, with the
+// same picture functions as the windows.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <set>
+
+#include "analysis/load_check.h"
+#include "analysis/mm_curve.h"
+#include "analysis/mphi_curve.h"
+#include "analysis/pm_curve.h"
+#include "analysis/pmm_surface.h"
+#include "app/cli_common.h"
+#include "draw/curve_plots.h"
+#include "draw/pmm_surface_view.h"
+#include "draw/section_plan.h"
+#include "io/sec_file.h"
+#include "model/errors.h"
+#include "report/text_reports.h"
+
+namespace velt::cli {
+
+namespace {
+
+// The analysis image's and the surface view's size in their windows.
+constexpr int kImageW = 534, kImageH = 439;
+constexpr int kSurfaceW = 614, kSurfaceH = 517;
+// Large enough for any print, small enough to allocate.
+constexpr int kMaxSide = 20000;
+
+const std::vector<std::string> kKinds = {"pm", "mm", "mphi", "pmm", "section"};
+
+// The options each kind takes besides --output, --width and --height.
+std::set<std::string> optionsOf(const std::string& kind)
+{
+    std::set<std::string> mesh;
+    for (const OptionSpec& o : meshOptions())
+        mesh.insert(o.name);
+    std::set<std::string> own;
+    if (kind == "pm")
+        own = {"angle", "steps", "markers", "loads", "min-p", "min-mx", "min-my"};
+    else if (kind == "mm")
+        own = {"axial", "steps", "markers", "loads", "min-p", "min-mx", "min-my"};
+    else if (kind == "mphi")
+        own = {"axial", "max-strain", "steps", "axis", "negative"};
+    else if (kind == "pmm")
+        own = {"steps"};
+    else
+        return {};
+    own.insert(mesh.begin(), mesh.end());
+    return own;
+}
+
+int sideOption(const Args& args, const std::string& name, int fallback)
+{
+    const int v = args.integer(name, fallback);
+    if (v < 1 || v > kMaxSide)
+        throw UsageError("--" + name + " must lie between 1 and " + std::to_string(kMaxSide));
+    return v;
+}
+
+int stepsOption(const Args& args, int fallback, void (*check)(int))
+{
+    const int n = args.integer("steps", fallback);
+    try {
+        check(n);
+    } catch (const AnalysisError& e) {
+        throw UsageError(std::string("--steps: ") + e.what());
+    }
+    return n;
+}
+
+LoadMarkers markersOption(const Args& args)
+{
+    const std::string v = args.get("markers", "none");
+    if (v == "none")
+        return {};
+    if (v == "critical")
+        return {true, false};
+    if (v == "all")
+        return {false, true};
+    if (v == "both")
+        return {true, true};
+    throw UsageError("--markers must be none, critical, all or both, not '" + v + "'");
+}
+
+// An analysis step whose errors name the section file; solves that ran out
+// of passes are said on stderr.
+template <class Run>
+void analyse(const std::string& path, const SolverState& state, Run&& run)
+{
+    try {
+        run();
+    } catch (const VeltError& e) {
+        throw VeltError(path + ": " + e.what());
+    }
+    if (state.counts.unconverged > 0)
+        std::cerr << path << ": " << state.counts.unconverged << " of " << state.counts.solves
+                  << " solves did not converge within " << SOLVER_MAX_PASSES
+                  << " passes; their last iterates are used\n";
+}
+
+// The critical combination needs Check Member, run as the check command runs
+// it on the combinations of --loads or of the file.
+void checkForMarkers(SectionModel& m, const Args& args)
+{
+    const std::string& path = args.positional[1];
+    CheckMinimums k;
+    k.K_P = args.number("min-p", k.K_P);
+    k.K_MX = args.number("min-mx", k.K_MX);
+    k.K_MY = args.number("min-my", k.K_MY);
+    SolverState st;
+    CheckResult result;
+    analyse(path, st, [&] { result = checkMember(m, st, k); });
+    for (const CheckFailure& f : result.failures)
+        std::cerr << "case Error:" << f.index << " (" << m.FORCES[f.index].COMB_NAME << "): " << f.reason << "\n";
+    if (const auto c = criticalCombinationText(m))
+        std::cerr << "critical load combination " << c->number << " " << c->name << ": load fraction "
+                  << c->loadFraction << "\n";
+}
+
+// Fonts need a GUI application; without a display the offscreen platform
+// serves.
+void useOffscreenUnlessSet()
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int runImage(const Args& args)
+{
+    const std::string kind = args.positional[0];
+    const std::string& path = args.positional[1];
+    if (std::find(kKinds.begin(), kKinds.end(), kind) == kKinds.end())
+        throw UsageError("the picture must be pm, mm, mphi, pmm or section, not '" + kind + "'");
+    const std::set<std::string> allowed = optionsOf(kind);
+    for (const auto& [name, values] : args.values)
+        if (name != "output" && name != "width" && name != "height" && !allowed.count(name))
+            throw UsageError("--" + name + " does not apply to image " + kind);
+    if (!args.has("output"))
+        throw UsageError("-o OUT.png is required");
+    const bool surface = kind == "pmm";
+    const int W = sideOption(args, "width", surface ? kSurfaceW : kImageW);
+    const int H = sideOption(args, "height", surface ? kSurfaceH : kImageH);
+    const LoadMarkers markers = markersOption(args);
+
+    SectionModel m = FormCreate();
+    AnalysisResults r;
+    PmmView view;
+    SolverState st;
+    if (kind == "section") {
+        openSectionFile(m, path, CLI_VIEW_W, CLI_VIEW_H);
+    } else {
+        // Options are read before the section is meshed: a bad one costs nothing.
+        MphiInput in;
+        double angle = 0;
+        int steps = 0;
+        if (kind == "pm" || kind == "pmm") {
+            angle = args.number("angle", 0);
+            steps = stepsOption(args, 30, checkPmSteps);
+        } else if (kind == "mm") {
+            args.number("axial", 0);
+            steps = stepsOption(args, 24, checkMmSteps);
+        } else {
+            const std::string axis = args.get("axis", "x");
+            if (axis != "x" && axis != "y")
+                throw UsageError("--axis must be x or y, not '" + axis + "'");
+            in.axis = axis == "x" ? MphiAxis::AboutX : MphiAxis::AboutY;
+            in.negative = args.has("negative");
+            in.P = args.number("axial", in.P);
+            in.epsMax = args.number("max-strain", in.epsMax);
+            in.NSTEP = stepsOption(args, in.NSTEP, checkMphiSteps);
+        }
+        MeshResult mesh;
+        m = loadAndMesh(path, args, &mesh);
+        for (const std::string& w : mesh.warnings)
+            std::cerr << "warning: " << w << "\n";
+        if (kind == "pm" || kind == "pmm")
+            m.PM_STEPS = steps;
+        if (kind == "mm")
+            m.MM_STEPS = steps;
+        if (args.has("loads"))
+            importForceCsvFile(m, args.get("loads", ""));
+        if (kind == "pm")
+            analyse(path, st, [&] { runPmAnalysis(m, r, st, angle); });
+        else if (kind == "mm")
+            analyse(path, st, [&] { runMmAnalysis(m, r, st, args.get("axial", "1000")); });
+        else if (kind == "mphi")
+            analyse(path, st, [&] { runMphiAnalysis(m, r, st, in); });
+        else
+            analyse(path, st, [&] { runPmmSurface(m, r, st); });
+        if (markers.critical)
+            checkForMarkers(m, args);
+    }
+
+    useOffscreenUnlessSet();
+    int qtArgc = 1;
+    char name[] = "velt-section-cli";
+    char* qtArgv[] = {name, nullptr};
+    const QGuiApplication app(qtArgc, qtArgv);
+    QImage image(W, H, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        const PaintContext context{QRect(0, 0, W, H), 1};
+        if (kind == "pm") {
+            GEN_PM_CURVE_IMAGE(painter, context, r, m, markers);
+        } else if (kind == "mm") {
+            GEN_MM_CURVE_IMAGE(painter, context, r, m, markers);
+        } else if (kind == "mphi") {
+            GEN_M_fai_CURVE_IMAGE(painter, context, r);
+        } else if (kind == "section") {
+            drawSectionPlan(painter, context, m);
+        } else {
+            // The window's first Draw: scales 1, view angles 0, fitted.
+            pmmDraw(r.PMM, view, 1, 1, 1, W, H);
+            drawPmmSurface(painter, context, r.PMM, view);
+        }
+    }
+    const std::string out = args.get("output", "");
+    const bool hasSuffix = out.find('.', out.find_last_of('/') + 1) != std::string::npos;
+    if (!image.save(QString::fromStdString(out), hasSuffix ? nullptr : "PNG"))
+        throw FileError(out + ": cannot write the image");
+    return 0;
+}
+
+const bool registered = [] {
+    std::vector<OptionSpec> options = {
+        {"output", "OUT.png", "the picture file (required; -o for short); its suffix names the format"},
+        {"width", "W", "picture width in pixels (default 534, pmm 614)"},
+        {"height", "H", "picture height in pixels (default 439, pmm 517)"},
+        {"angle", "ANG", "pm: moment angle in degrees, as the pm command takes it (default 0)"},
+        {"axial", "P", "mm, mphi: axial force in kN, compression positive (default 1000)"},
+        {"steps", "N", "steps of the analysis, as its command takes them (default pm/pmm 30, mm 24, mphi 20)"},
+        {"max-strain", "E", "mphi: largest compressive strain of the last step (default 0.0035)"},
+        {"axis", "x|y", "mphi: x \"Mxx about X Axis\" (default), y about the Y axis"},
+        {"negative", "", "mphi: negative moment"},
+        {"markers", "none|critical|all|both",
+         "pm, mm: load combinations marked (default none): the critical one in blue (runs Check Member), all "
+         "in grey, or both"},
+        {"loads", "FORCES.csv", "pm, mm: load combinations read as the check command reads them (default: the file's)"},
+        {"min-p", "KN", "pm, mm: smallest axial force of Check Member (default 1000)"},
+        {"min-mx", "KNM", "pm, mm: smallest moment Mx of Check Member (default 1000)"},
+        {"min-my", "KNM", "pm, mm: smallest moment My of Check Member (default 1000)"},
+    };
+    const std::vector<OptionSpec> mesh = meshOptions();
+    options.insert(options.end(), mesh.begin(), mesh.end());
+    registerCommand({"image", "pm|mm|mphi|pmm|section FILE.sec -o OUT.png [--width W] [--height H] [options]",
+                     "the picture the analysis window shows (P-M, Myy-Mzz, M-Phi plot, P-M-M surface at the "
+                     "window's first view, section plan) as an image file",
+                     {"KIND", "FILE.sec"}, options, runImage});
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace velt::cli

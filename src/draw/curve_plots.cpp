@@ -1,0 +1,258 @@
+#include "draw/curve_plots.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include <cmath>
+
+#include "draw/plot_axes.h"
+#include "model/number_text.h"
+
+namespace velt {
+
+namespace {
+
+using namespace canvas;
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+// What sets the P-M and the Myy-Mzz plot apart within their shared frame.
+struct FrameStyle {
+    QString title, xTitle, yTitle, note;
+    bool textsOnWhite = false;       // title, axis titles and note on white boxes
+    bool gridLabelsOnWhite = false;  // grid labels on white boxes
+    const char* rowLabelPattern = "%0.0F";
+    int rowLabelGap = 0;  // right edge of the row labels this far left of the vertical axis
+    // Unit of the title offset, the note's gap, the gap under the axis and the
+    // tick length: k, or 1 where they stay plain pixel counts.
+    int u = 1;
+};
+
+// The frame, texts, grid, minor ticks and axes of a curve plot.
+PlotFrame drawFrame(QPainter& p, const PaintContext& c, AxisRange x, AxisRange y, const FrameStyle& s)
+{
+    const int k = c.k, u = s.u, m = 80 * k;
+    const int ox = c.rect.left(), oy = c.rect.top(), W = c.rect.width(), H = c.rect.height();
+
+    setPen(p, kBlack);
+    p.setBrush(kWhite);
+    rectangle(p, ox, oy, ox + W, oy + H);
+
+    const PlotFrame f = plotFrame(ox, oy, W, H, m, x, y);
+    const int X0 = f.X(0), Y0 = f.Y(0);
+
+    const int h = textHeight(p);
+    textOut(p, ox + 10 * u, oy + 10 * u, s.title, s.textsOnWhite);
+    textOut(p, ox + toPixel(W / 2.0) - textWidth(p, s.xTitle) / 2, oy + (H - m) + h, s.xTitle, s.textsOnWhite);
+    textOut(p, ox + (W - m) - textWidth(p, s.note), oy + m - h - 5 * u, s.note, s.textsOnWhite);
+    DRAW_ROTATED_TEXT(p, s.yTitle, ox + m - h - 20 * k, oy + toPixel(H / 2.0) + textWidth(p, s.yTitle) / 2, 90, 8);
+
+    setPen(p, kGrey, 1, true);
+    for (int o = 0; o <= 8; ++o) {
+        const double xv = f.xmin + o * f.dx;
+        const int xp = f.X(xv);
+        p.drawLine(xp, oy + m, xp, oy + H - m);
+        const QString label = text(Format("%0.0F", {xv}));
+        textOut(p, xp - textWidth(p, label) / 2, Y0 + 5 * u, label, s.gridLabelsOnWhite);
+
+        const double yv = f.ymin + o * f.dy;
+        const int yp = f.Y(yv);
+        p.drawLine(ox + m, yp, ox + W - m, yp);
+        const QString row = text(Format(s.rowLabelPattern, {yv}));
+        textOut(p, X0 - s.rowLabelGap - textWidth(p, row), yp - h / 2, row, s.gridLabelsOnWhite);
+    }
+
+    setPen(p, kBlue, 1, true);
+    for (int o = 0; o <= 40; ++o) {
+        const int yp = f.Y(f.ymin + o * f.dy / 5);
+        p.drawLine(X0, yp, X0 - 5 * u, yp);
+        const int xp = f.X(f.xmin + o * f.dx / 5);
+        p.drawLine(xp, Y0, xp, Y0 + 5 * u);
+    }
+
+    setPen(p, kBlack);
+    p.drawLine(X0, oy + m, X0, oy + H - m);
+    p.drawLine(ox + m, Y0, ox + W - m, Y0);
+    return f;
+}
+
+// The curve through its drawn points in index order, broken where a point is
+// left out.
+void drawCurve(QPainter& p, const PlotFrame& f, const std::vector<PlotPoint>& points)
+{
+    QPolygon run;
+    auto flush = [&] {
+        if (run.size() > 1)
+            lines(p, run.constData(), static_cast<int>(run.size()), true);
+        run.clear();
+    };
+    for (const PlotPoint& q : points) {
+        if (q.ok)
+            run << QPoint(f.X(q.u), f.Y(q.v));
+        else
+            flush();
+    }
+    flush();
+}
+
+// A circle of radius r about a plot position, unless it lies wholly outside
+// the picture.
+void marker(QPainter& p, const PaintContext& c, int x, int y, int r)
+{
+    if (!c.rect.adjusted(-r, -r, r, r).contains(x, y))
+        return;
+    ellipse(p, x - r, y - r, x + r, y + r);
+}
+
+// Grey circles for every combination, then blue for the critical one.
+template <class Place>
+void drawMarkers(QPainter& p, const PaintContext& c, const SectionModel& model, LoadMarkers markers, Place&& place)
+{
+    p.setBrush(Qt::NoBrush);
+    const int r = 4 * c.k;
+    if (markers.all) {
+        setPen(p, kGrey);
+        for (const TFORCE& force : model.FORCES) {
+            const QPoint at = place(force);
+            marker(p, c, at.x(), at.y(), r);
+        }
+    }
+    if (markers.critical && model.CRIT_COMB != 0 && model.NFORCE() != 0 && model.CRIT_COMB <= model.NFORCE()) {
+        setPen(p, kBlue);
+        const QPoint at = place(model.FORCES[model.CRIT_COMB]);
+        marker(p, c, at.x(), at.y(), r);
+    }
+}
+
+// Notes about left-out points or a curve without extent, under the title.
+void drawNotes(QPainter& p, const PaintContext& c, int u, const std::vector<std::string>& notes)
+{
+    const int h = textHeight(p);
+    noteLines(p, c.rect.left() + 10 * u, c.rect.top() + 10 * u + h + 4 * c.k, notes);
+}
+
+// A P-M or Myy-Mzz plot: frame, curve, load markers (each at `place` of the
+// frame and the combination), notes.
+template <class Place>
+void curvePlot(QPainter& p, const PaintContext& c, const std::vector<PlotPoint>& points, const CurveExtremes& e,
+               AxisRange x, AxisRange y, const FrameStyle& s, const std::string& noCurve, const SectionModel& model,
+               LoadMarkers markers, Place&& place)
+{
+    beginPicture(p, c.rect);
+    setFixedFont(p, 8);
+    const PlotFrame f = drawFrame(p, c, x, y, s);
+    setPen(p, kRed);
+    drawCurve(p, f, points);
+    drawMarkers(p, c, model, markers, [&](const TFORCE& t) { return place(f, t); });
+    drawNotes(p, c, s.u, curveNotes(e, x.unit || y.unit, noCurve));
+    p.restore();
+}
+
+}  // namespace
+
+void GEN_PM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r, const SectionModel& model,
+                        LoadMarkers markers)
+{
+    const std::vector<PlotPoint> points = curvePoints(r.PM_M, r.PM_P, r.PM_OK, 1, r.pmPointCount());
+    const CurveExtremes e = curveExtremes(points);
+    const FrameStyle s{.title = QStringLiteral("P-M Curve [HK-COP-2013]"),
+                       .xTitle = QStringLiteral("Moment[kNm]"),
+                       .yTitle = QStringLiteral("Axial Force[kN]"),
+                       .note = text(Format("Moment angle = %0.0F", {r.PM_ANG})),
+                       .textsOnWhite = false,
+                       .gridLabelsOnWhite = true,
+                       .rowLabelPattern = "%0.0F",
+                       .rowLabelGap = 5 * c.k,
+                       .u = c.k};
+    // The moment of a combination along the curve's bending direction; its
+    // axial force with the sign of the curve (compression positive).
+    const double a = r.PM_ANG * 3.14159265358979323846 / 180;
+    const double sa = std::sin(a), ca = std::cos(a);
+    curvePlot(painter, c, points, e, symmetricAxis(e.umin, e.umax, 500), roundedAxis(e.vmin, e.vmax, 1000), s,
+              "No point of the curve could be computed", model, markers,
+              [&](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX * sa + t.MY * ca), f.Y(-t.P)); });
+}
+
+void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r, const SectionModel& model,
+                        LoadMarkers markers)
+{
+    const std::vector<PlotPoint> points = curvePoints(r.MM_MX, r.MM_MY, r.MM_OK, 0, r.mmLastIndex());
+    const CurveExtremes e = curveExtremes(points);
+    const FrameStyle s{.title = QStringLiteral("Myy-Mzz Curve [HK-COP-2013]"),
+                       .xTitle = QStringLiteral("Moment Myy[kNm]"),
+                       .yTitle = QStringLiteral("Moment Mzz[kNm]"),
+                       .note = text(Format("Axial Load = %0.2F kN", {r.MM_AXIAL})),
+                       .textsOnWhite = true,
+                       .gridLabelsOnWhite = false,
+                       .rowLabelPattern = "%0.0F  ",
+                       .rowLabelGap = 0,
+                       .u = 1};
+    curvePlot(painter, c, points, e, symmetricAxis(e.umin, e.umax, 500), symmetricAxis(e.vmin, e.vmax, 500), s,
+              "No contour at this axial force", model, markers,
+              [](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX), f.Y(t.MY)); });
+}
+
+void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r)
+{
+    beginPicture(painter, c.rect);
+    setFixedFont(painter, 8);
+    const int k = c.k, m = 80 * k;
+    const int ox = c.rect.left(), oy = c.rect.top(), W = c.rect.width(), H = c.rect.height();
+
+    setPen(painter, kBlack);
+    painter.setBrush(kWhite);
+    rectangle(painter, ox, oy, ox + W, oy + H);
+
+    // The ranges come from the points after the origin.
+    const std::vector<PlotPoint> points = curvePoints(r.MPHI_PHI, r.MPHI_M, r.MPHI_OK, 0, r.mphiLastIndex());
+    const CurveExtremes e =
+        curveExtremes(points.size() > 1 ? std::vector<PlotPoint>(points.begin() + 1, points.end()) : points);
+    const AxisRange x = positiveAxis(e.drawn > 0 ? e.umax : 0, 1, false);
+    const AxisRange y = positiveAxis(e.drawn > 0 ? e.vmax : 0, 200, true);
+    const PlotFrame f = plotFrame(ox, oy, W, H, m, x, y);
+
+    const int h = textHeight(painter);
+    const QString xTitle = QStringLiteral("Curvature[1/m]"), yTitle = QStringLiteral("Moment[kNm]");
+    const QString note = text(Format("Moment angle = %0.0F", {r.MPHI_SANG}));
+    textOut(painter, ox + 10 * k, oy + 10 * k, QStringLiteral("M-Phi Curve"), false);
+    textOut(painter, ox + toPixel(W / 2.0) - textWidth(painter, xTitle) / 2, oy + H - m + h + 5 * k, xTitle, false);
+    textOut(painter, ox + W - m - textWidth(painter, note), oy + m - h - 5 * k, note, false);
+    DRAW_ROTATED_TEXT(painter, yTitle, ox + m - h - 40 * k, oy + toPixel(H / 2.0) + textWidth(painter, yTitle) / 2,
+                      90, 8);
+
+    setPen(painter, kGrey, 1, true);
+    for (int o = 0; o <= 4; ++o) {
+        const double xv = o * 2 * f.dx;
+        const int xp = f.X(xv);
+        painter.drawLine(xp, oy + m, xp, oy + H - m);
+        const QString label = text(Format("%0.3e", {xv}));
+        textOut(painter, xp - textWidth(painter, label) / 2, oy + H - m + 5 * k, label, true);
+    }
+    for (int o = 0; o <= 8; ++o) {
+        const double yv = o * f.dy;
+        const int yp = f.Y(yv);
+        painter.drawLine(ox + m, yp, ox + W - m, yp);
+        const QString label = text(Format("%0.0F", {yv}));
+        textOut(painter, ox + m - 5 * k - textWidth(painter, label), yp - h / 2, label, true);
+    }
+
+    setPen(painter, kBlue, 1, true);
+    for (int o = 0; o <= 40; ++o) {
+        const int yp = f.Y(o / 5.0 * f.dy);
+        painter.drawLine(ox + m, yp, ox + m - 5 * k, yp);
+        const int xp = f.X(o / 5.0 * f.dx);
+        painter.drawLine(xp, oy + H - m, xp, oy + H - m + 5 * k);
+    }
+
+    setPen(painter, kBlack);
+    painter.drawLine(ox + m, oy + m, ox + m, oy + H - m);
+    painter.drawLine(ox + m, oy + H - m, ox + W - m, oy + H - m);
+
+    setPen(painter, kRed, 2);
+    drawCurve(painter, f, points);
+
+    drawNotes(painter, c, k, curveNotes(e, x.unit || y.unit, "No point of the curve could be computed"));
+    painter.restore();
+}
+
+}  // namespace velt

@@ -1,0 +1,31 @@
+#pragma once
+// The view of the P-M-M surface: the wire frame (rings blue, meridians grey)
+// and its guide frame (red) projected with the window's view for the size of
+// the rectangle it is drawn in.
+
+#include "analysis/analysis_results.h"
+#include "analysis/pmm_surface.h"
+#include "draw/canvas.h"
+
+class QPainter;
+
+namespace velt {
+
+// Whether surface node `node` (1-based, as GEN_PMM_NODE numbers them) is a
+// computed point of its curve (flags missing: it is).
+bool pmmNodeOk(const PmmSurface& surface, int node);
+
+// The view for a picture resized from oldW × oldH to W × H: the zoom follows
+// the smaller change of the two directions, so the surface grows or shrinks
+// with the picture, keeps its place relative to the centre and its turn, and
+// still fits where it fitted. A size without area changes nothing.
+void scalePmmView(PmmView& view, int oldW, int oldH, int W, int H);
+
+// Blank picture with its titles, then every line of the wire frame between
+// computed nodes and the guide frame. Projects the nodes for the rectangle's
+// size first (CAL_NODE_POINT), so their DX, DY afterwards are those of this
+// drawing, relative to the rectangle's top-left corner. Before any run, the
+// blank picture with a note.
+void drawPmmSurface(QPainter& painter, const PaintContext& context, PmmSurface& surface, const PmmView& view);
+
+}  // namespace velt

@@ -1,0 +1,669 @@
+// The pictures: each draws only inside its rectangle and for its size; curve,
+// grid and load markers land on the pixels the plot's arithmetic gives;
+// points that are not results are left out; degenerate inputs give a unit
+// frame. The pictures are also written as PNG to be looked at.
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "analysis/load_check.h"
+#include "analysis/mm_curve.h"
+#include "analysis/mphi_curve.h"
+#include "analysis/pm_curve.h"
+#include "analysis/pmm_surface.h"
+#include "common/sections.h"
+#include "draw/curve_plots.h"
+#include "draw/plot_axes.h"
+#include "draw/pmm_surface_view.h"
+#include "draw/section_plan.h"
+#include "io/sec_file.h"
+#include "mesh/fiber_mesh.h"
+
+using namespace velt;
+
+namespace {
+
+const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kGrey(128, 128, 128), kBlack(0, 0, 0), kWhite(255, 255, 255),
+    kCream(255, 251, 240), kCyan(0, 255, 255);
+// Never drawn by a picture: what lies outside its rectangle keeps it.
+const QColor kUntouched(255, 0, 255);
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+using Points = std::vector<std::pair<double, double>>;
+
+// The pairs' first values appended to `a`, their second to `b`.
+void append(const Points& points, std::vector<double>& a, std::vector<double>& b)
+{
+    for (const auto& [u, v] : points) {
+        a.push_back(u);
+        b.push_back(v);
+    }
+}
+
+// A P-M curve through (M, P) pairs, points 1 … n.
+AnalysisResults pmCurve(const Points& points, std::vector<char> ok = {}, double angle = 0)
+{
+    AnalysisResults r;
+    r.PM_M = r.PM_P = {0};
+    append(points, r.PM_M, r.PM_P);
+    r.PM_OK = std::move(ok);
+    r.PM_ANG = angle;
+    return r;
+}
+
+// A Myy-Mzz contour at 1000 kN through (MX, MY) pairs, points 0 … m.
+AnalysisResults mmContour(const Points& points, std::vector<char> ok = {})
+{
+    AnalysisResults r;
+    append(points, r.MM_MX, r.MM_MY);
+    r.MM_OK = std::move(ok);
+    r.MM_AXIAL = 1000;
+    return r;
+}
+
+// An M-Phi curve through (phi, M) pairs, points 0 … n.
+AnalysisResults mphiCurve(const Points& points, std::vector<char> ok = {})
+{
+    AnalysisResults r;
+    append(points, r.MPHI_PHI, r.MPHI_M);
+    r.MPHI_OK = std::move(ok);
+    return r;
+}
+
+// The curve whose extremes are a largest absolute moment of 1234 kNm and
+// axial forces from −2345 to 5678 kN: moment axis ±1500 in steps of 375,
+// axial axis −3000 … 6000 in steps of 1125.
+const Points kPmDiamond = {{0, -2345}, {1234, 1000}, {0, 5678}, {-1000, 1000}, {0, -2345}};
+
+// A surface of n = 4 levels whose rings widen from the tension end to the
+// compression end, so no two rings cover each other seen along the P axis.
+PmmSurface coneSurface()
+{
+    const int n = 4, points = 2 * n + 2;
+    PmmSurface s;
+    s.PMM_P.assign(6, std::vector<double>(points + 1, 0));
+    s.PMM_MX = s.PMM_MY = s.PMM_P;
+    for (int c = 0; c < 6; ++c) {
+        const double a = pmmCurveAngle(c) * M_PI / 180;
+        for (int L = 0; L <= n; ++L) {
+            const double r = 100 + 100.0 * L, P = -1000 + 1000.0 * L;
+            for (int side = 0; side < 2; ++side) {
+                const int j = side == 0 ? L + 1 : 2 * n + 2 - L;
+                const double sign = side == 0 ? 1 : -1;
+                s.PMM_P[c][j] = P;
+                s.PMM_MX[c][j] = sign * r * std::sin(a);
+                s.PMM_MY[c][j] = sign * 1.5 * r * std::cos(a);
+            }
+        }
+    }
+    return s;
+}
+
+enum class Picture { Pm, Mm, Mphi, Section, Surface };
+
+// What a picture is drawn from.
+struct Scene {
+    AnalysisResults results;
+    SectionModel model = FormCreate();
+    LoadMarkers markers;
+    PmmView view;
+};
+
+void paint(Picture what, QPainter& p, const PaintContext& c, Scene& s)
+{
+    switch (what) {
+    case Picture::Pm:
+        GEN_PM_CURVE_IMAGE(p, c, s.results, s.model, s.markers);
+        break;
+    case Picture::Mm:
+        GEN_MM_CURVE_IMAGE(p, c, s.results, s.model, s.markers);
+        break;
+    case Picture::Mphi:
+        GEN_M_fai_CURVE_IMAGE(p, c, s.results);
+        break;
+    case Picture::Section:
+        drawSectionPlan(p, c, s.model);
+        break;
+    case Picture::Surface:
+        drawPmmSurface(p, c, s.results.PMM, s.view);
+        break;
+    }
+}
+
+// The picture at `size` painted at `offset` on a canvas of `canvas` (default:
+// the picture's size) that starts out in the untouched colour. The surface
+// is first fitted to the size as the window's first Draw does, from a view
+// and screen positions as they are before any drawing.
+QImage render(Picture what, Scene& s, QSize size, int k = 1, QPoint offset = {}, QSize canvas = {}, qreal dpr = 1)
+{
+    if (canvas.isEmpty())
+        canvas = size;
+    QImage image(canvas * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(kUntouched);
+    if (what == Picture::Surface) {
+        s.view = PmmView{};
+        for (TPMMNODE& node : s.results.PMM.PMM_NODES)
+            node.DX = node.DY = 0;
+        pmmDraw(s.results.PMM, s.view, 1, 1, 1, size.width(), size.height());
+    }
+    QPainter p(&image);
+    paint(what, p, PaintContext{QRect(offset, size), k}, s);
+    return image;
+}
+
+int count(const QImage& image, const QRect& area, const QColor& c)
+{
+    int n = 0;
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += image.pixelColor(x, y) == c ? 1 : 0;
+    return n;
+}
+
+QRect bounds(const QImage& image, const QRect& area, const QColor& c)
+{
+    QRect b;
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixelColor(x, y) == c)
+                b |= QRect(x, y, 1, 1);
+    return b;
+}
+
+bool untouchedOutside(const QImage& image, const QRect& rect)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!rect.contains(x, y) && image.pixelColor(x, y) != kUntouched)
+                return false;
+    return true;
+}
+
+// A circle of radius r about (x, y): its pixels span x − r … x + r − 1 and
+// the same in y, its centre is not drawn.
+bool ringAt(const QImage& image, int x, int y, int r, const QColor& c)
+{
+    const QRect area(x - r - 3, y - r - 3, 2 * r + 7, 2 * r + 7);
+    return bounds(image, area, c) == QRect(x - r, y - r, 2 * r, 2 * r) && image.pixelColor(x, y) != c;
+}
+
+bool nothingNear(const QImage& image, int x, int y, int r, const QColor& c)
+{
+    return count(image, QRect(x - r, y - r, 2 * r + 1, 2 * r + 1), c) == 0;
+}
+
+// Columns (rows) of the plot area [from, to] crossed by a dotted grey grid
+// line: more than a quarter of their pixels grey.
+std::set<int> greyLines(const QImage& image, bool columns, int from, int to, int across0, int across1)
+{
+    std::set<int> lines;
+    for (int i = from; i <= to; ++i) {
+        const QRect line = columns ? QRect(i, across0, 1, across1 - across0) : QRect(across0, i, across1 - across0, 1);
+        if (count(image, line, kGrey) * 4 > across1 - across0)
+            lines.insert(i);
+    }
+    return lines;
+}
+
+}  // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void axisArithmetic();
+    void pointsThatAreNotResultsAreNotDrawn();
+    void drawsOnlyInsideItsRectangle_data();
+    void drawsOnlyInsideItsRectangle();
+    void pmCurveGridAndAxesAtTheirPixels();
+    void markersAtTheirPlaces_data();
+    void markersAtTheirPlaces();
+    void curveHasAGapAtPointsNotComputed();
+    void degenerateCurvesGetAUnitFrame_data();
+    void degenerateCurvesGetAUnitFrame();
+    void sectionPlanFit();
+    void sectionPlanGeometry();
+    void surfaceFitsTheRectangleItIsDrawnIn();
+    void surfaceLeavesOutNodesNotComputed();
+    void renderForLooking();
+
+private:
+    // Results of the 400 × 600 column of the fixtures, meshed at 50 mm, with
+    // its three load combinations checked.
+    Scene real_;
+};
+
+void PicturesTest::initTestCase()
+{
+    SectionModel& m = real_.model;
+    openSectionFile(m, VELT_TEST_DATA_DIR "/analysis_rect_column.sec", 1000, 800);
+    meshSection(m, "50", {}, 1000, 800);
+    SolverState st;
+    runPmmSurface(m, real_.results, st);
+    runPmAnalysis(m, real_.results, st, -30);
+    runMmAnalysis(m, real_.results, st, "1000");
+    runMphiAnalysis(m, real_.results, st, MphiInput{});
+    checkMember(m, st, CheckMinimums{});
+    QVERIFY(m.CRIT_COMB != 0);
+    real_.markers = {true, true};
+}
+
+void PicturesTest::axisArithmetic()
+{
+    // The plot's own examples, then curves without extent.
+    struct Case {
+        AxisRange got;
+        double min, max;
+        bool unit;
+    };
+    const Case cases[] = {
+        {symmetricAxis(-1234, 800, 500), -1500, 1500, false},
+        {roundedAxis(-2345, 5678, 1000), -3000, 6000, false},
+        {roundedAxis(-2345, -1200, 1000), -3000, 0, false},  // takes in the axis through zero
+        {symmetricAxis(0, 0, 500), -500, 500, true},
+        {roundedAxis(0, 0, 1000), -1000, 1000, true},
+        {positiveAxis(0.0123, 1, false), 0, 0.0123, false},
+        {positiveAxis(0, 200, true), 0, 200, true},
+        {positiveAxis(kNaN, 1, false), 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        QCOMPARE(c.got.min, c.min);
+        QCOMPARE(c.got.max, c.max);
+        QCOMPARE(c.got.unit, c.unit);
+    }
+    // Grid steps of an eighth: labels every 375 and every 1125.
+    const PlotFrame f = plotFrame(0, 0, 534, 439, 80, symmetricAxis(-1234, 0, 500), roundedAxis(-2345, 5678, 1000));
+    QCOMPARE(f.dx, 375.0);
+    QCOMPARE(f.dy, 1125.0);
+    // Pixels are rounded to the nearest, halves to even; any value converts.
+    QCOMPARE(toPixel(2.5), 2);
+    QCOMPARE(toPixel(3.5), 4);
+    QCOMPARE(toPixel(-2.5), -2);
+    QCOMPARE(toPixel(1e300), 1000000000);
+    QCOMPARE(toPixel(kNaN), -1000000000);
+}
+
+void PicturesTest::pointsThatAreNotResultsAreNotDrawn()
+{
+    // Flags missing: every point is drawn; a 0 flag, a value that is not
+    // finite or an index past the arrays' end is not.
+    const std::vector<double> u = {1, 2, kNaN, 4, 5}, v = {10, 20, 30, 40, 50};
+    const std::vector<PlotPoint> all = curvePoints(u, v, {}, 0, 5);
+    QCOMPARE(all.size(), std::size_t(6));
+    const bool drawnAll[] = {true, true, false, true, true, false};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(all[static_cast<std::size_t>(i)].ok, drawnAll[i]);
+    const std::vector<PlotPoint> flagged = curvePoints(u, v, {1, 0, 1, 1, 0}, 0, 4);
+    const CurveExtremes e = curveExtremes(flagged);
+    QCOMPARE(e.drawn, 2);
+    QCOMPARE(e.failed, 3);
+    QCOMPARE(e.umin, 1.0);
+    QCOMPARE(e.umax, 4.0);
+    QCOMPARE(e.vmax, 40.0);
+    QCOMPARE(curveNotes(e, false, "none").front(), std::string("3 points not computed"));
+}
+
+void PicturesTest::drawsOnlyInsideItsRectangle_data()
+{
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("k");
+    const char* names[] = {"P-M", "Myy-Mzz", "M-Phi", "section", "surface"};
+    for (int p = 0; p < 5; ++p) {
+        const QSize design = p == 4 ? QSize(614, 517) : QSize(534, 439);
+        QTest::addRow("%s design", names[p]) << p << design << 1;
+        QTest::addRow("%s enlarged", names[p]) << p << QSize(design.width() * 17 / 10, design.height() * 3 / 2) << 1;
+        // Smaller than the margins: texts and marks still stay inside.
+        QTest::addRow("%s tiny", names[p]) << p << QSize(150, 100) << 1;
+    }
+    // A printed plot: margins of 560, at a size a page could hold.
+    QTest::addRow("P-M page unit") << 0 << QSize(1500, 1300) << 7;
+    QTest::addRow("Myy-Mzz page unit") << 1 << QSize(1500, 1300) << 7;
+}
+
+void PicturesTest::drawsOnlyInsideItsRectangle()
+{
+    QFETCH(int, picture);
+    QFETCH(QSize, size);
+    QFETCH(int, k);
+    const Picture what = static_cast<Picture>(picture);
+    const QImage alone = render(what, real_, size, k);
+    const QPoint offset(37, 23);
+    const QImage placed = render(what, real_, size, k, offset, size + QSize(80, 60));
+
+    // The same picture, moved by the offset; nothing outside it changed.
+    QVERIFY(placed.copy(QRect(offset, size)) == alone);
+    QVERIFY(untouchedOutside(placed, QRect(offset, size)));
+    // It covers its whole rectangle, framed in black, and shows its curve
+    // where there is room for one.
+    QCOMPARE(count(alone, alone.rect(), kUntouched), 0);
+    QCOMPARE(alone.pixelColor(0, 0), kBlack);
+    QCOMPARE(alone.pixelColor(size.width() - 1, size.height() - 1), kBlack);
+    if (size.width() > 300)
+        QVERIFY(count(alone, alone.rect(), what == Picture::Surface ? kBlue : kRed) > 0);
+}
+
+void PicturesTest::pmCurveGridAndAxesAtTheirPixels()
+{
+    // 544 × 520 with margins of 80: 384 pixels for 3000 kNm (0.128 px/kNm)
+    // and 360 pixels for 9000 kN (0.04 px/kN).
+    Scene s;
+    s.results = pmCurve(kPmDiamond);
+    const QImage image = render(Picture::Pm, s, QSize(544, 520));
+    // The vertex (1234, 1000): x = 80 + 2734·0.128 = 429.95, y = 440 − 4000·0.04.
+    QCOMPARE(image.pixelColor(430, 280), kRed);
+    // Grid every 375 kNm = 48 px and 1125 kN = 45 px; the vertical line at 0
+    // is the black axis, the horizontal axis at 0 kN lies at y = 320.
+    QCOMPARE(greyLines(image, true, 70, 474, 81, 439), (std::set<int>{80, 128, 176, 224, 320, 368, 416, 464}));
+    QCOMPARE(greyLines(image, false, 70, 450, 81, 463), (std::set<int>{80, 125, 170, 215, 260, 305, 350, 395, 440}));
+    QVERIFY(count(image, QRect(272, 81, 1, 359), kBlack) > 350);
+    QVERIFY(count(image, QRect(81, 320, 383, 1), kBlack) > 370);
+}
+
+void PicturesTest::markersAtTheirPlaces_data()
+{
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<bool>("critical");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<int>("critComb");
+    QTest::addColumn<QList<QPoint>>("blue");
+    QTest::addColumn<QList<QPoint>>("grey");
+    QTest::addColumn<QList<QPoint>>("bare");
+    // Combination 1: P −1000 (compression), MX 300, MY 400; 2: P 500, MX −200,
+    // MY −500. On the P-M plot (as in pmCurveGridAndAxesAtTheirPixels) at
+    // −90° the moment shown is −MX: (−300, 1000) → (234, 280), (200, −500) →
+    // (298, 340); at 0° it is MY: (400, 1000) → (323, 280), (−500, −500) →
+    // (208, 340). On the Myy-Mzz plot (±1500 both ways, 0.128 and 0.12 px
+    // per kNm) (300, 400) → (310, 212) and (−200, −500) → (246, 320).
+    using L = QList<QPoint>;
+    const int pm = 0, mm = 1;
+    QTest::newRow("all, no check") << pm << -90.0 << false << true << 0 << L{} << L{{234, 280}, {298, 340}}
+                                   << L{};
+    QTest::newRow("critical only") << pm << -90.0 << true << false << 2 << L{{298, 340}} << L{} << L{{234, 280}};
+    QTest::newRow("critical at 0 degrees") << pm << 0.0 << true << false << 1 << L{{323, 280}} << L{}
+                                           << L{{208, 340}};
+    QTest::newRow("critical without a check") << pm << -90.0 << true << true << 0 << L{}
+                                              << L{{234, 280}, {298, 340}} << L{};
+    QTest::newRow("Myy-Mzz, both") << mm << 0.0 << true << true << 1 << L{{310, 212}} << L{{246, 320}} << L{};
+}
+
+void PicturesTest::markersAtTheirPlaces()
+{
+    QFETCH(int, picture);
+    QFETCH(double, angle);
+    QFETCH(bool, critical);
+    QFETCH(bool, all);
+    QFETCH(int, critComb);
+    QFETCH(QList<QPoint>, blue);
+    QFETCH(QList<QPoint>, grey);
+    QFETCH(QList<QPoint>, bare);
+    Scene s;
+    s.results = picture == 0 ? pmCurve(kPmDiamond, {}, angle)
+                             : mmContour({{0, 1234}, {1234, 0}, {0, -1234}, {-1234, 0}, {0, 1234}});
+    s.model.FORCES.append(TFORCE{-1000, 300, 400, "C1", 0});
+    s.model.FORCES.append(TFORCE{500, -200, -500, "C2", 0});
+    s.model.CRIT_COMB = critComb;
+    s.markers = {critical, all};
+    const QImage image = render(static_cast<Picture>(picture), s, QSize(544, 520));
+    for (const QPoint& p : blue)
+        QVERIFY2(ringAt(image, p.x(), p.y(), 4, kBlue), qPrintable(QString("blue at %1,%2").arg(p.x()).arg(p.y())));
+    for (const QPoint& p : grey) {
+        QVERIFY2(ringAt(image, p.x(), p.y(), 4, kGrey), qPrintable(QString("grey at %1,%2").arg(p.x()).arg(p.y())));
+        if (!blue.contains(p))
+            QVERIFY(nothingNear(image, p.x(), p.y(), 5, kBlue));
+    }
+    for (const QPoint& p : bare) {
+        QVERIFY(nothingNear(image, p.x(), p.y(), 5, kBlue));
+        QVERIFY(nothingNear(image, p.x(), p.y(), 5, kGrey));
+    }
+}
+
+void PicturesTest::curveHasAGapAtPointsNotComputed()
+{
+    // A point between the first two that the solver could not compute, with
+    // numbers far outside the curve: the axes ignore it and neither it nor a
+    // segment across it is drawn.
+    Points withFailed = kPmDiamond;
+    withFailed.insert(withFailed.begin() + 1, {1e6, 1e7});
+    Scene complete, gap;
+    complete.results = pmCurve(kPmDiamond);
+    gap.results = pmCurve(withFailed, {1, 1, 0, 1, 1, 1, 1});
+    const QImage a = render(Picture::Pm, complete, QSize(544, 520));
+    const QImage b = render(Picture::Pm, gap, QSize(544, 520));
+    QCOMPARE(greyLines(b, true, 70, 474, 81, 439), greyLines(a, true, 70, 474, 81, 439));
+    QCOMPARE(greyLines(b, false, 70, 450, 81, 463), greyLines(a, false, 70, 450, 81, 463));
+    // Midway between (0, −2345) at (272, 414) and (1234, 1000) at (430, 280)
+    // the complete curve is drawn, the one with the gap is not; further on
+    // both are, towards (0, 5678) at (272, 93).
+    QVERIFY(!nothingNear(a, 351, 347, 1, kRed));
+    QVERIFY(nothingNear(b, 351, 347, 2, kRed));
+    QVERIFY(!nothingNear(b, 351, 186, 1, kRed));
+
+    // A contour none of whose points exists: the frame without a curve.
+    Scene none;
+    none.results = mmContour({{5, 5}, {6, 6}, {7, 7}}, {0, 0, 0});
+    const QImage c = render(Picture::Mm, none, QSize(534, 439));
+    QCOMPARE(count(c, c.rect(), kRed), 0);
+    QVERIFY(count(c, QRect(267, 81, 1, 278), kBlack) > 270);
+}
+
+void PicturesTest::degenerateCurvesGetAUnitFrame_data()
+{
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<int>("variant");
+    const char* pictures[] = {"P-M", "Myy-Mzz", "M-Phi"};
+    const char* variants[] = {"never run", "all zero", "one point", "not finite, no flags", "none computed"};
+    for (int p = 0; p < 3; ++p)
+        for (int v = 0; v < 5; ++v)
+            QTest::addRow("%s %s", pictures[p], variants[v]) << p << v;
+}
+
+void PicturesTest::degenerateCurvesGetAUnitFrame()
+{
+    QFETCH(int, picture);
+    QFETCH(int, variant);
+    const Points points[] = {{}, {{0, 0}, {0, 0}, {0, 0}}, {{0, 0}}, {{kNaN, 1}, {2, kNaN}}, {{1, 2}, {3, 4}}};
+    const Points& pts = points[variant];
+    const std::vector<char> ok = variant == 4 ? std::vector<char>{0, 0, 0} : std::vector<char>{};
+    Scene s;
+    s.results = picture == 0 ? pmCurve(pts, ok) : picture == 1 ? mmContour(pts, ok) : mphiCurve(pts, ok);
+    const QSize size(534, 439);
+    const QImage image = render(static_cast<Picture>(picture), s, size, 1, QPoint(11, 7), size + QSize(30, 20));
+    QVERIFY(untouchedOutside(image, QRect(QPoint(11, 7), size)));
+    QCOMPARE(image.pixelColor(11, 7), kBlack);
+    // The vertical axis: in the middle of a symmetric moment range, at the
+    // left margin of the M-Phi plot; grid lines around it.
+    const int axis = 11 + (picture == 2 ? 80 : 267);
+    QVERIFY(count(image, QRect(axis, 7 + 81, 1, 278), kBlack) > 270);
+    QVERIFY(count(image, QRect(11 + 81, 7 + 81, 372, 278), kGrey) > 1000);
+}
+
+void PicturesTest::sectionPlanFit()
+{
+    // The outline decides, else every steel shape, else the bars with their
+    // diameters; a direction without extent does not limit the scale.
+    SectionModel outline = test::withOutline(test::rectangle(0, 0, 400, 600));
+    outline.STEEL_POLY.append(test::rectangle(-5000, -5000, 5000, 5000));
+    SectionModel steel = FormCreate();
+    steel.STEEL_POLY.append(test::rectangle(0, 0, 100, 100));
+    steel.STEEL_POLY.append(test::rectangle(300, 200, 500, 300));
+    SectionModel bars = FormCreate();
+    bars.BARS.append(TBAR{0, 0, 20});
+    bars.BARS.append(TBAR{0, 180, 20});
+    SectionModel flat = FormCreate();
+    flat.CONC_POLY = test::polygon({{0, 0}, {200, 0}, {100, 0}});
+    struct Case {
+        const SectionModel* model;
+        double SCR, MIDX, MIDY;
+    };
+    const Case cases[] = {
+        {&outline, 329.0 / 600, 200, 300},
+        {&steel, 400.0 / 500, 250, 150},
+        {&bars, 329.0 / 200, 0, 90},
+        {&flat, 400.0 / 200, 100, 0},
+    };
+    for (const Case& c : cases) {
+        const auto fit = CALC_POLY_ZONE_IMAGE(*c.model, 400, 329);
+        QVERIFY(fit);
+        QCOMPARE(fit->SCR, c.SCR);
+        QCOMPARE(fit->MIDX, c.MIDX);
+        QCOMPARE(fit->MIDY, c.MIDY);
+    }
+    QVERIFY(!CALC_POLY_ZONE_IMAGE(FormCreate(), 400, 329));
+
+    // An empty section: the frame alone.
+    Scene empty;
+    const QImage image = render(Picture::Section, empty, QSize(534, 439));
+    QCOMPARE(count(image, image.rect(), kCream) + count(image, image.rect(), kRed), 0);
+    QCOMPARE(image.pixelColor(533, 438), kBlack);
+}
+
+void PicturesTest::sectionPlanGeometry()
+{
+    // 400 × 600 outline and a 40 mm bar in its middle at the design size:
+    // fitted into round(0.75·534) × round(0.75·439) = 400 × 329, 329/600
+    // px/mm about (200, 300). Corners: x = round(±109.67 + 267) = 157, 377;
+    // y = round(219.5 ∓ 164.5) = 55, 384. The bar: centre (267, 220), radius
+    // round(20·329/600) = 11.
+    Scene s;
+    s.model = test::withOutline(test::rectangle(0, 0, 400, 600));
+    s.model.BARS.append(TBAR{200, 300, 40});
+    const QImage image = render(Picture::Section, s, QSize(534, 439));
+    QCOMPARE(bounds(image, QRect(100, 20, 330, 400), kBlack), QRect(QPoint(157, 55), QPoint(377, 384)));
+    QCOMPARE(image.pixelColor(200, 100), kCream);
+    QCOMPARE(image.pixelColor(267, 220), kRed);
+    const QRect bar(240, 195, 50, 50);
+    QCOMPARE(bounds(image, bar, kRed) | bounds(image, bar, kBlack), QRect(QPoint(256, 209), QPoint(277, 230)));
+}
+
+void PicturesTest::surfaceFitsTheRectangleItIsDrawnIn()
+{
+    // Fitted at the window's first Draw, the surface spans 80 % of the
+    // picture in its limiting direction and is centred, whatever the size.
+    for (const QSize size : {QSize(614, 517), QSize(1228, 700)}) {
+        Scene s;
+        s.results.PMM = coneSurface();
+        const QImage image = render(Picture::Surface, s, size);
+        const QRect b = bounds(image, image.rect(), kBlue) | bounds(image, image.rect(), kGrey);
+        const double fx = b.width() / (0.8 * size.width()), fy = b.height() / (0.8 * size.height());
+        QVERIFY2(std::fabs(std::max(fx, fy) - 1) < 3.0 / size.height(), qPrintable(QString::number(std::max(fx, fy))));
+        QVERIFY(std::abs(b.center().x() - size.width() / 2) <= 2);
+        QVERIFY(std::abs(b.center().y() - size.height() / 2) <= 2);
+
+        // Dragging across half the width turns the view by 90°: MY now runs
+        // across, and the picture's width is the height it had.
+        pmmMouseDown(s.view, PmmButton::Left, 0, 0);
+        pmmMouseUp(s.view, size.width() / 2, 0, size.width(), size.height());
+        QImage turned(size, QImage::Format_RGB32);
+        QPainter p(&turned);
+        drawPmmSurface(p, PaintContext{QRect(QPoint(), size), 1}, s.results.PMM, s.view);
+        p.end();
+        const QRect t = bounds(turned, turned.rect(), kBlue) | bounds(turned, turned.rect(), kGrey);
+        QVERIFY(std::abs(t.width() - b.height()) <= 2);
+        QVERIFY(std::abs(t.height() - b.width()) <= 2);
+
+        // The window enlarged to twice its width and height: the turned
+        // surface doubles about the centre.
+        scalePmmView(s.view, size.width(), size.height(), 2 * size.width(), 2 * size.height());
+        QImage larger(size * 2, QImage::Format_RGB32);
+        QPainter q(&larger);
+        drawPmmSurface(q, PaintContext{larger.rect(), 1}, s.results.PMM, s.view);
+        q.end();
+        const QRect d = bounds(larger, larger.rect(), kBlue) | bounds(larger, larger.rect(), kGrey);
+        QVERIFY(std::abs(d.width() - 2 * t.width()) <= 3);
+        QVERIFY(std::abs(d.center().x() - 2 * t.center().x()) <= 3);
+    }
+}
+
+void PicturesTest::surfaceLeavesOutNodesNotComputed()
+{
+    // Node 14 is level 1 of the 30° curve on its angle side (point 2): off
+    // the guide frame's lines, where only its own ring and meridian lines
+    // meet.
+    for (const bool computed : {true, false}) {
+        Scene s;
+        s.results.PMM = coneSurface();
+        s.results.PMM.PMM_OK.assign(6, std::vector<char>(11, 1));
+        s.results.PMM.PMM_OK[1][2] = computed ? 1 : 0;
+        const QImage image = render(Picture::Surface, s, QSize(614, 517));
+        const TPMMNODE& node = s.results.PMM.PMM_NODES[14];
+        QCOMPARE(pmmNodeOk(s.results.PMM, 14), computed);
+        QCOMPARE(image.pixelColor(node.DX, node.DY) == kWhite, !computed);
+    }
+    // Before any run: the blank picture.
+    Scene none;
+    const QImage blank = render(Picture::Surface, none, QSize(614, 517));
+    QCOMPARE(count(blank, blank.rect(), kBlue) + count(blank, blank.rect(), kRed), 0);
+}
+
+void PicturesTest::renderForLooking()
+{
+    // Written for a person to look at: each picture at the design size and
+    // enlarged, on a high-DPI image too, with markers, points left out, the
+    // surface before and after turning it.
+    QDir().mkpath(VELT_PICTURE_DIR);
+    auto save = [](const QImage& image, const QString& name) {
+        QVERIFY(image.save(QString(VELT_PICTURE_DIR) + "/" + name + ".png"));
+    };
+    const char* names[] = {"pm", "mm", "mphi", "section", "surface"};
+    for (int p = 0; p < 5; ++p) {
+        const QSize design = p == 4 ? QSize(614, 517) : QSize(534, 439);
+        Scene s = real_;
+        save(render(static_cast<Picture>(p), s, design), QString(names[p]) + "_design");
+        save(render(static_cast<Picture>(p), s, design * 2), QString(names[p]) + "_enlarged");
+        save(render(static_cast<Picture>(p), s, design, 1, {}, {}, 2), QString(names[p]) + "_hidpi");
+    }
+    Scene turned = real_;
+    const QSize size(614, 517);
+    pmmDraw(turned.results.PMM, turned.view, 1, 1, 1, size.width(), size.height());
+    pmmMouseDown(turned.view, PmmButton::Left, 100, 100);
+    pmmMouseUp(turned.view, 100 + 614 / 6, 100 + 517 / 4, size.width(), size.height());
+    // Draw again: the turn stays, the view is fitted anew.
+    pmmDraw(turned.results.PMM, turned.view, 1, 1, 1, size.width(), size.height());
+    for (const int scale : {1, 2}) {
+        QImage image(size * scale, QImage::Format_RGB32);
+        QPainter p(&image);
+        // A larger picture keeps the turn and grows the surface with it.
+        PmmView view = turned.view;
+        scalePmmView(view, size.width(), size.height(), image.width(), image.height());
+        drawPmmSurface(p, PaintContext{image.rect(), 1}, turned.results.PMM, view);
+        p.end();
+        save(image, scale == 1 ? "surface_turned_design" : "surface_turned_enlarged");
+    }
+    // A printed figure's P-M and Myy-Mzz plots: 5150 × 3720 device pixels of a
+    // 1200-dpi page with k = 7, shown at a quarter of the size.
+    for (const Picture what : {Picture::Pm, Picture::Mm}) {
+        QImage page(5150, 3720, QImage::Format_RGB32);
+        page.setDotsPerMeterX(47244);
+        page.setDotsPerMeterY(47244);
+        QPainter p(&page);
+        paint(what, p, PaintContext{page.rect(), 7}, real_);
+        p.end();
+        save(page.scaled(page.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+             what == Picture::Pm ? "pm_page" : "mm_page");
+    }
+    Scene gap;
+    Points withFailed = kPmDiamond;
+    withFailed.insert(withFailed.begin() + 1, {1e6, 1e7});
+    gap.results = pmCurve(withFailed, {1, 1, 0, 1, 1, 1, 1});
+    save(render(Picture::Pm, gap, QSize(534, 439)), "pm_points_not_computed");
+    Scene flat;
+    flat.results = mmContour({{0, 0}}, {0});
+    save(render(Picture::Mm, flat, QSize(534, 439)), "mm_no_contour");
+    save(render(Picture::Pm, flat, QSize(534, 439)), "pm_never_run");
+}
+
+QTEST_MAIN(PicturesTest)
+#include "pictures_test.moc"
