@@ -11,7 +11,7 @@
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
 #include "analysis/pmm_surface.h"
-#include "app/cli_common.h"
+#include "app/cli_analysis_common.h"
 #include "io/text_file.h"
 #include "model/errors.h"
 #include "report/text_pages.h"
@@ -85,57 +85,17 @@ void require(const Args& args, const std::string& name)
         throw UsageError("--" + name + " is required");
 }
 
-// A step count: not an integer, or outside the range `check` accepts, is
-// bad usage.
-int stepsOption(const Args& args, int fallback, void (*check)(int))
-{
-    const int n = args.integer("steps", fallback);
-    try {
-        check(n);
-    } catch (const AnalysisError& e) {
-        throw UsageError(std::string("--steps: ") + e.what());
-    }
-    return n;
-}
-
-// The section of FILE meshed as `mesh` does, with its warnings on stderr.
-SectionModel meshedSection(const Args& args)
-{
-    MeshResult mesh;
-    SectionModel m = loadAndMesh(args.positional[0], args, &mesh);
-    for (const std::string& w : mesh.warnings)
-        std::cerr << "warning: " << w << "\n";
-    return m;
-}
-
-// Runs an analysis step: its errors name the section file, and the solves
-// that found no limit state are reported on stderr (their points are left
-// without numbers).
-template <class Run>
-void analyse(const Args& args, const SolverState& state, Run&& run)
-{
-    const std::string& path = args.positional[0];
-    try {
-        run();
-    } catch (const VeltError& e) {
-        throw VeltError(path + ": " + e.what());
-    }
-    const SolveCounts& c = state.counts;
-    if (c.unconverged > 0)
-        std::cerr << path << ": " << c.unconverged << " of " << c.solves
-                  << " solves found no limit state; their points are not computed (Converged 0, no values)\n";
-}
 
 int runPm(const Args& args)
 {
     require(args, "angle");
     const double ANG = args.number("angle", 0);
     const int steps = stepsOption(args, 30, checkPmSteps);
-    SectionModel m = meshedSection(args);
+    SectionModel m = meshedSection(args.positional[0], args);
     m.PM_STEPS = steps;
     AnalysisResults r;
     SolverState st;
-    analyse(args, st, [&] { runPmAnalysis(m, r, st, ANG); });
+    analyse(args.positional[0], st, [&] { runPmAnalysis(m, r, st, ANG); });
     return emitCurve(args, GEN_PM_CURVE_TEXT(r), "Point,P,MX,MY,M,Converged", 1, r.pmPointCount(), [&](int i) {
         return curveRow(i, {}, {r.PM_P[i], r.PM_MX[i], r.PM_MY[i], r.PM_M[i]}, AnalysisResults::pointOk(r.PM_OK, i));
     });
@@ -146,11 +106,11 @@ int runMm(const Args& args)
     require(args, "axial");
     args.number("axial", 0);  // not a number: bad usage
     const int steps = stepsOption(args, 24, checkMmSteps);
-    SectionModel m = meshedSection(args);
+    SectionModel m = meshedSection(args.positional[0], args);
     m.MM_STEPS = steps;
     AnalysisResults r;
     SolverState st;
-    analyse(args, st, [&] { runMmAnalysis(m, r, st, args.get("axial", "")); });
+    analyse(args.positional[0], st, [&] { runMmAnalysis(m, r, st, args.get("axial", "")); });
     if (const int failed = AnalysisResults::failedPoints(r.MM_OK); failed == r.mmLastIndex() + 1)
         std::cerr << args.positional[0] << ": no contour at " << args.get("axial", "")
                   << " kN: the axial force lies beyond the squash load or the tension capacity\n";
@@ -162,19 +122,11 @@ int runMm(const Args& args)
 int runMphi(const Args& args)
 {
     require(args, "axial");
-    const std::string axis = args.get("axis", "x");
-    if (axis != "x" && axis != "y")
-        throw UsageError("--axis must be x or y, not '" + axis + "'");
-    MphiInput in;
-    in.axis = axis == "x" ? MphiAxis::AboutX : MphiAxis::AboutY;
-    in.negative = args.has("negative");
-    in.P = args.number("axial", in.P);
-    in.epsMax = args.number("max-strain", in.epsMax);
-    in.NSTEP = stepsOption(args, in.NSTEP, checkMphiSteps);
-    SectionModel m = meshedSection(args);
+    const MphiInput in = mphiOptions(args);
+    SectionModel m = meshedSection(args.positional[0], args);
     AnalysisResults r;
     SolverState st;
-    analyse(args, st, [&] { runMphiAnalysis(m, r, st, in); });
+    analyse(args.positional[0], st, [&] { runMphiAnalysis(m, r, st, in); });
     if (const int failed = AnalysisResults::failedPoints(r.MPHI_OK); failed > 0)
         std::cerr << args.positional[0] << ": " << failed << " of " << in.NSTEP
                   << " steps are not reachable: at their strain no state carries the axial force (Converged 0)\n";
@@ -186,11 +138,11 @@ int runMphi(const Args& args)
 int runPmm(const Args& args)
 {
     const int steps = stepsOption(args, 30, checkPmSteps);
-    SectionModel m = meshedSection(args);
+    SectionModel m = meshedSection(args.positional[0], args);
     m.PM_STEPS = steps;
     AnalysisResults r;
     SolverState st;
-    analyse(args, st, [&] { runPmmSurface(m, r, st); });
+    analyse(args.positional[0], st, [&] { runPmmSurface(m, r, st); });
     // Row k of the six curves in order: curve k / points, point k % points + 1.
     const int points = r.PMM.pointCount();
     return emitCurve(args, GEN_PM_CURVE_TEXT(r.PMM), "Curve,Angle,Point,P,MX,MY,Converged", 0, 6 * points - 1,
@@ -211,30 +163,10 @@ const std::vector<OptionSpec> kCheckOptions = {
     {"min-my", "KNM", "smallest moment My the solver uses (default 1000)"},
 };
 
-// Check Member on the file's combinations or those of --loads; the failed
-// combinations and the critical one are reported on stderr.
-void checkCombinations(SectionModel& m, const Args& args)
-{
-    CheckMinimums k;
-    k.K_P = args.number("min-p", k.K_P);
-    k.K_MX = args.number("min-mx", k.K_MX);
-    k.K_MY = args.number("min-my", k.K_MY);
-    if (args.has("loads"))
-        importForceCsvFile(m, args.get("loads", ""));
-    SolverState st;
-    CheckResult result;
-    analyse(args, st, [&] { result = checkMember(m, st, k); });
-    for (const CheckFailure& f : result.failures)
-        std::cerr << "case Error:" << f.index << " (" << m.FORCES[f.index].COMB_NAME << "): " << f.reason << "\n";
-    if (const auto c = criticalCombinationText(m))
-        std::cerr << "critical load combination " << c->number << " " << c->name << ": load fraction "
-                  << c->loadFraction << " (P " << c->P << ", Mx " << c->MX << ", My " << c->MY << ")\n";
-}
-
 int runCheck(const Args& args)
 {
-    SectionModel m = meshedSection(args);
-    checkCombinations(m, args);
+    SectionModel m = meshedSection(args.positional[0], args);
+    checkCombinations(m, args.positional[0], args);
     emit(SAVE_FORCE_CSV_FILE(m), args);
     return 0;
 }
@@ -244,13 +176,13 @@ int runReport(const Args& args)
     const std::string kind = args.get("kind", "summary");
     if (kind != "summary" && kind != "data" && kind != "pm")
         throw UsageError("--kind must be summary, data or pm, not '" + kind + "'");
-    SectionModel m = meshedSection(args);
+    SectionModel m = meshedSection(args.positional[0], args);
     const MeshGrades grades = meshGrades(m, args);
     if (kind == "summary") {
         emit(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", "100")), args);
     } else if (kind == "data") {
         if (args.has("loads") || m.NFORCE() > 0)
-            checkCombinations(m, args);
+            checkCombinations(m, args.positional[0], args);
         emit(GEN_SECTION_DATA_TEXT(m, grades), args);
     } else {
         m.PM_STEPS = args.integer("pm-steps", m.PM_STEPS);
@@ -261,7 +193,7 @@ int runReport(const Args& args)
         AnalysisResults r;
         SolverState st;
         TextPage page;
-        analyse(args, st, [&] { page = pmmTextReportPage(m, r, st, angle, axial); });
+        analyse(args.positional[0], st, [&] { page = pmmTextReportPage(m, r, st, angle, axial); });
         // The page's four blocks one after another, in printing order.
         TextLines out;
         int lastX = page.lines.empty() ? 0 : page.lines.front().x;

@@ -16,7 +16,7 @@
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
 #include "analysis/pmm_surface.h"
-#include "app/cli_common.h"
+#include "app/cli_analysis_common.h"
 #include "draw/curve_plots.h"
 #include "draw/pmm_surface_view.h"
 #include "draw/section_plan.h"
@@ -65,17 +65,6 @@ int sideOption(const Args& args, const std::string& name, int fallback)
     return v;
 }
 
-int stepsOption(const Args& args, int fallback, void (*check)(int))
-{
-    const int n = args.integer("steps", fallback);
-    try {
-        check(n);
-    } catch (const AnalysisError& e) {
-        throw UsageError(std::string("--steps: ") + e.what());
-    }
-    return n;
-}
-
 LoadMarkers markersOption(const Args& args)
 {
     const std::string v = args.get("markers", "none");
@@ -88,41 +77,6 @@ LoadMarkers markersOption(const Args& args)
     if (v == "both")
         return {true, true};
     throw UsageError("--markers must be none, critical, all or both, not '" + v + "'");
-}
-
-// An analysis step whose errors name the section file; solves that ran out
-// of passes are said on stderr.
-template <class Run>
-void analyse(const std::string& path, const SolverState& state, Run&& run)
-{
-    try {
-        run();
-    } catch (const VeltError& e) {
-        throw VeltError(path + ": " + e.what());
-    }
-    if (state.counts.unconverged > 0)
-        std::cerr << path << ": " << state.counts.unconverged << " of " << state.counts.solves
-                  << " solves did not converge within " << SOLVER_MAX_PASSES
-                  << " passes; their last iterates are used\n";
-}
-
-// The critical combination needs Check Member, run as the check command runs
-// it on the combinations of --loads or of the file.
-void checkForMarkers(SectionModel& m, const Args& args)
-{
-    const std::string& path = args.positional[1];
-    CheckMinimums k;
-    k.K_P = args.number("min-p", k.K_P);
-    k.K_MX = args.number("min-mx", k.K_MX);
-    k.K_MY = args.number("min-my", k.K_MY);
-    SolverState st;
-    CheckResult result;
-    analyse(path, st, [&] { result = checkMember(m, st, k); });
-    for (const CheckFailure& f : result.failures)
-        std::cerr << "case Error:" << f.index << " (" << m.FORCES[f.index].COMB_NAME << "): " << f.reason << "\n";
-    if (const auto c = criticalCombinationText(m))
-        std::cerr << "critical load combination " << c->number << " " << c->name << ": load fraction "
-                  << c->loadFraction << "\n";
 }
 
 // Fonts need a GUI application; without a display the offscreen platform
@@ -168,24 +122,14 @@ int runImage(const Args& args)
             args.number("axial", 0);
             steps = stepsOption(args, 24, checkMmSteps);
         } else {
-            const std::string axis = args.get("axis", "x");
-            if (axis != "x" && axis != "y")
-                throw UsageError("--axis must be x or y, not '" + axis + "'");
-            in.axis = axis == "x" ? MphiAxis::AboutX : MphiAxis::AboutY;
-            in.negative = args.has("negative");
-            in.P = args.number("axial", in.P);
-            in.epsMax = args.number("max-strain", in.epsMax);
-            in.NSTEP = stepsOption(args, in.NSTEP, checkMphiSteps);
+            in = mphiOptions(args);
         }
-        MeshResult mesh;
-        m = loadAndMesh(path, args, &mesh);
-        for (const std::string& w : mesh.warnings)
-            std::cerr << "warning: " << w << "\n";
+        m = meshedSection(path, args);
         if (kind == "pm" || kind == "pmm")
             m.PM_STEPS = steps;
         if (kind == "mm")
             m.MM_STEPS = steps;
-        if (args.has("loads"))
+        if (args.has("loads") && !markers.critical)
             importForceCsvFile(m, args.get("loads", ""));
         if (kind == "pm")
             analyse(path, st, [&] { runPmAnalysis(m, r, st, angle); });
@@ -196,7 +140,7 @@ int runImage(const Args& args)
         else
             analyse(path, st, [&] { runPmmSurface(m, r, st); });
         if (markers.critical)
-            checkForMarkers(m, args);
+            checkCombinations(m, path, args);
     }
 
     useOffscreenUnlessSet();

@@ -1,0 +1,72 @@
+#include "app/cli_analysis_common.h"
+
+#include "report/text_reports.h"
+
+namespace velt::cli {
+
+int stepsOption(const Args& args, int fallback, void (*check)(int))
+{
+    const int n = args.integer("steps", fallback);
+    try {
+        check(n);
+    } catch (const AnalysisError& e) {
+        throw UsageError(std::string("--steps: ") + e.what());
+    }
+    return n;
+}
+
+MphiInput mphiOptions(const Args& args)
+{
+    const std::string axis = args.get("axis", "x");
+    if (axis != "x" && axis != "y")
+        throw UsageError("--axis must be x or y, not '" + axis + "'");
+    MphiInput in;
+    in.axis = axis == "x" ? MphiAxis::AboutX : MphiAxis::AboutY;
+    in.negative = args.has("negative");
+    in.P = args.number("axial", in.P);
+    in.epsMax = args.number("max-strain", in.epsMax);
+    in.NSTEP = stepsOption(args, in.NSTEP, checkMphiSteps);
+    return in;
+}
+
+CheckMinimums checkMinimumsOptions(const Args& args)
+{
+    CheckMinimums k;
+    k.K_P = args.number("min-p", k.K_P);
+    k.K_MX = args.number("min-mx", k.K_MX);
+    k.K_MY = args.number("min-my", k.K_MY);
+    return k;
+}
+
+SectionModel meshedSection(const std::string& path, const Args& args)
+{
+    MeshResult mesh;
+    SectionModel m = loadAndMesh(path, args, &mesh);
+    for (const std::string& w : mesh.warnings)
+        std::cerr << "warning: " << w << "\n";
+    return m;
+}
+
+void reportUnconverged(const std::string& path, const SolveCounts& counts)
+{
+    if (counts.unconverged > 0)
+        std::cerr << path << ": " << counts.unconverged << " of " << counts.solves
+                  << " solves found no limit state; their points are not computed (Converged 0, no values)\n";
+}
+
+void checkCombinations(SectionModel& m, const std::string& path, const Args& args)
+{
+    const CheckMinimums k = checkMinimumsOptions(args);
+    if (args.has("loads"))
+        importForceCsvFile(m, args.get("loads", ""));
+    SolverState st;
+    CheckResult result;
+    analyse(path, st, [&] { result = checkMember(m, st, k); });
+    for (const CheckFailure& f : result.failures)
+        std::cerr << "case Error:" << f.index << " (" << m.FORCES[f.index].COMB_NAME << "): " << f.reason << "\n";
+    if (const auto c = criticalCombinationText(m))
+        std::cerr << "critical load combination " << c->number << " " << c->name << ": load fraction "
+                  << c->loadFraction << " (P " << c->P << ", Mx " << c->MX << ", My " << c->MY << ")\n";
+}
+
+}  // namespace velt::cli

@@ -1,0 +1,53 @@
+#pragma once
+// What the analysis commands and the image command share: reading their
+// options, loading and meshing the section, running an analysis so that its
+// errors name the file, and reporting what could not be computed.
+
+#include <iostream>
+#include <string>
+
+#include "analysis/load_check.h"
+#include "analysis/mphi_curve.h"
+#include "analysis/solver_state.h"
+#include "app/cli_common.h"
+#include "model/errors.h"
+
+namespace velt::cli {
+
+// A step count: not an integer, or outside the range `check` accepts, is
+// bad usage.
+int stepsOption(const Args& args, int fallback, void (*check)(int));
+
+// The moment-curvature inputs of --axis, --negative, --axial, --max-strain
+// and --steps (the window's defaults where not given).
+MphiInput mphiOptions(const Args& args);
+
+// The solver minimums of --min-p, --min-mx and --min-my.
+CheckMinimums checkMinimumsOptions(const Args& args);
+
+// The section file `path` loaded and meshed as the mesh options say; the
+// mesh warnings go to stderr.
+SectionModel meshedSection(const std::string& path, const Args& args);
+
+// Solves that found no limit state, said on stderr: their points carry no
+// numbers.
+void reportUnconverged(const std::string& path, const SolveCounts& counts);
+
+// Runs an analysis step: its errors name the section file, and the solves
+// that found no limit state are reported.
+template <class Run>
+void analyse(const std::string& path, const SolverState& state, Run&& run)
+{
+    try {
+        run();
+    } catch (const VeltError& e) {
+        throw VeltError(path + ": " + e.what());
+    }
+    reportUnconverged(path, state.counts);
+}
+
+// Check Member on the model's combinations with the options' minimums; the
+// failed combinations and the critical one are reported on stderr.
+void checkCombinations(SectionModel& m, const std::string& path, const Args& args);
+
+}  // namespace velt::cli
