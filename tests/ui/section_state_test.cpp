@@ -103,9 +103,15 @@ void SectionStateTest::propertiesFollowEveryChangeWithoutAMesh()
 {
     Fixture f;
     f.open("rect_400x600_4bars.sec");
+    // Meshing changes none of them: they come from the geometry.
+    const char* fields[] = {"Edit2", "Edit3", "Edit4", "GrossA", "TransformedA", "TransformedCX", "TransformedIXX"};
+    QStringList before;
+    for (const char* name : fields)
+        before << shown(f, name);
     f.window->meshSection();
-    const QString transformed = shown(f, "TransformedIXX");
-    QVERIFY(transformed.toDouble() > 7200);
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        QCOMPARE(shown(f, fields[i]), before[static_cast<int>(i)]);
+    QVERIFY(before.back().toDouble() > 7200);
 
     // A generated 800 × 1000 column: its own areas at once.
     auto* d = f.window->findChild<ShapeDialog*>("TForm2");
