@@ -186,7 +186,9 @@ void CompositeSectionDialog::updatePreview()
     try {
         takeFields();
     } catch (const std::exception& e) {
-        preview_->showPreview(GeneratedSection{}, QString("Not shown: %1").arg(QString::fromStdString(e.what())));
+        const std::string field = faultyField(e);
+        const QString where = field.empty() ? QString() : QString::fromStdString(compositeCaption(type(), field)) + ": ";
+        preview_->showPreview(GeneratedSection{}, "Not shown: " + where + QString::fromStdString(e.what()));
     }
 }
 

@@ -322,7 +322,7 @@ void BuilderDialogsTest::compositeTypeChangeShowsItsFieldsAndReadsThem()
     // values taken before stay, and "Input Data" reports the box.
     typeInto(d, "Edit2", "abc");
     QCOMPARE(d.preview()->section().outline.NPOINT, 0);
-    QCOMPARE(d.preview()->note(), QString("Not shown: 'abc' is not a valid floating point value"));
+    QCOMPARE(d.preview()->note(), QString("Not shown: Sec Height: 'abc' is not a valid floating point value"));
     typeInto(d, "Edit1", "900");
     QVERIFY(errors.isEmpty());
     click(d, "Button3");
