@@ -5,6 +5,7 @@
 #include "io/sec_file.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "model/section_check.h"
 
 namespace velt::cli {
 
@@ -153,8 +154,12 @@ SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* 
     SectionModel model = FormCreate();
     openSectionFile(model, path, CLI_VIEW_W, CLI_VIEW_H);
     try {
+        // What the desktop program asks about before meshing is a warning
+        // here; it comes before the mesh's own.
+        std::vector<std::string> problems = checkSection(model);
         MeshResult r = meshSection(model, args.get("mesh-size", "100"), meshGrades(model, args), CLI_VIEW_W,
                                    CLI_VIEW_H);
+        r.warnings.insert(r.warnings.begin(), problems.begin(), problems.end());
         if (result)
             *result = std::move(r);
     } catch (const VeltError& e) {

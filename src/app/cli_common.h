@@ -63,7 +63,8 @@ MeshGrades meshGrades(const SectionModel& model, const Args& args);
 
 // Loads FILE into a fresh model exactly as the Open command does, then meshes
 // it with --mesh-size and the grades named by --concrete, --steel and --rebar
-// (the model's first grades when not given). Errors name the file.
+// (the model's first grades when not given). The warnings are those of Check
+// Section, then the mesh's. Errors name the file.
 SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* result = nullptr);
 
 // Window size assumed for the view fit of headless runs.

@@ -372,14 +372,22 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
 void openSectionFile(SectionModel& model, const std::string& path, int W, int H)
 {
     const std::vector<std::string> lines = readTextLines(path);
+    // The file replaces the section: an outline, rebar line or load table the
+    // file lacks is empty afterwards, not left over from the section before,
+    // and the mesh of that section goes with it.
+    SectionModel next = model;
+    CLEAR_MODEL(next);
+    next.FORCES.reset();
+    next.CRIT_COMB = 0;
     try {
         // Loading ends with the recompute chain, which also fits the view.
-        LOAD_VELT_SEC_DATA(model, lines, W, H);
+        LOAD_VELT_SEC_DATA(next, lines, W, H);
     } catch (const FileError& e) {
         throw FileError(path + ": " + e.what());
     } catch (const GeometryError& e) {
         throw FileError(path + ": " + e.what());
     }
+    model = std::move(next);
 }
 
 void saveSectionFile(const SectionModel& model, const std::string& path)

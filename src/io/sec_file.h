@@ -29,8 +29,11 @@ std::vector<std::string> SAVE_VELT_SEC_DATA(const SectionModel& model);
 // unchanged and a FileError or GeometryError names the line and the reason.
 void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DATA, int W, int H);
 
-// The Open command without its dialog: reads the file, loads it as above and
-// fits the view. Errors carry the path.
+// The Open command without its dialog: the file replaces the section. The
+// geometry, the load combinations, the mesh and the selection are emptied,
+// then the file is loaded as above and the view fitted; the material table
+// (when the file has none) and the settings stay. All or nothing; errors
+// carry the path.
 void openSectionFile(SectionModel& model, const std::string& path, int W, int H);
 
 // The Save command without its dialog: writes the file at exactly this path.

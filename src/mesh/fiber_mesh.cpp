@@ -4,6 +4,7 @@
 
 #include "mesh/mesh_nodes.h"
 #include "model/errors.h"
+#include "model/mesh_source.h"
 #include "model/number_text.h"
 #include "model/polygon_properties.h"
 
@@ -28,6 +29,7 @@ MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const
     if (!(h > 0))
         throw MeshError("The mesh size must be greater than 0 mm.");
     model.MESH_SIZE = h;
+    model.MESH_GRADES = grades;
 
     if (model.CONC_POLY.NPOINT > 0)
         checkGrade(grades.concrete, model.NCONCMAT(), "Concrete Grade", "concrete");
@@ -64,6 +66,7 @@ MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const
     GEN_USER_DEFINE_SECTION(model, grades);
     GEN_FIB_MAT(model);
     CALC_AREA_RATIO(model);
+    recordMeshSource(model);
     return result;
 }
 

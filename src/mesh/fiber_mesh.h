@@ -21,7 +21,9 @@ struct MeshResult {
 
 // Empties the old mesh, reads the mesh size from its text, fits the view to a
 // W × H window, places and merges the nodes, triangulates them and writes the
-// fibers, control points, areas and ratios.
+// fibers, control points, areas and ratios. The mesh size and the grades
+// become the model's MESH_SIZE and MESH_GRADES, and the fibers record what
+// they were computed from (mesh_source.h).
 //
 // Throws, with the mesh left empty: ConversionError when the text is not a
 // number; MeshError for a mesh size of zero or below, a mesh that would need

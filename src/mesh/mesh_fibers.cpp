@@ -5,6 +5,7 @@
 #include "mesh/delaunay.h"
 #include "mesh/mesh_nodes.h"
 #include "mesh/polygon_predicates.h"
+#include "model/section_properties.h"
 
 namespace velt {
 
@@ -109,7 +110,7 @@ void GEN_USER_DEFINE_SECTION(SectionModel& model, const MeshGrades& grades)
     for (const TBAR& b : model.BARS) {
         TFIB fib;
         fib.TY = FIB_REBAR;
-        fib.AREA = b.DB * (b.DB * 3.14) / 4;
+        fib.AREA = rebarArea(b.DB);
         fib.X = b.X - xr;
         fib.Y = b.Y - yr;
         fib.DB = b.DB;

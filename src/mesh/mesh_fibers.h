@@ -10,14 +10,6 @@
 
 namespace velt {
 
-// Material grades chosen for meshing (1-based indices into CONC_MAT and
-// STEEL_MAT), as the main window's grade boxes give them.
-struct MeshGrades {
-    int concrete = 1;
-    int steel = 1;
-    int rebar = 1;
-};
-
 // Triangulates MASS_NODES into SHELLS; degenerate-circle messages of the
 // triangulator are appended to `warnings`.
 void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings = nullptr);

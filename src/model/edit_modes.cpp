@@ -44,6 +44,15 @@ void startMoveView(EditState& state) { setMode(state, MODE_MOVE_VIEW); }
 
 void startAddRebar(EditState& state) { setMode(state, MODE_ADD_REBAR); }
 
+MouseResult endMode(EditState& state)
+{
+    MouseResult result;
+    result.repaint = state.EDIT_MODE == MODE_BAND;
+    setMode(state, MODE_NONE, &result);
+    result.modeChanged = true;
+    return result;
+}
+
 MouseResult mouseDown(EditState& state, SectionModel& model, MouseButton button, int X, int Y)
 {
     MouseResult result;

@@ -48,6 +48,10 @@ void startSelectRebars(EditState& state, SectionModel& model);
 void startMoveView(EditState& state);
 void startAddRebar(EditState& state);
 
+// Ends the current mode, as the Escape key does: a rectangle being drawn
+// selects nothing, clicks add no more bars. The selection stays.
+MouseResult endMode(EditState& state);
+
 // A button press at pixel (X, Y): a right press cancels the mode and the
 // selection, a middle press pans from any mode, a press in the move-view mode
 // starts a pan and a press in the select mode starts a rectangle.

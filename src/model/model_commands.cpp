@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/errors.h"
+#include "model/material_rules.h"
 #include "model/polygon_properties.h"
 
 namespace velt {
@@ -40,18 +41,26 @@ TMAT& grade(Counted<TMAT>& table, int k, const char* kind)
 void modifyConcreteGrade(SectionModel& model, int k, const ConcreteGradeValues& v)
 {
     TMAT& m = grade(model.CONC_MAT, k, "concrete");
-    m.EC = v.EC;
-    m.FC = v.FC;
-    m.EPS_0 = v.EPS_0;
-    m.EPS_CU = v.EPS_CU;
+    TMAT next = m;
+    next.EC = v.EC;
+    next.FC = v.FC;
+    next.EPS_0 = v.EPS_0;
+    next.EPS_CU = v.EPS_CU;
+    if (const auto fault = concreteFault(next))
+        throw MaterialError(*fault, m.NAME);
+    m = next;
 }
 
 void modifySteelGrade(SectionModel& model, int k, const SteelGradeValues& v)
 {
     TMAT& m = grade(model.STEEL_MAT, k, "steel");
-    m.ES = v.ES;
-    m.FY = v.FY;
-    m.FY1 = v.FY / STEEL_PARTIAL_FACTOR;
+    TMAT next = m;
+    next.ES = v.ES;
+    next.FY = v.FY;
+    next.FY1 = v.FY / STEEL_PARTIAL_FACTOR;
+    if (const auto fault = steelFault(next))
+        throw MaterialError(*fault, m.NAME);
+    m = next;
 }
 
 void applyGeneralSetting(SectionModel& model, int pmSteps, int mmSteps)

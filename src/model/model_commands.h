@@ -32,7 +32,9 @@ inline constexpr double STEEL_PARTIAL_FACTOR = 1.15;
 
 // Changes grade k (1-based) of CONC_MAT or STEEL_MAT; a steel grade's design
 // yield stress FY1 follows as FY / 1.15. The name and FCU never change.
-// Throws VeltError for a grade that is not in the table.
+// Throws VeltError for a grade that is not in the table, and MaterialError
+// (material_rules.h) for values a grade cannot have; either way the grade is
+// unchanged.
 void modifyConcreteGrade(SectionModel& model, int k, const ConcreteGradeValues& v);
 void modifySteelGrade(SectionModel& model, int k, const SteelGradeValues& v);
 

@@ -17,6 +17,18 @@ inline constexpr int MAX_SEL = 10000;
 // Number of display switches; DISPLAY_FLAGS[1 … 6] are used.
 inline constexpr int NUM_DISPLAY_FLAGS = 6;
 
+// Material grades chosen for meshing: 1-based indices into CONC_MAT (concrete)
+// and STEEL_MAT (structural steel and rebar), as the main window's grade
+// boxes give them.
+struct MeshGrades {
+    int concrete = 1;
+    int steel = 1;
+    int rebar = 1;
+};
+
+// What a mesh was computed from, as one number: see mesh_source.h.
+using MeshSource = unsigned long long;
+
 struct SectionModel {
     // Geometry.
     TPOLYSHAPE CONC_POLY;              // concrete outline; NPOINT = 0: no concrete
@@ -34,8 +46,10 @@ struct SectionModel {
 
     std::array<bool, NUM_DISPLAY_FLAGS + 1> DISPLAY_FLAGS{};
 
-    // Settings.
+    // Settings. MESH_SIZE and MESH_GRADES are what the next mesh is made
+    // with; they are not saved in the section file.
     double MESH_SIZE = 100;
+    MeshGrades MESH_GRADES;
     int PM_STEPS = 30;
     int MM_STEPS = 24;
     int CRIT_COMB = 0;
@@ -64,6 +78,8 @@ struct SectionModel {
     Counted<TSHELL> SHELLS;            // NSHELL
     Counted<TFIB> FIBS;                // NFIB
     Counted<TCFIB> CFIBS;              // NCFIB
+    // What the fibers were computed from, recorded by the mesh command.
+    MeshSource MESH_SOURCE = 0;
 
     int NSTEELPOLY() const { return STEEL_POLY.count(); }
     int NBAR() const { return BARS.count(); }

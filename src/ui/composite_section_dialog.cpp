@@ -117,6 +117,8 @@ CompositeSectionDialog::CompositeSectionDialog(Workspace& workspace, QWidget* pa
     main->addLayout(right);
 
     connect(typeBox_, &QComboBox::currentIndexChanged, this, [this] { typeChanged(); });
+    for (const auto& [symbol, edit] : edits_)
+        connect(edit, &QLineEdit::textChanged, this, [this] { updatePreview(); });
     // Open with the first type's groups and preview rather than an empty
     // picture.
     typeChanged();
@@ -146,7 +148,7 @@ void CompositeSectionDialog::typeChanged()
             edit->setEnabled(isRead(symbol));
         }
     }
-    inputData();
+    updatePreview();
 }
 
 FieldTexts CompositeSectionDialog::fieldTexts() const
@@ -163,27 +165,42 @@ QLineEdit* CompositeSectionDialog::editOf(const std::string& symbol) const
     return it == edits_.end() ? nullptr : it->second;
 }
 
-bool CompositeSectionDialog::inputData()
+void CompositeSectionDialog::takeFields()
 {
     const int k = type();
-    return guarded(
-        [&] {
-            working_ = readCompositeInput(k, fieldTexts());
-            const GeneratedSection g = buildCompositeSection(working_);
-            QString size = compositeIsCircular(k) ? QString("D = %1").arg(working_.H)
-                                                  : QString("%1 x %2").arg(working_.B).arg(working_.H);
-            preview_->showPreview(g, QString("%1:  %2,  %3 bars")
-                                         .arg(QString::fromStdString(compositeTypes()[static_cast<std::size_t>(k)]))
-                                         .arg(size)
-                                         .arg(g.bars.size()));
-        },
-        [this](const std::string& symbol) { return editOf(symbol); });
+    const CompositeSectionInput in = readCompositeInput(k, fieldTexts());
+    const GeneratedSection g = buildCompositeSection(in);
+    working_ = in;
+    const QString size =
+        compositeIsCircular(k) ? QString("D = %1").arg(in.H) : QString("%1 x %2").arg(in.B).arg(in.H);
+    preview_->showPreview(g, QString("%1:  %2,  %3 bars")
+                                 .arg(QString::fromStdString(compositeTypes()[static_cast<std::size_t>(k)]))
+                                 .arg(size)
+                                 .arg(g.bars.size()));
+}
+
+void CompositeSectionDialog::updatePreview()
+{
+    // A value that cannot be built is named instead of a picture of values
+    // taken earlier.
+    try {
+        takeFields();
+    } catch (const std::exception& e) {
+        const std::string field = faultyField(e);
+        const QString where = field.empty() ? QString() : QString::fromStdString(compositeCaption(type(), field)) + ": ";
+        preview_->showPreview(GeneratedSection{}, "Not shown: " + where + QString::fromStdString(e.what()));
+    }
+}
+
+bool CompositeSectionDialog::inputData()
+{
+    return guarded([this] { takeFields(); }, [this](const std::string& symbol) { return editOf(symbol); });
 }
 
 bool CompositeSectionDialog::generate()
 {
-    return inputData() &&
-           generateWith([this](int W, int H) { generateCompositeSection(workspace_.model, working_, W, H); },
+    return generateWith([this] { takeFields(); },
+                        [this](int W, int H) { generateCompositeSection(workspace_.model, working_, W, H); },
                         [this](const std::string& symbol) { return editOf(symbol); });
 }
 

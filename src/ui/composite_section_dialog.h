@@ -1,7 +1,7 @@
 #pragma once
 // "Build Composite Section" (TForm18): RC, steel-reinforced and
-// concrete-filled-tube sections in one step, with a preview of the values
-// last taken by "Input Data".
+// concrete-filled-tube sections in one step, with a preview of the values in
+// the fields.
 
 #include <map>
 
@@ -18,17 +18,21 @@ public:
     int type() const;
     void setType(int type);
     SectionSketch* preview() const { return preview_; }
-    // The values last taken by "Input Data".
+    // The values of the fields as last accepted.
     const CompositeSectionInput& workingValues() const { return working_; }
 
     // "Input Data": reads and checks the fields the type uses and redraws
-    // the preview; a refused field keeps the values taken before.
+    // the preview; a refused field is reported and keeps the values taken
+    // before. The preview follows every edit without reporting.
     bool inputData();
     // "Gen Section": takes the fields as "Input Data" does, then builds.
     bool generate();
 
 private:
     void typeChanged();
+    // Reads, checks and previews the fields; throws on a refused field.
+    void takeFields();
+    void updatePreview();
     FieldTexts fieldTexts() const;
     QLineEdit* editOf(const std::string& symbol) const;
 

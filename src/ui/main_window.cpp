@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -12,6 +15,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -20,9 +26,12 @@
 #include "io/sec_file.h"
 #include "mesh/fiber_mesh.h"
 #include "model/edit_modes.h"
+#include "model/mesh_source.h"
 #include "model/model_commands.h"
 #include "model/number_text.h"
 #include "model/rebar_edit.h"
+#include "model/section_check.h"
+#include "model/section_properties.h"
 #include "model/view_transform.h"
 #include "ui/about_dialog.h"
 #include "ui/add_along_line_dialog.h"
@@ -37,31 +46,46 @@
 #include "ui/panel_status_bar.h"
 #include "ui/printer_setting_dialog.h"
 #include "ui/section_view.h"
+#include "ui/window_fit.h"
 
 namespace velt {
 
 namespace {
 
 const char* const kSecFilter = "SectionModel (*.sec)";
+const char* const kCaption = "VELT Section v1.0 (2021-11-24)";
+const char* const kUntitled = "Untitled.sec";
 const char* const kNotYet = " (not available in this version)";
+const char* const kWhileLocked = " (not while an analysis runs)";
+const char* const kLocked = "sectionLocked";  // property of a command disabled by the lock
 
 // Status bar panels that show counts.
 enum CountPanel { PANEL_MODE = 1, PANEL_NFIB = 3, PANEL_NPOINT = 5, PANEL_NBAR = 7, PANEL_NSEL = 9, PANEL_NSTEEL = 11 };
+// Panels of the second status bar: notes, and whether the mesh is current.
+enum NotePanel { PANEL_READOUT = 1, PANEL_NOTE = 3, PANEL_MESH = 4 };
+
+// The widest count a panel shows: meshes stay below ten million fibers.
+const char* const kWidestCount = "0000000";
 
 QString number(int n) { return QString::fromStdString(Format("%D", {n})); }
 
-// A disabled command says in its tool tip that it is not there yet; the note
-// goes away by itself when the command is enabled.
+// A disabled command says in its tool tip why: it is not there yet, or an
+// analysis runs. The note goes away by itself when the command is enabled.
 void keepToolTip(QAction* action)
 {
     const QString base = action->toolTip();
     QObject::connect(action, &QAction::changed, action, [action, base] {
-        const QString wanted = action->isEnabled() ? base : base + kNotYet;
+        const QString wanted = action->isEnabled()                ? base
+                               : action->property(kLocked).toBool() ? base + kWhileLocked
+                                                                    : base + kNotYet;
         if (action->toolTip() != wanted)
             action->setToolTip(wanted);
     });
     emit action->changed();
 }
+
+// A menu text without its access-key marks.
+QString plain(QString text) { return text.remove('&'); }
 
 // Restores the normal cursor however a command ends.
 struct WaitCursor {
@@ -76,7 +100,6 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
       printer_(QPrinter::HighResolution)
 {
     setObjectName("TForm1");
-    setWindowTitle("VELT Section v1.0 (2021-11-24)");
 
     view_ = new SectionView(workspace_.model, this);
     createActions();
@@ -84,18 +107,25 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     createToolBar();
 
     statusBar1_ = new PanelStatusBar("StatusBar1", {{"Operation", 100},
-                                                    {"", 150},
+                                                    {"", 150, "Select Rebars"},
                                                     {"Num of Fibers", 100},
-                                                    {"", 50},
+                                                    {"", 50, kWidestCount},
                                                     {"Points of Poly", 100},
-                                                    {"", 50},
+                                                    {"", 50, kWidestCount},
                                                     {"Num of Rebars", 100},
-                                                    {"", 50},
+                                                    {"", 50, kWidestCount},
                                                     {"Select Bars", 100},
-                                                    {"", 50},
+                                                    {"", 50, kWidestCount},
                                                     {"SteelSec", 80},
-                                                    {"", 50}});
-    statusBar2_ = new PanelStatusBar("StatusBar2", {{"Mouse Point", 100}, {"", 200}, {"Timer", 50}, {"", 50}});
+                                                    {"", 50, kWidestCount}});
+    statusBar2_ = new PanelStatusBar("StatusBar2", {{"Mouse Point", 100},
+                                                    {"", 200, "X=-00000.00,Y=-00000.00[mm]"},
+                                                    {"Timer", 50},
+                                                    {"", 0},
+                                                    {"", 120, "Mesh out of date"}});
+    QPalette warning = statusBar2_->panel(PANEL_MESH)->palette();
+    warning.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    statusBar2_->panel(PANEL_MESH)->setPalette(warning);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -120,14 +150,18 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
         statusBar2_->setPanelText(3, QString("The selection is full: at most %1 rebars can be selected.").arg(MAX_SEL));
     });
 
-    resize(1139, 777);
+    // The designed size where the screen has room for it; the layout can
+    // shrink to a small laptop screen (the side panel scrolls).
+    const QSize designed(1139, 777);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        setGeometry(fittedWindowGeometry(designed, screen->availableGeometry(), kAssumedWindowFrame));
+    else
+        resize(designed);
 
     tracker_.markSaved(workspace_.model);
-    updateCounts();
-    refreshAreaFields();
     createDialogs();
+    showSettings();
+    DRAW_STRU();
 }
 
 MainWindow::~MainWindow() = default;
@@ -142,13 +176,15 @@ QAction* MainWindow::makeAction(const QString& menuText, const QString& panelCap
                                 void (MainWindow::*slot)())
 {
     auto* action = new QAction(commandIcon(icon), menuText, this);
-    action->setIconText(panelCaption.isEmpty() ? menuText : panelCaption);
-    action->setToolTip(panelCaption.isEmpty() ? menuText : panelCaption);
+    action->setIconText(panelCaption.isEmpty() ? plain(menuText) : panelCaption);
+    action->setToolTip(panelCaption.isEmpty() ? plain(menuText) : panelCaption);
     if (slot)
         connect(action, &QAction::triggered, this, slot);
     else
         action->setEnabled(false);
     keepToolTip(action);
+    // Shortcuts work wherever the command is shown, or not shown.
+    addAction(action);
     return action;
 }
 
@@ -156,69 +192,90 @@ void MainWindow::createActions()
 {
     Actions& a = actions;
     using I = CommandIcon;
-    a.newSection = makeAction("New Section", "", I::New, &MainWindow::newSection);
-    a.openSection = makeAction("Open Section", "", I::Open, &MainWindow::openSection);
-    a.saveSection = new QAction(commandIcon(I::Save), "Save Section", this);
-    a.saveSection->setToolTip("Save Section");
+    using K = QKeySequence;
+    a.newSection = makeAction("&New Section", "", I::New, &MainWindow::newSection);
+    a.newSection->setShortcut(K::New);
+    a.openSection = makeAction("&Open Section", "", I::Open, &MainWindow::openSection);
+    a.openSection->setShortcut(K::Open);
+    a.saveSection = makeAction("&Save Section", "", I::Save, nullptr);
     connect(a.saveSection, &QAction::triggered, this, [this] { saveSection(); });
-    a.close = new QAction("Close", this);
+    a.saveSection->setEnabled(true);
+    a.saveSection->setShortcut(K::Save);
+    a.saveSectionAs = new QAction("Save Section &As...", this);
+    connect(a.saveSectionAs, &QAction::triggered, this, [this] { saveSectionAs(); });
+    a.saveSectionAs->setShortcut(K::SaveAs);
+    addAction(a.saveSectionAs);
+    a.close = new QAction("&Close", this);
     connect(a.close, &QAction::triggered, this, &QWidget::close);
+    a.close->setShortcut(K::Quit);
+    addAction(a.close);
 
-    a.materialSetting = makeAction("Material Setting", "", I::Material, nullptr);
-    a.displaySetting = makeAction("Display Setting", "", I::Display, nullptr);
-    a.generalSetting = makeAction("General Setting", "", I::GeneralSetting, nullptr);
-    a.printerSetting = makeAction("Printer Setting", "", I::Printer, nullptr);
+    a.materialSetting = makeAction("&Material Setting", "", I::Material, nullptr);
+    a.displaySetting = makeAction("&Display Setting", "", I::Display, nullptr);
+    a.generalSetting = makeAction("&General Setting", "", I::GeneralSetting, nullptr);
+    a.printerSetting = makeAction("&Printer Setting", "", I::Printer, nullptr);
 
-    a.buildTypicalSection = makeAction("Build Typical Section", "Build Typical Section", I::BuildTypical, nullptr);
-    a.buildSteelSection = makeAction("Build Steel Section", "Build Steel Section", I::BuildSteel, nullptr);
-    a.buildCompositeSection = makeAction("Build Composite Section", "", I::BuildComposite, nullptr);
-    a.meshSection = makeAction("Mesh Section", "Fiber Section Mesh", I::Mesh, &MainWindow::meshSection);
+    a.buildTypicalSection = makeAction("Build &Typical Section", "Build Typical Section", I::BuildTypical, nullptr);
+    a.buildSteelSection = makeAction("Build &Steel Section", "Build Steel Section", I::BuildSteel, nullptr);
+    a.buildCompositeSection = makeAction("Build C&omposite Section", "", I::BuildComposite, nullptr);
+    a.meshSection = makeAction("&Mesh Section", "Fiber Section Mesh", I::Mesh, &MainWindow::meshSection);
+    a.checkSection = new QAction("&Check Section", this);
+    connect(a.checkSection, &QAction::triggered, this, &MainWindow::checkSection);
     a.deleteAllSection =
-        makeAction("Delete All Section", "Delete All Section", I::DeleteSection, &MainWindow::deleteAllSection);
-    a.deleteAllMesh = makeAction("Delete All Mesh", "Delete All Mesh", I::DeleteMesh, &MainWindow::deleteAllMesh);
+        makeAction("Delete &All Section", "Delete All Section", I::DeleteSection, &MainWindow::deleteAllSection);
+    a.deleteAllMesh = makeAction("Delete All M&esh", "Delete All Mesh", I::DeleteMesh, &MainWindow::deleteAllMesh);
     a.deleteSteelSection =
-        makeAction("Delete Steel Section", "Delete Steel Section", I::DeleteSteel, &MainWindow::deleteSteelSection);
+        makeAction("&Delete Steel Section", "Delete Steel Section", I::DeleteSteel, &MainWindow::deleteSteelSection);
 
-    a.selectRebars = makeAction("Select Rebar Fibers", "Select the Rebars", I::SelectRebars, &MainWindow::selectRebars);
-    a.selectRebars->setShortcut(QKeySequence("Ctrl+S"));
-    a.assignRebarProperties = makeAction("Assign Rebar Properties", "Assign Rebar Properties", I::AssignRebar,
+    // Ctrl+S is Save everywhere; selecting rebars takes Ctrl+R.
+    a.selectRebars = makeAction("&Select Rebar Fibers", "Select the Rebars", I::SelectRebars, &MainWindow::selectRebars);
+    a.selectRebars->setShortcut(K("Ctrl+R"));
+    a.assignRebarProperties = makeAction("Assign Rebar &Properties", "Assign Rebar Properties", I::AssignRebar,
                                          &MainWindow::assignRebarProperties);
-    a.assignRebarProperties->setShortcut(QKeySequence("Ctrl+B"));
+    a.assignRebarProperties->setShortcut(K("Ctrl+B"));
     a.addSingleRebar =
-        makeAction("Add Single Point Rebar", "Add Singln Point Rebar", I::AddSingleRebar, &MainWindow::addSingleRebar);
+        makeAction("Add Single Point &Rebar", "Add Singln Point Rebar", I::AddSingleRebar, &MainWindow::addSingleRebar);
     a.addAlongLineRebars =
-        makeAction("Add Along Line Rebar", "Add Along Line Rebars", I::AddAlongLine, &MainWindow::addAlongLineRebars);
-    a.deleteSelectedRebars = makeAction("Delete Selected Rebar", "Delete Selected Rebars", I::DeleteRebars,
+        makeAction("Add Along &Line Rebar", "Add Along Line Rebars", I::AddAlongLine, &MainWindow::addAlongLineRebars);
+    a.deleteSelectedRebars = makeAction("&Delete Selected Rebar", "Delete Selected Rebars", I::DeleteRebars,
                                         &MainWindow::deleteSelectedRebars);
     // A text field keeps the Delete key for itself (it overrides the
     // shortcut); everywhere else the key deletes the selected bars.
-    a.deleteSelectedRebars->setShortcut(QKeySequence::Delete);
-    a.moveReplicateRebars = makeAction("Move/Replicate Rebars", "Move/Replicate Rebars", I::MoveRebars,
+    a.deleteSelectedRebars->setShortcut(K::Delete);
+    a.moveReplicateRebars = makeAction("&Move/Replicate Rebars", "Move/Replicate Rebars", I::MoveRebars,
                                        &MainWindow::moveReplicateRebars);
-    a.alignRebarsX = makeAction("Aligning Rebars along X", "Aligning Rebars along X", I::AlignX, &MainWindow::alignRebarsX);
-    a.alignRebarsY = makeAction("Aligning Rebars along Y", "Aligning Rebars along Y", I::AlignY, &MainWindow::alignRebarsY);
+    a.alignRebarsX =
+        makeAction("Aligning Rebars along &X", "Aligning Rebars along X", I::AlignX, &MainWindow::alignRebarsX);
+    a.alignRebarsY =
+        makeAction("Aligning Rebars along &Y", "Aligning Rebars along Y", I::AlignY, &MainWindow::alignRebarsY);
     a.alignRebarsDir =
-        makeAction("Aligning Rebars Along Dir", "Aligning Rebar along Dir", I::AlignDir, &MainWindow::alignRebarsDir);
+        makeAction("Aligning Rebars Along D&ir", "Aligning Rebar along Dir", I::AlignDir, &MainWindow::alignRebarsDir);
 
     a.moveView = makeAction("Move View", "", I::MoveView, &MainWindow::moveView);
     a.fitView = makeAction("Fit Section to View", "", I::Fit, &MainWindow::fitView);
     a.zoomIn = makeAction("Zoom In", "", I::ZoomIn, &MainWindow::zoomIn);
+    a.zoomIn->setShortcut(K::ZoomIn);
     a.zoomOut = makeAction("Zoom Out", "", I::ZoomOut, &MainWindow::zoomOut);
+    a.zoomOut->setShortcut(K::ZoomOut);
     a.refreshView = makeAction("Refresh View", "", I::Refresh, &MainWindow::refreshView);
+    a.endMode = new QAction("End Mode", this);
+    a.endMode->setShortcut(K(Qt::Key_Escape));
+    connect(a.endMode, &QAction::triggered, this, &MainWindow::endMode);
+    addAction(a.endMode);
 
-    a.importFromCad = makeAction("Import From AutoCAD", "Import Section From CAD (2016)", I::ImportCad, nullptr);
-    a.importDxf = makeAction("Import DXF File", "Import From DXF File", I::ImportDxf, nullptr);
-    a.exportDxf = makeAction("Export DXF File", "Export to DXF File", I::ExportDxf, nullptr);
+    a.importFromCad = makeAction("Import From &AutoCAD", "Import Section From CAD (2016)", I::ImportCad, nullptr);
+    a.importDxf = makeAction("&Import DXF File", "Import From DXF File", I::ImportDxf, nullptr);
+    a.exportDxf = makeAction("&Export DXF File", "Export to DXF File", I::ExportDxf, nullptr);
     a.exportXtract = makeAction("Export XTRACT Input File", "", I::ExportXtract, nullptr);
 
-    a.pmAnalysis = makeAction("P-M Curve Analysis", "Run PMM Analysis", I::RunPmm, nullptr);
+    a.pmAnalysis = makeAction("&P-M Curve Analysis", "Run PMM Analysis", I::RunPmm, nullptr);
     a.mphiAnalysis = makeAction("Section M-Phi Analysis", "", I::MPhi, nullptr);
     a.pmmSurface = makeAction("Gen PMM Surface", "", I::PmmSurface, nullptr);
-    a.importLoading = makeAction("Import Loading", "", I::LoadCombinations, nullptr);
-    a.showTable = makeAction("Show Table", "", I::DataTable, nullptr);
+    a.importLoading = makeAction("&Import Loading", "", I::LoadCombinations, nullptr);
+    a.showTable = makeAction("Show &Table", "", I::DataTable, nullptr);
 
-    a.about = makeAction("About VELT-Section", "", I::About, nullptr);
-    a.help = new QAction("Help", this);
+    a.about = makeAction("&About VELT-Section", "", I::About, nullptr);
+    a.help = new QAction("&Help", this);
     a.help->setEnabled(false);
 }
 
@@ -227,19 +284,20 @@ void MainWindow::createMenu()
     const Actions& a = actions;
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
-    QMenu* file = bar->addMenu("File");
-    file->addActions({a.newSection, a.openSection, a.saveSection});
+    QMenu* file = bar->addMenu("&File");
+    file->addActions({a.newSection, a.openSection, a.saveSection, a.saveSectionAs});
     file->addSeparator();
     file->addAction(a.close);
-    bar->addMenu("Define")->addActions({a.materialSetting, a.displaySetting, a.generalSetting, a.printerSetting});
-    bar->addMenu("Section")->addActions({a.buildTypicalSection, a.buildSteelSection, a.meshSection,
-                                         a.deleteAllSection, a.deleteAllMesh, a.deleteSteelSection});
-    bar->addMenu("Rebar")->addActions({a.selectRebars, a.assignRebarProperties, a.addSingleRebar,
-                                       a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars,
-                                       a.alignRebarsX, a.alignRebarsY, a.alignRebarsDir});
-    bar->addMenu("CAD")->addActions({a.importFromCad, a.importDxf, a.exportDxf});
-    bar->addMenu("Analysis")->addActions({a.pmAnalysis, a.importLoading, a.showTable});
-    bar->addMenu("Help")->addActions({a.about, a.help});
+    bar->addMenu("&Define")->addActions({a.materialSetting, a.displaySetting, a.generalSetting, a.printerSetting});
+    bar->addMenu("&Section")->addActions({a.buildTypicalSection, a.buildSteelSection, a.buildCompositeSection,
+                                          a.meshSection, a.checkSection, a.deleteAllSection, a.deleteAllMesh,
+                                          a.deleteSteelSection});
+    bar->addMenu("&Rebar")->addActions({a.selectRebars, a.assignRebarProperties, a.addSingleRebar,
+                                        a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars,
+                                        a.alignRebarsX, a.alignRebarsY, a.alignRebarsDir});
+    bar->addMenu("&CAD")->addActions({a.importFromCad, a.importDxf, a.exportDxf});
+    bar->addMenu("&Analysis")->addActions({a.pmAnalysis, a.importLoading, a.showTable});
+    bar->addMenu("&Help")->addActions({a.about, a.help});
     for (QMenu* menu : bar->findChildren<QMenu*>())
         menu->setToolTipsVisible(true);
 }
@@ -297,7 +355,6 @@ QWidget* MainWindow::createSidePanel()
 {
     auto* panel = new QFrame(this);
     panel->setObjectName("Panel1");
-    panel->setFixedWidth(276);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -314,13 +371,19 @@ QWidget* MainWindow::createSidePanel()
         button->setMinimumHeight(30);
         return button;
     };
+    // Each page scrolls, so that the window can be shorter than the page.
     auto page = [&](const QString& name, const QString& title) {
-        auto* w = new QWidget(pages_);
+        auto* scroll = new QScrollArea(pages_);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* w = new QWidget(scroll);
         w->setObjectName(name);
         auto* column = new QVBoxLayout(w);
         column->setContentsMargins(4, 6, 4, 4);
         column->setSpacing(3);
-        pages_->addTab(w, title);
+        scroll->setWidget(w);
+        pages_->addTab(scroll, title);
         return std::pair{w, column};
     };
 
@@ -357,6 +420,22 @@ QWidget* MainWindow::createSidePanel()
     meshSizeEdit_ = new QLineEdit("100", meshGroup);
     meshSizeEdit_->setObjectName("Edit1");
     connect(meshSizeEdit_, &QLineEdit::returnPressed, this, &MainWindow::meshSection);
+    // The grades and the mesh size are what the next mesh is made with: the
+    // mesh on screen is out of date as soon as they differ from its own.
+    const std::pair<QComboBox*, int MeshGrades::*> grades[] = {
+        {concreteGradeBox_, &MeshGrades::concrete}, {rebarGradeBox_, &MeshGrades::rebar}, {steelGradeBox_, &MeshGrades::steel}};
+    for (const auto& [box, field] : grades)
+        connect(box, &QComboBox::currentIndexChanged, this, [this, field](int item) {
+            workspace_.model.MESH_GRADES.*field = item + 1;
+            DRAW_STRU();
+        });
+    connect(meshSizeEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        double h = 0;
+        if (TryStrToFloat(text.toStdString(), h) && h > 0) {
+            workspace_.model.MESH_SIZE = h;
+            DRAW_STRU();
+        }
+    });
     meshForm->addRow("Concrete Grade", concreteGradeBox_);
     meshForm->addRow("Rebar Grade", rebarGradeBox_);
     meshForm->addRow("Steel Grade", steelGradeBox_);
@@ -364,23 +443,7 @@ QWidget* MainWindow::createSidePanel()
     sectionColumn->addSpacing(6);
     sectionColumn->addWidget(meshGroup);
 
-    auto* propertyGroup = new QGroupBox("Section Properties", section);
-    propertyGroup->setObjectName("GroupBox2");
-    auto* propertyForm = new QFormLayout(propertyGroup);
-    auto readOnly = [&](const char* name, const char* label) {
-        auto* edit = new QLineEdit(propertyGroup);
-        edit->setObjectName(name);
-        edit->setReadOnly(true);
-        edit->setAlignment(Qt::AlignRight);
-        propertyForm->addRow(label, edit);
-        return edit;
-    };
-    sectionAreaEdit_ = readOnly("Edit2", "Section Area(mm2)");
-    rebarAreaEdit_ = readOnly("Edit3", "Rebar Area(mm2)");
-    steelAreaEdit_ = readOnly("Edit5", "Steel Area(mm2)");
-    rebarRatioEdit_ = readOnly("Edit4", "Rebar Ratio(%)");
-    steelRatioEdit_ = readOnly("Edit6", "Steel Ratio(%)");
-    sectionColumn->addWidget(propertyGroup);
+    sectionColumn->addWidget(createPropertyGroup(section));
     sectionColumn->addStretch();
 
     auto [rebar, rebarColumn] = page("TabSheet2", "Rebar");
@@ -404,7 +467,73 @@ QWidget* MainWindow::createSidePanel()
 
     // The tab with the mesh settings and the commands that work now.
     pages_->setCurrentIndex(0);
+
+    // The designed width, or more where the fonts need it: a page scrolls
+    // up and down, never sideways.
+    const int scrollBar = panel->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (QScrollArea* scroll : pages_->findChildren<QScrollArea*>())
+        scroll->setMinimumWidth(scroll->widget()->minimumSizeHint().width() + scrollBar + 2 * scroll->frameWidth());
+    panel->setFixedWidth(std::max(276, panel->minimumSizeHint().width()));
     return panel;
+}
+
+QWidget* MainWindow::createPropertyGroup(QWidget* parent)
+{
+    auto* group = new QGroupBox("Section Properties", parent);
+    group->setObjectName("GroupBox2");
+    auto* column = new QVBoxLayout(group);
+    auto* form = new QFormLayout;
+    auto readOnly = [group](const QString& name) {
+        auto* edit = new QLineEdit(group);
+        edit->setObjectName(name);
+        edit->setReadOnly(true);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("0000000.00") + 12);
+        return edit;
+    };
+    auto row = [&](const char* name, const char* label) {
+        QLineEdit* edit = readOnly(name);
+        form->addRow(label, edit);
+        return edit;
+    };
+    sectionAreaEdit_ = row("Edit2", "Section Area(mm2)");
+    rebarAreaEdit_ = row("Edit3", "Rebar Area(mm2)");
+    steelAreaEdit_ = row("Edit5", "Steel Area(mm2)");
+    rebarRatioEdit_ = row("Edit4", "Rebar Ratio(%)");
+    steelRatioEdit_ = row("Edit6", "Steel Ratio(%)");
+    column->addLayout(form);
+
+    // The gross concrete and the transformed section side by side.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    grid->addWidget(new QLabel("Gross", group), 0, 1, Qt::AlignHCenter);
+    grid->addWidget(new QLabel("Transformed", group), 0, 2, Qt::AlignHCenter);
+    const char* labels[] = {"Area(mm2)", "Cx(mm)", "Cy(mm)", "Ixx(10^6mm4)", "Iyy(10^6mm4)"};
+    const char* names[] = {"A", "CX", "CY", "IXX", "IYY"};
+    for (int r = 0; r < 5; ++r) {
+        grid->addWidget(new QLabel(labels[r], group), r + 1, 0);
+        grossEdits_[static_cast<std::size_t>(r)] = readOnly(QString("Gross%1").arg(names[r]));
+        transformedEdits_[static_cast<std::size_t>(r)] = readOnly(QString("Transformed%1").arg(names[r]));
+        grid->addWidget(grossEdits_[static_cast<std::size_t>(r)], r + 1, 1);
+        grid->addWidget(transformedEdits_[static_cast<std::size_t>(r)], r + 1, 2);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    column->addLayout(grid);
+    auto* axes = new QLabel("Model axes, x to the right, y up; centroid (Cx, Cy). Ixx about the x axis, Iyy "
+                            "about the y axis, both through the centroid. Transformed: steel and bars at n = Es/Ec.",
+                            group);
+    axes->setObjectName("AxesNote");
+    axes->setWordWrap(true);
+    QFont small = axes->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    axes->setFont(small);
+    axes->setToolTip("Gross: the concrete outline. Transformed: the concrete without the steel shapes and the bars "
+                     "in it, plus the steel shapes and the bars weighted by n = Es/Ec of the grades chosen above "
+                     "(without concrete, Es of the steel grade is the reference). Computed from the geometry; "
+                     "no mesh is needed.");
+    column->addWidget(axes);
+    return group;
 }
 
 void MainWindow::createDialogs()
@@ -424,14 +553,26 @@ void MainWindow::createDialogs()
     auto* steel = new SteelSectionDialog(workspace_, this);          // TForm13
     auto* composite = new CompositeSectionDialog(workspace_, this);  // TForm18
 
-    const std::pair<QAction*, BuilderDialog*> builders[] = {
-        {actions.buildTypicalSection, typical},
-        {actions.buildSteelSection, steel},
-        {actions.buildCompositeSection, composite}};
-    for (const auto& [action, dialog] : builders) {
+    // A typical or composite section is a new section: it has no file of its
+    // own until saved. A steel shape goes into the section on screen.
+    const struct {
+        QAction* action;
+        BuilderDialog* dialog;
+        bool newSection;
+    } builders[] = {{actions.buildTypicalSection, typical, true},
+                    {actions.buildSteelSection, steel, false},
+                    {actions.buildCompositeSection, composite, true}};
+    for (std::size_t i = 0; i < std::size(builders); ++i) {
+        const auto& [action, dialog, newSection] = builders[i];
+        builders_[i] = dialog;
         dialog->setViewSizeSource([this] { return QSize(viewWidth(), viewHeight()); });
         dialog->setErrorReporter([this, d = dialog](const QString& m) { prompter().error(d, m); });
-        connect(dialog, &BuilderDialog::sectionGenerated, this, [this] { DRAW_STRU(); });
+        dialog->setReplaceGuard([this] { return maybeSave(); });
+        connect(dialog, &BuilderDialog::sectionGenerated, this, [this, fresh = newSection] {
+            if (fresh)
+                currentPath_.clear();
+            DRAW_STRU();
+        });
         connect(action, &QAction::triggered, dialog, &BuilderDialog::present);
         action->setEnabled(true);
     }
@@ -451,7 +592,9 @@ void MainWindow::createDialogs()
 
 void MainWindow::DRAW_STRU()
 {
+    showSettings();
     updateCounts();
+    updateTitle();
     view_->update();
 }
 
@@ -463,25 +606,60 @@ void MainWindow::updateCounts()
     statusBar1_->setPanelText(PANEL_NBAR, number(m.NBAR()));
     statusBar1_->setPanelText(PANEL_NSEL, number(m.NSEL()));
     statusBar1_->setPanelText(PANEL_NSTEEL, number(m.NSTEELPOLY()));
+    statusBar2_->setPanelText(PANEL_MESH, meshState(m) == MeshState::OutOfDate ? "Mesh out of date" : "");
+    refreshProperties();
 }
 
 void MainWindow::updateModeText()
 {
     statusBar1_->setPanelText(PANEL_MODE, QString::fromStdString(modeName(view_->editState())));
-    statusBar2_->setPanelText(3, QString());
+    setNote(QString());
 }
 
-void MainWindow::refreshAreaFields()
+void MainWindow::setNote(const QString& note) { statusBar2_->setPanelText(PANEL_NOTE, note); }
+
+void MainWindow::updateTitle()
 {
-    const SectionModel& m = workspace_.model;
-    auto show = [](QLineEdit* edit, const char* pattern, double v) {
-        edit->setText(QString::fromStdString(Format(pattern, {v})));
+    const QString name = currentPath_.isEmpty() ? QString(kUntitled) : QFileInfo(currentPath_).fileName();
+    setWindowTitle(name + "[*] - " + kCaption);
+    setWindowFilePath(currentPath_);
+    setWindowModified(isModified());
+}
+
+// The grade boxes show the grades the model will mesh with.
+void MainWindow::showSettings()
+{
+    const MeshGrades& g = workspace_.model.MESH_GRADES;
+    const std::pair<QComboBox*, int> boxes[] = {
+        {concreteGradeBox_, g.concrete}, {rebarGradeBox_, g.rebar}, {steelGradeBox_, g.steel}};
+    for (const auto& [box, grade] : boxes)
+        if (grade >= 1 && grade <= box->count() && box->currentIndex() != grade - 1) {
+            const QSignalBlocker quiet(box);
+            box->setCurrentIndex(grade - 1);
+        }
+}
+
+void MainWindow::refreshProperties()
+{
+    const SectionProperties p = sectionProperties(workspace_.model);
+    auto show = [](QLineEdit* edit, const QString& text) {
+        if (edit->text() != text)
+            edit->setText(text);
     };
-    show(sectionAreaEdit_, "%0.0F", m.SECTION_AREA);
-    show(rebarAreaEdit_, "%0.0F", m.REBAR_AREA);
-    show(steelAreaEdit_, "%0.0F", m.STEEL_AREA);
-    show(rebarRatioEdit_, "%0.2F", m.REBAR_RATIO);
-    show(steelRatioEdit_, "%0.2F", m.STEEL_RATIO);
+    auto fmt = [](const char* pattern, double v) { return QString::fromStdString(Format(pattern, {v})); };
+    show(sectionAreaEdit_, fmt("%0.0F", p.SECTION_AREA));
+    show(rebarAreaEdit_, fmt("%0.0F", p.REBAR_AREA));
+    show(steelAreaEdit_, fmt("%0.0F", p.STEEL_AREA));
+    show(rebarRatioEdit_, fmt("%0.2F", p.REBAR_RATIO));
+    show(steelRatioEdit_, fmt("%0.2F", p.STEEL_RATIO));
+    auto column = [&](const std::array<QLineEdit*, 5>& edits, const CentroidalProperties& c) {
+        const double values[] = {c.A, c.CX, c.CY, c.IXX / 1e6, c.IYY / 1e6};
+        const char* patterns[] = {"%0.0F", "%0.1F", "%0.1F", "%0.2F", "%0.2F"};
+        for (std::size_t i = 0; i < edits.size(); ++i)
+            show(edits[i], c.valid ? fmt(patterns[i], values[i]) : QString("-"));
+    };
+    column(grossEdits_, p.gross);
+    column(transformedEdits_, p.transformed);
 }
 
 bool MainWindow::runCommand(const std::function<void()>& body, QWidget* parent)
@@ -526,11 +704,14 @@ bool MainWindow::maybeSave()
 
 void MainWindow::newSection()
 {
-    if (!prompter_->confirm(this, "Are You Sure to clear the Section??") || !maybeSave())
+    // One question: unsaved work asks whether to save it (its No clears);
+    // a section without changes asks whether to clear it.
+    if (isModified() ? !maybeSave() : !prompter_->confirm(this, "Are You Sure to clear the Section??"))
         return;
     if (runCommand([this] { CLEAR_MODEL(workspace_.model); })) {
         tracker_.markSaved(workspace_.model);
         currentPath_.clear();
+        DRAW_STRU();
     }
 }
 
@@ -543,13 +724,20 @@ void MainWindow::openSection()
         openSectionPath(path);
 }
 
+void MainWindow::rememberFile(const QString& path)
+{
+    tracker_.markSaved(workspace_.model);
+    currentPath_ = path;
+    lastDirectory_ = QFileInfo(path).absolutePath();
+    DRAW_STRU();
+}
+
 bool MainWindow::openSectionPath(const QString& path)
 {
     const bool ok = runCommand(
         [&] { openSectionFile(workspace_.model, path.toStdString(), viewWidth(), viewHeight()); });
     if (ok) {
-        tracker_.markSaved(workspace_.model);
-        currentPath_ = path;
+        rememberFile(path);
         // The file brought its own material table.
         materialDialog_->refresh();
     }
@@ -558,17 +746,25 @@ bool MainWindow::openSectionPath(const QString& path)
 
 bool MainWindow::saveSection()
 {
-    const QString path = prompter_->saveFileName(this, "Save Section", kSecFilter, currentPath_);
+    return currentPath_.isEmpty() ? saveSectionAs() : saveSectionPath(currentPath_);
+}
+
+bool MainWindow::saveSectionAs()
+{
+    // A section with a file of its own proposes that file; any other an
+    // untitled name, never the name of a file it did not come from.
+    const QString suggestion = !currentPath_.isEmpty()     ? currentPath_
+                               : lastDirectory_.isEmpty() ? QString(kUntitled)
+                                                          : QDir(lastDirectory_).filePath(kUntitled);
+    const QString path = prompter_->saveFileName(this, "Save Section", kSecFilter, suggestion);
     return !path.isEmpty() && saveSectionPath(path);
 }
 
 bool MainWindow::saveSectionPath(const QString& path)
 {
     const bool ok = runCommand([&] { saveSectionFile(workspace_.model, path.toStdString()); });
-    if (ok) {
-        tracker_.markSaved(workspace_.model);
-        currentPath_ = path;
-    }
+    if (ok)
+        rememberFile(path);
     return ok;
 }
 
@@ -584,21 +780,99 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 // ---------------------------------------------------------------- section
 
-void MainWindow::meshSection()
+namespace {
+
+QString problemList(const std::vector<std::string>& problems)
 {
+    QStringList lines;
+    for (const std::string& p : problems)
+        lines << QString::fromStdString("\u2022 " + p);
+    return lines.join('\n');
+}
+
+}  // namespace
+
+void MainWindow::meshSection() { meshSectionFrom(this); }
+
+bool MainWindow::meshSectionFrom(QWidget* parent)
+{
+    SectionModel& m = workspace_.model;
+    const std::vector<std::string> problems = velt::checkSection(m);
+    if (!problems.empty() &&
+        !prompter_->confirm(parent, "Check Section found what cannot be right:\n" + problemList(problems) +
+                                        "\n\nMesh the section anyway?"))
+        return false;
     const std::string text = meshSizeEdit_->text().toStdString();
-    const MeshGrades grades{concreteGradeBox_->currentIndex() + 1, steelGradeBox_->currentIndex() + 1,
-                            rebarGradeBox_->currentIndex() + 1};
     MeshResult result;
-    if (!runCommand([&] { result = velt::meshSection(workspace_.model, text, grades, viewWidth(), viewHeight()); }))
-        return;
-    refreshAreaFields();
+    if (!runCommand([&] { result = velt::meshSection(m, text, m.MESH_GRADES, viewWidth(), viewHeight()); },
+                    parent))
+        return false;
     if (!result.warnings.empty()) {
         QStringList lines;
         for (const std::string& w : result.warnings)
             lines << QString::fromStdString(w);
-        prompter_->information(this, lines.join('\n'));
+        prompter_->information(parent, lines.join('\n'));
     }
+    return true;
+}
+
+bool MainWindow::ensureCurrentMesh(QWidget* parent, QString* note)
+{
+    if (note)
+        note->clear();
+    const MeshState before = meshState(workspace_.model);
+    if (before == MeshState::Current)
+        return true;
+    if (!meshSectionFrom(parent ? parent : this))
+        return false;
+    const QString size = QString::fromStdString(Format("%g", {workspace_.model.MESH_SIZE}));
+    const QString done = before == MeshState::OutOfDate
+                             ? QString("The section was meshed again (mesh size %1 mm): the mesh was out of date.")
+                             : QString("The section was meshed (mesh size %1 mm): it had no mesh.");
+    setNote(done.arg(size));
+    if (note)
+        *note = done.arg(size);
+    return true;
+}
+
+void MainWindow::checkSection()
+{
+    const std::vector<std::string> problems = velt::checkSection(workspace_.model);
+    prompter_->information(this, problems.empty() ? QString("Check Section found nothing that cannot be right.")
+                                                  : "Check Section found what cannot be right:\n" +
+                                                        problemList(problems));
+}
+
+void MainWindow::setSectionLocked(bool locked)
+{
+    if (locked == sectionLocked_)
+        return;
+    sectionLocked_ = locked;
+    const Actions& a = actions;
+    for (QAction* action :
+         {a.newSection, a.openSection, a.buildTypicalSection, a.buildSteelSection, a.buildCompositeSection,
+          a.meshSection, a.deleteAllSection, a.deleteAllMesh, a.deleteSteelSection, a.assignRebarProperties,
+          a.addSingleRebar, a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars, a.alignRebarsX,
+          a.alignRebarsY, a.alignRebarsDir, a.materialSetting, a.generalSetting, a.importFromCad, a.importDxf,
+          a.importLoading}) {
+        action->setProperty(kLocked, locked);
+        if (locked) {
+            enabledBeforeLock_[action] = action->isEnabled();
+            action->setEnabled(false);
+        } else {
+            action->setEnabled(enabledBeforeLock_.value(action, true));
+        }
+        emit action->changed();
+    }
+    // Open dialogs that change the section go quiet too.
+    std::vector<QWidget*> widgets = {concreteGradeBox_, rebarGradeBox_,      steelGradeBox_, meshSizeEdit_,
+                                     materialDialog_,   generalDialog_,      assignDialog_,  moveDialog_,
+                                     addAlongLineDialog_};
+    widgets.insert(widgets.end(), builders_.begin(), builders_.end());
+    for (QWidget* w : widgets)
+        w->setEnabled(!locked);
+    if (locked && view_->editState().EDIT_MODE == MODE_ADD_REBAR)
+        view_->endCurrentMode();
 }
 
 void MainWindow::deleteAllSection()
@@ -696,5 +970,7 @@ void MainWindow::zoomOut()
 }
 
 void MainWindow::refreshView() { DRAW_STRU(); }
+
+void MainWindow::endMode() { view_->endCurrentMode(); }
 
 }  // namespace velt

@@ -4,9 +4,11 @@
 // Commands are core functions; the slots here gather their inputs, run them,
 // repaint and show errors.
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPrinter>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -27,6 +29,7 @@ namespace velt {
 class AboutDialog;
 class AddAlongLineDialog;
 class AssignDiameterDialog;
+class BuilderDialog;
 class DisplaySettingDialog;
 class GeneralSettingDialog;
 class MaterialDialog;
@@ -49,6 +52,7 @@ public:
         QAction* newSection = nullptr;
         QAction* openSection = nullptr;
         QAction* saveSection = nullptr;
+        QAction* saveSectionAs = nullptr;
         QAction* close = nullptr;
         // Define
         QAction* materialSetting = nullptr;
@@ -60,6 +64,7 @@ public:
         QAction* buildSteelSection = nullptr;
         QAction* buildCompositeSection = nullptr;
         QAction* meshSection = nullptr;
+        QAction* checkSection = nullptr;
         QAction* deleteAllSection = nullptr;
         QAction* deleteAllMesh = nullptr;
         QAction* deleteSteelSection = nullptr;
@@ -79,6 +84,7 @@ public:
         QAction* zoomIn = nullptr;
         QAction* zoomOut = nullptr;
         QAction* refreshView = nullptr;
+        QAction* endMode = nullptr;  // Escape
         // CAD and exchange (later)
         QAction* importFromCad = nullptr;
         QAction* importDxf = nullptr;
@@ -104,14 +110,32 @@ public:
     int viewHeight() const;
     QPrinter& printer() { return printer_; }
 
+    // Repaints the view and shows the counts, the mesh state, the section
+    // properties and the title as the model stands.
     void DRAW_STRU() override;
     bool runCommand(const std::function<void()>& body, QWidget* parent = nullptr) override;
+    bool ensureCurrentMesh(QWidget* parent, QString* note = nullptr) override;
+
+    // While an analysis runs on a copy of the section, every command that
+    // changes the section or its mesh is disabled (and enabled again as it
+    // was when unlocked): New, Open, the builders, meshing, the deletions,
+    // rebar edits, the material and general settings, the imports, the
+    // grade boxes and the mesh size.
+    void setSectionLocked(bool locked);
+    bool sectionLocked() const { return sectionLocked_; }
 
     Prompter& prompter() { return *prompter_; }
     void setPrompter(std::unique_ptr<Prompter> prompter) { prompter_ = std::move(prompter); }
 
     // Whether the model holds changes the last open or save did not store.
     bool isModified() const { return tracker_.changed(workspace_.model); }
+    // The file the section was last opened from or saved to; empty for a
+    // section that has none (new or generated).
+    const QString& currentFile() const { return currentPath_; }
+    // Asks whether to save a changed section first; false when the user
+    // cancels (or the save fails), so that the caller stops. Every command
+    // that replaces the section asks this first.
+    bool maybeSave();
     // Open and save without their file dialogs.
     bool openSectionPath(const QString& path);
     bool saveSectionPath(const QString& path);
@@ -120,7 +144,13 @@ public:
     void newSection();
     void openSection();
     bool saveSection();
+    bool saveSectionAs();
     void meshSection();
+    // Meshes with the settings of the "Material and Mesh Setting" group; a
+    // section Check Section finds problems in asks first whether to go on.
+    // Returns whether the section was meshed.
+    bool meshSectionFrom(QWidget* parent);
+    void checkSection();
     void deleteAllSection();
     void deleteAllMesh();
     void deleteSteelSection();
@@ -138,6 +168,7 @@ public:
     void zoomIn();
     void zoomOut();
     void refreshView();
+    void endMode();
 
 signals:
     // The window was closed: the program ends.
@@ -152,19 +183,24 @@ private:
     void createMenu();
     void createToolBar();
     QWidget* createSidePanel();
+    QWidget* createPropertyGroup(QWidget* parent);
     void createDialogs();
     void updateCounts();
     void updateModeText();
-    void refreshAreaFields();
-    // Asks whether to save a changed model first; false when the user cancels
-    // (or the save fails), so that the caller stops.
-    bool maybeSave();
+    void updateTitle();
+    void showSettings();
+    void refreshProperties();
+    void setNote(const QString& note);
+    void rememberFile(const QString& path);
 
     Workspace& workspace_;
     std::unique_ptr<Prompter> prompter_;
     ChangeTracker tracker_;
     QString currentPath_;
+    QString lastDirectory_;
     QPrinter printer_;
+    bool sectionLocked_ = false;
+    QHash<QAction*, bool> enabledBeforeLock_;
 
     SectionView* view_ = nullptr;
     PanelStatusBar* statusBar1_ = nullptr;
@@ -180,6 +216,10 @@ private:
     QLineEdit* rebarRatioEdit_ = nullptr;    // Edit4
     QLineEdit* steelAreaEdit_ = nullptr;     // Edit5
     QLineEdit* steelRatioEdit_ = nullptr;    // Edit6
+    // Area, centroid X and Y, Ixx, Iyy of the gross and the transformed
+    // section.
+    std::array<QLineEdit*, 5> grossEdits_{};
+    std::array<QLineEdit*, 5> transformedEdits_{};
 
     // The dialogs, created once after the window itself, in this order.
     MaterialDialog* materialDialog_ = nullptr;            // TForm4
@@ -190,6 +230,7 @@ private:
     PrinterSettingDialog* printerDialog_ = nullptr;       // TForm10
     AddAlongLineDialog* addAlongLineDialog_ = nullptr;    // TForm11
     AboutDialog* aboutDialog_ = nullptr;                  // TForm12
+    std::array<BuilderDialog*, 3> builders_{};            // TForm2, TForm13, TForm18
 };
 
 }  // namespace velt

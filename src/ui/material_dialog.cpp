@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/material_rules.h"
 #include "model/model_commands.h"
 #include "model/number_text.h"
 #include "ui/pictures.h"
@@ -49,7 +50,7 @@ MaterialDialog::MaterialDialog(CommandHost& host, QWidget* parent)
     addRow(new QLabel("Material Type", this), typeBox_);
     addRow(new QLabel("Material Name", this), nameBox_);
     addRow(new QLabel("Material Name", this), nameEdit_);
-    addRow(new QLabel("Elastic Mudulus E (MPa)", this), modulusEdit_);
+    addRow(new QLabel(labelOf(modulusEdit_), this), modulusEdit_);
     addRow(strengthLabel_, strengthEdit_);
     addRow(eps0Label_, eps0Edit_);
     addRow(epsCuLabel_, epsCuEdit_);
@@ -116,26 +117,57 @@ void MaterialDialog::fillFields(int item)
 
 void MaterialDialog::modify()
 {
-    // Every field is read before the grade changes, so a bad field leaves the
-    // whole grade as it was.
+    // Every field is read and checked before the grade changes, so a bad
+    // field leaves the whole grade as it was; the cursor goes into it.
     const int k = nameBox_->currentIndex() + 1;
-    host_.runCommand(
+    QLineEdit* faulty = nullptr;
+    auto read = [&](QLineEdit* edit) {
+        faulty = edit;
+        return StrToFloat(text(edit));
+    };
+    const bool done = host_.runCommand(
         [&] {
-            if (concrete()) {
-                ConcreteGradeValues v;
-                v.EC = StrToFloat(text(modulusEdit_));
-                v.FC = StrToFloat(text(strengthEdit_));
-                v.EPS_0 = StrToFloat(text(eps0Edit_));
-                v.EPS_CU = StrToFloat(text(epsCuEdit_));
-                modifyConcreteGrade(host_.model(), k, v);
-            } else {
-                SteelGradeValues v;
-                v.ES = StrToFloat(text(modulusEdit_));
-                v.FY = StrToFloat(text(strengthEdit_));
-                modifySteelGrade(host_.model(), k, v);
+            try {
+                if (concrete()) {
+                    ConcreteGradeValues v;
+                    v.EC = read(modulusEdit_);
+                    v.FC = read(strengthEdit_);
+                    v.EPS_0 = read(eps0Edit_);
+                    v.EPS_CU = read(epsCuEdit_);
+                    faulty = nullptr;
+                    modifyConcreteGrade(host_.model(), k, v);
+                } else {
+                    SteelGradeValues v;
+                    v.ES = read(modulusEdit_);
+                    v.FY = read(strengthEdit_);
+                    faulty = nullptr;
+                    modifySteelGrade(host_.model(), k, v);
+                }
+            } catch (const MaterialError& e) {
+                // Named as the field is labelled here.
+                const std::pair<const char*, QLineEdit*> fields[] = {
+                    {"EC", modulusEdit_}, {"ES", modulusEdit_}, {"FC", strengthEdit_},
+                    {"FY", strengthEdit_}, {"EPS_0", eps0Edit_}, {"EPS_CU", epsCuEdit_}};
+                for (const auto& [field, edit] : fields)
+                    if (e.fault().field == field)
+                        faulty = edit;
+                throw VeltError(labelOf(faulty).toStdString() + " " + e.fault().reason + ".");
             }
         },
         this);
+    if (!done && faulty) {
+        faulty->setFocus();
+        faulty->selectAll();
+    }
+}
+
+QString MaterialDialog::labelOf(const QLineEdit* edit) const
+{
+    if (edit == modulusEdit_)
+        return "Elastic Mudulus E (MPa)";
+    if (edit == strengthEdit_)
+        return strengthLabel_->text();
+    return edit == eps0Edit_ ? eps0Label_->text() : epsCuLabel_->text();
 }
 
 }  // namespace velt

@@ -1,6 +1,7 @@
 #pragma once
 // "Concrete and Steel Material": views and edits the grades of the material
-// table. Edits reach the fibers at the next mesh run.
+// table. Values a grade cannot have are refused; accepted edits make the mesh
+// out of date until the section is meshed again.
 
 #include "ui/tool_dialog.h"
 
@@ -22,6 +23,8 @@ protected:
 
 private:
     bool concrete() const;
+    // The label a field is shown with.
+    QString labelOf(const QLineEdit* edit) const;
     void fillNames();
     void fillFields(int item);
 

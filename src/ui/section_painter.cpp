@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "model/mesh_source.h"
 #include "model/number_text.h"
 #include "model/view_transform.h"
 
@@ -68,12 +69,15 @@ void DRAW_BLANK(const Canvas& c)
     c.p.setBrush(Qt::SolidPattern);
 }
 
-void DRAW_FIBER(const Canvas& c)
+// A mesh of an earlier state of the section is drawn faded, so that it is
+// never taken for the mesh of the section on screen.
+void DRAW_FIBER(const Canvas& c, bool stale)
 {
     const SectionModel& m = c.m;
     if (m.DISPLAY_FLAGS[3]) {
-        setPen(c.p, rgb(220, 220, 220));
-        const QBrush concrete(rgb(245, 245, 245)), steel(rgb(0, 255, 255));
+        setPen(c.p, stale ? rgb(232, 232, 232) : rgb(220, 220, 220));
+        const QBrush concrete(stale ? rgb(251, 251, 251) : rgb(245, 245, 245));
+        const QBrush steel(stale ? rgb(210, 250, 250) : rgb(0, 255, 255));
         int brushKind = -1;
         for (const TFIB& f : m.FIBS) {
             if (f.SHAPE != SHAPE_TRIANGLE)
@@ -89,7 +93,7 @@ void DRAW_FIBER(const Canvas& c)
             c.p.drawPolygon(pts, 3);
         }
     }
-    if (m.DISPLAY_FLAGS[4]) {
+    if (m.DISPLAY_FLAGS[4] && !stale) {
         setPen(c.p, rgb(255, 255, 0));
         c.p.setBrush(rgb(255, 255, 0));
         for (const TFIB& f : m.FIBS) {
@@ -123,10 +127,10 @@ void DRAW_BARS(const Canvas& c)
     }
 }
 
-void DRAW_REBAR_FIBER(const Canvas& c)
+void DRAW_REBAR_FIBER(const Canvas& c, bool stale)
 {
-    setPen(c.p, Qt::black);
-    c.p.setBrush(rgb(255, 0, 0));
+    setPen(c.p, stale ? rgb(205, 205, 205) : QColor(Qt::black));
+    c.p.setBrush(stale ? rgb(255, 210, 210) : rgb(255, 0, 0));
     for (const TFIB& f : c.m.FIBS)
         if (f.SHAPE == SHAPE_CIRCLE)
             c.circle(c.at(f.X, f.Y), pixelLength(c.m, f.DB / 2));
@@ -199,13 +203,17 @@ void DRAW_STRU(QPainter& painter, const SectionModel& model, int W, int H)
 {
     painter.save();
     const Canvas c{painter, model, W, H};
+    const bool stale = meshState(model) == MeshState::OutOfDate;
     DRAW_BLANK(c);
     if (model.NFIB() > 0)
-        DRAW_FIBER(c);
+        DRAW_FIBER(c, stale);
+    // Fibers of bars that have changed since go under the bars as they are.
+    if (model.DISPLAY_FLAGS[3] && stale)
+        DRAW_REBAR_FIBER(c, stale);
     if (model.DISPLAY_FLAGS[2])
         DRAW_BARS(c);
-    if (model.DISPLAY_FLAGS[3])
-        DRAW_REBAR_FIBER(c);
+    if (model.DISPLAY_FLAGS[3] && !stale)
+        DRAW_REBAR_FIBER(c, stale);
     if (model.DISPLAY_FLAGS[1]) {
         DRAW_POLYLINE(c);
         DRAW_sTEEL_POLYLINE(c);

@@ -9,7 +9,8 @@ class QPainter;
 
 namespace velt {
 
-// Paints every layer in order onto a W × H surface.
+// Paints every layer in order onto a W × H surface; a mesh that no longer
+// belongs to the section is drawn faded.
 void DRAW_STRU(QPainter& painter, const SectionModel& model, int W, int H);
 
 }  // namespace velt

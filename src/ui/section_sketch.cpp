@@ -320,7 +320,8 @@ void drawCompositePreview(QPainter& painter, const QRectF& target, const Generat
     if (!caption.isEmpty()) {
         painter.setFont(sketchFont(13, false));
         painter.setPen(Qt::black);
-        painter.drawText(target.adjusted(10, 8, -10, -8), Qt::AlignLeft | Qt::AlignBottom, caption);
+        painter.drawText(target.adjusted(10, 8, -10, -8), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
+                         caption);
     }
     painter.restore();
 }

@@ -17,6 +17,8 @@ public:
 
     EditState& editState() { return state_; }
     const EditState& editState() const { return state_; }
+    // Ends the current mouse mode (the Escape key).
+    void endCurrentMode() { handle(endMode(state_)); }
 
 signals:
     void painted();

@@ -55,8 +55,13 @@ void SteelSectionDialog::updateSketch()
 
 bool SteelSectionDialog::generate()
 {
+    SteelSectionInput in;
     return generateWith(
-        [this](int W, int H) { generateSteelSection(workspace_.model, readSteelInput(shape(), fieldTexts()), W, H); },
+        [&] {
+            in = readSteelInput(shape(), fieldTexts());
+            checkSteelInput(in);
+        },
+        [&](int W, int H) { generateSteelSection(workspace_.model, in, W, H); },
         [this](const std::string& symbol) { return dimensions_.editOf(symbol); });
 }
 

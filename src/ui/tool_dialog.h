@@ -4,6 +4,7 @@
 // they are shown.
 
 #include <QDialog>
+#include <QString>
 
 #include <functional>
 #include <initializer_list>
@@ -25,6 +26,14 @@ public:
     // Runs a command: any error is shown in a message box over `parent`, the
     // view is repainted either way. Returns whether the command succeeded.
     virtual bool runCommand(const std::function<void()>& body, QWidget* parent = nullptr) = 0;
+    // Makes sure the fibers belong to the section as it is now, meshing it
+    // again with the current mesh size and grades when they do not (with the
+    // same check and question as the mesh command). Call it on the UI thread
+    // before taking the fibers for an analysis. Returns false, after showing
+    // why over `parent`, when there is no current mesh afterwards; `note`
+    // gets what was done ("The section was meshed again …"), or is emptied
+    // when the mesh was current already.
+    virtual bool ensureCurrentMesh(QWidget* parent, QString* note = nullptr) = 0;
 };
 
 class ToolDialog : public QDialog {

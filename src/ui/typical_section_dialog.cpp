@@ -85,13 +85,15 @@ bool BuilderDialog::guarded(const std::function<void()>& body,
     }
 }
 
-bool BuilderDialog::generateWith(const std::function<void(int W, int H)>& build,
+bool BuilderDialog::generateWith(const std::function<void()>& read, const std::function<void(int W, int H)>& install,
                                  const std::function<QLineEdit*(const std::string&)>& editOf)
 {
+    if (!guarded(read, editOf) || (replaceGuard_ && !replaceGuard_()))
+        return false;
     const bool done = guarded(
         [&] {
             const QSize size = viewSize();
-            build(size.width(), size.height());
+            install(size.width(), size.height());
         },
         editOf);
     if (done) {
@@ -349,10 +351,13 @@ void TypicalSectionDialog::updateSketch()
 
 bool TypicalSectionDialog::generate()
 {
+    TypicalSectionInput in;
     return generateWith(
-        [this](int W, int H) {
-            generateTypicalSection(workspace_.model, readTypicalInput(shape(), fieldTexts()), W, H);
+        [&] {
+            in = readTypicalInput(shape(), fieldTexts());
+            checkTypicalInput(in);
         },
+        [&](int W, int H) { generateTypicalSection(workspace_.model, in, W, H); },
         [this](const std::string& symbol) { return editOf(symbol); });
 }
 

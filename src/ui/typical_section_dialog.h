@@ -35,6 +35,9 @@ public:
     void setViewSizeSource(std::function<QSize()> source) { viewSize_ = std::move(source); }
     // Where refused input is reported; by default a warning message box.
     void setErrorReporter(std::function<void(const QString&)> reporter) { reportError_ = std::move(reporter); }
+    // Asked once the fields are accepted and before the section is replaced
+    // (whether to save the work first); false stops "Gen Section".
+    void setReplaceGuard(std::function<bool()> guard) { replaceGuard_ = std::move(guard); }
 
     // Shows the dialog, or brings it to the front when it is shown already.
     void present();
@@ -56,9 +59,11 @@ protected:
     // `body` succeeded.
     bool guarded(const std::function<void()>& body, const std::function<QLineEdit*(const std::string&)>& editOf);
 
-    // "Gen Section": runs `build` with the view size guarded as above; on
-    // success announces the change and closes.
-    bool generateWith(const std::function<void(int W, int H)>& build,
+    // "Gen Section": `read` takes and checks the fields, the replace guard is
+    // asked, then `install` writes the section into the model fitted to the
+    // view size; both guarded as above. On success announces the change and
+    // closes.
+    bool generateWith(const std::function<void()>& read, const std::function<void(int W, int H)>& install,
                       const std::function<QLineEdit*(const std::string&)>& editOf);
 
     Workspace& workspace_;
@@ -66,6 +71,7 @@ protected:
 private:
     std::function<QSize()> viewSize_;
     std::function<void(const QString&)> reportError_;
+    std::function<bool()> replaceGuard_;
 };
 
 // The seven dimension boxes KEdit1 … KEdit7 with their captions, filled

@@ -301,15 +301,30 @@ void BuilderDialogsTest::compositeTypeChangeShowsItsFieldsAndReadsThem()
     QVERIFY(shown(d, "Edit13"));
     QVERIFY(shown(d, "Edit10"));
 
-    // Editing a box changes nothing until "Input Data".
+    // The preview follows the boxes as they are typed into.
+    auto previewWidth = [&] {
+        const TPOLYSHAPE& outline = d.preview()->section().outline;
+        double x0 = 0, x1 = 0;
+        for (int i = 0; i < outline.NPOINT; ++i) {
+            x0 = std::min(x0, outline.PT[static_cast<std::size_t>(i)].X);
+            x1 = std::max(x1, outline.PT[static_cast<std::size_t>(i)].X);
+        }
+        return x1 - x0;
+    };
+    QCOMPARE(previewWidth(), 1000.0);
     typeInto(d, "Edit1", "1200");
-    QCOMPARE(d.workingValues().B, 1000.0);
-    click(d, "Button3");
     QCOMPARE(d.workingValues().B, 1200.0);
+    QCOMPARE(previewWidth(), 1200.0);
+    QVERIFY2(d.preview()->note().contains("1200 x 800"), qPrintable(d.preview()->note()));
+    QVERIFY(errors.isEmpty());
 
-    // A refused box keeps the values taken before.
+    // A value that cannot be built is named in place of a picture; the
+    // values taken before stay, and "Input Data" reports the box.
     typeInto(d, "Edit2", "abc");
+    QCOMPARE(d.preview()->section().outline.NPOINT, 0);
+    QCOMPARE(d.preview()->note(), QString("Not shown: Sec Height: 'abc' is not a valid floating point value"));
     typeInto(d, "Edit1", "900");
+    QVERIFY(errors.isEmpty());
     click(d, "Button3");
     QCOMPARE(errors, QStringList{"'abc' is not a valid floating point value"});
     QCOMPARE(d.workingValues().B, 1200.0);

@@ -59,6 +59,18 @@ TEST(CliMesh, FibersAsCsv)
     EXPECT_EQ(last, "70,-150,250,314,3,1");
 }
 
+TEST(CliMesh, CheckSectionWarningsGoToStderrAndTheMeshIsMadeAnyway)
+{
+    const std::string file = std::string(VELT_TEST_DATA_DIR) + "/bar_outside.sec";
+    for (const char* command : {"mesh ", "fibers "}) {
+        const auto r = runCli(command + file);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "warning: Bar 5 at (500.0, 300.0) lies outside the concrete.\n") << command;
+        EXPECT_FALSE(r.out.empty());
+    }
+    EXPECT_EQ(runCli("mesh " + kRect).err, "");
+}
+
 TEST(CliMesh, ErrorsAndUsage)
 {
     const struct {

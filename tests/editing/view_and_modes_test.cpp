@@ -254,3 +254,31 @@ TEST(ModelCommands, MaterialGradesAndStepCounts)
         EXPECT_EQ(m.MM_STEPS, 36);
     }
 }
+
+TEST(EditModes, EscapeEndsEveryModeAndKeepsTheSelection)
+{
+    SectionModel m = viewAt08();
+    ADD_SINGLE_REBAR(m, 0, 0, 20);
+    ADD_SINGLE_REBAR(m, 100, 0, 20);
+    EditState s;
+    // A rectangle half drawn over bar 2 selects nothing once ended.
+    startSelectRebars(s, m);
+    m.SEL.append(1);
+    mouseDown(s, m, MouseButton::Left, 0, 0);
+    mouseMove(s, m, 1000, 800);
+    const MouseResult r = endMode(s);
+    EXPECT_TRUE(r.modeChanged);
+    EXPECT_TRUE(r.repaint);
+    EXPECT_EQ(modeName(s), "None");
+    mouseUp(s, m, 1000, 800, 1000, 800);
+    EXPECT_EQ(m.NSEL(), 1);
+    // Clicks add no more bars.
+    startAddRebar(s);
+    mouseUp(s, m, 500, 400, 1000, 800);
+    EXPECT_EQ(m.NBAR(), 3);
+    endMode(s);
+    mouseDown(s, m, MouseButton::Left, 500, 400);
+    mouseUp(s, m, 500, 400, 1000, 800);
+    EXPECT_EQ(m.NBAR(), 3);
+    EXPECT_EQ(m.NSEL(), 1);
+}

@@ -47,7 +47,7 @@ void MainWindowTest::startUpCreatesEveryWindowOnce()
 
     MainWindow& main = *windows.main;
     QCOMPARE(main.objectName(), QString("TForm1"));
-    QCOMPARE(main.windowTitle(), QString("VELT Section v1.0 (2021-11-24)"));
+    QCOMPARE(main.windowTitle(), QString("Untitled.sec[*] - VELT Section v1.0 (2021-11-24)"));
     const std::pair<const char*, const char*> dialogs[] = {
         {"TForm4", "Concrete and Steel Material"},
         {"TForm5", "Display Setting"},
@@ -110,7 +110,7 @@ void MainWindowTest::toolButtonsCarryTheirCommands()
 
     QCOMPARE(f.speedButton(3)->text(), QString("Fiber Section Mesh"));
     QCOMPARE(f.speedButton(11)->text(), QString("Add Singln Point Rebar"));
-    QCOMPARE(f.window->actions.meshSection->text(), QString("Mesh Section"));
+    QCOMPARE(f.window->actions.meshSection->text(), QString("&Mesh Section"));
     QCOMPARE(f.status1(0), QString("Operation"));
     QCOMPARE(f.status1(1), QString());
     QCOMPARE(f.status2(0), QString("Mouse Point"));
@@ -336,6 +336,7 @@ void MainWindowTest::unsavedChangesAreNeverLostSilently()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("column.sec");
+    QVERIFY(QFile::copy(QString(VELT_TEST_DATA_DIR) + "/rect_400x600_4bars.sec", path));
     {
         // An untouched start closes without a question.
         Fixture f;
@@ -344,7 +345,7 @@ void MainWindowTest::unsavedChangesAreNeverLostSilently()
     }
     Fixture f;
     QSignalSpy closed(f.window.get(), &MainWindow::closed);
-    f.open("rect_400x600_4bars.sec");
+    QVERIFY(f.window->openSectionPath(path));
     QVERIFY(!f.window->isModified());
     // Meshing, zooming and selecting change nothing a file keeps.
     f.window->meshSection();
@@ -358,16 +359,10 @@ void MainWindowTest::unsavedChangesAreNeverLostSilently()
     QVERIFY(f.window->isVisible());
     QCOMPARE(closed.count(), 0);
 
-    // Yes, then a cancelled file dialog: still open.
+    // Yes: the section goes back into its own file, then the window closes.
     f.prompter->saveAnswers = {Prompter::SaveChoice::Save};
-    QVERIFY(!f.window->close());
-
-    // Yes and a file: saved, then closed.
-    f.prompter->saveAnswers = {Prompter::SaveChoice::Save};
-    f.prompter->fileToSave = path;
     QVERIFY(f.window->close());
     QCOMPARE(closed.count(), 1);
-    QVERIFY(QFile::exists(path));
 
     Fixture g;
     QVERIFY(g.window->openSectionPath(path));
@@ -375,24 +370,36 @@ void MainWindowTest::unsavedChangesAreNeverLostSilently()
     g.model().CONC_MAT[1].EC = 20000;  // the material editor's work counts too
     g.prompter->saveAnswers = {Prompter::SaveChoice::Discard};
     QVERIFY(g.window->close());
+
+    // A section without a file: Yes and a cancelled file dialog keep the
+    // window open; Yes and a file save it there.
+    Fixture h;
+    ADD_SINGLE_REBAR(h.model(), 0, 0, 25);
+    h.prompter->saveAnswers = {Prompter::SaveChoice::Save};
+    QVERIFY(!h.window->close());
+    h.prompter->saveAnswers = {Prompter::SaveChoice::Save};
+    h.prompter->fileToSave = dir.filePath("new.sec");
+    QVERIFY(h.window->close());
+    QVERIFY(QFile::exists(dir.filePath("new.sec")));
 }
 
 void MainWindowTest::newAndOpenAskToSaveFirst()
 {
     Fixture f;
     f.open("rect_400x600_4bars.sec");
-    ADD_SINGLE_REBAR(f.model(), 0, 0, 25);
-
-    // New: "clear?" No stops at once.
+    // Without changes New asks whether to clear; No stops.
     f.prompter->confirmAnswers = {false};
     f.window->newSection();
     QCOMPARE(f.prompter->questions, QStringList{"Are You Sure to clear the Section??"});
-    QCOMPARE(f.model().NBAR(), 5);
+    QCOMPARE(f.model().NBAR(), 4);
 
-    // Yes, then Cancel at the save question: nothing is cleared.
-    f.prompter->confirmAnswers = {true};
+    // With changes it asks once, whether to save them; Cancel clears nothing.
+    ADD_SINGLE_REBAR(f.model(), 0, 0, 25);
+    f.prompter->questions.clear();
     f.prompter->saveAnswers = {Prompter::SaveChoice::Cancel};
     f.window->newSection();
+    QCOMPARE(f.prompter->questions.size(), 1);
+    QVERIFY(f.prompter->questions.front().endsWith("Save it first?"));
     QCOMPARE(f.model().NBAR(), 5);
 
     // Open after a change: Cancel keeps the model and opens nothing.
@@ -401,16 +408,17 @@ void MainWindowTest::newAndOpenAskToSaveFirst()
     f.window->openSection();
     QCOMPARE(f.model().NBAR(), 5);
 
-    // Yes and Discard: cleared, and nothing left to save.
-    f.prompter->confirmAnswers = {true};
+    // No (do not save): cleared after that one question, nothing left to save.
+    f.prompter->questions.clear();
     f.prompter->saveAnswers = {Prompter::SaveChoice::Discard};
     f.window->newSection();
+    QCOMPARE(f.prompter->questions.size(), 1);
     QCOMPARE(f.model().NBAR(), 0);
     QCOMPARE(f.model().CONC_POLY.NPOINT, 0);
     QVERIFY(!f.window->isModified());
-    const int asked = f.prompter->questions.size();
+    QVERIFY(f.window->currentFile().isEmpty());
     f.window->openSection();
-    QCOMPARE(f.prompter->questions.size(), asked);
+    QCOMPARE(f.prompter->questions.size(), 1);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -27,6 +28,7 @@ public:
     std::deque<bool> confirmAnswers;
     std::deque<SaveChoice> saveAnswers;
     QString fileToOpen, fileToSave;
+    QString saveSuggestion;  // the name the last save dialog proposed
     QStringList questions, errors, notes;
 
     bool confirm(QWidget*, const QString& question) override
@@ -50,7 +52,11 @@ public:
     void error(QWidget*, const QString& message) override { errors << message; }
     void information(QWidget*, const QString& message) override { notes << message; }
     QString openFileName(QWidget*, const QString&, const QString&) override { return fileToOpen; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return fileToSave; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString& suggestion) override
+    {
+        saveSuggestion = suggestion;
+        return fileToSave;
+    }
 };
 
 // A shown main window with a scripted prompter.
@@ -87,6 +93,16 @@ struct Fixture {
     void open(const char* fixture)
     {
         QVERIFY(window->openSectionPath(QString(VELT_TEST_DATA_DIR) + "/" + fixture));
+    }
+    // Opens a copy of a fixture in `dir`, so that saving cannot touch the
+    // fixture; returns the copy's path.
+    QString openCopy(const char* fixture, const QString& dir)
+    {
+        const QString path = dir + "/" + fixture;
+        QFile::remove(path);
+        if (!QFile::copy(QString(VELT_TEST_DATA_DIR) + "/" + fixture, path) || !window->openSectionPath(path))
+            return {};
+        return path;
     }
 };
 

@@ -1,0 +1,70 @@
+// The rules every material grade must satisfy, and the editor's commands
+// that keep to them.
+
+#include <gtest/gtest.h>
+
+#include "model/material_rules.h"
+#include "model/model_commands.h"
+
+using namespace velt;
+
+TEST(MaterialRules, DefaultGradesPassAndEachBadValueIsNamed)
+{
+    const SectionModel m = FormCreate();
+    for (const TMAT& g : m.CONC_MAT)
+        EXPECT_FALSE(concreteFault(g)) << g.NAME;
+    for (const TMAT& g : m.STEEL_MAT)
+        EXPECT_FALSE(steelFault(g)) << g.NAME;
+
+    const struct {
+        double TMAT::*field;
+        double value;
+        const char* name;
+        const char* reason;
+    } concrete[] = {
+        {&TMAT::EC, 0, "EC", "must be greater than 0"},
+        {&TMAT::FC, -5, "FC", "must be greater than 0"},
+        {&TMAT::EPS_0, 0, "EPS_0", "must be greater than 0"},
+        {&TMAT::EPS_CU, -0.0035, "EPS_CU", "must be greater than 0"},
+        {&TMAT::EPS_0, 0.0035, "EPS_0", "must be below the ultimate strain eps_cu"},
+        {&TMAT::EPS_0, 0.004, "EPS_0", "must be below the ultimate strain eps_cu"},
+    };
+    for (const auto& c : concrete) {
+        TMAT g = m.CONC_MAT[1];
+        g.*c.field = c.value;
+        const auto fault = concreteFault(g);
+        ASSERT_TRUE(fault) << c.name << " = " << c.value;
+        EXPECT_EQ(fault->field, c.name);
+        EXPECT_EQ(fault->reason, c.reason);
+    }
+    TMAT s = m.STEEL_MAT[1];
+    s.ES = 0;
+    ASSERT_TRUE(steelFault(s));
+    EXPECT_EQ(steelFault(s)->field, "ES");
+    s = m.STEEL_MAT[1];
+    s.FY = -460;
+    EXPECT_EQ(steelFault(s)->field, "FY");
+}
+
+TEST(MaterialRules, ModifyChangesNothingUnlessEveryValueIsSound)
+{
+    SectionModel m = FormCreate();
+    const TMAT before = m.CONC_MAT[2];
+    try {
+        modifyConcreteGrade(m, 2, {20000, -5, 0.002, 0.0035});
+        ADD_FAILURE() << "fc = -5 was accepted";
+    } catch (const MaterialError& e) {
+        EXPECT_EQ(e.fault().field, "FC");
+        EXPECT_STREQ(e.what(), "FC of grade C25 must be greater than 0.");
+    }
+    EXPECT_EQ(m.CONC_MAT[2].EC, before.EC);
+    EXPECT_EQ(m.CONC_MAT[2].FC, before.FC);
+    EXPECT_THROW(modifySteelGrade(m, 1, {0, 500}), MaterialError);
+    EXPECT_EQ(m.STEEL_MAT[1].ES, 200000);
+    EXPECT_EQ(m.STEEL_MAT[1].FY, 460);
+
+    modifyConcreteGrade(m, 2, {20000, 12, 0.002, 0.0035});
+    EXPECT_EQ(m.CONC_MAT[2].EC, 20000);
+    modifySteelGrade(m, 1, {205000, 500});
+    EXPECT_NEAR(m.STEEL_MAT[1].FY1, 434.78, 0.005);
+}
