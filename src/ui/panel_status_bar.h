@@ -19,7 +19,7 @@ public:
     struct Panel {
         QString text;    // initial text
         int width = 0;   // designed width in pixels; 0: the panel takes the remaining width
-        QString widest;  // the longest text the panel will show, if longer than `text`
+        QString widest = {};  // the longest text the panel will show, if longer than `text`
     };
     // A panel is never narrower than its texts need in the bar's font, so
     // that a count or a note is never cut off.
