@@ -47,6 +47,7 @@ void report(benchmark::State& state, int fibers, const SolveCounts& total)
     state.counters["solves"] = static_cast<double>(total.solves) / runs;
     state.counters["passes"] = static_cast<double>(total.passes) / runs;
     state.counters["unconverged"] = static_cast<double>(total.unconverged) / runs;
+    state.counters["searched"] = static_cast<double>(total.searched) / runs;
     if (total.passes > 0)
         state.counters["time/pass"] = benchmark::Counter(static_cast<double>(total.passes),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -127,7 +128,9 @@ void BM_Solve(benchmark::State& state)
 BENCHMARK(BM_Solve)->Arg(20)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // Runs a command on the column at the benchmark's mesh size, each run with
-// the results and solver state of the last, as a window would.
+// the results and solver state of the last, as a window would. The commands
+// spread their solves over the cores, so they are timed by the clock on the
+// wall.
 template <class Command>
 void runCommand(benchmark::State& state, Command&& command)
 {
@@ -146,14 +149,14 @@ void BM_PmCurve(benchmark::State& state)
     const double ANG = static_cast<double>(state.range(1));
     runCommand(state, [&](SectionModel& m, AnalysisResults& r, SolverState& st) { runPmAnalysis(m, r, st, ANG); });
 }
-BENCHMARK(BM_PmCurve)->Args({20, 0})->Args({20, 30})->Args({10, 0})->Args({10, 30})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PmCurve)->Args({20, 0})->Args({20, 30})->Args({10, 0})->Args({10, 30})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The Myy-Mzz contour with 24 steps at the window's default 1000 kN.
 void BM_MmCurve(benchmark::State& state)
 {
     runCommand(state, [](SectionModel& m, AnalysisResults& r, SolverState& st) { runMmAnalysis(m, r, st, "1000"); });
 }
-BENCHMARK(BM_MmCurve)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MmCurve)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The M-Phi curve with the window's defaults: 1000 kN, 0.0035, 20 steps.
 void BM_MphiCurve(benchmark::State& state)
@@ -161,14 +164,14 @@ void BM_MphiCurve(benchmark::State& state)
     const MphiInput in{MphiAxis::AboutX, false, 1000, 0.0035, 20};
     runCommand(state, [&](SectionModel& m, AnalysisResults& r, SolverState& st) { runMphiAnalysis(m, r, st, in); });
 }
-BENCHMARK(BM_MphiCurve)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MphiCurve)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The six P-M curves of the surface, 30 steps each.
 void BM_PmmSurface(benchmark::State& state)
 {
     runCommand(state, [](SectionModel& m, AnalysisResults& r, SolverState& st) { runPmmSurface(m, r, st); });
 }
-BENCHMARK(BM_PmmSurface)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PmmSurface)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Check Member on 1000 combinations from heavy tension to near the squash
 // load, with moments of both signs about both axes, and the default minimums.
@@ -189,7 +192,7 @@ void BM_CheckMember1000(benchmark::State& state)
         checkMember(m, st, CheckMinimums{});
     report(state, m.NFIB(), st.counts);
 }
-BENCHMARK(BM_CheckMember1000)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckMember1000)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

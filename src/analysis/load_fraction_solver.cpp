@@ -157,6 +157,10 @@ std::optional<Vec3> newtonStep(const matrx2& tangent, const matrx2& elastic, dou
 // Passes after which the iteration gives way to the bracketed search: a
 // solve that converges at all does so in far fewer.
 constexpr int kIterationPasses = 60;
+// Passes in a row that do not halve the residual before the iteration counts
+// as stalled: flat stretches are crossed in a few, a search costs hundreds
+// of sweeps.
+constexpr int kStalledPasses = 20;
 // Halvings of a Newton step that does not reduce the residual before the
 // pass falls back to the elastic step.
 // The damping of the Newton step: the smallest share of the elastic
@@ -178,9 +182,18 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
 
     st.LL = D;
     st.KK = fs.stiffness();
+    // The first plane is the elastic one of a point of the line: for a line
+    // at a fixed axial force, the point whose moment is half the section's
+    // moment scale in the line's direction, so that the plane starts bent as
+    // a limit state is rather than near the flat vertex of uniform
+    // compression.
+    double start = 1;
+    const double Dm = std::hypot(D[2], D[3]);
+    if ((B[1] != 0 || B[2] != 0 || B[3] != 0) && Dm > 0)
+        start = 0.5 * std::hypot(fs.momentScaleX() * D[2] / Dm, fs.momentScaleY() * D[3] / Dm) / Dm;
     Vec3 elastic = B;
     for (int i = 1; i <= 3; ++i)
-        elastic[i] += D[i];
+        elastic[i] += start * D[i];
     GAUSSJ(st.KK, 3, elastic);  // KK becomes the inverse stiffness
 
     const Vec3 KD = times(st.KK, D);
@@ -280,12 +293,12 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
             next = evaluate(x);
         }
         // Flat stretches of the resistance surface (every fiber near a
-        // vertex has yielded) give the iteration nothing to steer by: when
-        // five passes in a row gain less than half, the search takes over.
+        // vertex has yielded) give the iteration nothing to steer by: when it
+        // stalls, the search takes over.
         stalled = next->size > 0.5 * at.size ? stalled + 1 : 0;
         at = *next;
         keep(at);
-        if (stalled >= 5)
+        if (stalled >= kStalledPasses)
             break;
     }
     if (at.size <= SOLVER_TOLERANCE && at.mu > 0) {

@@ -1,8 +1,10 @@
 #include "analysis/mphi_curve.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "analysis/bracketed_root.h"
 #include "analysis/parallel_solves.h"
 #include "analysis/step_count.h"
 #include "model/errors.h"
@@ -39,6 +41,62 @@ MphiInput mphiInput(MphiAxis axis, bool negative, std::string_view axialText, st
     return in;
 }
 
+namespace {
+
+struct CurvatureStep {
+    Vec3 plane{}, forces{};
+};
+
+// The state of a step: the plane whose largest control strain is `eps`,
+// curved about the axis normal to (ux, uy) with the compression towards it,
+// ε = eps − κ·(u_max − u) with u = ux·X + uy·Y, that carries the axial force
+// P (N). Along κ every strain falls, so the axial force falls too, from that
+// of uniform compression at eps (κ = 0) towards the tension capacity: a
+// bracketed search in κ finds it. Nothing when P lies outside that range.
+std::optional<CurvatureStep> curvatureStep(const FiberSection& fs, SolverState& st, double ux, double uy, double eps,
+                                           double P)
+{
+    ++st.counts.solves;
+    st.converged = false;
+    const StrainExtremes u = fs.controlExtremes(vec3(0, ux, uy), true);
+    const double depth = u.max - u.min;
+    struct Point {
+        double x = 0, f = 0;  // κ and N − P
+        Vec3 plane{}, forces{};
+    };
+    auto at = [&](double kappa) {
+        ++st.counts.passes;
+        Point p{kappa};
+        p.plane = vec3(eps - kappa * u.max, kappa * ux, kappa * uy);
+        p.forces = fs.sectionForces(p.plane);
+        p.f = p.forces[1] - P;
+        return p;
+    };
+    const Point flat = at(0);
+    if (!(flat.f > 0))
+        return std::nullopt;
+    // Widening until the axial force falls below P; forty doublings take
+    // every fiber below the top far past yield.
+    Point curved = at(eps / depth);
+    for (int k = 0; curved.f > 0 && k < 40; ++k)
+        curved = at(curved.x * 2);
+    if (curved.f > 0)
+        return std::nullopt;
+    const double tolerance = 0.1 * SOLVER_TOLERANCE * fs.axialScale();
+    const Point root = illinois(at, flat, curved, 200, [&](const Point& p) { return std::fabs(p.f) <= tolerance; });
+    st.fiberPlane = st.controlPlane = st.ABC = root.plane;
+    st.SS = root.forces;
+    st.solved = true;
+    if (std::fabs(root.f) > tolerance) {
+        ++st.counts.unconverged;
+        return std::nullopt;
+    }
+    st.converged = true;
+    return CurvatureStep{root.plane, root.forces};
+}
+
+}  // namespace
+
 void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, SolverState& state,
                        const MphiInput& input, AnalysisResults& results, const FeedbackSpan& feedback)
 {
@@ -65,19 +123,15 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     forEachSolve(nstep, state, feedback, [&](int index, SolverState& own) {
         const int i = index + 1;
         const std::size_t k = static_cast<std::size_t>(i);
-        const double eps = i * input.epsMax / nstep;
-        // With monotonic laws no plane whose largest strain is eps carries
-        // more compression than the uniform one.
-        if (P >= fibers.sectionForces(vec3(eps, 0, 0))[1] || P <= fibers.tensionCapacity()[1]) {
+        const std::optional<CurvatureStep> step =
+            curvatureStep(fibers, own, cx * sign, cy * sign, i * input.epsMax / nstep, P);
+        if (!step) {
             ok[k] = 0;
             return;
         }
-        const double mu = solveLimitState(fibers, own, LimitRule::LargestStrain, eps, vec3(P, 0, 0),
-                                          vec3(0, 1000000 * cx * sign, 1000000 * cy * sign));
-        const StrainExtremes e = fibers.controlExtremes(own.fiberPlane, true);
-        M[k] = std::fabs(mu);
+        const StrainExtremes e = fibers.controlExtremes(step->plane, true);
+        M[k] = std::fabs(step->forces[2] * cx + step->forces[3] * cy) / 1000000;
         PHI[k] = std::fabs(e.min - e.max) / (depth / 1000);
-        ok[k] = own.converged ? 1 : 0;
     });
     results.MPHI_M = std::move(M);
     results.MPHI_PHI = std::move(PHI);

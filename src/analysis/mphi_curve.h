@@ -45,16 +45,19 @@ MphiInput mphiInput(MphiAxis axis, bool negative, std::string_view axialText, st
 
 // The curve: MPHI_M (kNm, ≥ 0), MPHI_PHI (1/m, ≥ 0) and MPHI_OK at
 // 0 … NSTEP, with point 0 at the origin, plus MPHI_SANG and the
-// control-point extents. Step i is the state whose largest control strain is
-// i·εmax/NSTEP, that carries the axial force, with its moment about the
-// chosen axis; the curvature is the difference of the extreme control
-// strains of that same state over the extent of the control points. A step
-// whose strain cannot carry the axial force (even uniform compression at
-// that strain carries less; or a tension beyond the tension capacity) has no
-// state: it is marked as not computed with zero values. The solver works on
-// its own state. All or nothing. Throws AnalysisError for NSTEP outside
-// MIN_MPHI_STEPS … MAX_MPHI_STEPS, a section without control points or
-// without extent in the bending direction, and solver failures.
+// control-point extents. Step i is the plane whose largest control strain is
+// i·εmax/NSTEP, curved about the chosen axis (the compressed side by the
+// sign), that carries the axial force; its moment is the one about that
+// axis, its curvature the difference of the plane's extreme control strains
+// over the extent of the control points. Holding the curvature's direction
+// rather than the moment's keeps each step one well-defined state even where
+// every fiber has yielded and many tilted planes would carry the same
+// forces. A step whose strain cannot carry the axial force (even uniform
+// compression at that strain carries less; or a tension beyond the tension
+// capacity) has no state: it is marked as not computed with zero values.
+// The solver works on its own state. All or nothing. Throws AnalysisError for
+// NSTEP outside MIN_MPHI_STEPS … MAX_MPHI_STEPS, a section without control
+// points or without extent in the bending direction.
 void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, SolverState& state,
                        const MphiInput& input, AnalysisResults& results, const FeedbackSpan& feedback = {});
 

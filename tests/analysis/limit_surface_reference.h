@@ -132,18 +132,22 @@ public:
     {
         const double P = PkN * 1000, dx = std::sin(theta), dy = std::cos(theta);
         auto cross = [&](const Forces& f) { return f.MX * dy - f.MY * dx; };
-        constexpr int kScan = 72;
+        // Fine enough to part two states close together near the squash
+        // load; offset so that no root of a symmetric section falls on a
+        // scan point.
+        constexpr int kScan = 360;
+        constexpr double kOffset = 0.0123;
         std::optional<Forces> prev;
         double prevPsi = 0;
         std::vector<double> found;
         for (int k = 0; k <= kScan; ++k) {
-            const double psi = 2 * kPi * k / kScan;
+            const double psi = kOffset + 2 * kPi * k / kScan;
             const std::optional<Forces> f = atAxialForce(P, psi);
             if (f && prev && (cross(*prev) <= 0) != (cross(*f) <= 0) && f->MX * dx + f->MY * dy > 0) {
                 double lo = prevPsi, hi = psi;
                 const bool loNegative = cross(*prev) <= 0;
                 Forces g = *f;
-                for (int i = 0; i < 50; ++i) {
+                for (int i = 0; i < 40; ++i) {
                     const double mid = (lo + hi) / 2;
                     const std::optional<Forces> h = atAxialForce(P, mid);
                     if (!h)

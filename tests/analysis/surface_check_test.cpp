@@ -1,0 +1,202 @@
+// Every capacity the analyses give, checked against the independent search
+// of limit_surface_reference.h on sections the builders make: hollow,
+// unsymmetric, circular, steel-only and composite ones. Each curve point must
+// lie on the resistance surface within 0.3 % of the curve's largest moment,
+// each load fraction within 0.3 %, and every solve must have converged. The
+// worst deviation of each case is printed, so that a change in accuracy shows
+// in the log before it fails a test.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/load_fraction_solver.h"
+#include "analysis/mm_curve.h"
+#include "analysis/mphi_curve.h"
+#include "analysis/pm_curve.h"
+#include "io/sec_file.h"
+#include "limit_surface_reference.h"
+#include "mesh/fiber_mesh.h"
+
+namespace velt {
+namespace {
+
+constexpr double kTolerance = 0.003;
+
+struct Case {
+    const char* file;
+    int concrete;  // grade: 3 C30, 5 C40
+    bool symmetricAboutY;  // the M-Phi reference bends about X only then
+};
+
+// Meshed at 40 mm: fine enough to have the shapes' features, coarse enough
+// for the slow reference.
+const Case kCases[] = {
+    {"surface_hollow_box.sec", 3, true},
+    {"surface_t_section.sec", 5, true},
+    {"surface_angle.sec", 3, false},
+    {"surface_circle.sec", 3, true},
+    {"surface_steel_i.sec", 1, true},
+    {"surface_steel_t.sec", 1, true},
+    {"surface_steel_tube.sec", 1, true},
+    {"surface_encased_i_off_centre.sec", 5, false},
+    {"surface_cft.sec", 5, true},
+};
+
+SectionModel meshed(const Case& c)
+{
+    SectionModel m = FormCreate();
+    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + c.file, 1000, 800);
+    meshSection(m, "40", MeshGrades{c.concrete, 1, 1}, 1000, 800);
+    return m;
+}
+
+class SurfaceCheck : public ::testing::TestWithParam<Case> {
+protected:
+    SectionModel m = meshed(GetParam());
+    reference::Section ref{m};
+    AnalysisResults r;
+    SolverState st;
+
+    // How far the point (P kN, moment M kNm in the direction θ) lies from
+    // the surface, as a share of `scale`; the reference's state nearest it.
+    double offSurface(double P, double theta, double M, double scale)
+    {
+        const std::optional<double> m = ref.nearestMoment(P, theta, M);
+        if (!m) {
+            ADD_FAILURE() << "no limit state at P " << P << " in direction " << theta;
+            return 1;
+        }
+        return std::fabs(M - *m) / scale;
+    }
+
+    void report(const char* what, double worst)
+    {
+        std::printf("[ surface ] %-34s %-16s worst %.4f %%\n", GetParam().file, what, 100 * worst);
+    }
+};
+
+TEST_P(SurfaceCheck, PmCurvesLieOnTheSurface)
+{
+    m.PM_STEPS = 5;
+    double worst = 0;
+    for (const double ANG : {0.0, -45.0, -90.0, 150.0}) {
+        SCOPED_TRACE(ANG);
+        const SolveCounts counts = runPmAnalysis(m, r, st, ANG);
+        EXPECT_EQ(counts.unconverged, 0);
+        double largest = 0;
+        for (int k = 1; k <= r.pmPointCount(); ++k)
+            largest = std::max(largest, std::fabs(r.PM_M[k]));
+        // The tension end: every steel fiber yielded in tension.
+        double MX = 0, MY = 0;
+        for (const TFIB& f : m.FIBS)
+            if (f.TY != FIB_CONCRETE) {
+                MX -= f.FY1 * f.AREA * f.X / 1e6;
+                MY -= f.FY1 * f.AREA * f.Y / 1e6;
+            }
+        EXPECT_NEAR(r.PM_MX[1], MX, 1e-9 * largest);
+        EXPECT_NEAR(r.PM_MY[1], MY, 1e-9 * largest);
+        for (int k = 2; k < r.pmPointCount(); ++k) {
+            ASSERT_EQ(r.PM_OK[k], 1) << k;
+            const double M = std::hypot(r.PM_MX[k], r.PM_MY[k]);
+            if (M < 1e-6 * largest)
+                continue;  // pure compression: no direction to look along
+            const double off = offSurface(r.PM_P[k], std::atan2(r.PM_MX[k], r.PM_MY[k]), M, largest);
+            EXPECT_LT(off, kTolerance) << "point " << k << " P " << r.PM_P[k] << " M " << M;
+            worst = std::max(worst, off);
+        }
+    }
+    report("P-M", worst);
+}
+
+TEST_P(SurfaceCheck, MyyMzzContoursLieOnTheSurface)
+{
+    m.MM_STEPS = 8;
+    CALC_NMAX(m, r);
+    double worst = 0;
+    for (const double P : {0.0, 0.6 * r.NMAX}) {
+        SCOPED_TRACE(P);
+        const SolveCounts counts = runMmAnalysis(m, r, st, std::to_string(P));
+        EXPECT_EQ(counts.unconverged, 0);
+        double largest = 0;
+        for (int i = 0; i <= r.mmLastIndex(); ++i)
+            largest = std::max(largest, std::hypot(r.MM_MX[i], r.MM_MY[i]));
+        for (int i = 0; i <= r.mmLastIndex(); ++i) {
+            ASSERT_EQ(r.MM_OK[i], 1) << i;
+            const double M = std::hypot(r.MM_MX[i], r.MM_MY[i]);
+            // Each point keeps the axial force and its direction exactly.
+            const double theta = mmDirectionAngle(i, 8) * reference::kPi / 180;
+            EXPECT_NEAR(r.MM_MX[i] * std::cos(theta) - r.MM_MY[i] * std::sin(theta), 0, 1e-9 * largest);
+            const double off = offSurface(P, theta, M, largest);
+            EXPECT_LT(off, kTolerance) << "point " << i;
+            worst = std::max(worst, off);
+        }
+    }
+    report("Myy-Mzz", worst);
+}
+
+TEST_P(SurfaceCheck, LoadFractionsNearPureBending)
+{
+    CALC_NMAX(m, r);
+    const FiberSection fs(m);
+    double worst = 0;
+    // Loads of little axial force in several directions, where an axial
+    // force left free by the convergence test would add bending capacity.
+    const double loads[][3] = {{0, 1000, 0}, {0, 0, -900}, {0, 500, -500}, {0.02 * r.NMAX, -300, 200},
+                               {-0.02 * r.NMAX, 100, 400}};
+    for (const auto& L : loads) {
+        const double lf = CALC_LOAD_FRACTION_TYPE1(fs, st, sectionTypeOf(m), L[0], L[1], L[2], 0, 0, 0);
+        ASSERT_TRUE(st.converged) << L[0] << " " << L[1] << " " << L[2];
+        // The state carries the load's own axial force, to a millionth of
+        // the range.
+        EXPECT_NEAR(st.SS[1] / 1000, lf * L[0], 2e-6 * (r.NMAX - r.NMIN));
+        const double M = std::hypot(L[1], L[2]);
+        const std::optional<double> m = ref.nearestMoment(lf * L[0], std::atan2(L[1], L[2]), lf * M);
+        ASSERT_TRUE(m);
+        // λ·M on the surface at λ·P: the load fraction within the same share.
+        const double off = std::fabs(lf * M - *m) / *m;
+        EXPECT_LT(off, kTolerance) << L[0] << " " << L[1] << " " << L[2];
+        worst = std::max(worst, off);
+    }
+    report("load fractions", worst);
+}
+
+TEST_P(SurfaceCheck, MomentCurvatureAboutX)
+{
+    if (!GetParam().symmetricAboutY)
+        GTEST_SKIP() << "the reference bends about X only for sections symmetric about Y";
+    CALC_NMAX(m, r);
+    double worst = 0;
+    for (const double P : {0.0, 0.3 * r.NMAX}) {
+        MphiInput in;
+        in.P = P;
+        in.epsMax = m.CONC_POLY.NPOINT > 0 ? 0.0035 : 0.02;
+        in.NSTEP = 4;
+        const SolveCounts counts = runMphiAnalysis(m, r, st, in);
+        EXPECT_EQ(counts.unconverged, 0);
+        const double largest = *std::max_element(r.MPHI_M.begin(), r.MPHI_M.end());
+        for (int i = 1; i <= in.NSTEP; ++i) {
+            const auto step = ref.curvatureStep(P, i * in.epsMax / in.NSTEP);
+            ASSERT_TRUE(step);
+            ASSERT_EQ(r.MPHI_OK[i], 1) << i;
+            EXPECT_NEAR(r.MPHI_M[i], step->first, kTolerance * largest) << "P " << P << " step " << i;
+            EXPECT_NEAR(r.MPHI_PHI[i], step->second, kTolerance * step->second) << "P " << P << " step " << i;
+            worst = std::max(worst, std::fabs(r.MPHI_M[i] - step->first) / largest);
+        }
+    }
+    report("M-Phi", worst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, SurfaceCheck, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.file;
+    name = name.substr(8, name.size() - 12);  // "surface_" … ".sec"
+    name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+    return name;
+});
+
+}  // namespace
+}  // namespace velt
