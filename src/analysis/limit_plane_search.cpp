@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace velt {
 
@@ -169,56 +170,75 @@ Vec3 sectionScales(const FiberSection& fs)
     return vec3(std::max(fs.axialScale(), tiny), std::max(fs.momentScaleX(), tiny), std::max(fs.momentScaleY(), tiny));
 }
 
-// The state on the line B + μ·D of `s` (set up with its normals), searched
-// near `hint` first and then, with `scanAll`, over every direction.
+// The state of a point of the search if its forces lie on the line within
+// the solver tolerance, with μ > 0.
+std::optional<FoundPlane> onLine(const Search& s, const Vec3& ds, const Search::Point& p)
+{
+    const double mu = dot(p.V, ds) / dot(ds, ds);
+    if (!(mu > 0))
+        return std::nullopt;
+    for (int i = 1; i <= 3; ++i)
+        if (std::fabs(mu * ds[i] - p.V[i]) > SOLVER_TOLERANCE)
+            return std::nullopt;
+    return FoundPlane{p.plane, mu, 0};
+}
+
+bool bracketed(const Search& s, const Search::Point& a, const Search::Point& b)
+{
+    return (a.f < 0) != (b.f < 0) && (dot(a.V, s.d) > 0 || dot(b.V, s.d) > 0);
+}
+
+Vec3 scaledDirection(const Search& s, const Vec3& D)
+{
+    return vec3(D[1] / s.scale[1], D[2] / s.scale[2], D[3] / s.scale[3]);
+}
+
+// Every state on the line B + μ·D (μ > 0) of `s` (set up with its normals),
+// by a scan of all directions.
+std::vector<FoundPlane> allOnLine(Search& s, const Vec3& D)
+{
+    const Vec3 ds = scaledDirection(s, D);
+    std::vector<FoundPlane> found;
+    std::optional<Search::Point> previous;
+    for (int k = 0; k <= kDirectionScan; ++k) {
+        const std::optional<Search::Point> p = s.atDirection(2 * kPi * k / kDirectionScan);
+        if (p && previous && bracketed(s, *previous, *p))
+            if (const std::optional<Search::Point> r = s.refineDirection(*previous, *p))
+                if (const std::optional<FoundPlane> f = onLine(s, ds, *r))
+                    found.push_back(*f);
+        previous = p;
+    }
+    return found;
+}
+
+// The state on the line B + μ·D of `s`, searched near `hint` first and
+// then, with `scanAll`, over every direction (the largest μ of several).
 std::optional<FoundPlane> searchLine(Search& s, const Vec3& D, std::optional<double> hint, bool scanAll)
 {
-    Vec3 ds{};
-    for (int i = 1; i <= 3; ++i)
-        ds[i] = D[i] / s.scale[i];
-    auto accept = [&](const Search::Point& p) -> std::optional<FoundPlane> {
-        const double mu = dot(p.V, ds) / dot(ds, ds);
-        if (!(mu > 0))
-            return std::nullopt;
-        for (int i = 1; i <= 3; ++i)
-            if (std::fabs(mu * ds[i] - p.V[i]) > SOLVER_TOLERANCE)
-                return std::nullopt;
-        return FoundPlane{p.plane, mu, 0};
-    };
-    auto bracketed = [&](const Search::Point& a, const Search::Point& b) {
-        return (a.f < 0) != (b.f < 0) && (dot(a.V, s.d) > 0 || dot(b.V, s.d) > 0);
-    };
-
-    std::optional<FoundPlane> best;
+    const Vec3 ds = scaledDirection(s, D);
     // Near the hint first: widening steps either side until the condition
     // changes sign.
     if (hint) {
         if (const std::optional<Search::Point> h = s.atDirection(*hint)) {
-            if (const std::optional<FoundPlane> f = accept(*h))
+            if (const std::optional<FoundPlane> f = onLine(s, ds, *h))
                 return f;
-            for (double step = 0.02; step <= kPi && !best; step *= 2) {
+            for (double step = 0.02; step <= kPi; step *= 2) {
                 for (const double sense : {1.0, -1.0}) {
                     const std::optional<Search::Point> q = s.atDirection(*hint + sense * step);
-                    if (q && bracketed(*h, *q))
+                    if (q && bracketed(s, *h, *q))
                         if (const std::optional<Search::Point> p = s.refineDirection(*h, *q))
-                            if ((best = accept(*p)))
-                                break;
+                            if (const std::optional<FoundPlane> f = onLine(s, ds, *p))
+                                return f;
                 }
             }
         }
     }
-    // Every direction: the root with the largest multiplier.
-    if (!best && scanAll) {
-        std::optional<Search::Point> previous;
-        for (int k = 0; k <= kDirectionScan; ++k) {
-            const std::optional<Search::Point> p = s.atDirection(2 * kPi * k / kDirectionScan);
-            if (p && previous && bracketed(*previous, *p))
-                if (const std::optional<Search::Point> r = s.refineDirection(*previous, *p))
-                    if (const std::optional<FoundPlane> f = accept(*r); f && (!best || f->mu > best->mu))
-                        best = f;
-            previous = p;
-        }
-    }
+    if (!scanAll)
+        return std::nullopt;
+    std::optional<FoundPlane> best;
+    for (const FoundPlane& f : allOnLine(s, D))
+        if (!best || f.mu > best->mu)
+            best = f;
     return best;
 }
 
@@ -273,48 +293,50 @@ std::optional<FoundPlane> searchAxialLoad(const FiberSection& fs, LimitRule rule
 }
 
 // A ray with both an axial and a moment part: through slices at fixed
-// axial forces. At the axial force P0 the moment capacity in the ray's
-// moment direction gives the multiplier μ(P0) of the moment part; the ray
-// meets the surface where μ(P0) = P0 / P_ray, between 0 (where μ exceeds it)
-// and the squash load or tension capacity (where no moment is left).
+// axial forces. At the axial force P0 the ray's point has the moment
+// multiplier λ = P0 / P_ray; it lies inside the section's resistance when
+// the half-line beyond it, in the ray's moment direction, leaves the
+// contour of P0 an odd number of times (near the squash load of an
+// unsymmetric section the contour need not enclose the origin, so the
+// nearest crossing is not always the last). A bisection in P0 between the
+// origin (inside) and the squash load or tension capacity (outside) finds
+// where the ray leaves the resistance, and the crossing there is its state.
 std::optional<FoundPlane> searchRayBySlices(const FiberSection& fs, LimitRule rule, double strain, const Vec3& D,
-                                            std::optional<double> hint, long long& sweeps)
+                                            long long& sweeps)
 {
     const Vec3 moment = vec3(0, D[2], D[3]);
-    const double end = D[1] > 0 ? fs.squashLoad() : fs.tensionCapacity()[1];
-    struct Slice {
-        double x = 0, f = 0;  // P0 and μ(P0) − P0 / P_ray
-        std::optional<FoundPlane> state;
-    };
-    auto slice = [&](double P0) {
-        Search s = lineSearch(fs, rule, strain, vec3(P0, 0, 0), moment);
-        Slice r{P0, 0, searchLine(s, moment, hint, true)};
-        sweeps += s.sweeps;
-        if (r.state)
-            hint = limitPlaneDirection(r.state->plane);
-        r.f = (r.state ? r.state->mu : 0) - P0 / D[1];
-        return r;
-    };
     const Vec3 scale = sectionScales(fs);
-    auto onRay = [&](const Slice& q) {
-        if (!q.state)
-            return false;
-        const Vec3 S = fs.sectionForces(q.state->plane);
+    auto crossings = [&](double P0) {
+        Search s = lineSearch(fs, rule, strain, vec3(P0, 0, 0), moment);
+        std::vector<FoundPlane> found = allOnLine(s, moment);
+        sweeps += s.sweeps;
+        return found;
+    };
+    auto onRay = [&](const FoundPlane& f) {
+        const Vec3 S = fs.sectionForces(f.plane);
         const double mu = S[1] / D[1];
         for (int i = 1; i <= 3; ++i)
             if (std::fabs(mu * D[i] - S[i]) > SOLVER_TOLERANCE * scale[i])
                 return false;
         return true;
     };
-    const Slice a = slice(0), b = slice(end * (1 - 1e-9));
-    if ((a.f < 0) == (b.f < 0))
-        return std::nullopt;
-    const Slice best = illinois(slice, a, b, kDirectionSteps, onRay);
-    if (!onRay(best))
-        return std::nullopt;
-    FoundPlane found = *best.state;
-    found.mu = best.x / D[1];
-    return found;
+    double inside = 0;
+    double outside = (D[1] > 0 ? fs.squashLoad() : fs.tensionCapacity()[1]) * (1 - 1e-9);
+    for (int k = 0; k < kDepthSteps; ++k) {
+        const double P0 = (inside + outside) / 2, lambda = P0 / D[1];
+        const std::vector<FoundPlane> found = crossings(P0);
+        int beyond = 0;
+        for (const FoundPlane& f : found) {
+            beyond += f.mu > lambda ? 1 : 0;
+            if (onRay(f)) {
+                FoundPlane state = f;
+                state.mu = lambda;
+                return state;
+            }
+        }
+        (beyond % 2 == 1 ? inside : outside) = P0;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -334,7 +356,7 @@ std::optional<FoundPlane> searchLimitPlane(const FiberSection& fs, LimitRule rul
     std::optional<FoundPlane> found = searchLine(s, D, hint, atFixedAxialForce);
     long long sweeps = s.sweeps;
     if (!found && !atFixedAxialForce && origin)
-        found = searchRayBySlices(fs, rule, strain, D, hint, sweeps);
+        found = searchRayBySlices(fs, rule, strain, D, sweeps);
     if (found)
         found->passes = sweeps;
     return found;
