@@ -36,11 +36,12 @@ Vec3 times(const matrx2& K, const Vec3& v)
 
 double dot(const Vec3& a, const Vec3& b) { return a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
 
+bool finite(const Vec3& v) { return std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]); }
+
 void checkFinite(const Vec3& v, const char* what)
 {
-    for (int i = 1; i <= 3; ++i)
-        if (!std::isfinite(v[i]))
-            throw AnalysisError(what);
+    if (!finite(v))
+        throw AnalysisError(what);
 }
 
 // The factor that scales a plane onto the limit state. A factor that has no
@@ -161,6 +162,10 @@ constexpr int kIterationPasses = 60;
 // as stalled: flat stretches are crossed in a few, a search costs hundreds
 // of sweeps.
 constexpr int kStalledPasses = 20;
+// Passes in a row on a flat stretch before the search takes over, and the
+// largest trust radius, in limiting strains.
+constexpr int kFlatPasses = 10;
+constexpr double kMaxRadius = 64;
 // Halvings of a Newton step that does not reduce the residual before the
 // pass falls back to the elastic step.
 // The damping of the Newton step: the smallest share of the elastic
@@ -213,28 +218,34 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
         Vec3 plane{}, forces{}, residual{};
         matrx2 tangent{};
         double mu = 0, size = 0;
+        bool valid = false, carries = true;
     };
+    // A plane the iteration cannot use (it ran off to no finite value, or no
+    // fiber carries force there) is marked invalid; only the first one is an
+    // error.
     auto evaluate = [&](Vec3 x) {
         ++st.counts.passes;
         State e;
         const double s = scale(x);
         for (int i = 1; i <= 3; ++i)
             e.plane[i] = x[i] * s;
-        checkFinite(e.plane, "The strain-plane iteration diverged (a non-finite value was reached).");
+        if (!finite(e.plane))
+            return e;
         e.forces = fs.sectionForces(e.plane, e.tangent);
-        if (e.forces[1] == 0 && e.forces[2] == 0 && e.forces[3] == 0)
-            throw AnalysisError("No fiber carries force at the limiting strain state (zero section forces).");
+        if (e.forces[1] == 0 && e.forces[2] == 0 && e.forces[3] == 0) {
+            e.carries = false;
+            return e;
+        }
         // The multiplier whose line point is nearest the forces in the
         // metric of the inverse stiffness, and what is left over.
         Vec3 SB = e.forces;
         for (int i = 1; i <= 3; ++i)
             SB[i] -= B[i];
         e.mu = dot(KD, SB) / DKD;
-        if (!std::isfinite(e.mu))
-            throw AnalysisError("The strain-plane iteration diverged (a non-finite value was reached).");
         for (int i = 1; i <= 3; ++i)
             e.residual[i] = B[i] + e.mu * D[i] - e.forces[i];
         e.size = scaledResidual(fs, e.residual);
+        e.valid = std::isfinite(e.mu) && std::isfinite(e.size);
         return e;
     };
     auto keep = [&](const State& e) {
@@ -244,7 +255,12 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
     };
 
     State at = evaluate(elastic);
+    if (!at.carries)
+        throw AnalysisError("No fiber carries force at the limiting strain state (zero section forces).");
+    if (!at.valid)
+        throw AnalysisError("The load vector is too large to solve.");
     keep(at);
+    int flat = 0;
     int stalled = 0;
     double damping = kMinDamping;
     double radius = strain;
@@ -277,11 +293,11 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
             // change at all: the undamped step is taken across such a flat
             // stretch rather than refused.
             const bool sameSide = trial.mu > 0 || !(at.mu > 0);
-            if (sameSide && (trial.size < at.size || (beta == damping && trial.size == at.size))) {
+            if (trial.valid && sameSide && (trial.size < at.size || (beta == damping && trial.size == at.size))) {
                 next = trial;
                 damping = std::max(kMinDamping, beta / kDampingFactor);
                 if (length < 1)
-                    radius *= 4;
+                    radius = std::min(4 * radius, kMaxRadius * strain);
             }
         }
         if (!next) {
@@ -291,14 +307,19 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
             for (int i = 1; i <= 3; ++i)
                 x[i] += step[i];
             next = evaluate(x);
+            if (!next->valid)
+                break;
         }
         // Flat stretches of the resistance surface (every fiber near a
         // vertex has yielded) give the iteration nothing to steer by: when it
         // stalls, the search takes over.
         stalled = next->size > 0.5 * at.size ? stalled + 1 : 0;
+        // A state whose forces do not change at all is on a flat stretch
+        // the iteration may cross or may run along without end.
+        flat = next->forces == at.forces ? flat + 1 : 0;
         at = *next;
         keep(at);
-        if (stalled >= kStalledPasses)
+        if (stalled >= kStalledPasses || flat >= kFlatPasses)
             break;
     }
     if (at.size <= SOLVER_TOLERANCE && at.mu > 0) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/limit_plane_search.h"
 #include "analysis/load_fraction_solver.h"
 #include "analysis/mm_curve.h"
 #include "analysis/mphi_curve.h"
@@ -189,6 +190,37 @@ TEST_P(SurfaceCheck, MomentCurvatureAboutX)
         }
     }
     report("M-Phi", worst);
+}
+
+// The bracketed search the solver falls back on, run on its own (no hint,
+// so a ray goes through the slices of fixed axial force), finds the states
+// the iteration finds: along rays, at a fixed axial force, and along the
+// axial axis, where an unsymmetric section's state carries no moment only
+// away from its squash vertex.
+TEST_P(SurfaceCheck, SearchFindsTheStatesTheIterationFinds)
+{
+    CALC_NMAX(m, r);
+    const FiberSection fs(m);
+    const LimitRule rule = limitRuleOf(sectionTypeOf(m));
+    struct Line {
+        Vec3 B, D;
+    };
+    const Line lines[] = {
+        {Vec3{}, vec3(0.4 * r.NMAX * 1000, 300e6, -200e6)},
+        {Vec3{}, vec3(-0.2 * r.NMAX * 1000, -100e6, 400e6)},
+        {vec3(0.3 * r.NMAX * 1000, 0, 0), vec3(0, 0.6e6, 0.8e6)},
+        {Vec3{}, vec3(1000e3, 0, 0)},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.D[1]);
+        const double mu = solveLimitState(fs, st, rule, LIMIT_STRAIN, l.B, l.D);
+        ASSERT_TRUE(st.converged);
+        const std::optional<FoundPlane> found = searchLimitPlane(fs, rule, LIMIT_STRAIN, l.B, l.D);
+        ASSERT_TRUE(found);
+        // Both within the solver's tolerance of the same point of the line.
+        const double size = std::hypot(l.D[1] / fs.axialScale(), l.D[2] / fs.momentScaleX(), l.D[3] / fs.momentScaleY());
+        EXPECT_NEAR(found->mu, mu, 4 * SOLVER_TOLERANCE / size * 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, SurfaceCheck, ::testing::ValuesIn(kCases), [](const auto& info) {
