@@ -1,0 +1,51 @@
+#pragma once
+// "Import Column internal Force": the load combinations as an editable table,
+// their import and export, and Check Member, which finds the load fraction of
+// every combination and the critical one.
+
+#include <array>
+#include <vector>
+
+#include "ui/analysis_window.h"
+
+class QTableWidget;
+
+namespace velt {
+
+class LoadWindow : public AnalysisWindow {
+    Q_OBJECT
+public:
+    LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner, QWidget* parent);
+
+    // The commands.
+    void importCsv();
+    void exportCsv();
+    void refresh();
+    void checkMember();
+    // Applies the table's names, P, MX and MY to the combinations: every
+    // row, or none when a cell is not a number.
+    void modify();
+
+protected:
+    void prepare() override;
+    void showCurrency() override;
+
+private:
+    void fillTable();
+    void fillCritical();
+
+    QLineEdit* countEdit_;  // Edit1
+    QTableWidget* table_;   // StringGrid1
+    // Edit2, Edit4, Edit3, Edit5, Edit6, Edit7: number, name, load fraction,
+    // P, MX, MY of the critical combination.
+    std::array<QLineEdit*, 6> criticalEdits_{};
+    QLabel* criticalStale_ = nullptr;
+    QLineEdit* pMinEdit_;   // Edit10
+    QLineEdit* mxMinEdit_;  // Edit9
+    QLineEdit* myMinEdit_;  // Edit8
+    // The combinations as the table was filled from them: edits apply to
+    // these only.
+    std::vector<TFORCE> shown_;
+};
+
+}  // namespace velt
