@@ -1,10 +1,12 @@
 #include "ui/analysis_window.h"
 
 #include <QButtonGroup>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -65,6 +67,20 @@ QGroupBox* radioGroup(const QString& name, const QString& caption, const QString
     return box;
 }
 
+QLabel* staleLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    QPalette red = label->palette();
+    red.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    label->setPalette(red);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->hide();
+    return label;
+}
+
 void compactGroup(QGroupBox* group)
 {
     if (QLayout* layout = group->layout()) {
@@ -115,13 +131,13 @@ void AnalysisWindow::fitToScreen()
         resize(designed);
 }
 
-QWidget* AnalysisWindow::createRunRow(QWidget* parent, const QString& progressName)
+QWidget* AnalysisWindow::createRunRow(QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     progress_ = new QProgressBar(row);
-    progress_->setObjectName(progressName);
+    progress_->setObjectName("ProgressBar1");
     progress_->setRange(0, 100);
     progress_->setValue(0);
     progress_->setFixedWidth(160);
@@ -158,8 +174,11 @@ public:
 
 }  // namespace
 
-QPlainTextEdit* AnalysisWindow::createMemo(QWidget* parent)
+void AnalysisWindow::addMemo(QBoxLayout* column, const QString& labelName, QWidget* parent)
 {
+    column->addWidget(namedLabel(labelName, "Text Output", parent));
+    memoStale_ = staleLabel(OUT_OF_DATE_NOTE, parent);
+    column->addWidget(memoStale_);
     memo_ = new Memo(parent);
     memo_->setObjectName("Memo1");
     memo_->setReadOnly(true);
@@ -171,21 +190,27 @@ QPlainTextEdit* AnalysisWindow::createMemo(QWidget* parent)
     font.setFixedPitch(true);
     font.setPointSize(9);
     memo_->setFont(font);
-    return memo_;
+    column->addWidget(memo_, 1);
 }
 
-QLabel* AnalysisWindow::createStaleLabel(QWidget* parent)
+QLineEdit* AnalysisWindow::addFormRow(QFormLayout* form, const QString& labelName, const QString& label,
+                                      const QString& editName, const QString& initial)
 {
-    auto* label = new QLabel(OUT_OF_DATE_NOTE, parent);
-    label->setWordWrap(true);
-    QPalette red = label->palette();
-    red.setColor(QPalette::WindowText, QColor(176, 0, 0));
-    label->setPalette(red);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->hide();
-    return label;
+    QLineEdit* edit = makeEdit(editName, initial);
+    form->addRow(namedLabel(labelName, label, this), edit);
+    return edit;
+}
+
+void AnalysisWindow::layOutColumns(QLayout* left, QWidget* inputs)
+{
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addWidget(inputs);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 6);
+    layout->addLayout(columns, 1);
+    layout->addWidget(createRunRow(this));
+    fitToScreen();
 }
 
 QPushButton* AnalysisWindow::makeNamedButton(const QString& name, const QString& caption, QWidget* parent,

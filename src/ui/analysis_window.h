@@ -14,7 +14,9 @@
 #include "ui/analysis_runner.h"
 #include "ui/tool_dialog.h"
 
+class QBoxLayout;
 class QButtonGroup;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -40,6 +42,8 @@ QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent);
 // ids in `group` are 0, 1, … in the order of `items`.
 QGroupBox* radioGroup(const QString& name, const QString& caption, const QStringList& items, QButtonGroup*& group,
                       QWidget* parent);
+// A bold red note, hidden until shown, that something is out of date.
+QLabel* staleLabel(const QString& text, QWidget* parent);
 // Tightens the layout of a group box of the narrow input column.
 void compactGroup(QGroupBox* group);
 // The column of inputs and commands beside a picture, at least `width`
@@ -63,11 +67,17 @@ protected:
     // for it. Called at the end of each window's constructor.
     void fitToScreen();
     // The row of the progress bar, the Cancel button and the status line.
-    QWidget* createRunRow(QWidget* parent, const QString& progressName = "ProgressBar1");
-    // The read-only fixed-pitch "Text Output" memo, and the note above it
-    // that says when its text is out of date.
-    QPlainTextEdit* createMemo(QWidget* parent);
-    QLabel* createStaleLabel(QWidget* parent);
+    QWidget* createRunRow(QWidget* parent);
+    // The read-only fixed-pitch "Text Output" memo (memo_), and the note
+    // above it that says when its text is out of date (memoStale_); both
+    // added to `column` under the label `labelName`.
+    void addMemo(QBoxLayout* column, const QString& labelName, QWidget* parent);
+    // A row of a form: a named label and a named box with its first text.
+    QLineEdit* addFormRow(QFormLayout* form, const QString& labelName, const QString& label, const QString& editName,
+                          const QString& initial = QString());
+    // The window's layout: `left` (the picture or table) beside the column of
+    // inputs, the run row along the bottom; then the first size.
+    void layOutColumns(QLayout* left, QWidget* inputs);
     // A print command of a later version: there, disabled, saying so.
     QPushButton* makeLaterButton(const QString& name, const QString& caption, QWidget* parent);
     QPushButton* makeNamedButton(const QString& name, const QString& caption, QWidget* parent,

@@ -15,6 +15,7 @@
 #include "analysis/load_check.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "ui/critical_combination_box.h"
 #include "ui/prompter.h"
 
 namespace velt {
@@ -76,34 +77,21 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     left->addLayout(countRow);
     left->addWidget(table_, 1);
 
-    auto* critical = new QGroupBox("Critical Load Comb", this);
-    critical->setObjectName("GroupBox1");
-    auto* criticalForm = new QFormLayout(critical);
-    const struct {
-        const char* label;
-        const char* labelName;
-        const char* edit;
-    } rows[] = {{"Critical Load Comb", "Label4", "Edit2"}, {"Comb Name", "Label2", "Edit4"},
-                {"Min Load Fraction", "Label3", "Edit3"},  {"Axial Force P[kN]", "Label5", "Edit5"},
-                {"Moment Mxx[kNm]", "Label6", "Edit6"},    {"Moment Myy[kNm]", "Label7", "Edit7"}};
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        criticalEdits_[i] = makeEdit(rows[i].edit);
-        criticalEdits_[i]->setReadOnly(true);
-        criticalForm->addRow(namedLabel(rows[i].labelName, rows[i].label, critical), criticalEdits_[i]);
-    }
-    criticalStale_ = createStaleLabel(critical);
-    criticalStale_->setText("Out of date: the section has changed since this check.");
-    criticalForm->addRow(criticalStale_);
+    critical_ = new CriticalCombinationBox("GroupBox1", "Critical Load Comb",
+                                           {{{"Critical Load Comb", "Label4", "Edit2"},
+                                             {"Comb Name", "Label2", "Edit4"},
+                                             {"Min Load Fraction", "Label3", "Edit3"},
+                                             {"Axial Force P[kN]", "Label5", "Edit5"},
+                                             {"Moment Mxx[kNm]", "Label6", "Edit6"},
+                                             {"Moment Myy[kNm]", "Label7", "Edit7"}}},
+                                           this);
 
     auto* minimums = new QGroupBox("Min Axial  and Moment(for Iteration)", this);
     minimums->setObjectName("GroupBox2");
     auto* minimumForm = new QFormLayout(minimums);
-    pMinEdit_ = makeEdit("Edit10", "1000");
-    mxMinEdit_ = makeEdit("Edit9", "1000");
-    myMinEdit_ = makeEdit("Edit8", "1000");
-    minimumForm->addRow(namedLabel("Label10", " P_min[kN]", minimums), pMinEdit_);
-    minimumForm->addRow(namedLabel("Label8", "Min Mxx[kNm]", minimums), mxMinEdit_);
-    minimumForm->addRow(namedLabel("Label9", "Min Myy[kNm]", minimums), myMinEdit_);
+    pMinEdit_ = addFormRow(minimumForm, "Label10", " P_min[kN]", "Edit10", "1000");
+    mxMinEdit_ = addFormRow(minimumForm, "Label8", "Min Mxx[kNm]", "Edit9", "1000");
+    myMinEdit_ = addFormRow(minimumForm, "Label9", "Min Myy[kNm]", "Edit8", "1000");
 
     QPushButton* import = makeNamedButton("Button1", "Import CSV File", this, [this] { importCsv(); });
     QPushButton* exportButton = makeNamedButton("Button6", "Export CSV File", this, [this] { exportCsv(); });
@@ -129,19 +117,11 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     buttons->addWidget(closeButton, 3, 1);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(critical);
+    right->addWidget(critical_);
     right->addWidget(minimums);
     right->addStretch();
     right->addLayout(buttons);
-
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addLayout(right);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 6);
-    layout->addLayout(columns, 1);
-    layout->addWidget(createRunRow(this));
-    fitToScreen();
+    layOutColumns(left, inputColumn(right, 260, this));
 }
 
 void LoadWindow::prepare()
@@ -179,12 +159,7 @@ void LoadWindow::fillTable()
 
 void LoadWindow::fillCritical()
 {
-    const std::optional<CriticalCombinationText> c = criticalCombinationText(workspace_.model);
-    const std::string values[] = {c ? c->number : "", c ? c->name : "", c ? c->loadFraction : "",
-                                  c ? c->P : "",      c ? c->MX : "",   c ? c->MY : ""};
-    for (std::size_t i = 0; i < criticalEdits_.size(); ++i)
-        criticalEdits_[i]->setText(QString::fromStdString(values[i]));
-    criticalStale_->setVisible(c && !isCurrent(workspace_.results.CRIT_SOURCE));
+    critical_->showCritical(workspace_.model, isCurrent(workspace_.results.CRIT_SOURCE));
 }
 
 void LoadWindow::refresh() { prepare(); }

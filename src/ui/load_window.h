@@ -12,6 +12,8 @@ class QTableWidget;
 
 namespace velt {
 
+class CriticalCombinationBox;
+
 class LoadWindow : public AnalysisWindow {
     Q_OBJECT
 public:
@@ -36,10 +38,7 @@ private:
 
     QLineEdit* countEdit_;  // Edit1
     QTableWidget* table_;   // StringGrid1
-    // Edit2, Edit4, Edit3, Edit5, Edit6, Edit7: number, name, load fraction,
-    // P, MX, MY of the critical combination.
-    std::array<QLineEdit*, 6> criticalEdits_{};
-    QLabel* criticalStale_ = nullptr;
+    CriticalCombinationBox* critical_;  // GroupBox1
     QLineEdit* pMinEdit_;   // Edit10
     QLineEdit* mxMinEdit_;  // Edit9
     QLineEdit* myMinEdit_;  // Edit8

@@ -55,33 +55,20 @@ MphiWindow::MphiWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     auto* inputs = new QGroupBox("M-Phi Analysis", this);
     inputs->setObjectName("GroupBox1");
     auto* form = new QFormLayout(inputs);
-    axialEdit_ = makeEdit("Edit2", "1000");
-    strainEdit_ = makeEdit("Edit1", "0.0035");
-    stepsEdit_ = makeEdit("Edit3", "20");
-    form->addRow(namedLabel("Label3", "Axial Force (kN)", inputs), axialEdit_);
-    form->addRow(namedLabel("Label1", "Max Comp strain", inputs), strainEdit_);
-    form->addRow(namedLabel("Label4", "Num of Steps", inputs), stepsEdit_);
+    axialEdit_ = addFormRow(form, "Label3", "Axial Force (kN)", "Edit2", "1000");
+    strainEdit_ = addFormRow(form, "Label1", "Max Comp strain", "Edit1", "0.0035");
+    stepsEdit_ = addFormRow(form, "Label4", "Num of Steps", "Edit3", "20");
     compactGroup(inputs);
     right->addWidget(inputs);
     QPushButton* runButton = makeNamedButton("Button3", "Run M-Phi Analysis", this, [this] { run(); });
     lockWhileRunning(runButton);
     right->addWidget(runButton);
-    right->addWidget(namedLabel("Label2", "Text Output", this));
-    memoStale_ = createStaleLabel(this);
-    right->addWidget(memoStale_);
-    right->addWidget(createMemo(this), 1);
+    addMemo(right, "Label2", this);
     right->addWidget(makeNamedButton("Button2", "Export CSV", this, [this] { exportCsv(); }));
 
-    QWidget* rightPanel = inputColumn(right, 280, this);
-
-    auto* columns = new QHBoxLayout;
-    columns->addWidget(loweredPanel(picture_, this), 1);
-    columns->addWidget(rightPanel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 6);
-    layout->addLayout(columns, 1);
-    layout->addWidget(createRunRow(this));
-    fitToScreen();
+    auto* left = new QVBoxLayout;
+    left->addWidget(loweredPanel(picture_, this));
+    layOutColumns(left, inputColumn(right, 280, this));
 }
 
 void MphiWindow::run()

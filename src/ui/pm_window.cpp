@@ -19,13 +19,10 @@
 #include "draw/curve_plots.h"
 #include "draw/section_plan.h"
 #include "model/number_text.h"
+#include "ui/critical_combination_box.h"
 #include "ui/picture_box.h"
 
 namespace velt {
-
-namespace {
-
-}  // namespace
 
 PmWindow::PmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner, QWidget* parent)
     : AnalysisWindow(host, workspace, runner, "TForm3", "P-M/Myy-Mzz Curve Analysis", parent)
@@ -35,12 +32,10 @@ PmWindow::PmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runn
 
     auto* left = new QVBoxLayout;
     left->addWidget(loweredPanel(picture_, this), 1);
-    left->addWidget(namedLabel("Label2", "Text Output", this));
-    memoStale_ = createStaleLabel(this);
-    left->addWidget(memoStale_);
+    addMemo(left, "Label2", this);
     // The picture takes what an enlarged window gains.
-    createMemo(this)->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    left->addWidget(memo_);
+    left->setStretchFactor(memo_, 0);
+    memo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     left->addWidget(createRunRow(this));
 
     auto* columns = new QHBoxLayout(this);
@@ -54,39 +49,45 @@ QWidget* PmWindow::createInputs()
 {
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    QWidget* panel = inputColumn(column, 290, this);
 
-    QGroupBox* radio = radioGroup("RadioGroup1", "P-M Curve Analysis", {"Mxx", "Myy", "M with Angle"}, direction_, panel);
+    QGroupBox* radio =
+        radioGroup("RadioGroup1", "P-M Curve Analysis", {"Mxx", "Myy", "M with Angle"}, direction_, this);
     auto* radioColumn = static_cast<QVBoxLayout*>(radio->layout());
     auto* angleRow = new QFormLayout;
-    angleEdit_ = makeEdit("Edit1", "45");
-    angleRow->addRow(namedLabel("Label1", "Moment Angle", radio), angleEdit_);
     radioColumn->addLayout(angleRow);
+    angleEdit_ = addFormRow(angleRow, "Label1", "Moment Angle", "Edit1", "45");
     QPushButton* runPmButton = makeNamedButton("Button3", "Run P-M Analysis", radio, [this] { runPm(); });
     radioColumn->addWidget(runPmButton);
     lockWhileRunning(runPmButton);
     column->addWidget(radio);
 
-    auto* mm = new QGroupBox("Myy-Mzz Curve Analysis", panel);
+    auto* mm = new QGroupBox("Myy-Mzz Curve Analysis", this);
     mm->setObjectName("GroupBox1");
     auto* mmColumn = new QVBoxLayout(mm);
     auto* axialRow = new QFormLayout;
-    axialEdit_ = makeEdit("Edit2", "1000");
-    axialRow->addRow(namedLabel("Label3", "Axial Force (kN)", mm), axialEdit_);
     mmColumn->addLayout(axialRow);
+    axialEdit_ = addFormRow(axialRow, "Label3", "Axial Force (kN)", "Edit2", "1000");
     QPushButton* runMmButton = makeNamedButton("Button4", "Run Myy-Mzz Analysis", mm, [this] { runMm(); });
     mmColumn->addWidget(runMmButton);
     lockWhileRunning(runMmButton);
     compactGroup(mm);
     column->addWidget(mm);
 
-    column->addWidget(createLoadChecking());
+    loadChecking_ = new CriticalCombinationBox("GroupBox2", "Load Checking",
+                                               {{{"Critical LoadComb", "Label4", "Edit3"},
+                                                 {"Comb Name", "Label8", "Edit7"},
+                                                 {"Critical Load Fraction", "Label9", "Edit8"},
+                                                 {"Axial Force P[kN]", "Label5", "Edit4"},
+                                                 {"Moment Mxx[kNm]", "Label6", "Edit5"},
+                                                 {"Moment Myy[kNm]", "Label7", "Edit6"}}},
+                                               this);
+    column->addWidget(loadChecking_);
 
     auto* imageSetting = new QHBoxLayout;
-    imageSetting->addWidget(namedLabel("Label10", "Image Setting", panel));
-    criticalBox_ = new QCheckBox("Critical Load Comb", panel);
+    imageSetting->addWidget(namedLabel("Label10", "Image Setting", this));
+    criticalBox_ = new QCheckBox("Critical Load Comb", this);
     criticalBox_->setObjectName("CheckBox1");
-    allBox_ = new QCheckBox("All Load Comb", panel);
+    allBox_ = new QCheckBox("All Load Comb", this);
     allBox_->setObjectName("CheckBox2");
     auto* boxes = new QVBoxLayout;
     boxes->addWidget(criticalBox_);
@@ -98,44 +99,15 @@ QWidget* PmWindow::createInputs()
         connect(box, &QCheckBox::toggled, picture_, qOverload<>(&QWidget::update));
 
     auto* buttons = new QGridLayout;
-    buttons->addWidget(makeNamedButton("Button2", "Export CSV", panel, [this] { exportCsv(); }), 0, 0);
-    buttons->addWidget(makeNamedButton("Button6", "Show Section Image", panel, [this] { showSectionImage(); }), 0,
+    buttons->addWidget(makeNamedButton("Button2", "Export CSV", this, [this] { exportCsv(); }), 0, 0);
+    buttons->addWidget(makeNamedButton("Button6", "Show Section Image", this, [this] { showSectionImage(); }), 0,
                        1);
-    buttons->addWidget(makeLaterButton("Button1", "Print PMM Report(Fig)", panel), 1, 0);
-    buttons->addWidget(makeLaterButton("Button7", "Print PMM Report(Txt)", panel), 1, 1);
-    buttons->addWidget(makeLaterButton("Button5", "Print Section Data", panel), 2, 0);
+    buttons->addWidget(makeLaterButton("Button1", "Print PMM Report(Fig)", this), 1, 0);
+    buttons->addWidget(makeLaterButton("Button7", "Print PMM Report(Txt)", this), 1, 1);
+    buttons->addWidget(makeLaterButton("Button5", "Print Section Data", this), 2, 0);
     column->addLayout(buttons);
     column->addStretch();
-    panel->setFixedWidth(std::max(290, panel->QWidget::sizeHint().width()));
-    return panel;
-}
-
-QGroupBox* PmWindow::createLoadChecking()
-{
-    auto* group = new QGroupBox("Load Checking", this);
-    group->setObjectName("GroupBox2");
-    auto* column = new QVBoxLayout(group);
-    criticalStale_ = createStaleLabel(group);
-    criticalStale_->setText("Out of date: the section has changed since this check.");
-    auto* form = new QFormLayout;
-    form->setVerticalSpacing(3);
-    const struct {
-        const char* label;
-        const char* labelName;
-        const char* edit;
-    } rows[] = {{"Critical LoadComb", "Label4", "Edit3"}, {"Comb Name", "Label8", "Edit7"},
-                {"Critical Load Fraction", "Label9", "Edit8"}, {"Axial Force P[kN]", "Label5", "Edit4"},
-                {"Moment Mxx[kNm]", "Label6", "Edit5"}, {"Moment Myy[kNm]", "Label7", "Edit6"}};
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        QLineEdit* edit = makeEdit(rows[i].edit);
-        edit->setReadOnly(true);
-        criticalEdits_[i] = edit;
-        form->addRow(namedLabel(rows[i].labelName, rows[i].label, group), edit);
-    }
-    column->addLayout(form);
-    column->addWidget(criticalStale_);
-    compactGroup(group);
-    return group;
+    return inputColumn(column, 290, this);
 }
 
 void PmWindow::runPm()
@@ -216,17 +188,7 @@ void PmWindow::showCurrency()
     picture_->setNote(stale(pictureShows_) ? QString(OUT_OF_DATE_NOTE) : QString());
     // The plan and the load markers follow the section.
     picture_->update();
-    fillLoadChecking();
-}
-
-void PmWindow::fillLoadChecking()
-{
-    const std::optional<CriticalCombinationText> c = criticalCombinationText(workspace_.model);
-    const std::string values[] = {c ? c->number : "", c ? c->name : "", c ? c->loadFraction : "",
-                                  c ? c->P : "",      c ? c->MX : "",   c ? c->MY : ""};
-    for (std::size_t i = 0; i < criticalEdits_.size(); ++i)
-        criticalEdits_[i]->setText(QString::fromStdString(values[i]));
-    criticalStale_->setVisible(c && !isCurrent(workspace_.results.CRIT_SOURCE));
+    loadChecking_->showCritical(workspace_.model, isCurrent(r.CRIT_SOURCE));
 }
 
 }  // namespace velt

@@ -11,6 +11,7 @@ class QGroupBox;
 
 namespace velt {
 
+class CriticalCombinationBox;
 class PictureBox;
 
 class PmWindow : public AnalysisWindow {
@@ -33,9 +34,7 @@ private:
     enum class Shown { Nothing, Pm, Mm, Section };
 
     QWidget* createInputs();
-    QGroupBox* createLoadChecking();
     void paintPicture(QPainter& p, const QRect& rect);
-    void fillLoadChecking();
 
     PictureBox* picture_;
     QButtonGroup* direction_;  // RadioGroup1
@@ -43,10 +42,7 @@ private:
     QLineEdit* axialEdit_;     // Edit2
     QCheckBox* criticalBox_;   // CheckBox1
     QCheckBox* allBox_;        // CheckBox2
-    // Edit3, Edit7, Edit8, Edit4, Edit5, Edit6: number, name, load
-    // fraction, P, MX, MY of the critical combination.
-    std::array<QLineEdit*, 6> criticalEdits_{};
-    QLabel* criticalStale_ = nullptr;
+    CriticalCombinationBox* loadChecking_;  // GroupBox2
     Shown pictureShows_ = Shown::Nothing;
     Shown memoShows_ = Shown::Nothing;
 };

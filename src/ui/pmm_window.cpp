@@ -48,18 +48,13 @@ PmmWindow::PmmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& ru
     scale->setObjectName("GroupBox1");
     auto* form = new QFormLayout(scale);
     const char* captions[] = {"Scale in X-Dir", "Scale in Y-Dir", "Scale in Z-Dir"};
-    for (int i = 0; i < 3; ++i) {
-        scaleEdits_[static_cast<std::size_t>(i)] = makeEdit(QString("Edit%1").arg(i + 1), "1.0");
-        form->addRow(namedLabel(QString("Label%1").arg(i + 1), captions[i], scale),
-                     scaleEdits_[static_cast<std::size_t>(i)]);
-    }
+    for (int i = 0; i < 3; ++i)
+        scaleEdits_[static_cast<std::size_t>(i)] =
+            addFormRow(form, QString("Label%1").arg(i + 1), captions[i], QString("Edit%1").arg(i + 1), "1.0");
 
     auto* right = new QVBoxLayout;
     right->addWidget(scale);
-    right->addWidget(namedLabel("Label4", "Text Output", this));
-    memoStale_ = createStaleLabel(this);
-    right->addWidget(memoStale_);
-    right->addWidget(createMemo(this), 1);
+    addMemo(right, "Label4", this);
     QPushButton* runButton = makeNamedButton("Button1", "Run", this, [this] { run(); });
     lockWhileRunning(runButton);
     auto* buttons = new QGridLayout;
@@ -68,16 +63,9 @@ PmmWindow::PmmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& ru
     buttons->addWidget(makeNamedButton("Button3", "Save Image", this, [this] { saveImage(); }), 1, 0);
     buttons->addWidget(makeNamedButton("Button4", "Save Text", this, [this] { saveText(); }), 1, 1);
     right->addLayout(buttons);
-    QWidget* rightPanel = inputColumn(right, 200, this);
-
-    auto* columns = new QHBoxLayout;
-    columns->addWidget(loweredPanel(picture_, this, true), 1);
-    columns->addWidget(rightPanel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 6);
-    layout->addLayout(columns, 1);
-    layout->addWidget(createRunRow(this));
-    fitToScreen();
+    auto* left = new QVBoxLayout;
+    left->addWidget(loweredPanel(picture_, this, true));
+    layOutColumns(left, inputColumn(right, 200, this));
 }
 
 std::array<double, 3> PmmWindow::scales() const

@@ -88,7 +88,7 @@ private slots:
     void pmAndMmRunOnTheWorkerAndExportTheMemo();
     void runOnAStaleOrMissingMeshMeshesFirstAndSaysSo();
     void badBoxChangesNothing();
-    void cancelledRunKeepsThePreviousResultsAndUnlocks();
+    void cancelledOrFailedRunKeepsThePreviousResultsAndUnlocks();
     void closingAWindowCancelsItsRun();
     void modifyAppliesEveryRowOrNone();
     void checkMemberReportsFailedCombinationsOnce();
@@ -105,6 +105,10 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     auto* w = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QString("P-M/Myy-Mzz Curve Analysis"));
+    for (const char* print : {"Button1", "Button5", "Button7"}) {
+        QVERIFY(!buttonOf(w, print)->isEnabled());
+        QVERIFY(buttonOf(w, print)->toolTip().endsWith("(not available in this version)"));
+    }
 
     w->findChild<QButtonGroup*>()->button(2)->setChecked(true);  // "M with Angle"
     editOf(w, "Edit1")->setText("30");
@@ -239,7 +243,7 @@ void AnalysisWindowsTest::badBoxChangesNothing()
     QVERIFY(!f.window->sectionLocked());
 }
 
-void AnalysisWindowsTest::cancelledRunKeepsThePreviousResultsAndUnlocks()
+void AnalysisWindowsTest::cancelledOrFailedRunKeepsThePreviousResultsAndUnlocks()
 {
     Fixture f;
     meshedColumn(f);
@@ -276,6 +280,20 @@ void AnalysisWindowsTest::cancelledRunKeepsThePreviousResultsAndUnlocks()
     QCOMPARE(status(mphi), QString(CANCELLED_NOTE));
     QVERIFY(f.workspace.results.MPHI_M.empty());
     QVERIFY(memoLines(mphi) == QStringList{QString()});
+    QVERIFY(!f.window->sectionLocked());
+    disconnect(&f.window->analysisRunner(), nullptr, cancel, nullptr);
+
+    // A run that fails says why, once, and changes nothing: bars alone have
+    // no control points to take a curvature from.
+    editOf(mphi, "Edit3")->setText("20");
+    f.model().CONC_POLY.setNPoint(0);
+    f.prompter->confirmAnswers = {true};  // mesh the bars although Check Section objects
+    buttonOf(mphi, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(f.prompter->errors.size(), 1);
+    QVERIFY(status(mphi).endsWith(f.prompter->errors[0]));
+    QVERIFY(f.workspace.results.MPHI_M.empty());
+    QCOMPARE(f.workspace.results.PM_P, curve);
     QVERIFY(!f.window->sectionLocked());
 }
 
