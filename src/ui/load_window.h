@@ -3,7 +3,6 @@
 // their import and export, and Check Member, which finds the load fraction of
 // every combination and the critical one.
 
-#include <array>
 #include <vector>
 
 #include "ui/analysis_window.h"

@@ -3,6 +3,8 @@
 // text, and the wire frame turned with the left mouse button, moved with the
 // middle one and zoomed with the wheel.
 
+#include <array>
+
 #include "analysis/pmm_surface.h"
 #include "ui/analysis_window.h"
 

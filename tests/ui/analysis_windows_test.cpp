@@ -166,6 +166,14 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     QVERIFY(status(w).isEmpty());
     // The P-M curve stays as its run left it.
     QCOMPARE(r.PM_ANG, -30.0);
+
+    // Beyond the squash load there is no contour, and the window says so.
+    editOf(w, "Edit2")->setText("1e6");
+    buttonOf(w, "Button4")->click();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(status(w),
+             QString("No contour at this axial force: it lies beyond the squash load or the tension capacity."));
+    QVERIFY(memoLines(w)[1].contains("not computed"));
 }
 
 void AnalysisWindowsTest::runOnAStaleOrMissingMeshMeshesFirstAndSaysSo()
@@ -490,6 +498,8 @@ void AnalysisWindowsTest::surfaceRunsTurnsZoomsAndSaves()
     QVERIFY(pmm->view().PMM_BETA > 20);
     const QImage turned = picture->picture();
     QVERIFY(turned != front);
+    savePicture(front, "TForm17_surface_front");
+    savePicture(turned, "TForm17_surface_turned");
     QWheelEvent wheel(QPointF(c), picture->mapToGlobal(QPointF(c)), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(picture, &wheel);
