@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "model/section_model.h"
+
 namespace velt {
 
 // Surface node (MX, MY, P of a curve point, with its screen position from the
@@ -69,6 +71,13 @@ struct AnalysisResults {
     double FIB_ZONE_WIDTH = 0, FIB_ZONE_HEIGHT = 0;
 
     PmmSurface PMM;
+
+    // What each part was computed from: the mesh source (meshSourceOf) of
+    // the fibers of its last run, 0 before any run. A part whose source is
+    // not the section's current one belongs to an earlier state of the
+    // section. CRIT_SOURCE is that of the load check which found CRIT_COMB
+    // and the load fractions.
+    MeshSource PM_SOURCE = 0, MM_SOURCE = 0, MPHI_SOURCE = 0, PMM_SOURCE = 0, CRIT_SOURCE = 0;
 
     // Points of a curve that could not be computed.
     static int failedPoints(const std::vector<char>& ok)

@@ -35,11 +35,16 @@
 #include "model/view_transform.h"
 #include "ui/about_dialog.h"
 #include "ui/add_along_line_dialog.h"
+#include "ui/analysis_runner.h"
 #include "ui/assign_diameter_dialog.h"
 #include "ui/composite_section_dialog.h"
 #include "ui/display_setting_dialog.h"
 #include "ui/general_setting_dialog.h"
+#include "ui/load_window.h"
 #include "ui/material_dialog.h"
+#include "ui/mphi_window.h"
+#include "ui/pm_window.h"
+#include "ui/pmm_window.h"
 #include "ui/steel_section_dialog.h"
 #include "ui/typical_section_dialog.h"
 #include "ui/move_rebars_dialog.h"
@@ -55,7 +60,6 @@ namespace {
 const char* const kSecFilter = "SectionModel (*.sec)";
 const char* const kCaption = "VELT Section v1.0 (2021-11-24)";
 const char* const kUntitled = "Untitled.sec";
-const char* const kNotYet = " (not available in this version)";
 const char* const kWhileLocked = " (not while an analysis runs)";
 const char* const kLocked = "sectionLocked";  // property of a command disabled by the lock
 
@@ -77,7 +81,7 @@ void keepToolTip(QAction* action)
     QObject::connect(action, &QAction::changed, action, [action, base] {
         const QString wanted = action->isEnabled()                ? base
                                : action->property(kLocked).toBool() ? base + kWhileLocked
-                                                                    : base + kNotYet;
+                                                                    : base + NOT_AVAILABLE_NOTE;
         if (action->toolTip() != wanted)
             action->setToolTip(wanted);
     });
@@ -164,7 +168,13 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     DRAW_STRU();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // A run still going works on its own copy; it is stopped before the
+    // windows it would report to go.
+    if (runner_)
+        runner_->shutdown();
+}
 
 int MainWindow::viewWidth() const { return view_->width(); }
 
@@ -541,16 +551,21 @@ void MainWindow::createDialogs()
     // Each window is created once and then shown and hidden, in the order of
     // the window table. The analysis, load-combination and table windows join
     // here in their order.
+    runner_ = new AnalysisRunner(workspace_, [this](bool locked) { setSectionLocked(locked); }, this);
     auto* typical = new TypicalSectionDialog(workspace_, this);      // TForm2
+    pmWindow_ = new PmWindow(*this, workspace_, *runner_, this);     // TForm3
     materialDialog_ = new MaterialDialog(*this, this);
     displayDialog_ = new DisplaySettingDialog(*this, this);
     assignDialog_ = new AssignDiameterDialog(*this, this);
     moveDialog_ = new MoveRebarsDialog(*this, this);
     generalDialog_ = new GeneralSettingDialog(*this, this);
+    loadWindow_ = new LoadWindow(*this, workspace_, *runner_, this);  // TForm9
     printerDialog_ = new PrinterSettingDialog(*this, printer_, this);
     addAlongLineDialog_ = new AddAlongLineDialog(*this, this);
     aboutDialog_ = new AboutDialog(*this, this);
     auto* steel = new SteelSectionDialog(workspace_, this);          // TForm13
+    mphiWindow_ = new MphiWindow(*this, workspace_, *runner_, this);  // TForm16
+    pmmWindow_ = new PmmWindow(*this, workspace_, *runner_, this);    // TForm17
     auto* composite = new CompositeSectionDialog(workspace_, this);  // TForm18
 
     // A typical or composite section is a new section: it has no file of its
@@ -586,6 +601,14 @@ void MainWindow::createDialogs()
     wire(actions.generalSetting, generalDialog_);
     wire(actions.printerSetting, printerDialog_);
     wire(actions.about, aboutDialog_);
+    const std::pair<QAction*, AnalysisWindow*> windows[] = {{actions.pmAnalysis, pmWindow_},
+                                                            {actions.importLoading, loadWindow_},
+                                                            {actions.mphiAnalysis, mphiWindow_},
+                                                            {actions.pmmSurface, pmmWindow_}};
+    for (const auto& [action, window] : windows) {
+        wire(action, window);
+        connect(this, &MainWindow::sectionChanged, window, &AnalysisWindow::sectionChanged);
+    }
 }
 
 // ---------------------------------------------------------------- state shown
@@ -596,6 +619,7 @@ void MainWindow::DRAW_STRU()
     updateCounts();
     updateTitle();
     view_->update();
+    emit sectionChanged();
 }
 
 void MainWindow::updateCounts()
@@ -853,8 +877,7 @@ void MainWindow::setSectionLocked(bool locked)
          {a.newSection, a.openSection, a.buildTypicalSection, a.buildSteelSection, a.buildCompositeSection,
           a.meshSection, a.deleteAllSection, a.deleteAllMesh, a.deleteSteelSection, a.assignRebarProperties,
           a.addSingleRebar, a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars, a.alignRebarsX,
-          a.alignRebarsY, a.alignRebarsDir, a.materialSetting, a.generalSetting, a.importFromCad, a.importDxf,
-          a.importLoading}) {
+          a.alignRebarsY, a.alignRebarsDir, a.materialSetting, a.generalSetting, a.importFromCad, a.importDxf}) {
         action->setProperty(kLocked, locked);
         if (locked) {
             enabledBeforeLock_[action] = action->isEnabled();

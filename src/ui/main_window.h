@@ -28,13 +28,19 @@ namespace velt {
 
 class AboutDialog;
 class AddAlongLineDialog;
+class AnalysisRunner;
+class AnalysisWindow;
 class AssignDiameterDialog;
 class BuilderDialog;
 class DisplaySettingDialog;
 class GeneralSettingDialog;
+class LoadWindow;
 class MaterialDialog;
 class MoveRebarsDialog;
+class MphiWindow;
 class PanelStatusBar;
+class PmmWindow;
+class PmWindow;
 class PrinterSettingDialog;
 class SectionView;
 
@@ -111,7 +117,7 @@ public:
     QPrinter& printer() { return printer_; }
 
     // Repaints the view and shows the counts, the mesh state, the section
-    // properties and the title as the model stands.
+    // properties and the title as the model stands; then says sectionChanged.
     void DRAW_STRU() override;
     bool runCommand(const std::function<void()>& body, QWidget* parent = nullptr) override;
     bool ensureCurrentMesh(QWidget* parent, QString* note = nullptr) override;
@@ -119,12 +125,20 @@ public:
     // While an analysis runs on a copy of the section, every command that
     // changes the section or its mesh is disabled (and enabled again as it
     // was when unlocked): New, Open, the builders, meshing, the deletions,
-    // rebar edits, the material and general settings, the imports, the
-    // grade boxes and the mesh size.
+    // rebar edits, the material and general settings, the section imports,
+    // the grade boxes and the mesh size. (The load window locks its own
+    // commands that change the combinations.)
     void setSectionLocked(bool locked);
     bool sectionLocked() const { return sectionLocked_; }
 
-    Prompter& prompter() { return *prompter_; }
+    // The one analysis that may run at a time, and the analysis windows.
+    AnalysisRunner& analysisRunner() { return *runner_; }
+    PmWindow* pmWindow() const { return pmWindow_; }
+    LoadWindow* loadWindow() const { return loadWindow_; }
+    MphiWindow* mphiWindow() const { return mphiWindow_; }
+    PmmWindow* pmmWindow() const { return pmmWindow_; }
+
+    Prompter& prompter() override { return *prompter_; }
     void setPrompter(std::unique_ptr<Prompter> prompter) { prompter_ = std::move(prompter); }
 
     // Whether the model holds changes the last open or save did not store.
@@ -173,6 +187,10 @@ public:
 signals:
     // The window was closed: the program ends.
     void closed();
+    // The section or its results may have changed (the view was repainted
+    // after a command): windows showing results check whether those still
+    // belong to the section.
+    void sectionChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -231,6 +249,11 @@ private:
     AddAlongLineDialog* addAlongLineDialog_ = nullptr;    // TForm11
     AboutDialog* aboutDialog_ = nullptr;                  // TForm12
     std::array<BuilderDialog*, 3> builders_{};            // TForm2, TForm13, TForm18
+    AnalysisRunner* runner_ = nullptr;
+    PmWindow* pmWindow_ = nullptr;                        // TForm3
+    LoadWindow* loadWindow_ = nullptr;                    // TForm9
+    MphiWindow* mphiWindow_ = nullptr;                    // TForm16
+    PmmWindow* pmmWindow_ = nullptr;                      // TForm17
 };
 
 }  // namespace velt

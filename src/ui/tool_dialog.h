@@ -17,6 +17,11 @@ class QShowEvent;
 
 namespace velt {
 
+class Prompter;
+
+// Added to the tool tip of a command that a later version brings.
+inline constexpr const char* NOT_AVAILABLE_NOTE = " (not available in this version)";
+
 class CommandHost {
 public:
     virtual ~CommandHost() = default;
@@ -34,6 +39,8 @@ public:
     // gets what was done ("The section was meshed again …"), or is emptied
     // when the mesh was current already.
     virtual bool ensureCurrentMesh(QWidget* parent, QString* note = nullptr) = 0;
+    // The questions, messages and file choices of every window.
+    virtual Prompter& prompter() = 0;
 };
 
 class ToolDialog : public QDialog {

@@ -97,16 +97,18 @@ void MainWindowTest::toolButtonsCarryTheirCommands()
     QVERIFY(f.toolButton(13)->isEnabled());
     QCOMPARE(f.toolButton(13)->toolTip(), QString("Build Typical Section"));
     QVERIFY(f.speedButton(1)->isEnabled());
-    QVERIFY(!f.toolButton(25)->isEnabled());
-    QVERIFY(f.toolButton(25)->toolTip().startsWith("Run PMM Analysis ("));
-    QVERIFY(!f.speedButton(2)->isEnabled());
+    QVERIFY(f.toolButton(25)->isEnabled());
+    QVERIFY(f.speedButton(2)->isEnabled());
+    QCOMPARE(f.toolButton(25)->toolTip(), QString("Run PMM Analysis"));
+    QVERIFY(!f.toolButton(34)->isEnabled());
+    QVERIFY(f.toolButton(34)->toolTip().startsWith("Show Table ("));
     QVERIFY(!f.speedButton(17)->isEnabled());
     QVERIFY(f.toolButton(6)->isEnabled());
     QCOMPARE(f.toolButton(6)->toolTip(), QString("General Setting"));
     // Enabling the action is all a later window needs.
-    f.window->actions.pmAnalysis->setEnabled(true);
-    QVERIFY(f.speedButton(2)->isEnabled());
-    QCOMPARE(f.toolButton(25)->toolTip(), QString("Run PMM Analysis"));
+    f.window->actions.showTable->setEnabled(true);
+    QVERIFY(f.toolButton(34)->isEnabled());
+    QCOMPARE(f.toolButton(34)->toolTip(), QString("Show Table"));
 
     QCOMPARE(f.speedButton(3)->text(), QString("Fiber Section Mesh"));
     QCOMPARE(f.speedButton(11)->text(), QString("Add Singln Point Rebar"));

@@ -1,0 +1,281 @@
+#include "ui/load_window.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "analysis/load_check.h"
+#include "model/errors.h"
+#include "model/number_text.h"
+#include "ui/critical_combination_box.h"
+#include "ui/prompter.h"
+
+namespace velt {
+
+namespace {
+
+const char* const kCsvFilter = "CSV File (*.csv)";
+enum Column { COL_NO, COL_NAME, COL_P, COL_MX, COL_MY, COL_FRACTION, COLUMNS };
+
+bool sameForce(const TFORCE& a, const TFORCE& b)
+{
+    return a.COMB_NAME == b.COMB_NAME && a.P == b.P && a.MX == b.MX && a.MY == b.MY &&
+           a.LOAD_FRACTION == b.LOAD_FRACTION;
+}
+
+bool sameForces(const Counted<TFORCE>& forces, const std::vector<TFORCE>& shown)
+{
+    if (static_cast<std::size_t>(forces.count()) != shown.size())
+        return false;
+    for (int i = 1; i <= forces.count(); ++i)
+        if (!sameForce(forces[i], shown[static_cast<std::size_t>(i - 1)]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner, QWidget* parent)
+    : AnalysisWindow(host, workspace, runner, "TForm9", "Import Column internal Force", parent)
+{
+    countEdit_ = makeEdit("Edit1", "0");
+    countEdit_->setReadOnly(true);
+    countEdit_->setMaximumWidth(90);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(namedLabel("Label1", "Number of Load Comb", this));
+    countRow->addWidget(countEdit_);
+    countRow->addStretch();
+
+    table_ = new QTableWidget(0, COLUMNS, this);
+    table_->setObjectName("StringGrid1");
+    QStringList header;
+    for (const std::string& h : FORCE_TABLE_HEADER)
+        header << QString::fromStdString(h);
+    table_->setHorizontalHeaderLabels(header);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(18);
+    table_->horizontalHeader()->setDefaultSectionSize(75);
+    table_->setColumnWidth(COL_NO, 35);
+    table_->setColumnWidth(COL_NAME, 130);
+    // The last column as wide as its heading.
+    table_->setColumnWidth(COL_FRACTION,
+                           std::max(75, table_->fontMetrics().horizontalAdvance(header.back()) + 16));
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setMinimumWidth(35 + 130 + 3 * 75 + table_->columnWidth(COL_FRACTION) +
+                            table_->verticalScrollBar()->sizeHint().width() + 4);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(countRow);
+    left->addWidget(table_, 1);
+
+    critical_ = new CriticalCombinationBox("GroupBox1", "Critical Load Comb",
+                                           {{{"Critical Load Comb", "Label4", "Edit2"},
+                                             {"Comb Name", "Label2", "Edit4"},
+                                             {"Min Load Fraction", "Label3", "Edit3"},
+                                             {"Axial Force P[kN]", "Label5", "Edit5"},
+                                             {"Moment Mxx[kNm]", "Label6", "Edit6"},
+                                             {"Moment Myy[kNm]", "Label7", "Edit7"}}},
+                                           this);
+
+    auto* minimums = new QGroupBox("Min Axial  and Moment(for Iteration)", this);
+    minimums->setObjectName("GroupBox2");
+    auto* minimumForm = new QFormLayout(minimums);
+    pMinEdit_ = addFormRow(minimumForm, "Label10", " P_min[kN]", "Edit10", "1000");
+    mxMinEdit_ = addFormRow(minimumForm, "Label8", "Min Mxx[kNm]", "Edit9", "1000");
+    myMinEdit_ = addFormRow(minimumForm, "Label9", "Min Myy[kNm]", "Edit8", "1000");
+
+    QPushButton* import = makeNamedButton("Button1", "Import CSV File", this, [this] { importCsv(); });
+    QPushButton* exportButton = makeNamedButton("Button6", "Export CSV File", this, [this] { exportCsv(); });
+    QPushButton* refreshButton = makeNamedButton("Button3", "Refresh", this, [this] { refresh(); });
+    // Clear Table redisplays the table, as Refresh does.
+    QPushButton* clear = makeNamedButton("Button2", "Clear Table", this, [this] { refresh(); });
+    QPushButton* modifyButton = makeNamedButton("Button7", "Modify", this, [this] { modify(); });
+    modifyButton->setToolTip("Apply the edited names, P, Myy and Mxx of the table to the load combinations");
+    QPushButton* check = makeNamedButton("Button4", "Check Member", this, [this] { checkMember(); });
+    QPushButton* print = makeLaterButton("Button8", "Print Report", this);
+    QPushButton* closeButton = makeNamedButton("Button5", "Close", this, [this] { close(); });
+    for (QWidget* w : {static_cast<QWidget*>(import), static_cast<QWidget*>(modifyButton),
+                       static_cast<QWidget*>(check)})
+        lockWhileRunning(w);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(import, 0, 0);
+    buttons->addWidget(exportButton, 0, 1);
+    buttons->addWidget(refreshButton, 1, 0);
+    buttons->addWidget(clear, 1, 1);
+    buttons->addWidget(modifyButton, 2, 0);
+    buttons->addWidget(check, 2, 1);
+    buttons->addWidget(print, 3, 0);
+    buttons->addWidget(closeButton, 3, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(critical_);
+    right->addWidget(minimums);
+    right->addStretch();
+    right->addLayout(buttons);
+    layOutColumns(left, inputColumn(right, 260, this));
+}
+
+void LoadWindow::prepare()
+{
+    fillTable();
+    showCurrency();
+}
+
+void LoadWindow::showCurrency()
+{
+    // Typed edits stay until the combinations themselves change.
+    if (!sameForces(workspace_.model.FORCES, shown_))
+        fillTable();
+    fillCritical();
+}
+
+void LoadWindow::fillTable()
+{
+    const SectionModel& m = workspace_.model;
+    countEdit_->setText(QString::fromStdString(Format("%D", {m.NFORCE()})));
+    table_->setRowCount(m.NFORCE());
+    shown_.assign(m.FORCES.begin(), m.FORCES.end());
+    for (int i = 1; i <= m.NFORCE(); ++i) {
+        const std::vector<std::string> cells = forceTableRow(m, i);
+        for (int c = 0; c < COLUMNS; ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(cells[static_cast<std::size_t>(c)]));
+            if (c == COL_NO || c == COL_FRACTION)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (c != COL_NAME)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(i - 1, c, item);
+        }
+    }
+}
+
+void LoadWindow::fillCritical()
+{
+    critical_->showCritical(workspace_.model, isCurrent(workspace_.results.CRIT_SOURCE));
+}
+
+void LoadWindow::refresh() { prepare(); }
+
+void LoadWindow::importCsv()
+{
+    const QString path = host_.prompter().openFileName(this, "Import CSV File", kCsvFilter);
+    if (path.isEmpty())
+        return;
+    if (host_.runCommand([&] { importForceCsvFile(workspace_.model, path.toStdString()); }, this)) {
+        prepare();
+        setStatus({QString("Imported %1 load combinations.").arg(workspace_.model.NFORCE())});
+    }
+}
+
+void LoadWindow::exportCsv()
+{
+    const QString path = host_.prompter().saveFileName(this, "Export CSV File", kCsvFilter, QString());
+    if (!path.isEmpty())
+        guarded([&] { exportForceCsvFile(workspace_.model, path.toStdString()); });
+}
+
+void LoadWindow::modify()
+{
+    SectionModel& m = workspace_.model;
+    if (!sameForces(m.FORCES, shown_) || table_->rowCount() != m.NFORCE()) {
+        showError("The load combinations changed since the table was filled: press Refresh, then edit again.");
+        return;
+    }
+    auto cell = [&](int row, int column) {
+        const QTableWidgetItem* item = table_->item(row, column);
+        return item ? item->text().toStdString() : std::string();
+    };
+    Counted<TFORCE> forces = m.FORCES;
+    bool anyForceChanged = false;
+    const bool ok = guarded([&] {
+        for (int i = 1; i <= m.NFORCE(); ++i) {
+            const std::vector<std::string> before = forceTableRow(m, i);
+            TFORCE& f = forces[i];
+            // A cell left as shown keeps the stored value, not its rounded text.
+            auto number = [&](Column c, double stored) {
+                const std::string t = cell(i - 1, c);
+                if (t == before[static_cast<std::size_t>(c)])
+                    return stored;
+                try {
+                    return StrToFloat(t);
+                } catch (const ConversionError& e) {
+                    throw ConversionError(Format("Row %D, column \"%s\": %s",
+                                                 {i, FORCE_TABLE_HEADER[static_cast<std::size_t>(c)], e.what()}));
+                }
+            };
+            const double P = number(COL_P, f.P), MX = number(COL_MX, f.MX), MY = number(COL_MY, f.MY);
+            f.COMB_NAME = cell(i - 1, COL_NAME);
+            if (P != f.P || MX != f.MX || MY != f.MY) {
+                f.P = P;
+                f.MX = MX;
+                f.MY = MY;
+                // Its load fraction was found for other forces.
+                f.LOAD_FRACTION = 0;
+                anyForceChanged = true;
+            }
+        }
+    });
+    if (!ok)
+        return;
+    m.FORCES = std::move(forces);
+    if (anyForceChanged)
+        m.CRIT_COMB = 0;
+    host_.DRAW_STRU();
+    prepare();
+    setStatus({anyForceChanged ? QString("The load combinations were changed; check them again for their load "
+                                         "fractions.")
+                               : QString("The names were changed.")});
+}
+
+void LoadWindow::checkMember()
+{
+    CheckMinimums minimums;
+    if (!guarded([&] { minimums = checkMinimums(text(pMinEdit_), text(mxMinEdit_), text(myMinEdit_)); }))
+        return;
+    if (workspace_.model.NFORCE() == 0) {
+        showError("There are no load combinations to check: import a load file first.");
+        return;
+    }
+    auto result = std::make_shared<CheckResult>();
+    startRun([minimums, result](
+                 AnalysisTask& t) { *result = velt::checkMember(t.model, t.state, minimums, &t.feedback); },
+             [this, result](AnalysisTask& t) {
+                 SectionModel& m = workspace_.model;
+                 if (m.NFORCE() != t.model.NFORCE()) {
+                     setStatus({"The load combinations changed during the check: its results were dropped."});
+                     return;
+                 }
+                 for (int i = 1; i <= m.NFORCE(); ++i)
+                     m.FORCES[i].LOAD_FRACTION = t.model.FORCES[i].LOAD_FRACTION;
+                 m.CRIT_COMB = t.model.CRIT_COMB;
+                 workspace_.results.CRIT_SOURCE = t.model.MESH_SOURCE;
+                 fillTable();
+                 fillCritical();
+                 QString failed;
+                 if (!result->failures.empty()) {
+                     failed = QString("%1 of %2 combinations could not be solved (load fraction 999).")
+                                  .arg(result->failures.size())
+                                  .arg(m.NFORCE());
+                     const std::vector<std::string> messages = result->messages();
+                     // Said once, and not thousands of lines long.
+                     const std::size_t shown = std::min<std::size_t>(messages.size(), 50);
+                     QStringList lines;
+                     for (std::size_t i = 0; i < shown; ++i)
+                         lines << QString::fromStdString(messages[i] + "  " + result->failures[i].reason);
+                     if (shown < messages.size())
+                         lines << QString("\u2026 and %1 more.").arg(messages.size() - shown);
+                     showError(lines.join('\n'));
+                 }
+                 setStatus({QString("Checked %1 load combinations.").arg(m.NFORCE()), failed});
+             });
+}
+
+}  // namespace velt

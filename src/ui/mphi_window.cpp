@@ -1,0 +1,110 @@
+#include "ui/mphi_window.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "analysis/mphi_curve.h"
+#include "draw/curve_plots.h"
+#include "ui/picture_box.h"
+
+namespace velt {
+
+namespace {
+
+// "Steps 15–20 of 20 are not reachable: …", or empty when every step is.
+QString unreachableSteps(const AnalysisResults& r)
+{
+    std::vector<int> steps;
+    for (int i = 1; i <= r.mphiLastIndex(); ++i)
+        if (!AnalysisResults::pointOk(r.MPHI_OK, i))
+            steps.push_back(i);
+    if (steps.empty())
+        return {};
+    return QString("%1 %2 of %3 %4 not reachable: at %5 strain the section cannot carry the axial force.")
+        .arg(steps.size() == 1 ? "Step" : "Steps", numberRanges(steps))
+        .arg(r.mphiLastIndex())
+        .arg(steps.size() == 1 ? "is" : "are", steps.size() == 1 ? "its" : "their");
+}
+
+}  // namespace
+
+MphiWindow::MphiWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner, QWidget* parent)
+    : AnalysisWindow(host, workspace, runner, "TForm16", "Section M-Phi Analysis", parent)
+{
+    picture_ = new PictureBox("Image1", QSize(534, 439), this);
+    picture_->setPainter([this](QPainter& p, const QRect& r) {
+        if (shown_)
+            GEN_M_fai_CURVE_IMAGE(p, PaintContext{r, 1}, workspace_.results);
+        else
+            paintBlank(p, r);
+    });
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(
+        radioGroup("RadioGroup1", "M-Phi Analysis", {"Mxx about X Axis", "Myy aoubt Y Axis"}, axis_, this));
+    right->addWidget(radioGroup("RadioGroup2", "Moment", {"Positive", "Negative"}, sign_, this));
+    auto* inputs = new QGroupBox("M-Phi Analysis", this);
+    inputs->setObjectName("GroupBox1");
+    auto* form = new QFormLayout(inputs);
+    axialEdit_ = addFormRow(form, "Label3", "Axial Force (kN)", "Edit2", "1000");
+    strainEdit_ = addFormRow(form, "Label1", "Max Comp strain", "Edit1", "0.0035");
+    stepsEdit_ = addFormRow(form, "Label4", "Num of Steps", "Edit3", "20");
+    compactGroup(inputs);
+    right->addWidget(inputs);
+    QPushButton* runButton = makeNamedButton("Button3", "Run M-Phi Analysis", this, [this] { run(); });
+    lockWhileRunning(runButton);
+    right->addWidget(runButton);
+    addMemo(right, "Label2", this);
+    right->addWidget(makeNamedButton("Button2", "Export CSV", this, [this] { exportCsv(); }));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(loweredPanel(picture_, this));
+    layOutColumns(left, inputColumn(right, 280, this));
+}
+
+void MphiWindow::run()
+{
+    MphiInput input;
+    const auto axis = static_cast<MphiAxis>(axis_->checkedId());
+    const bool negative = sign_->checkedId() == 1;
+    if (!guarded([&] {
+            input = mphiInput(axis, negative, text(axialEdit_), text(strainEdit_), text(stepsEdit_));
+            checkMphiSteps(input.NSTEP);
+        }))
+        return;
+    startRun([input](AnalysisTask& t) { runMphiAnalysis(t.model, t.results, t.state, input, &t.feedback); },
+             [this](AnalysisTask& t) {
+                 AnalysisResults& r = workspace_.results;
+                 r.MPHI_M = std::move(t.results.MPHI_M);
+                 r.MPHI_PHI = std::move(t.results.MPHI_PHI);
+                 r.MPHI_OK = std::move(t.results.MPHI_OK);
+                 r.MPHI_SANG = t.results.MPHI_SANG;
+                 r.FIB_ZONE_WIDTH = t.results.FIB_ZONE_WIDTH;
+                 r.FIB_ZONE_HEIGHT = t.results.FIB_ZONE_HEIGHT;
+                 r.MPHI_SOURCE = t.model.MESH_SOURCE;
+                 setMemo(GEN_M_fai_CURVE_TEXT(r));
+                 shown_ = true;
+                 setStatus({unreachableSteps(r)});
+             });
+}
+
+void MphiWindow::exportCsv() { saveMemo("Export CSV", "csv_File (*.csv)"); }
+
+void MphiWindow::showCurrency()
+{
+    const bool stale = shown_ && !isCurrent(workspace_.results.MPHI_SOURCE);
+    memoStale_->setVisible(stale);
+    picture_->setNote(stale ? QString(OUT_OF_DATE_NOTE) : QString());
+    picture_->update();
+}
+
+}  // namespace velt

@@ -1,0 +1,194 @@
+#include "ui/pm_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "analysis/mm_curve.h"
+#include "analysis/pm_curve.h"
+#include "draw/curve_plots.h"
+#include "draw/section_plan.h"
+#include "model/number_text.h"
+#include "ui/critical_combination_box.h"
+#include "ui/picture_box.h"
+
+namespace velt {
+
+PmWindow::PmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner, QWidget* parent)
+    : AnalysisWindow(host, workspace, runner, "TForm3", "P-M/Myy-Mzz Curve Analysis", parent)
+{
+    picture_ = new PictureBox("Image1", QSize(534, 439), this);
+    picture_->setPainter([this](QPainter& p, const QRect& r) { paintPicture(p, r); });
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(loweredPanel(picture_, this), 1);
+    addMemo(left, "Label2", this);
+    // The picture takes what an enlarged window gains.
+    left->setStretchFactor(memo_, 0);
+    memo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    left->addWidget(createRunRow(this));
+
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(8, 8, 8, 6);
+    columns->addLayout(left, 1);
+    columns->addWidget(createInputs());
+    fitToScreen();
+}
+
+QWidget* PmWindow::createInputs()
+{
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+
+    QGroupBox* radio =
+        radioGroup("RadioGroup1", "P-M Curve Analysis", {"Mxx", "Myy", "M with Angle"}, direction_, this);
+    auto* radioColumn = static_cast<QVBoxLayout*>(radio->layout());
+    auto* angleRow = new QFormLayout;
+    radioColumn->addLayout(angleRow);
+    angleEdit_ = addFormRow(angleRow, "Label1", "Moment Angle", "Edit1", "45");
+    QPushButton* runPmButton = makeNamedButton("Button3", "Run P-M Analysis", radio, [this] { runPm(); });
+    radioColumn->addWidget(runPmButton);
+    lockWhileRunning(runPmButton);
+    column->addWidget(radio);
+
+    auto* mm = new QGroupBox("Myy-Mzz Curve Analysis", this);
+    mm->setObjectName("GroupBox1");
+    auto* mmColumn = new QVBoxLayout(mm);
+    auto* axialRow = new QFormLayout;
+    mmColumn->addLayout(axialRow);
+    axialEdit_ = addFormRow(axialRow, "Label3", "Axial Force (kN)", "Edit2", "1000");
+    QPushButton* runMmButton = makeNamedButton("Button4", "Run Myy-Mzz Analysis", mm, [this] { runMm(); });
+    mmColumn->addWidget(runMmButton);
+    lockWhileRunning(runMmButton);
+    compactGroup(mm);
+    column->addWidget(mm);
+
+    loadChecking_ = new CriticalCombinationBox("GroupBox2", "Load Checking",
+                                               {{{"Critical LoadComb", "Label4", "Edit3"},
+                                                 {"Comb Name", "Label8", "Edit7"},
+                                                 {"Critical Load Fraction", "Label9", "Edit8"},
+                                                 {"Axial Force P[kN]", "Label5", "Edit4"},
+                                                 {"Moment Mxx[kNm]", "Label6", "Edit5"},
+                                                 {"Moment Myy[kNm]", "Label7", "Edit6"}}},
+                                               this);
+    column->addWidget(loadChecking_);
+
+    auto* imageSetting = new QHBoxLayout;
+    imageSetting->addWidget(namedLabel("Label10", "Image Setting", this));
+    criticalBox_ = new QCheckBox("Critical Load Comb", this);
+    criticalBox_->setObjectName("CheckBox1");
+    allBox_ = new QCheckBox("All Load Comb", this);
+    allBox_->setObjectName("CheckBox2");
+    auto* boxes = new QVBoxLayout;
+    boxes->addWidget(criticalBox_);
+    boxes->addWidget(allBox_);
+    imageSetting->addLayout(boxes);
+    column->addLayout(imageSetting);
+    // The markers follow the boxes at once.
+    for (QCheckBox* box : {criticalBox_, allBox_})
+        connect(box, &QCheckBox::toggled, picture_, qOverload<>(&QWidget::update));
+
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(makeNamedButton("Button2", "Export CSV", this, [this] { exportCsv(); }), 0, 0);
+    buttons->addWidget(makeNamedButton("Button6", "Show Section Image", this, [this] { showSectionImage(); }), 0,
+                       1);
+    buttons->addWidget(makeLaterButton("Button1", "Print PMM Report(Fig)", this), 1, 0);
+    buttons->addWidget(makeLaterButton("Button7", "Print PMM Report(Txt)", this), 1, 1);
+    buttons->addWidget(makeLaterButton("Button5", "Print Section Data", this), 2, 0);
+    column->addLayout(buttons);
+    column->addStretch();
+    return inputColumn(column, 290, this);
+}
+
+void PmWindow::runPm()
+{
+    double angle = 0;
+    const auto direction = static_cast<PmDirection>(direction_->checkedId());
+    if (!guarded([&] { angle = pmRunAngle(direction, text(angleEdit_)); }))
+        return;
+    startRun([angle](AnalysisTask& t) { runPmAnalysis(t.model, t.results, t.state, angle, &t.feedback); },
+             [this](AnalysisTask& t) {
+                 AnalysisResults& r = workspace_.results;
+                 takePmCurve(r, t.results);
+                 r.PM_SOURCE = t.model.MESH_SOURCE;
+                 setMemo(GEN_PM_CURVE_TEXT(r));
+                 memoShows_ = pictureShows_ = Shown::Pm;
+                 setStatus({notComputedText(r.PM_OK, r.pmPointCount())});
+             });
+}
+
+void PmWindow::runMm()
+{
+    const std::string axial = text(axialEdit_);
+    if (!guarded([&] { StrToFloat(axial); }))
+        return;
+    startRun([axial](AnalysisTask& t) { runMmAnalysis(t.model, t.results, t.state, axial, &t.feedback); },
+             [this](AnalysisTask& t) {
+                 AnalysisResults& r = workspace_.results;
+                 r.MM_MX = std::move(t.results.MM_MX);
+                 r.MM_MY = std::move(t.results.MM_MY);
+                 r.MM_OK = std::move(t.results.MM_OK);
+                 r.MM_AXIAL = t.results.MM_AXIAL;
+                 r.MM_SOURCE = t.model.MESH_SOURCE;
+                 setMemo(GEN_MM_CURVE_TEXT(r));
+                 memoShows_ = pictureShows_ = Shown::Mm;
+                 const int points = r.mmLastIndex() + 1;
+                 setStatus({AnalysisResults::failedPoints(r.MM_OK) == points
+                                ? QString("No contour at this axial force: it lies beyond the squash load or the "
+                                          "tension capacity.")
+                                : notComputedText(r.MM_OK, points)});
+             });
+}
+
+void PmWindow::exportCsv() { saveMemo("Export CSV", "csv_File (*.csv)"); }
+
+void PmWindow::showSectionImage()
+{
+    pictureShows_ = Shown::Section;
+    showCurrency();
+}
+
+void PmWindow::paintPicture(QPainter& p, const QRect& rect)
+{
+    const PaintContext context{rect, 1};
+    const LoadMarkers markers{criticalBox_->isChecked(), allBox_->isChecked()};
+    switch (pictureShows_) {
+    case Shown::Pm:
+        GEN_PM_CURVE_IMAGE(p, context, workspace_.results, workspace_.model, markers);
+        break;
+    case Shown::Mm:
+        GEN_MM_CURVE_IMAGE(p, context, workspace_.results, workspace_.model, markers);
+        break;
+    case Shown::Section:
+        drawSectionPlan(p, context, workspace_.model);
+        break;
+    case Shown::Nothing:
+        paintBlank(p, rect);
+        break;
+    }
+}
+
+void PmWindow::showCurrency()
+{
+    const AnalysisResults& r = workspace_.results;
+    auto stale = [&](Shown shown) {
+        return (shown == Shown::Pm && !isCurrent(r.PM_SOURCE)) || (shown == Shown::Mm && !isCurrent(r.MM_SOURCE));
+    };
+    memoStale_->setVisible(stale(memoShows_));
+    picture_->setNote(stale(pictureShows_) ? QString(OUT_OF_DATE_NOTE) : QString());
+    // The plan and the load markers follow the section.
+    picture_->update();
+    loadChecking_->showCritical(workspace_.model, isCurrent(r.CRIT_SOURCE));
+}
+
+}  // namespace velt

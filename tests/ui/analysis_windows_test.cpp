@@ -1,0 +1,629 @@
+// The analysis windows driven as a user drives them: runs go on a worker
+// while the window answers, results arrive only from runs that completed,
+// boxes are checked before anything is touched, and what is shown says
+// when it no longer belongs to the section.
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcessEnvironment>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+#include "io/text_file.h"
+#include "model/mesh_source.h"
+#include "report/text_reports.h"
+#include "ui/analysis_runner.h"
+#include "ui/load_window.h"
+#include "ui/mphi_window.h"
+#include "ui/picture_box.h"
+#include "ui/pm_window.h"
+#include "ui/pmm_window.h"
+#include "ui_fixture.h"
+
+using namespace velt;
+using namespace velt::test;
+
+// Long enough for the largest runs here on a slow, shared machine.
+#define WAIT_FOR_RUN(f) QTRY_VERIFY_WITH_TIMEOUT(!(f).window->analysisRunner().running(), 600000)
+
+namespace {
+
+// Pictures for a person to look at, written when VELT_PICTURE_DIR is set.
+void savePicture(const QImage& image, const QString& name)
+{
+    const QString dir = QProcessEnvironment::systemEnvironment().value("VELT_PICTURE_DIR");
+    QVERIFY(!image.isNull());
+    if (!dir.isEmpty())
+        QVERIFY(image.save(QDir(dir).filePath(name + ".png")));
+}
+
+template <class W>
+W* showWindow(Fixture& f, QAction* action, const char* name)
+{
+    action->trigger();
+    auto* w = f.window->findChild<W*>(name);
+    return w && QTest::qWaitForWindowExposed(w) ? w : nullptr;
+}
+
+QPushButton* buttonOf(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
+QLineEdit* editOf(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(name); }
+QStringList memoLines(QWidget* w) { return w->findChild<QPlainTextEdit*>("Memo1")->toPlainText().split('\n'); }
+QString status(AnalysisWindow* w) { return w->findChild<QLabel*>("StatusLine")->text(); }
+
+QStringList fileLines(const QString& path)
+{
+    QStringList lines;
+    for (const std::string& l : readTextLines(path.toStdString()))
+        lines << QString::fromStdString(l);
+    return lines;
+}
+
+// The section with the fixture's three combinations, meshed.
+void meshedColumn(Fixture& f)
+{
+    f.open("analysis_rect_column.sec");
+    f.window->meshSection();
+}
+
+bool memoMarkedOutOfDate(QWidget* w)
+{
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->text() == OUT_OF_DATE_NOTE && l->isVisible())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+class AnalysisWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pmAndMmRunOnTheWorkerAndExportTheMemo();
+    void runOnAStaleOrMissingMeshMeshesFirstAndSaysSo();
+    void badBoxChangesNothing();
+    void cancelledOrFailedRunKeepsThePreviousResultsAndUnlocks();
+    void closingAWindowCancelsItsRun();
+    void modifyAppliesEveryRowOrNone();
+    void checkMemberReportsFailedCombinationsOnce();
+    void resultsAreMarkedOutOfDateWhenTheSectionChanges();
+    void surfaceRunsTurnsZoomsAndSaves();
+    void mphiSaysWhichStepsAreNotReachable();
+    void windowsAndPicturesAtDesignSizeAndEnlarged();
+};
+
+void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
+{
+    Fixture f;
+    meshedColumn(f);
+    auto* w = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QString("P-M/Myy-Mzz Curve Analysis"));
+    for (const char* print : {"Button1", "Button5", "Button7"}) {
+        QVERIFY(!buttonOf(w, print)->isEnabled());
+        QVERIFY(buttonOf(w, print)->toolTip().endsWith("(not available in this version)"));
+    }
+
+    w->findChild<QButtonGroup*>()->button(2)->setChecked(true);  // "M with Angle"
+    editOf(w, "Edit1")->setText("30");
+    QSignalSpy progress(&f.window->analysisRunner(), &AnalysisRunner::progressed);
+    buttonOf(w, "Button3")->click();
+    // The run goes on a copy: the section is locked and no second run starts
+    // until it ends, from any window.
+    QVERIFY(f.window->analysisRunner().running());
+    QVERIFY(f.window->sectionLocked());
+    QVERIFY(!buttonOf(w, "Button4")->isEnabled());
+    QVERIFY(!buttonOf(f.window->mphiWindow(), "Button3")->isEnabled());
+    QVERIFY(buttonOf(w, "CancelButton")->isEnabled());
+    WAIT_FOR_RUN(f);
+    QVERIFY(!f.window->sectionLocked());
+    QVERIFY(buttonOf(w, "Button4")->isEnabled());
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(w->findChild<QProgressBar*>("ProgressBar1")->value(), 0);
+
+    // The markers follow the "Image Setting" boxes at once.
+    const QImage plain = w->picture()->picture();
+    w->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+    QVERIFY(w->picture()->picture() != plain);
+
+    const AnalysisResults& r = f.workspace.results;
+    QCOMPARE(r.PM_ANG, -30.0);  // the typed angle, negated
+    QCOMPARE(r.pmPointCount(), 62);
+    QCOMPARE(r.PM_SOURCE, meshSourceOf(f.model()));
+    QStringList memo = memoLines(w);
+    QCOMPARE(memo.size(), 63);
+    QCOMPARE(memo[0], QString("Axial_Force,   Moment_M,"));
+    QCOMPARE(memo[1], QString::fromStdString(GEN_PM_CURVE_TEXT(r)[1]));
+    QVERIFY(f.prompter->errors.isEmpty());
+    // The fibers of the workspace hold the state of the run's last solve.
+    bool stressed = false;
+    for (const TFIB& fib : f.model().FIBS)
+        stressed = stressed || fib.STRESS != 0;
+    QVERIFY(stressed);
+
+    QTemporaryDir dir;
+    f.prompter->fileToSave = dir.filePath("pm.csv");
+    buttonOf(w, "Button2")->click();
+    QCOMPARE(fileLines(dir.filePath("pm.csv")), memo);
+
+    editOf(w, "Edit2")->setText("1500");
+    buttonOf(w, "Button4")->click();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(r.MM_AXIAL, 1500.0);
+    memo = memoLines(w);
+    QCOMPARE(memo.size(), 26);
+    QCOMPARE(memo[0], QString("  Moment_Myy  Moment_Mzz"));
+    QVERIFY(!memo[5].contains(','));
+    f.prompter->fileToSave = dir.filePath("mm.csv");
+    buttonOf(w, "Button2")->click();
+    QCOMPARE(fileLines(dir.filePath("mm.csv")), memo);
+    QVERIFY(status(w).isEmpty());
+    // The P-M curve stays as its run left it.
+    QCOMPARE(r.PM_ANG, -30.0);
+
+    // Beyond the squash load there is no contour, and the window says so.
+    editOf(w, "Edit2")->setText("1e6");
+    buttonOf(w, "Button4")->click();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(status(w),
+             QString("No contour at this axial force: it lies beyond the squash load or the tension capacity."));
+    QVERIFY(memoLines(w)[1].contains("not computed"));
+}
+
+void AnalysisWindowsTest::runOnAStaleOrMissingMeshMeshesFirstAndSaysSo()
+{
+    Fixture f;
+    f.open("analysis_rect_column.sec");
+    auto* w = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
+    buttonOf(w, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    QVERIFY(status(w).startsWith("The section was meshed (mesh size 100 mm): it had no mesh."));
+    QVERIFY(meshIsCurrent(f.model()));
+    QCOMPARE(f.workspace.results.pmPointCount(), 62);
+
+    // A finer mesh size typed in the main window makes the mesh out of date.
+    f.panelEdit("Edit1")->setText("50");
+    QVERIFY(!meshIsCurrent(f.model()));
+    const int coarse = f.model().NFIB();
+    buttonOf(w, "Button4")->click();
+    WAIT_FOR_RUN(f);
+    QVERIFY(status(w).startsWith("The section was meshed again (mesh size 50 mm): the mesh was out of date."));
+    QVERIFY(meshIsCurrent(f.model()));
+    QVERIFY(f.model().NFIB() > coarse);
+    QCOMPARE(f.workspace.results.MM_SOURCE, meshSourceOf(f.model()));
+}
+
+void AnalysisWindowsTest::badBoxChangesNothing()
+{
+    Fixture f;
+    meshedColumn(f);
+    auto* pm = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
+    buttonOf(pm, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    const AnalysisResults before = f.workspace.results;
+    const QStringList memo = memoLines(pm);
+    const QImage picture = pm->picture()->picture();
+    auto* mphi = showWindow<MphiWindow>(f, f.window->actions.mphiAnalysis, "TForm16");
+    auto* pmm = showWindow<PmmWindow>(f, f.window->actions.pmmSurface, "TForm17");
+    auto* load = showWindow<LoadWindow>(f, f.window->actions.importLoading, "TForm9");
+    pm->findChild<QButtonGroup*>()->button(2)->setChecked(true);
+
+    const struct {
+        QWidget* window;
+        const char* edit;
+        const char* text;
+        const char* button;
+        const char* message;
+    } cases[] = {
+        {pm, "Edit1", "abc", "Button3", "'abc' is not a valid floating point value"},
+        {pm, "Edit2", "1e", "Button4", "'1e' is not a valid floating point value"},
+        {mphi, "Edit3", "2.5", "Button3", "'2.5' is not a valid integer value"},
+        {mphi, "Edit1", "", "Button3", "'' is not a valid floating point value"},
+        {mphi, "Edit3", "0", "Button3", nullptr},  // outside the step range
+        {pmm, "Edit3", "z", "Button1", "'z' is not a valid floating point value"},
+        {pmm, "Edit2", "z", "Button2", "'z' is not a valid floating point value"},
+        {load, "Edit10", "1,5", "Button4", "'1,5' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        QLineEdit* edit = editOf(c.window, c.edit);
+        const QString good = edit->text();
+        edit->setText(c.text);
+        f.prompter->errors.clear();
+        buttonOf(c.window, c.button)->click();
+        QVERIFY2(!f.window->analysisRunner().running(), c.text);
+        QCOMPARE(f.prompter->errors.size(), 1);
+        if (c.message)
+            QCOMPARE(f.prompter->errors[0], QString(c.message));
+        edit->setText(good);
+    }
+    QCOMPARE(f.workspace.results.PM_P, before.PM_P);
+    QVERIFY(f.workspace.results.MPHI_M.empty());
+    QCOMPARE(f.workspace.results.PMM.pointCount(), 0);
+    QCOMPARE(f.model().FORCES[1].LOAD_FRACTION, 0.0);
+    QCOMPARE(memoLines(pm), memo);
+    QCOMPARE(pm->picture()->picture(), picture);
+    QVERIFY(!f.window->sectionLocked());
+}
+
+void AnalysisWindowsTest::cancelledOrFailedRunKeepsThePreviousResultsAndUnlocks()
+{
+    Fixture f;
+    meshedColumn(f);
+    auto* pm = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
+    buttonOf(pm, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    const std::vector<double> curve = f.workspace.results.PM_P;
+    const QStringList memo = memoLines(pm);
+    const QImage picture = pm->picture()->picture();
+
+    // Cancel right after the start: a long curve, stopped at once.
+    f.model().PM_STEPS = 5000;
+    buttonOf(pm, "Button3")->click();
+    QVERIFY(f.window->sectionLocked());
+    buttonOf(pm, "CancelButton")->click();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(status(pm), QString(CANCELLED_NOTE));
+    QCOMPARE(f.workspace.results.PM_P, curve);
+    QCOMPARE(memoLines(pm), memo);
+    QCOMPARE(pm->picture()->picture(), picture);
+    QVERIFY(!f.window->sectionLocked());
+    QVERIFY(f.window->actions.meshSection->isEnabled());
+    QVERIFY(buttonOf(pm, "Button3")->isEnabled());
+    QVERIFY(!buttonOf(pm, "CancelButton")->isEnabled());
+    QVERIFY(f.prompter->errors.isEmpty());
+
+    // Cancel when the run reports its first progress: a long M-Phi curve.
+    auto* mphi = showWindow<MphiWindow>(f, f.window->actions.mphiAnalysis, "TForm16");
+    editOf(mphi, "Edit3")->setText("10000");
+    QPushButton* cancel = buttonOf(mphi, "CancelButton");
+    connect(&f.window->analysisRunner(), &AnalysisRunner::progressed, cancel, &QPushButton::click);
+    buttonOf(mphi, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(status(mphi), QString(CANCELLED_NOTE));
+    QVERIFY(f.workspace.results.MPHI_M.empty());
+    QVERIFY(memoLines(mphi) == QStringList{QString()});
+    QVERIFY(!f.window->sectionLocked());
+    disconnect(&f.window->analysisRunner(), nullptr, cancel, nullptr);
+
+    // A run that fails says why, once, and changes nothing: bars alone have
+    // no control points to take a curvature from.
+    editOf(mphi, "Edit3")->setText("20");
+    f.model().CONC_POLY.setNPoint(0);
+    f.prompter->confirmAnswers = {true};  // mesh the bars although Check Section objects
+    buttonOf(mphi, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(f.prompter->errors.size(), 1);
+    QVERIFY(status(mphi).endsWith(f.prompter->errors[0]));
+    QVERIFY(f.workspace.results.MPHI_M.empty());
+    QCOMPARE(f.workspace.results.PM_P, curve);
+    QVERIFY(!f.window->sectionLocked());
+}
+
+void AnalysisWindowsTest::closingAWindowCancelsItsRun()
+{
+    Fixture f;
+    meshedColumn(f);
+    auto* pmm = showWindow<PmmWindow>(f, f.window->actions.pmmSurface, "TForm17");
+    f.model().PM_STEPS = 3000;
+    buttonOf(pmm, "Button1")->click();
+    QVERIFY(f.window->analysisRunner().running());
+    pmm->close();
+    QVERIFY(!pmm->isVisible());
+    WAIT_FOR_RUN(f);
+    QCOMPARE(f.workspace.results.PMM.pointCount(), 0);
+    QCOMPARE(status(pmm), QString(CANCELLED_NOTE));
+    QVERIFY(!f.window->sectionLocked());
+    QVERIFY(f.prompter->errors.isEmpty());
+
+    // Another window's run goes on when this one closes.
+    f.model().PM_STEPS = 30;
+    auto* pm = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
+    showWindow<PmmWindow>(f, f.window->actions.pmmSurface, "TForm17");
+    buttonOf(pm, "Button3")->click();
+    pmm->close();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(f.workspace.results.pmPointCount(), 62);
+}
+
+void AnalysisWindowsTest::modifyAppliesEveryRowOrNone()
+{
+    Fixture f;
+    meshedColumn(f);
+    auto* load = showWindow<LoadWindow>(f, f.window->actions.importLoading, "TForm9");
+    auto* table = load->findChild<QTableWidget*>("StringGrid1");
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(editOf(load, "Edit1")->text(), QString("3"));
+    QCOMPARE(table->horizontalHeaderItem(3)->text(), QString("Myy"));
+    QCOMPARE(table->item(0, 3)->text(), QString("150.000"));  // MX under "Myy"
+    QCOMPARE(table->item(0, 4)->text(), QString("-30.000"));  // MY under "Mxx"
+    buttonOf(load, "Button4")->click();  // Check Member
+    WAIT_FOR_RUN(f);
+    QVERIFY(f.model().CRIT_COMB != 0);
+    const Counted<TFORCE> checked = f.model().FORCES;
+
+    // A bad cell in the last row: nothing changes, and the message names it.
+    table->item(0, 1)->setText("FIRST");
+    table->item(0, 2)->setText("-2500");
+    table->item(2, 4)->setText("abc");
+    buttonOf(load, "Button7")->click();
+    QCOMPARE(f.prompter->errors.size(), 1);
+    QCOMPARE(f.prompter->errors[0], QString("Row 3, column \"Mxx\": 'abc' is not a valid floating point value"));
+    QCOMPARE(f.model().FORCES[1].COMB_NAME, std::string("COMB1"));
+    QCOMPARE(f.model().FORCES[1].P, -2000.0);
+    QCOMPARE(f.model().FORCES[3].MY, 0.0);
+
+    // Corrected, every row applies; a row whose forces changed loses its
+    // load fraction, the others keep theirs, and the critical one is gone.
+    table->item(2, 4)->setText("12.5");
+    buttonOf(load, "Button7")->click();
+    QCOMPARE(f.prompter->errors.size(), 1);
+    QCOMPARE(f.model().FORCES[1].COMB_NAME, std::string("FIRST"));
+    QCOMPARE(f.model().FORCES[1].P, -2500.0);
+    QCOMPARE(f.model().FORCES[1].LOAD_FRACTION, 0.0);
+    QCOMPARE(f.model().FORCES[3].MY, 12.5);
+    QCOMPARE(f.model().FORCES[2].LOAD_FRACTION, checked[2].LOAD_FRACTION);
+    QCOMPARE(f.model().FORCES[2].MX, checked[2].MX);
+    QCOMPARE(f.model().CRIT_COMB, 0);
+    QCOMPARE(editOf(load, "Edit2")->text(), QString());
+    QVERIFY(f.window->isModified());
+
+    // Export writes what the combinations hold now.
+    QTemporaryDir dir;
+    f.prompter->fileToSave = dir.filePath("loads.csv");
+    buttonOf(load, "Button6")->click();
+    const QStringList lines = fileLines(dir.filePath("loads.csv"));
+    QCOMPARE(lines[0], QString("No,LoadComb,P,Mx,My,Load_Fraction,"));
+    QCOMPARE(lines[1], QString("1,FIRST,-2500.000,150.000,-30.000,0.000,"));
+}
+
+void AnalysisWindowsTest::checkMemberReportsFailedCombinationsOnce()
+{
+    Fixture f;
+    meshedColumn(f);
+    auto* load = showWindow<LoadWindow>(f, f.window->actions.importLoading, "TForm9");
+    f.prompter->fileToOpen = QString(VELT_TEST_DATA_DIR) + "/loads_zero_combination.csv";
+    buttonOf(load, "Button1")->click();
+    auto* table = load->findChild<QTableWidget*>("StringGrid1");
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(1, 1)->text(), QString("NOTHING"));
+    // Without minimums the empty combination has no direction to grow in.
+    for (const char* name : {"Edit10", "Edit9", "Edit8"})
+        editOf(load, name)->setText("0");
+    buttonOf(load, "Button4")->click();
+    QVERIFY(!buttonOf(load, "Button1")->isEnabled());  // no import during the check
+    WAIT_FOR_RUN(f);
+    QCOMPARE(f.prompter->errors.size(), 1);
+    QVERIFY(f.prompter->errors[0].startsWith("case Error:2"));
+    QCOMPARE(table->item(1, 5)->text(), QString("999.000"));
+    QVERIFY(table->item(0, 5)->text().toDouble() > 0);
+    QCOMPARE(editOf(load, "Edit2")->text(), QString("1"));
+    QCOMPARE(editOf(load, "Edit4")->text(), QString("COMB1"));
+    QCOMPARE(editOf(load, "Edit3")->text(), table->item(0, 5)->text());
+    QVERIFY(status(load).contains("1 of 2 combinations could not be solved"));
+    QCOMPARE(load->findChild<QProgressBar*>("ProgressBar1")->value(), 0);
+
+    // The analysis window shows the critical combination when it is shown.
+    auto* pm = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
+    QCOMPARE(editOf(pm, "Edit3")->text(), QString("1"));
+    QCOMPARE(editOf(pm, "Edit7")->text(), QString("COMB1"));
+    QCOMPARE(editOf(pm, "Edit4")->text(), QString("-2000.000"));
+    QCOMPARE(editOf(pm, "Edit5")->text(), QString("150.000"));
+    QCOMPARE(editOf(pm, "Edit6")->text(), QString("-30.000"));
+}
+
+void AnalysisWindowsTest::resultsAreMarkedOutOfDateWhenTheSectionChanges()
+{
+    Fixture f;
+    meshedColumn(f);
+    auto* pm = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
+    auto* load = showWindow<LoadWindow>(f, f.window->actions.importLoading, "TForm9");
+    auto* pmm = showWindow<PmmWindow>(f, f.window->actions.pmmSurface, "TForm17");
+    buttonOf(load, "Button4")->click();
+    WAIT_FOR_RUN(f);
+    buttonOf(pm, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    buttonOf(pmm, "Button1")->click();
+    WAIT_FOR_RUN(f);
+    for (QWidget* w : {static_cast<QWidget*>(pm), static_cast<QWidget*>(pmm)})
+        QVERIFY(!memoMarkedOutOfDate(w));
+    QVERIFY(pm->picture()->note().isEmpty());
+
+    // Another concrete grade: the fibers, and so every result, belong to
+    // another section now.
+    auto* grade = f.find<QComboBox>("Panel1", "ComboBox2");
+    grade->setCurrentIndex(4);
+    for (QWidget* w : {static_cast<QWidget*>(pm), static_cast<QWidget*>(pmm)})
+        QVERIFY(memoMarkedOutOfDate(w));
+    QCOMPARE(pm->picture()->note(), QString(OUT_OF_DATE_NOTE));
+    QCOMPARE(pmm->picture()->note(), QString(OUT_OF_DATE_NOTE));
+    const QString staleCheck = "Out of date: the section has changed since this check.";
+    auto criticalStale = [&](QWidget* w) {
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->text() == staleCheck)
+                return l->isVisible();
+        return false;
+    };
+    QVERIFY(criticalStale(load));
+    QVERIFY(criticalStale(pm));
+    // The plan is drawn from the section as it is: never out of date.
+    buttonOf(pm, "Button6")->click();
+    QVERIFY(pm->picture()->note().isEmpty());
+    QVERIFY(memoMarkedOutOfDate(pm));
+
+    // Back to the grade of the run: current again.
+    grade->setCurrentIndex(0);
+    QVERIFY(!memoMarkedOutOfDate(pm));
+    QVERIFY(!memoMarkedOutOfDate(pmm));
+    QVERIFY(pmm->picture()->note().isEmpty());
+    QVERIFY(!criticalStale(load));
+    // A window hidden meanwhile marks on its next show.
+    pm->close();
+    grade->setCurrentIndex(2);
+    QVERIFY(!memoMarkedOutOfDate(pm));
+    f.window->actions.pmAnalysis->trigger();
+    QVERIFY(memoMarkedOutOfDate(pm));
+}
+
+void AnalysisWindowsTest::surfaceRunsTurnsZoomsAndSaves()
+{
+    Fixture f;
+    meshedColumn(f);
+    auto* pmm = showWindow<PmmWindow>(f, f.window->actions.pmmSurface, "TForm17");
+    QCOMPARE(pmm->windowTitle(), QString("Gen PMM Surface"));
+    PictureBox* picture = pmm->picture();
+    const QImage blank = picture->picture();
+    buttonOf(pmm, "Button1")->click();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(memoLines(pmm).size(), 2 + 6 * 62);
+    QCOMPARE(memoLines(pmm)[0], QString("PMM_CURVE_DATA"));
+    const QImage front = picture->picture();
+    QVERIFY(front != blank);
+    // The P-M window's curve is not replaced by the surface's last one.
+    QCOMPARE(f.workspace.results.pmPointCount(), 0);
+
+    // Left drag turns the view, the wheel zooms, the middle button pans.
+    const double zoom = pmm->view().PMM_ZOOM;
+    QVERIFY(zoom > 0);
+    const QPoint c = picture->rect().center();
+    QTest::mousePress(picture, Qt::LeftButton, {}, c);
+    QTest::mouseMove(picture, c + QPoint(picture->width() / 4, picture->height() / 8));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, c + QPoint(picture->width() / 4, picture->height() / 8));
+    QVERIFY(qAbs(pmm->view().PMM_ALPHA - 45) < 1);
+    QVERIFY(pmm->view().PMM_BETA > 20);
+    const QImage turned = picture->picture();
+    QVERIFY(turned != front);
+    savePicture(front, "TForm17_surface_front");
+    savePicture(turned, "TForm17_surface_turned");
+    QWheelEvent wheel(QPointF(c), picture->mapToGlobal(QPointF(c)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(picture, &wheel);
+    QCOMPARE(pmm->view().PMM_ZOOM, zoom * 0.95);
+    const double cx = pmm->view().PMM_CX;
+    QTest::mousePress(picture, Qt::MiddleButton, {}, c);
+    QTest::mouseRelease(picture, Qt::MiddleButton, {}, c + QPoint(10, 0));
+    QCOMPARE(pmm->view().PMM_CX, cx - 10 * pmm->view().PMM_ZOOM);
+
+    // Draw refits the view with the scale boxes and keeps its turn.
+    const double alpha = pmm->view().PMM_ALPHA;
+    editOf(pmm, "Edit3")->setText("0.5");
+    buttonOf(pmm, "Button2")->click();
+    QCOMPARE(pmm->view().PMM_SZ, 0.5);
+    QCOMPARE(pmm->view().PMM_ALPHA, alpha);
+
+    // The picture grows with the window: twice the size, half the zoom.
+    const double fitted = pmm->view().PMM_ZOOM;
+    const QSize before = picture->size();
+    pmm->resize(pmm->size() + before);
+    QTRY_COMPARE(picture->size(), before * 2);
+    QVERIFY(qAbs(pmm->view().PMM_ZOOM - fitted / 2) < 1e-9 * fitted);
+
+    QTemporaryDir dir;
+    for (const char* name : {"surface.bmp", "surface.png"}) {
+        f.prompter->fileToSave = dir.filePath(name);
+        buttonOf(pmm, "Button3")->click();
+        const QImage saved(dir.filePath(name));
+        QCOMPARE(saved.size(), picture->size());
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), picture->picture());
+    }
+    QFile bmp(dir.filePath("surface.bmp"));
+    QVERIFY(bmp.open(QIODevice::ReadOnly));
+    QCOMPARE(bmp.read(2), QByteArray("BM"));
+    f.prompter->fileToSave = dir.filePath("surface.txt");
+    buttonOf(pmm, "Button4")->click();
+    QCOMPARE(fileLines(dir.filePath("surface.txt")), memoLines(pmm));
+}
+
+void AnalysisWindowsTest::mphiSaysWhichStepsAreNotReachable()
+{
+    Fixture f;
+    meshedColumn(f);
+    auto* mphi = showWindow<MphiWindow>(f, f.window->actions.mphiAnalysis, "TForm16");
+    QCOMPARE(mphi->windowTitle(), QString("Section M-Phi Analysis"));
+    // Without axial force every step has its state.
+    editOf(mphi, "Edit2")->setText("0");
+    buttonOf(mphi, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(memoLines(mphi).size(), 22);
+    QCOMPARE(memoLines(mphi)[0], QString("   Moment_M,  Curvature,"));
+    QVERIFY2(status(mphi).isEmpty(), qPrintable(status(mphi)));
+
+    // Near the squash load the small strains of the first steps cannot carry
+    // the axial force.
+    editOf(mphi, "Edit2")->setText("5000");
+    buttonOf(mphi, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    const AnalysisResults& r = f.workspace.results;
+    std::vector<int> failed;
+    for (int i = 1; i <= r.mphiLastIndex(); ++i)
+        if (!AnalysisResults::pointOk(r.MPHI_OK, i))
+            failed.push_back(i);
+    QVERIFY(!failed.empty());
+    QVERIFY2(status(mphi).contains(numberRanges(failed) + " of 20"), qPrintable(status(mphi)));
+    QVERIFY(status(mphi).contains("not reachable"));
+    QVERIFY(memoLines(mphi)[failed.front() + 1].contains("not computed"));
+
+    QTemporaryDir dir;
+    f.prompter->fileToSave = dir.filePath("mphi.csv");
+    buttonOf(mphi, "Button2")->click();
+    QCOMPARE(fileLines(dir.filePath("mphi.csv")), memoLines(mphi));
+}
+
+void AnalysisWindowsTest::windowsAndPicturesAtDesignSizeAndEnlarged()
+{
+    Fixture f;
+    meshedColumn(f);
+    auto* pm = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
+    auto* load = showWindow<LoadWindow>(f, f.window->actions.importLoading, "TForm9");
+    auto* mphi = showWindow<MphiWindow>(f, f.window->actions.mphiAnalysis, "TForm16");
+    auto* pmm = showWindow<PmmWindow>(f, f.window->actions.pmmSurface, "TForm17");
+    // At its designed size (where the screen has room for it; the headless
+    // screen is smaller) each window shows its picture at the picture's own.
+    for (QWidget* w : {static_cast<QWidget*>(pm), static_cast<QWidget*>(load), static_cast<QWidget*>(mphi),
+                       static_cast<QWidget*>(pmm)})
+        w->resize(w->sizeHint());
+    QTRY_COMPARE(pm->picture()->size(), QSize(534, 439));
+    QCOMPARE(mphi->picture()->size(), QSize(534, 439));
+    QCOMPARE(pmm->picture()->size(), QSize(614, 517));
+
+    buttonOf(load, "Button4")->click();
+    WAIT_FOR_RUN(f);
+    pm->findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+    pm->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+    buttonOf(pm, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    buttonOf(mphi, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    buttonOf(pmm, "Button1")->click();
+    WAIT_FOR_RUN(f);
+    pm->activateWindow();
+
+    const struct {
+        QWidget* window;
+        const char* name;
+    } windows[] = {{pm, "TForm3_pm"}, {load, "TForm9"}, {mphi, "TForm16"}, {pmm, "TForm17"}};
+    for (const auto& w : windows) {
+        const QSize design = w.window->size();
+        savePicture(w.window->grab().toImage(), QString(w.name) + "_design");
+        w.window->resize(design * 3 / 2);
+        QTRY_COMPARE(w.window->size(), design * 3 / 2);
+        savePicture(w.window->grab().toImage(), QString(w.name) + "_enlarged");
+        w.window->resize(design);
+    }
+    // The enlarged picture is drawn for its size: its curve reaches further.
+    buttonOf(pm, "Button4")->click();
+    WAIT_FOR_RUN(f);
+    savePicture(pm->grab().toImage(), "TForm3_mm_design");
+    buttonOf(pm, "Button6")->click();
+    savePicture(pm->grab().toImage(), "TForm3_section_design");
+    f.find<QComboBox>("Panel1", "ComboBox2")->setCurrentIndex(3);
+    savePicture(pmm->grab().toImage(), "TForm17_out_of_date");
+}
+
+QTEST_MAIN(AnalysisWindowsTest)
+#include "analysis_windows_test.moc"
