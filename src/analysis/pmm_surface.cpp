@@ -42,6 +42,19 @@ SolveCounts runPmmSurface(SectionModel& model, AnalysisResults& results, SolverS
     return state.counts - before;
 }
 
+bool pmmNodeOk(const PmmSurface& s, int node)
+{
+    const int points = s.pointCount();
+    if (points < 2 || node < 1 || s.PMM_OK.size() < 6)
+        return true;
+    // Twelve nodes a level: the angle side of curves 0 … 5, then their
+    // opposite side.
+    const int n = (points - 2) / 2;
+    const int L = (node - 1) / 12, r = (node - 1) % 12;
+    const int c = r % 6, j = r < 6 ? L + 1 : 2 * n + 2 - L;
+    return AnalysisResults::pointOk(s.PMM_OK[static_cast<std::size_t>(c)], j);
+}
+
 void GEN_PMM_NODE(PmmSurface& s)
 {
     const int points = s.pointCount();
@@ -65,12 +78,18 @@ void GEN_PMM_NODE(PmmSurface& s)
         }
     }
 
-    const TPMMNODE& first = s.PMM_NODES[1];
-    s.XMIN = s.XMAX = first.X;
-    s.YMIN = s.YMAX = first.Y;
-    s.ZMIN = s.ZMAX = first.Z;
+    // A point that could not be computed has no place in the frame.
+    bool first = true;
     for (std::size_t i = 1; i < s.PMM_NODES.size(); ++i) {
+        if (!pmmNodeOk(s, static_cast<int>(i)))
+            continue;
         const TPMMNODE& p = s.PMM_NODES[i];
+        if (first) {
+            s.XMIN = s.XMAX = p.X;
+            s.YMIN = s.YMAX = p.Y;
+            s.ZMIN = s.ZMAX = p.Z;
+            first = false;
+        }
         s.XMIN = std::min(s.XMIN, p.X);
         s.XMAX = std::max(s.XMAX, p.X);
         s.YMIN = std::min(s.YMIN, p.Y);
@@ -172,8 +191,16 @@ void ZOOM_ALL(PmmSurface& s, PmmView& v, int W, int H)
     // A picture without area (a minimised window) has nothing to fit to.
     if (s.NPMMNODE() == 0 || W <= 0 || H <= 0)
         return;
-    int minX = s.PMM_NODES[1].DX, maxX = minX, minY = s.PMM_NODES[1].DY, maxY = minY;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool first = true;
     for (std::size_t i = 1; i < s.PMM_NODES.size(); ++i) {
+        if (!pmmNodeOk(s, static_cast<int>(i)))
+            continue;
+        if (first) {
+            minX = maxX = s.PMM_NODES[i].DX;
+            minY = maxY = s.PMM_NODES[i].DY;
+            first = false;
+        }
         minX = std::min(minX, s.PMM_NODES[i].DX);
         maxX = std::max(maxX, s.PMM_NODES[i].DX);
         minY = std::min(minY, s.PMM_NODES[i].DY);

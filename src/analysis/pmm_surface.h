@@ -20,8 +20,13 @@ constexpr double pmmCurveAngle(int c) { return 30.0 * c; }
 SolveCounts runPmmSurface(SectionModel& model, AnalysisResults& results, SolverState& state,
                           const AnalysisFeedback* feedback = nullptr);
 
+// Whether surface node `node` (1-based) is a computed curve point (true
+// where the surface carries no flags).
+bool pmmNodeOk(const PmmSurface& surface, int node);
+
 // Surface nodes (twelve per axial-force level, tension end first), their
-// extents and the 30 guide-frame nodes with their 15 lines.
+// extents over the computed nodes and the 30 guide-frame nodes with their 15
+// lines.
 void GEN_PMM_NODE(PmmSurface& surface);
 // Ring lines (kinds 1 and 2) and meridian lines (kind 3).
 void GEN_PMM_LINE(PmmSurface& surface);
@@ -42,8 +47,9 @@ struct PmmView {
 // Projects every surface and guide-frame node onto a W × H picture (DX, DY).
 void CAL_NODE_POINT(PmmSurface& surface, const PmmView& view, int W, int H);
 
-// Fits the projected surface to 80 % of the picture, centred, from the screen
-// positions of the last projection, then projects again. The first call on
+// Fits the projected surface (its computed nodes) to 80 % of the picture,
+// centred, from the screen positions of the last projection, then projects
+// again. The first call on
 // a surface never projected sets the zoom to 1; a picture without area
 // leaves the view as it is.
 void ZOOM_ALL(PmmSurface& surface, PmmView& view, int W, int H);

@@ -10,19 +10,6 @@
 
 namespace velt {
 
-bool pmmNodeOk(const PmmSurface& s, int node)
-{
-    const int points = s.pointCount();
-    if (points < 2 || node < 1 || s.PMM_OK.size() < 6)
-        return true;
-    // Twelve nodes a level: the angle side of curves 0 … 5, then their
-    // opposite side.
-    const int n = (points - 2) / 2;
-    const int L = (node - 1) / 12, r = (node - 1) % 12;
-    const int c = r % 6, j = r < 6 ? L + 1 : 2 * n + 2 - L;
-    return AnalysisResults::pointOk(s.PMM_OK[static_cast<std::size_t>(c)], j);
-}
-
 void scalePmmView(PmmView& view, int oldW, int oldH, int W, int H)
 {
     if (oldW <= 0 || oldH <= 0 || W <= 0 || H <= 0)

@@ -11,10 +11,6 @@ class QPainter;
 
 namespace velt {
 
-// Whether surface node `node` (1-based, as GEN_PMM_NODE numbers them) is a
-// computed point of its curve (flags missing: it is).
-bool pmmNodeOk(const PmmSurface& surface, int node);
-
 // The view for a picture resized from oldW × oldH to W × H: the zoom follows
 // the smaller change of the two directions, so the surface grows or shrinks
 // with the picture, keeps its place relative to the centre and its turn, and
