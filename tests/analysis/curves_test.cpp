@@ -291,6 +291,18 @@ TEST(PmmSurface, SixCurvesMakeTheWireFrame)
     EXPECT_EQ(w.PMM_NODES[7].Z, s.PMM_P[0][62]);
     EXPECT_EQ(w.ZMIN, r.NMIN);
     EXPECT_NEAR(w.BOX_NODES[22].Z, 1.1 * w.ZMAX, 1e-9);
+
+    // A point that could not be computed neither stretches the frame nor the
+    // fit: node 14 is point 2 of curve 1.
+    PmmSurface failed = s;
+    failed.PMM_MX[1][2] = 1e9;
+    failed.PMM_OK[1][2] = 0;
+    PmmView again;
+    pmmDraw(failed, again, 1, 1, 1, 614, 517);
+    EXPECT_FALSE(pmmNodeOk(failed, 14));
+    EXPECT_TRUE(pmmNodeOk(failed, 13));
+    EXPECT_EQ(failed.XMAX, w.XMAX);
+    EXPECT_EQ(again.PMM_ZOOM, view.PMM_ZOOM);
 }
 
 TEST(PmmSurface, ViewFitsEightyPercentCentredAndFollowsTheMouse)
