@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "analysis/solver_state.h"
 #include "model/section_model.h"
 
 namespace velt {
@@ -54,12 +55,17 @@ struct AnalysisResults {
     // could not be computed: such a point's numbers are not a result and are
     // never shown as one. The unused element 0 holds 1.
     std::vector<char> PM_OK;
+    // Per point, the plane of strain of the state it comes from (the
+    // tension end: a uniform tension past every yield strain, which carries
+    // the same forces as its limit).
+    std::vector<Vec3> PM_PLANE;
 
     // Myy-Mzz contour at the axial force MM_AXIAL: points 0 … m, kNm.
     std::vector<double> MM_MX, MM_MY;
     double MM_AXIAL = 0;
     std::vector<char> MM_OK;  // as PM_OK; all 0 when the axial force lies
                               // outside NMIN … NMAX (no contour exists)
+    std::vector<Vec3> MM_PLANE;  // as PM_PLANE
 
     // Moment-curvature: points 0 … NSTEP, kNm and 1/m; SANG is the bending
     // direction's angle (0 about X, −90 about Y) and the extents of the
@@ -68,6 +74,7 @@ struct AnalysisResults {
     double MPHI_SANG = 0;
     std::vector<char> MPHI_OK;  // as PM_OK; 0 for a step whose strain cannot
                                 // carry the axial force
+    std::vector<Vec3> MPHI_PLANE;  // as PM_PLANE; point 0 the plane without strain
     double FIB_ZONE_WIDTH = 0, FIB_ZONE_HEIGHT = 0;
 
     PmmSurface PMM;

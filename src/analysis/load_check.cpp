@@ -133,6 +133,7 @@ CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMini
 
     std::vector<double> fractions(static_cast<std::size_t>(n) + 1, FAILED_LOAD_FRACTION);
     std::vector<std::string> reasons(static_cast<std::size_t>(n) + 1);
+    result.planes.assign(static_cast<std::size_t>(n) + 1, Vec3{});
     forEachSolve(n, state, feedback, [&](int index, SolverState& own) {
         const std::size_t i = static_cast<std::size_t>(index) + 1;
         const TFORCE& f = model.FORCES[static_cast<int>(i)];
@@ -143,9 +144,10 @@ CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMini
         try {
             const double lf = CALC_LOAD_FRACTION_TYPE1(*fibers, own, type, -f.P, f.MX, f.MY, minimums.K_P,
                                                        minimums.K_MX, minimums.K_MY);
-            if (own.converged)
+            if (own.converged) {
                 fractions[i] = lf;
-            else
+                result.planes[i] = own.fiberPlane;
+            } else
                 reasons[i] = "The solver found no limit state for this combination.";
         } catch (const AnalysisCancelled&) {
             throw;

@@ -52,6 +52,9 @@ struct CheckFailure {
 
 struct CheckResult {
     std::vector<CheckFailure> failures;
+    // The plane of strain of each combination's state (1 … NFORCE; element 0
+    // unused; zero for a failed combination).
+    std::vector<Vec3> planes;
     SolveCounts counts;  // the solves of this check
     // "case Error:" + number, one per failed combination, for the message the
     // window shows once after the check.

@@ -25,6 +25,7 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
     const std::size_t size = static_cast<std::size_t>(m) + 1;
     std::vector<double> mx(size, 0), my(size, 0);
     std::vector<char> ok(size, 0);
+    std::vector<Vec3> planes(size, Vec3{});
     // Beyond the squash load or the tension capacity no state carries P.
     const bool reachable = P * 1000 < solver.fibers.squashLoad() && P * 1000 > solver.fibers.tensionCapacity()[1];
     if (reachable) {
@@ -37,12 +38,23 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
             mx[k] = MX;
             my[k] = MY;
             ok[k] = converged ? 1 : 0;
+            planes[k] = own.fiberPlane;
         });
     }
     results.MM_MX = std::move(mx);
     results.MM_MY = std::move(my);
     results.MM_OK = std::move(ok);
+    results.MM_PLANE = std::move(planes);
     results.MM_AXIAL = P;
+}
+
+void takeMmCurve(AnalysisResults& to, AnalysisResults& from)
+{
+    to.MM_MX = std::move(from.MM_MX);
+    to.MM_MY = std::move(from.MM_MY);
+    to.MM_OK = std::move(from.MM_OK);
+    to.MM_PLANE = std::move(from.MM_PLANE);
+    to.MM_AXIAL = from.MM_AXIAL;
 }
 
 SolveCounts runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,

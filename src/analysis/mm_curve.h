@@ -31,6 +31,10 @@ double mmDirectionAngle(int i, int MM_STEPS);
 void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisResults& results,
                            double AXIAL_FORCE, const FeedbackSpan& feedback = {});
 
+// Moves the Myy-Mzz contour (points, flags, planes, axial force) of `from`
+// into `to`.
+void takeMmCurve(AnalysisResults& to, AnalysisResults& from);
+
 // "Run Myy-Mzz Analysis": reads the axial force from its text (throws
 // ConversionError before anything is computed), packs the section, runs the
 // contour with the model's MM_STEPS and writes the last fiber state back.

@@ -119,6 +119,7 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     const std::size_t size = static_cast<std::size_t>(nstep) + 1;
     std::vector<double> M(size, 0), PHI(size, 0);
     std::vector<char> ok(size, 1);
+    std::vector<Vec3> planes(size, Vec3{});
     const double P = input.P * 1000;
     forEachSolve(nstep, state, feedback, [&](int index, SolverState& own) {
         const int i = index + 1;
@@ -129,6 +130,7 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
             ok[k] = 0;
             return;
         }
+        planes[k] = step->plane;
         const StrainExtremes e = fibers.controlExtremes(step->plane, true);
         M[k] = std::fabs(step->forces[2] * cx + step->forces[3] * cy) / 1000000;
         PHI[k] = std::fabs(e.min - e.max) / (depth / 1000);
@@ -136,9 +138,21 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     results.MPHI_M = std::move(M);
     results.MPHI_PHI = std::move(PHI);
     results.MPHI_OK = std::move(ok);
+    results.MPHI_PLANE = std::move(planes);
     results.MPHI_SANG = SANG;
     results.FIB_ZONE_WIDTH = zone.FIB_ZONE_WIDTH;
     results.FIB_ZONE_HEIGHT = zone.FIB_ZONE_HEIGHT;
+}
+
+void takeMphiCurve(AnalysisResults& to, AnalysisResults& from)
+{
+    to.MPHI_M = std::move(from.MPHI_M);
+    to.MPHI_PHI = std::move(from.MPHI_PHI);
+    to.MPHI_OK = std::move(from.MPHI_OK);
+    to.MPHI_PLANE = std::move(from.MPHI_PLANE);
+    to.MPHI_SANG = from.MPHI_SANG;
+    to.FIB_ZONE_WIDTH = from.FIB_ZONE_WIDTH;
+    to.FIB_ZONE_HEIGHT = from.FIB_ZONE_HEIGHT;
 }
 
 SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,

@@ -61,6 +61,10 @@ MphiInput mphiInput(MphiAxis axis, bool negative, std::string_view axialText, st
 void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, SolverState& state,
                        const MphiInput& input, AnalysisResults& results, const FeedbackSpan& feedback = {});
 
+// Moves the moment-curvature curve (points, flags, planes, direction and
+// extents) of `from` into `to`.
+void takeMphiCurve(AnalysisResults& to, AnalysisResults& from);
+
 // "Run M-Phi Analysis": packs the section, runs the curve and writes the last
 // fiber state back into the model. Returns the solves of the run (the
 // state's tally grows by as much).

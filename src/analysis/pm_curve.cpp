@@ -55,6 +55,7 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     r.PM_MY.assign(size, 0);
     r.PM_M.assign(size, 0);
     r.PM_OK.assign(size, 1);
+    r.PM_PLANE.assign(size, Vec3{});
 
     auto store = [&](int k, double P, double MX, double MY, double side, bool ok) {
         r.PM_P[k] = P;
@@ -86,6 +87,7 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
         const double mx = (angleSide ? Mx0 : Mx0b) * (1 - t), my = (angleSide ? My0 : My0b) * (1 - t);
         const double l = solverFor(own).loadFraction(P, mx, my);
         store(k, l * P, l * mx, l * my, angleSide ? 1 : -1, own.converged);
+        r.PM_PLANE[static_cast<std::size_t>(k)] = own.fiberPlane;
     });
 
     // The tension end closes the polygon as point 1 and again as point
@@ -97,6 +99,7 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     const double side = MXt * s + MYt * c < 0 ? -1 : 1;
     store(1, r.NMIN, MXt, MYt, side, true);
     store(2 * n + 2, r.NMIN, MXt, MYt, side, true);
+    r.PM_PLANE[1] = r.PM_PLANE[static_cast<std::size_t>(2 * n + 2)] = TENSION_END_PLANE;
     r.PM_ANG = ANG;
 
     takePmCurve(results, r);
@@ -122,6 +125,7 @@ void takePmCurve(AnalysisResults& to, AnalysisResults& from)
     to.NMIN = from.NMIN;
     to.PM_ANG = from.PM_ANG;
     to.PM_OK = std::move(from.PM_OK);
+    to.PM_PLANE = std::move(from.PM_PLANE);
 }
 
 double pmRunAngle(PmDirection direction, std::string_view angleText)

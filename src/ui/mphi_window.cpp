@@ -84,12 +84,7 @@ void MphiWindow::run()
     startRun([input](AnalysisTask& t) { runMphiAnalysis(t.model, t.results, t.state, input, &t.feedback); },
              [this](AnalysisTask& t) {
                  AnalysisResults& r = workspace_.results;
-                 r.MPHI_M = std::move(t.results.MPHI_M);
-                 r.MPHI_PHI = std::move(t.results.MPHI_PHI);
-                 r.MPHI_OK = std::move(t.results.MPHI_OK);
-                 r.MPHI_SANG = t.results.MPHI_SANG;
-                 r.FIB_ZONE_WIDTH = t.results.FIB_ZONE_WIDTH;
-                 r.FIB_ZONE_HEIGHT = t.results.FIB_ZONE_HEIGHT;
+                 takeMphiCurve(r, t.results);
                  r.MPHI_SOURCE = t.model.MESH_SOURCE;
                  setMemo(GEN_M_fai_CURVE_TEXT(r));
                  shown_ = true;

@@ -135,10 +135,7 @@ void PmWindow::runMm()
     startRun([axial](AnalysisTask& t) { runMmAnalysis(t.model, t.results, t.state, axial, &t.feedback); },
              [this](AnalysisTask& t) {
                  AnalysisResults& r = workspace_.results;
-                 r.MM_MX = std::move(t.results.MM_MX);
-                 r.MM_MY = std::move(t.results.MM_MY);
-                 r.MM_OK = std::move(t.results.MM_OK);
-                 r.MM_AXIAL = t.results.MM_AXIAL;
+                 takeMmCurve(r, t.results);
                  r.MM_SOURCE = t.model.MESH_SOURCE;
                  setMemo(GEN_MM_CURVE_TEXT(r));
                  memoShows_ = pictureShows_ = Shown::Mm;

@@ -113,6 +113,38 @@ TEST_F(PmCurve, CommandLeavesTheFibersInTheStateOfItsLastSolve)
     EXPECT_NEAR(st.SS[3] / 1e6, r.PM_MY[2 * n + 1], tolerance);
 }
 
+// Each point keeps the plane of its state: the plane's forces are the point,
+// for the curves and for the tension end alike.
+TEST_F(PmCurve, EveryPointKeepsThePlaneOfItsState)
+{
+    m.PM_STEPS = 4;
+    m.MM_STEPS = 4;
+    runPmAnalysis(m, r, st, -30);
+    runMmAnalysis(m, r, st, "900");
+    runMphiAnalysis(m, r, st, MphiInput{MphiAxis::AboutY, true, 600, 0.0035, 3});
+    const FiberSection fs(m);
+    const double tolerance = 2 * SOLVER_TOLERANCE * (r.NMAX - r.NMIN);
+    for (int k = 1; k <= r.pmPointCount(); ++k) {
+        const Vec3 S = fs.sectionForces(r.PM_PLANE[k]);
+        EXPECT_NEAR(S[1] / 1000, r.PM_P[k], tolerance) << k;
+        EXPECT_NEAR(S[2] / 1e6, r.PM_MX[k], tolerance) << k;
+        EXPECT_NEAR(S[3] / 1e6, r.PM_MY[k], tolerance) << k;
+    }
+    for (int i = 0; i <= r.mmLastIndex(); ++i) {
+        const Vec3 S = fs.sectionForces(r.MM_PLANE[i]);
+        EXPECT_NEAR(S[1] / 1000, 900, tolerance) << i;
+        EXPECT_NEAR(S[2] / 1e6, r.MM_MX[i], tolerance) << i;
+        EXPECT_NEAR(S[3] / 1e6, r.MM_MY[i], tolerance) << i;
+    }
+    for (int i = 1; i <= r.mphiLastIndex(); ++i) {
+        const Vec3 S = fs.sectionForces(r.MPHI_PLANE[i]);
+        EXPECT_NEAR(S[1] / 1000, 600, tolerance) << i;
+        EXPECT_NEAR(std::fabs(S[2]) / 1e6, r.MPHI_M[i], tolerance) << i;
+        // About Y with the moment negative: compression on the −X side.
+        EXPECT_LT(r.MPHI_PLANE[i][2], 0) << i;
+    }
+}
+
 TEST_F(PmCurve, TensionEndIsEveryBarYieldedInTension)
 {
     // The bars of this column are symmetric: no moment at the tension end.
