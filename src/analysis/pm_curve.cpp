@@ -67,12 +67,21 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     auto solverFor = [&](SolverState& own) { return SectionSolver{solver.fibers, own, solver.type}; };
 
     // Bending capacities on both sides, probed at 1 % of the squash load:
-    // they only set the directions of the rays.
+    // they only set the directions of the rays. A side whose probe finds no
+    // capacity to speak of (a section without steel carries next to no
+    // moment with so little axial force) borrows the other side's, or half
+    // the section's moment scale, so that its rays still sweep the curve.
+    const double scale = 0.5 * std::hypot(solver.fibers.momentScaleX() * s, solver.fibers.momentScaleY() * c) / 1e12;
     double probe[2] = {0, 0};
+    bool probed[2] = {false, false};
     forEachSolve(2, solver.state, feedback.part(0, n + 1), [&](int i, SolverState& own) {
         probe[i] = i == 0 ? solverFor(own).loadFraction(0.01 * r.NMAX, 1000000 * s, 1000000 * c)
                           : solverFor(own).loadFraction(0.01 * r.NMAX, 1000000 * s2, 1000000 * c2);
+        probed[i] = own.converged && probe[i] > 1e-3 * scale;
     });
+    for (int i = 0; i < 2; ++i)
+        if (!probed[i])
+            probe[i] = probed[1 - i] ? probe[1 - i] : scale;
     const double Mx0 = 1000000 * s * probe[0], My0 = 1000000 * c * probe[0];
     const double Mx0b = 1000000 * s2 * probe[1], My0b = 1000000 * c2 * probe[1];
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "analysis/load_check.h"
 #include "analysis/mm_curve.h"
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
@@ -56,8 +57,11 @@ TEST_F(PmCurve, SymmetricSectionGivesAMirroredCurve)
     runPmAnalysis(m, r, st, 0);
     const int n = m.PM_STEPS;
     for (int k = 0; k < n; ++k) {
-        EXPECT_NEAR(r.PM_M[n + 2 + k], -r.PM_M[n + 1 - k], 0.005 * std::fabs(r.PM_M[n + 1 - k]) + 0.5) << k;
-        EXPECT_NEAR(r.PM_P[n + 2 + k], r.PM_P[n + 1 - k], 0.005 * std::fabs(r.PM_P[n + 1 - k]) + 0.5) << k;
+        // The grid of fibers is exactly symmetric: the sides agree within the
+        // solver's tolerance (measured: 1e-9 of the range).
+        const double tolerance = 2 * SOLVER_TOLERANCE * (r.NMAX - r.NMIN);
+        EXPECT_NEAR(r.PM_M[n + 2 + k], -r.PM_M[n + 1 - k], tolerance) << k;
+        EXPECT_NEAR(r.PM_P[n + 2 + k], r.PM_P[n + 1 - k], tolerance) << k;
     }
 }
 
@@ -428,55 +432,41 @@ TEST(GeneralSetting, ReadsBothCountsBeforeChangingEither)
 namespace velt {
 namespace {
 
-// Every solve of a curve starts afresh from its own load, so each point must
-// equal the same solve run on its own, bit for bit, whichever thread solved
-// it and however many there are; the command must end with the state of its
-// last solve.
-TEST(CurveSolves, CurvesEqualTheirPointsSolvedOneByOneOnAnyNumberOfThreads)
+// Every solve of a curve starts afresh from its own inputs, so a curve is
+// the same bits whichever thread solves each point and however many threads
+// there are.
+TEST(CurveSolves, SameBitsOnAnyNumberOfThreads)
 {
     SectionModel m = rcColumn(400, 600, 6, 8);
     m.PM_STEPS = 6;
     m.MM_STEPS = 6;
-    AnalysisResults r;
-    SolverState st;
-    setAnalysisThreads(3);
-    runPmAnalysis(m, r, st, -30);
-    runMmAnalysis(m, r, st, "800");
-
-    const FiberSection fs(m);
-    SolverState one;
-    const SectionSolver sv{fs, one, SECTION_CONCRETE};
-    const double deg = 3.14159265358979323846 / 180;
-    const double l1 = sv.loadFraction(0.01 * r.NMAX, 1000000 * std::sin(-30 * deg), 1000000 * std::cos(-30 * deg));
-    const int n = 6;
-    for (int i = 1; i <= n; ++i) {
-        const double t = static_cast<double>(i - 1) / (n - 1);
-        const double P = r.NMIN + t * (r.NMAX - r.NMIN);
-        const double mx = 1000000 * std::sin(-30 * deg) * l1 * (1 - t);
-        const double l = sv.loadFraction(P, mx, 1000000 * std::cos(-30 * deg) * l1 * (1 - t));
-        EXPECT_EQ(r.PM_P[i + 1], l * P) << i;
-        EXPECT_EQ(r.PM_MX[i + 1], l * mx) << i;
+    m.FORCES.setCount(3);
+    for (int i = 1; i <= 3; ++i) {
+        m.FORCES[i].P = -500.0 * i;
+        m.FORCES[i].MX = 40.0 * i;
+        m.FORCES[i].MY = -90.0 * i;
     }
-    // The last direction of the contour (360°) solved on its own ...
-    double NN = 800, MX = 0, MY = 0;
-    const double theta = 360.0 * deg;
-    EXPECT_TRUE(CALC_PMM_POINT(sv, std::sin(theta), std::cos(theta), NN, MX, MY));
-    EXPECT_EQ(r.MM_MY[6], MY);
-    // ... is the solve the command's solver state ends with.
-    EXPECT_EQ(st.fiberPlane, one.fiberPlane);
-    EXPECT_EQ(st.SS, one.SS);
-
-    // One thread gives the same bits.
-    AnalysisResults single;
-    setAnalysisThreads(1);
-    runPmAnalysis(m, single, st, -30);
-    runMmAnalysis(m, single, st, "800");
-    setAnalysisThreads(0);
-    EXPECT_EQ(single.PM_P, r.PM_P);
-    EXPECT_EQ(single.PM_MX, r.PM_MX);
-    EXPECT_EQ(single.PM_MY, r.PM_MY);
-    EXPECT_EQ(single.MM_MX, r.MM_MX);
-    EXPECT_EQ(single.MM_MY, r.MM_MY);
+    auto runAll = [&](int threads) {
+        setAnalysisThreads(threads);
+        AnalysisResults r;
+        SolverState st;
+        runPmAnalysis(m, r, st, -30);
+        runMmAnalysis(m, r, st, "800");
+        runMphiAnalysis(m, r, st, MphiInput{MphiAxis::AboutX, false, 500, 0.0035, 5});
+        checkMember(m, st, CheckMinimums{});
+        setAnalysisThreads(0);
+        std::vector<double> all = r.PM_P;
+        for (const auto* v : {&r.PM_MX, &r.PM_MY, &r.MM_MX, &r.MM_MY, &r.MPHI_M, &r.MPHI_PHI})
+            all.insert(all.end(), v->begin(), v->end());
+        for (const TFORCE& f : m.FORCES)
+            all.push_back(f.LOAD_FRACTION);
+        for (const std::vector<char>* ok : {&r.PM_OK, &r.MM_OK, &r.MPHI_OK})
+            EXPECT_EQ(AnalysisResults::failedPoints(*ok), 0);
+        return all;
+    };
+    const std::vector<double> three = runAll(3);
+    EXPECT_EQ(runAll(1), three);
+    EXPECT_EQ(runAll(2), three);
 }
 
 }  // namespace

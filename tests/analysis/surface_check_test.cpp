@@ -223,6 +223,65 @@ TEST_P(SurfaceCheck, SearchFindsTheStatesTheIterationFinds)
     }
 }
 
+// The curves of steel sections, whose strain rule once let the solver land
+// on either of two states in compression, are convex: each side of a curve
+// turns one way only (no dent).
+TEST(SurfaceShape, SteelCurvesAreConvex)
+{
+    const struct {
+        const char* file;
+        double ANG;
+    } cases[] = {{"surface_steel_t.sec", 180}, {"surface_steel_i.sec", 90}, {"surface_steel_t.sec", -60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SectionModel m = meshed(Case{c.file, 1, true});
+        m.PM_STEPS = 12;
+        AnalysisResults r;
+        SolverState st;
+        runPmAnalysis(m, r, st, c.ANG);
+        const int n = m.PM_STEPS;
+        double largest = 0;
+        for (int k = 1; k <= r.pmPointCount(); ++k)
+            largest = std::max(largest, std::fabs(r.PM_M[k]));
+        // The polygon (M, P), scaled alike, runs anticlockwise: up the side
+        // of the bending direction, down the other. No turn may go the other
+        // way by more than the solver's tolerance.
+        for (int k = 2; k <= 2 * n + 1; ++k) {
+            const double ax = (r.PM_M[k] - r.PM_M[k - 1]) / largest, ay = (r.PM_P[k] - r.PM_P[k - 1]) / r.NMAX;
+            const double bx = (r.PM_M[k + 1] - r.PM_M[k]) / largest, by = (r.PM_P[k + 1] - r.PM_P[k]) / r.NMAX;
+            EXPECT_GE(ax * by - ay * bx, -1e-5) << "point " << k;
+        }
+    }
+}
+
+// A section without steel carries no moment at no axial force: the ray that
+// starts there ends at the origin, or is marked as having no state — never
+// a moment that is not there. The rest of the curve is computed.
+TEST(SurfaceShape, PlainConcreteCarriesNoMomentWithoutAxialForce)
+{
+    for (const char* size : {"40", "50"}) {
+        SectionModel m = FormCreate();
+        openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/plain_concrete.sec", 1000, 800);
+        meshSection(m, size, MeshGrades{1, 1, 1}, 1000, 800);
+        m.PM_STEPS = 4;
+        AnalysisResults r;
+        SolverState st;
+        runPmAnalysis(m, r, st, 0);
+        EXPECT_EQ(r.NMIN, 0);
+        const FiberSection fs(m);
+        if (r.PM_OK[2]) {
+            EXPECT_LT(std::fabs(r.PM_M[2]), SOLVER_TOLERANCE * fs.momentScaleY() / 1e6) << size;
+        }
+        reference::Section ref(m);
+        for (int k = 3; k <= 4; ++k) {
+            ASSERT_EQ(r.PM_OK[k], 1);
+            const std::optional<double> M = ref.nearestMoment(r.PM_P[k], 0, r.PM_M[k]);
+            ASSERT_TRUE(M);
+            EXPECT_NEAR(r.PM_M[k], *M, kTolerance * *M) << k;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sections, SurfaceCheck, ::testing::ValuesIn(kCases), [](const auto& info) {
     std::string name = info.param.file;
     name = name.substr(8, name.size() - 12);  // "surface_" … ".sec"
