@@ -29,11 +29,11 @@ std::vector<OptionSpec> withMesh(std::vector<OptionSpec> own)
 }
 
 const OptionSpec kText{"text", "", "print the text the analysis window shows instead of CSV"};
-const OptionSpec kOutput{"output", "FILE", "write to FILE (CR LF line ends) instead of standard output"};
+const OptionSpec kOutput{"output", "FILE", "write to FILE (CR LF line ends; - for standard output) instead of standard output"};
 
 void emit(const TextLines& lines, const Args& args)
 {
-    if (args.has("output")) {
+    if (args.has("output") && args.get("output", "") != "-") {
         writeTextLines(args.get("output", ""), lines);
         return;
     }

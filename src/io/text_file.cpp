@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "model/errors.h"
 
@@ -179,31 +182,79 @@ std::vector<std::string> readTextLines(const std::string& path)
     return decodeTextLines(buffer.str(), path);
 }
 
-void writeTextLines(const std::string& path, const std::vector<std::string>& lines)
+void writeFile(const std::string& path, const std::function<void(std::ostream&)>& fill)
 {
-    const std::string temp = path + ".part~";
+    namespace fs = std::filesystem;
+    auto fail = [&](const std::string& reason) { throw FileError(path + ": cannot write the file: " + reason); };
+
+    // A link is written through: the file it names is replaced, the link
+    // stays.
+    std::error_code ec;
+    fs::path target = path;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (ec)
+            fail(ec.message());
+        target = resolved;
+    }
+    const fs::file_status status = fs::status(target, ec);
+    const bool exists = fs::exists(status);
+    if (exists && fs::is_directory(status))
+        fail("it is a folder");
+
+    // A pipe or a device (standard output, say) takes the bytes as they
+    // come; there is nothing to replace.
+    if (exists && !fs::is_regular_file(status)) {
+        std::ofstream out(target, std::ios::binary);
+        if (!out)
+            fail(std::strerror(errno));
+        fill(out);
+        out.flush();
+        if (!out)
+            fail(std::strerror(errno));
+        return;
+    }
+    // A file nobody may write stays as it is, also for a user who could
+    // force it.
+    if (exists && ((fs::status(target).permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                                                         fs::perms::others_write)) == fs::perms::none ||
+                   ::access(target.c_str(), W_OK) != 0))
+        fail("the file is read-only");
+
+    // The new contents go beside the file under one name of ours (which a
+    // write killed half-way leaves behind, and the next write replaces) and
+    // are moved over it only when complete, with the old file's permissions.
+    const std::string temp = target.string() + ".part~";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
-            throw FileError(path + ": cannot write the file: " + std::strerror(errno));
-        for (const std::string& line : lines) {
-            out << line;
-            out.write("\r\n", 2);
-        }
+            fail(std::strerror(errno));
+        fill(out);
         out.flush();
         if (!out) {
             const int err = errno;
             out.close();
             std::remove(temp.c_str());
-            throw FileError(path + ": cannot write the file: " + std::strerror(err));
+            fail(std::strerror(err));
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
+    if (exists)
+        fs::permissions(temp, fs::status(target).permissions(), ec);
+    fs::rename(temp, target, ec);
     if (ec) {
         std::remove(temp.c_str());
-        throw FileError(path + ": cannot write the file: " + ec.message());
+        fail(ec.message());
     }
+}
+
+void writeTextLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    writeFile(path, [&](std::ostream& out) {
+        for (const std::string& line : lines) {
+            out << line;
+            out.write("\r\n", 2);
+        }
+    });
 }
 
 std::vector<std::string> getstr(const std::string& line)

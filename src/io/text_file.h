@@ -4,6 +4,8 @@
 // are not valid UTF-8 (older files written in an 8-bit code page); CR LF, LF
 // and CR all end a line. Writing uses UTF-8 without a byte-order mark and CR LF.
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,16 @@ std::vector<std::string> decodeTextLines(const std::string& bytes, const std::st
 // Reads a whole file. Throws FileError naming the path and the reason.
 std::vector<std::string> readTextLines(const std::string& path);
 
-// Writes the lines, each ended by CR LF. The file is written beside its final
-// name and moved over it only when complete, so a failed write never destroys
-// the previous file. Throws FileError naming the path and the reason.
+// Writes a file with what `fill` puts into the stream. A regular file is
+// written beside its final name and moved over it only when complete, so a
+// failed write never destroys the previous file; it keeps the old file's
+// permissions. A link is written through to the file it names. A pipe or a
+// device (standard output) is written directly. A file without write
+// permission is refused and left as it is. Throws FileError naming the path
+// and the reason.
+void writeFile(const std::string& path, const std::function<void(std::ostream&)>& fill);
+
+// Writes the lines, each ended by CR LF, as writeFile does.
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Splits a line into fields at every comma; each field has leading and

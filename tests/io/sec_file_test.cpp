@@ -269,15 +269,19 @@ TEST(SecFileRead, MarkerTroubleIsNamed)
 
 TEST(SecFileSave, FailedWriteKeepsThePreviousFile)
 {
-    const std::string dir = tempPath("readonly_dir");
+    const std::string dir = tempPath("failed_save");
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/model.sec";
     saveSectionFile(rectangleWithBar(), path);
     const std::vector<std::string> first = readTextLines(path);
-    EXPECT_THROW(saveSectionFile(FormCreate(), dir + "/missing/model.sec"), FileError);
-    // Writing over a directory fails; the file beside it is untouched.
-    EXPECT_THROW(saveSectionFile(FormCreate(), dir), FileError);
+    // The save over the file cannot make its temporary (a folder stands
+    // there): it fails, and the file is untouched.
+    std::filesystem::create_directory(path + ".part~");
+    EXPECT_THROW(saveSectionFile(FormCreate(), path), FileError);
     EXPECT_EQ(readTextLines(path), first);
+    EXPECT_THROW(saveSectionFile(FormCreate(), dir + "/missing/model.sec"), FileError);
+    EXPECT_THROW(saveSectionFile(FormCreate(), dir), FileError);
 
     std::ifstream raw(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "io/text_file.h"
 #include "model/errors.h"
@@ -34,4 +40,87 @@ TEST(TextFile, FieldsAreSplitAtEveryCommaAndTrimmed)
     EXPECT_EQ(getstr("FORCE,1,2,3,4,name,"), (Fields{"FORCE", "1", "2", "3", "4", "name", ""}));
     EXPECT_EQ(getstr("POLY START"), (Fields{"POLY START"}));
     EXPECT_EQ(getstr(""), (Fields{""}));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, removed afterwards.
+struct Scratch {
+    fs::path dir;
+    explicit Scratch(const char* name) : dir(fs::temp_directory_path() / (std::string("velt_write_") + name))
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~Scratch() { fs::remove_all(dir); }
+    std::string operator/(const char* file) const { return (dir / file).string(); }
+};
+
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// A write that fails never touches the file it would have replaced: neither
+// when the temporary cannot be made, nor when the disk fills while writing.
+TEST(TextFileWrite, FailedWritesKeepTheOldFile)
+{
+    Scratch s("failed");
+    const std::string path = s / "loads.csv";
+    writeTextLines(path, {"old"});
+    // A folder where the temporary goes: it cannot be opened.
+    fs::create_directory(path + ".part~");
+    EXPECT_THROW(writeTextLines(path, {"new"}), FileError);
+    EXPECT_EQ(contents(path), "old\r\n");
+    fs::remove(path + ".part~");
+    // The temporary on a device that is always full: the flush fails.
+    fs::create_symlink("/dev/full", path + ".part~");
+    EXPECT_THROW(writeTextLines(path, std::vector<std::string>(1000, std::string(100, 'x'))), FileError);
+    EXPECT_EQ(contents(path), "old\r\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".part~")));
+}
+
+// Writing respects what the file is: a read-only file is refused as it is, a
+// link is written through to its target and stays a link, the target keeps
+// its permissions, a temporary left by an earlier killed write is replaced,
+// and a pipe is written directly.
+TEST(TextFileWrite, ReadOnlyFilesLinksPermissionsAndPipes)
+{
+    Scratch s("kinds");
+    const std::string readOnly = s / "locked.sec";
+    writeTextLines(readOnly, {"keep"});
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    try {
+        writeTextLines(readOnly, {"lost"});
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(contents(readOnly), "keep\r\n");
+
+    const std::string target = s / "target.sec", link = s / "link.sec";
+    writeTextLines(target, {"one"});
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target, link);
+    writeTextLines(target + ".part~", {"left by a killed write"});
+    writeTextLines(link, {"two"});
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(contents(target), "two\r\n");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(fs::exists(target + ".part~"));
+
+    const std::string pipe = s / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = contents(pipe); });
+    writeTextLines(pipe, {"through", "the pipe"});
+    reader.join();
+    EXPECT_EQ(received, "through\r\nthe pipe\r\n");
+    EXPECT_FALSE(fs::exists(pipe + ".part~"));
 }
