@@ -187,25 +187,16 @@ void writeFile(const std::string& path, const std::function<void(std::ostream&)>
     namespace fs = std::filesystem;
     auto fail = [&](const std::string& reason) { throw FileError(path + ": cannot write the file: " + reason); };
 
-    // A link is written through: the file it names is replaced, the link
-    // stays.
     std::error_code ec;
-    fs::path target = path;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (ec)
-            fail(ec.message());
-        target = resolved;
-    }
-    const fs::file_status status = fs::status(target, ec);
+    const fs::file_status status = fs::status(path, ec);
     const bool exists = fs::exists(status);
     if (exists && fs::is_directory(status))
         fail("it is a folder");
 
-    // A pipe or a device (standard output, say) takes the bytes as they
-    // come; there is nothing to replace.
+    // A pipe or a device (standard output, say), also through a link, takes
+    // the bytes as they come; there is nothing to replace.
     if (exists && !fs::is_regular_file(status)) {
-        std::ofstream out(target, std::ios::binary);
+        std::ofstream out(path, std::ios::binary);
         if (!out)
             fail(std::strerror(errno));
         fill(out);
@@ -213,6 +204,16 @@ void writeFile(const std::string& path, const std::function<void(std::ostream&)>
         if (!out)
             fail(std::strerror(errno));
         return;
+    }
+
+    // A link to a file is written through: the file it names is replaced,
+    // the link stays.
+    fs::path target = path;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (ec)
+            fail(ec.message());
+        target = resolved;
     }
     // A file nobody may write stays as it is, also for a user who could
     // force it.
