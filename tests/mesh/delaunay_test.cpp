@@ -18,7 +18,9 @@ namespace {
 // The sweep as first written: every triangle that is not finished is tested
 // against every point, failing triangles are replaced by the fan of the
 // point over their uncancelled edges. Quadratic, kept here as the yardstick
-// the fast triangulator must agree with.
+// the fast triangulator's walk must agree with; it uses the triangulator's
+// circle test, whose ties on cocircular points decide the triangles, so the
+// test itself is checked independently (expectEmptyCircumcircles).
 std::vector<Triple> sweepReference(std::vector<dVertex> V, int n)
 {
     double xmin = V[1].x, xmax = V[1].x, ymin = V[1].y, ymax = V[1].y;
@@ -105,13 +107,44 @@ std::vector<Triple> canonical(std::vector<Triple> tris)
     return tris;
 }
 
+// The Delaunay property checked with a circle test of our own, in long
+// double and independent of the triangulator's: no vertex lies inside the
+// circumcircle of any triangle by more than rounding (points on a circle
+// are allowed either way). Also every triangle has area.
+void expectEmptyCircumcircles(const TDelaunay& d, const std::string& what)
+{
+    using L = long double;
+    for (int t = 1; t <= d.HowMany; ++t) {
+        const dVertex& a = d.Vertex[d.Triangle[t].vv0];
+        const dVertex& b = d.Vertex[d.Triangle[t].vv1];
+        const dVertex& c = d.Vertex[d.Triangle[t].vv2];
+        const L orient = (L(b.x) - a.x) * (L(c.y) - a.y) - (L(c.x) - a.x) * (L(b.y) - a.y);
+        ASSERT_NE(orient, 0) << what << ": triangle " << t << " has no area";
+        for (int v = 1; v <= d.tPoints; ++v) {
+            const dVertex& p = d.Vertex[v];
+            const L ax = L(a.x) - p.x, ay = L(a.y) - p.y, bx = L(b.x) - p.x, by = L(b.y) - p.y;
+            const L cx = L(c.x) - p.x, cy = L(c.y) - p.y;
+            const L det = (ax * ax + ay * ay) * (bx * cy - cx * by) - (bx * bx + by * by) * (ax * cy - cx * ay) +
+                          (cx * cx + cy * cy) * (ax * by - bx * ay);
+            // Positive for a point inside when the triangle turns
+            // anticlockwise; the scale of the terms bounds the rounding.
+            const L scale = (ax * ax + ay * ay + bx * bx + by * by + cx * cx + cy * cy);
+            ASSERT_LE(det * (orient > 0 ? 1 : -1), 1e-12L * scale * scale)
+                << what << ": vertex " << v << " inside the circle of triangle " << t;
+        }
+    }
+}
+
 // Triangulates with the fast triangulator and the reference and compares the
-// triangle sets (indices refer to the same sorted vertex table).
+// triangle sets (indices refer to the same sorted vertex table); the
+// reference shares the triangulator's circle test, so the triangles are also
+// checked against a circle test of their own.
 void expectSameTriangles(const std::vector<dVertex>& points, const std::string& what)
 {
     TDelaunay fast;
     fast.setPoints(points);
     fast.Mesh();
+    expectEmptyCircumcircles(fast, what);
     std::vector<Triple> got;
     for (int t = 1; t <= fast.HowMany; ++t)
         got.push_back({fast.Triangle[t].vv0, fast.Triangle[t].vv1, fast.Triangle[t].vv2});
