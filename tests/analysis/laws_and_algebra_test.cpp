@@ -205,6 +205,9 @@ TEST(Gaussj, PivotsOnAZeroDiagonal)
     EXPECT_DOUBLE_EQ(A[2][1], 0.5);
 }
 
+// A singular stiffness ends the solve with "Singular matrix." as an error;
+// going on after the message would divide by a zero pivot and fill the
+// results with infinities, so the error is the sound end of the command.
 TEST(Gaussj, SingularMatricesAreReported)
 {
     const matrx2 cases[] = {

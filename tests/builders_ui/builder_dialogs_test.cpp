@@ -113,6 +113,7 @@ private slots:
     void compositeTypeChangeShowsItsFieldsAndReadsThem();
     void compositeGenSectionReadsTheFieldsFirst();
     void sketchesAndPreviewsRenderToPng();
+    void compositePreviewDrawsEachPartWhereItIs();
 };
 
 QtMessageHandler defaultHandler = nullptr;
@@ -419,6 +420,45 @@ void BuilderDialogsTest::sketchesAndPreviewsRenderToPng()
     QVERIFY(compositeSheet.save(sketchPath("composite_all.png"), 5));
     composite.setType(3);
     QVERIFY(composite.grab().save(sketchPath("dialog_composite.png")));
+}
+
+// The preview fits the section into 70 % of its box, centred: a 200 mm square
+// in a 400 × 400 box is drawn at 1.4 px/mm about the box's centre, so its
+// edges, its steel and its bars land on known pixels, and nothing is drawn
+// outside the fitted square but the frame.
+void BuilderDialogsTest::compositePreviewDrawsEachPartWhereItIs()
+{
+    GeneratedSection g;
+    g.outline.setNPoint(4);
+    g.outline.PT[0] = {-100, -100};
+    g.outline.PT[1] = {100, -100};
+    g.outline.PT[2] = {100, 100};
+    g.outline.PT[3] = {-100, 100};
+    g.steel.setNPoint(4);
+    g.steel.PT[0] = {-50, -20};
+    g.steel.PT[1] = {50, -20};
+    g.steel.PT[2] = {50, 20};
+    g.steel.PT[3] = {-50, 20};
+    g.bars = {TBAR{70, 70, 25}, TBAR{-70, -70, 25}};
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    {
+        QPainter p(&image);
+        drawCompositePreview(p, QRectF(0, 0, 400, 400), g);
+    }
+    // Model (x, y) → pixel (200 + 1.4·x, 200 − 1.4·y).
+    auto pixel = [&](double x, double y) { return image.pixelColor(qRound(200 + 1.4 * x), qRound(200 - 1.4 * y)); };
+    QVERIFY(isOutlineBlack(pixel(0, 100)));
+    QVERIFY(isOutlineBlack(pixel(-100, 0)));
+    QVERIFY(isSteelBlue(pixel(0, 20)));
+    QVERIFY(isSteelBlue(pixel(50, 0)));
+    QVERIFY(isBarRed(pixel(70, 70)));
+    QVERIFY(isBarRed(pixel(-70, -70)));
+    QVERIFY(!isBarRed(pixel(70, -70)));
+    for (int y = 2; y < 398; y += 3)
+        for (int x = 2; x < 398; x += 3)
+            if (std::abs(x - 200) > 144 || std::abs(y - 200) > 144)
+                QCOMPARE(image.pixelColor(x, y), QColor(Qt::white));
 }
 
 QTEST_MAIN(BuilderDialogsTest)

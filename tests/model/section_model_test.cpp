@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "model/section_model.h"
 
 using namespace velt;
@@ -21,6 +24,20 @@ TEST(DefaultMaterials, TableAsBuiltAtStartUp)
     EXPECT_EQ(m.CONC_MAT[17].NAME, "C100");
     EXPECT_NEAR(m.CONC_MAT[17].EC, 31460.8, 0.05);
     EXPECT_NEAR(m.CONC_MAT[17].EPS_CU, 0.003121, 1e-6);
+    // Every grade follows the rule of its cube strength fcu = 20, 25 … 100:
+    // the modulus (3.46·√(fcu/1.5) + 3.21) GPa, the design strength
+    // 0.67·fcu/1.5, the peak strain 1.34·fcu/1.5/EC, and the crushing strain
+    // 0.0035, less 0.00006·√(fcu − 60) above C60.
+    for (int i = 1; i <= 17; ++i) {
+        const TMAT& c = m.CONC_MAT[i];
+        const double fcu = 15.0 + 5 * i;
+        SCOPED_TRACE(c.NAME);
+        EXPECT_EQ(c.NAME, "C" + std::to_string(static_cast<int>(fcu)));
+        EXPECT_NEAR(c.EC / 1000, 3.46 * std::sqrt(fcu / 1.5) + 3.21, 1e-9);
+        EXPECT_NEAR(c.FC, 0.67 * fcu / 1.5, 1e-9);
+        EXPECT_NEAR(c.EPS_0, 1.34 * fcu / 1.5 / c.EC, 1e-15);
+        EXPECT_NEAR(c.EPS_CU, fcu > 60 ? 0.0035 - 0.00006 * std::sqrt(fcu - 60) : 0.0035, 1e-15);
+    }
     EXPECT_EQ(m.STEEL_MAT[3].NAME, "STEEL3");
     EXPECT_EQ(m.STEEL_MAT[3].FY, 460);
     EXPECT_EQ(m.STEEL_MAT[3].FY1, 400.2);

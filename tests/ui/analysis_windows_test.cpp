@@ -95,6 +95,7 @@ private slots:
     void resultsAreMarkedOutOfDateWhenTheSectionChanges();
     void surfaceRunsTurnsZoomsAndSaves();
     void mphiSaysWhichStepsAreNotReachable();
+    void aPointWithoutStateShowsNoNumbers();
     void windowsAndPicturesAtDesignSizeAndEnlarged();
 };
 
@@ -174,6 +175,25 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     QCOMPARE(status(w),
              QString("No contour at this axial force: it lies beyond the squash load or the tension capacity."));
     QVERIFY(memoLines(w)[1].contains("not computed"));
+}
+
+// A curve point whose solve finds no state shows no numbers: a section
+// without steel has no state in bending without axial force (at a 50 mm
+// mesh the solve of that ray ends without one).
+void AnalysisWindowsTest::aPointWithoutStateShowsNoNumbers()
+{
+    Fixture f;
+    f.open("plain_concrete.sec");
+    f.panelEdit("Edit1")->setText("50");
+    f.window->meshSection();
+    f.model().PM_STEPS = 4;
+    auto* w = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
+    buttonOf(w, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(f.workspace.results.PM_OK[2], '\0');
+    const QStringList memo = memoLines(w);
+    QCOMPARE(memo[2], QString::fromStdString(PAD_LEFT(12, "-,") + PAD_LEFT(12, "-,") + NOT_COMPUTED_NOTE));
+    QCOMPARE(status(w), QString("1 of 10 points could not be computed."));
 }
 
 void AnalysisWindowsTest::runOnAStaleOrMissingMeshMeshesFirstAndSaysSo()
@@ -380,6 +400,15 @@ void AnalysisWindowsTest::modifyAppliesEveryRowOrNone()
     const QStringList lines = fileLines(dir.filePath("loads.csv"));
     QCOMPARE(lines[0], QString("No,LoadComb,P,Mx,My,Load_Fraction,"));
     QCOMPARE(lines[1], QString("1,FIRST,-2500.000,150.000,-30.000,0.000,"));
+
+    // An export that cannot be written says so and leaves the file alone.
+    f.prompter->errors.clear();
+    QVERIFY(QDir().mkdir(dir.filePath("loads.csv.part~")));
+    f.model().FORCES[1].COMB_NAME = "CHANGED";
+    buttonOf(load, "Button6")->click();
+    QCOMPARE(f.prompter->errors.size(), 1);
+    QVERIFY2(f.prompter->errors[0].contains("loads.csv"), qPrintable(f.prompter->errors[0]));
+    QCOMPARE(fileLines(dir.filePath("loads.csv")), lines);
 }
 
 void AnalysisWindowsTest::checkMemberReportsFailedCombinationsOnce()

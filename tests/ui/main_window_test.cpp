@@ -361,6 +361,27 @@ void MainWindowTest::unsavedChangesAreNeverLostSilently()
     QVERIFY(f.window->isVisible());
     QCOMPARE(closed.count(), 0);
 
+    // Yes, but the save fails (a folder stands where its temporary goes):
+    // the window stays open with the error shown, the file as it was.
+    const QByteArray before = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    QVERIFY(QDir().mkdir(path + ".part~"));
+    f.prompter->saveAnswers = {Prompter::SaveChoice::Save};
+    QVERIFY(!f.window->close());
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(f.prompter->errors.size(), 1);
+    QVERIFY2(f.prompter->errors[0].contains("column.sec"), qPrintable(f.prompter->errors[0]));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+    QVERIFY(QDir().rmdir(path + ".part~"));
+
     // Yes: the section goes back into its own file, then the window closes.
     f.prompter->saveAnswers = {Prompter::SaveChoice::Save};
     QVERIFY(f.window->close());

@@ -9,6 +9,7 @@
 #include "mesh/fiber_mesh.h"
 #include "model/polygon_properties.h"
 #include "model/rebar_edit.h"
+#include "model/view_transform.h"
 #include "ui/pictures.h"
 #include "ui/section_painter.h"
 #include "ui/splash_window.h"
@@ -245,6 +246,32 @@ void SectionViewTest::renderPictures()
     QTest::mouseMove(f.view(), QPoint(200, 200));
     QApplication::processEvents();
     save(f.window->grab().toImage(), "main_window");
+
+    // What must hold in the meshed picture: the outline black along its
+    // edges, every meshed bar red at its centre unless it is selected (blue),
+    // and nothing beyond the section's outline but the background.
+    const SectionModel& m = f.model();
+    const int W = f.window->viewWidth(), H = f.window->viewHeight();
+    const QImage view = paint(m, W, H);
+    auto pixel = [&](double x, double y) {
+        const ScreenPoint s = worldToScreen(m, x - m.REF_X, y - m.REF_Y, W, H);
+        return view.pixelColor(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    for (const TPOS& p : {TPOS{350, 0}, TPOS{700, 350}, TPOS{350, 700}, TPOS{0, 350}})
+        QCOMPARE(pixel(p.X, p.Y), QColor(Qt::black));
+    for (int b = 1; b <= m.NBAR(); ++b) {
+        const bool selected = b <= 5;
+        QCOMPARE(pixel(m.BARS[b].X, m.BARS[b].Y), selected ? kBlue : kRed);
+    }
+    const ScreenPoint corner = worldToScreen(m, 0 - m.REF_X, 700 - m.REF_Y, W, H);
+    const ScreenPoint far = worldToScreen(m, 700 - m.REF_X, 0 - m.REF_Y, W, H);
+    for (int y = 0; y < H; y += 4)
+        for (int x = 0; x < W; x += 4) {
+            const bool section = x >= corner.x - 3 && x <= far.x + 3 && y >= corner.y - 3 && y <= far.y + 3;
+            const bool title = x < 300 && y < 110;
+            if (!section && !title)
+                QCOMPARE(view.pixelColor(x, y), QColor(Qt::white));
+        }
     const QImage tools = f.window->findChild<QWidget*>("ToolBar1")->grab().toImage();
     const int half = tools.width() / 2;
     save(tools.copy(0, 0, half, tools.height()).scaled(half * 3, tools.height() * 3), "toolbar_left_x3");
