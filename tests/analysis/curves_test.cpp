@@ -188,8 +188,9 @@ TEST(MmCurve, ContourHasMPlusOnePointsClosingOnItselfWithBothSymmetries)
     EXPECT_NEAR(r.MM_MX[0], 0, 1e-9 * m0);
     EXPECT_GT(r.MM_MX[6], 0);
     EXPECT_NEAR(r.MM_MY[6], 0, 1e-6 * m0);
-    EXPECT_NEAR(r.MM_MX[24], r.MM_MX[0], 0.01 * m0);
-    EXPECT_NEAR(r.MM_MY[24], r.MM_MY[0], 0.01 * m0);
+    // The same direction solved twice, up to the rounding of sin 360°.
+    EXPECT_NEAR(r.MM_MX[24], r.MM_MX[0], 1e-9 * m0);
+    EXPECT_NEAR(r.MM_MY[24], r.MM_MY[0], 1e-9 * m0);
     // Doubly symmetric section: (MX, MY) at θ mirrors at −θ and at 180° − θ.
     for (int i = 1; i < 6; ++i) {
         EXPECT_NEAR(r.MM_MX[24 - i], -r.MM_MX[i], 0.02 * m0) << i;

@@ -134,10 +134,10 @@ TEST_F(IndependentCheck, SquashLoadAndTensionCapacityInClosedForm)
 }
 
 // Each P-M point is the resistance at its own axial force: the plane with
-// 0.005 at the most compressed corner that carries that force. Tolerance:
-// 0.5 % of the largest moment of the curve, for the centroid rule on 20 mm
-// triangles and the solver's tolerance (measured: at most 0.2 %, near the
-// balance point).
+// 0.005 at the most compressed corner that carries that force. What remains
+// is the centroid rule of the 20 mm triangles against the 2 mm grid
+// (measured: at most 0.027 % of the largest moment of the curve); the
+// tolerance is 0.1 %, a few times that.
 TEST_F(IndependentCheck, PmPointsAboutBothAxes)
 {
     const struct {
@@ -160,7 +160,7 @@ TEST_F(IndependentCheck, PmPointsAboutBothAxes)
             const double side = k <= n + 1 ? 1 : -1;
             const Forces f = rect.atAxialForce(r.PM_P[k], LIMIT_STRAIN, side * c.ux, side * c.uy);
             const double M = side * (c.ux * f.MX + c.uy * f.MY) / 1e6;
-            EXPECT_NEAR(r.PM_M[k], M, 0.005 * c.Mmax) << "point " << k << ", P " << r.PM_P[k];
+            EXPECT_NEAR(r.PM_M[k], M, 0.001 * c.Mmax) << "point " << k << ", P " << r.PM_P[k];
             // No moment about the other axis.
             EXPECT_NEAR(c.uy * r.PM_MX[k] - c.ux * r.PM_MY[k], 0, 1e-3 * c.Mmax) << k;
         }
@@ -169,9 +169,9 @@ TEST_F(IndependentCheck, PmPointsAboutBothAxes)
 
 // A Myy-Mzz point off the axes: the plane with 0.005 at a corner whose axial
 // force is the contour's and whose moment points the contour point's way,
-// found by bisection on the direction of the plane. The contour's own search
-// stops within 1 % of the surface, so the tolerance is 1 % of the moment
-// (measured: 0.02 %).
+// found by bisection on the direction of the plane. The contour point holds
+// its axial force exactly; the 20 mm triangles against the grid leave
+// 0.031 % (measured), so the tolerance is 0.1 %.
 TEST_F(IndependentCheck, MmPointAtThirtyDegrees)
 {
     m.MM_STEPS = 12;
@@ -195,13 +195,15 @@ TEST_F(IndependentCheck, MmPointAtThirtyDegrees)
     }
     const double mIndependent = std::hypot(f.MX, f.MY) / 1e6;
     EXPECT_NEAR(std::atan2(f.MX, f.MY), theta, 1e-6);
-    EXPECT_NEAR(mEngine, mIndependent, 0.01 * mIndependent);
+    EXPECT_NEAR(mEngine, mIndependent, 0.001 * mIndependent);
 }
 
 // An M-Phi point: at step i the top strain is i·εmax/NSTEP and the moment is
 // that of the plane carrying the axial force; the curvature is the strain
-// difference over the depth. The curve's search stops within 1 % of the
-// axial force, so the tolerance is 1 % (measured: at most 0.4 %).
+// difference over the depth. The steps hold the axial force to the solver's
+// tolerance; the triangles against the grid leave at most 0.039 % in the
+// moment and 0.011 % in the curvature (measured): tolerances 0.15 % and
+// 0.05 %.
 TEST_F(IndependentCheck, MphiPointAboutX)
 {
     AnalysisResults r;
@@ -211,8 +213,8 @@ TEST_F(IndependentCheck, MphiPointAboutX)
     for (int i : {2, 10}) {
         double kappa = 0;
         const Forces f = rect.atAxialForce(in.P, i * in.epsMax / in.NSTEP, 0, 1, &kappa);
-        EXPECT_NEAR(r.MPHI_M[i], f.MY / 1e6, 0.01 * f.MY / 1e6) << i;
-        EXPECT_NEAR(r.MPHI_PHI[i], kappa * 1000, 0.01 * kappa * 1000) << i;
+        EXPECT_NEAR(r.MPHI_M[i], f.MY / 1e6, 0.0015 * f.MY / 1e6) << i;
+        EXPECT_NEAR(r.MPHI_PHI[i], kappa * 1000, 0.0005 * kappa * 1000) << i;
     }
 }
 

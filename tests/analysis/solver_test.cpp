@@ -9,6 +9,7 @@
 #include "analysis/material_laws.h"
 #include "analysis/pm_curve.h"
 #include "fiber_models.h"
+#include "limit_surface_reference.h"
 #include "model/errors.h"
 
 namespace velt {
@@ -165,20 +166,37 @@ TEST(LoadFraction, FailuresAreAnalysisErrors)
                  AnalysisError);
 }
 
+// The moment-curvature variant's load fraction, derived on its own: on this
+// column, symmetric about Y, the plane of the load (500 kN, MY 100 kNm) has
+// no gradient in X, so it is ε = target − κ·(y_max − y); κ is the one whose
+// forces keep N / MY = 5 per m, found by bisection over the fibers, and the
+// load fraction is then N / 500 kN.
 TEST(LoadFractionType2, ScalesTheLargestControlStrainToTheTarget)
 {
     const SectionModel m = rcColumn(400, 600, 8, 12);
     const FiberSection fs(m);
+    const reference::Section ref(m);
     SolverState st;
     for (double target : {0.001, 0.0035}) {
+        SCOPED_TRACE(target);
         const Type2Result r = CALC_LOAD_FRACTION_type2(fs, st, 500, 0, 100, target);
-        EXPECT_GT(r.LOAD_FRACTION, 0);
-        // The plane evaluated in the last pass has its largest strain at the
-        // target; the reported extremes belong to the plane before scaling.
+        ASSERT_TRUE(st.converged);
+        // The state's largest control strain is the target, and the
+        // extremes reported are that state's.
         EXPECT_NEAR(fs.controlExtremes(st.fiberPlane, true).max, target, 1e-15);
-        const StrainExtremes before = fs.controlExtremes(st.controlPlane, true);
-        EXPECT_EQ(r.KMIN_EPS, before.max);
-        EXPECT_EQ(r.KMAX_EPS, before.min);
+        const StrainExtremes e = fs.controlExtremes(st.fiberPlane, true);
+        EXPECT_EQ(r.KMIN_EPS, e.max);
+        EXPECT_EQ(r.KMAX_EPS, e.min);
+
+        auto plane = [&](double kappa) { return ref.forces(target - kappa * 300, 0, kappa); };
+        double lo = 0, hi = 1e-3;
+        for (int k = 0; k < 200; ++k) {
+            const double mid = (lo + hi) / 2;
+            const reference::Forces f = plane(mid);
+            (f.N - 5e-3 * f.MY > 0 ? lo : hi) = mid;
+        }
+        const double lambda = plane((lo + hi) / 2).N / 500e3;
+        EXPECT_NEAR(r.LOAD_FRACTION, lambda, 1e-5 * lambda);
     }
 }
 

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/limit_surface_reference.h"
 #include "cli/cli_run.h"
+#include "io/sec_file.h"
+#include "mesh/fiber_mesh.h"
 
 namespace {
 
@@ -46,6 +49,16 @@ std::vector<double> fields(const std::string& csvLine)
 
 // 400 × 600 C20 column with four 20 mm bars and three load combinations.
 const std::string kColumn = data("analysis_rect_column.sec");
+
+// The column as the commands mesh it by default (100 mm, the first grades),
+// for the independent search of its limit planes.
+velt::reference::Section referenceColumn()
+{
+    velt::SectionModel m = velt::FormCreate();
+    velt::openSectionFile(m, kColumn, 1000, 800);
+    velt::meshSection(m, "100", velt::MeshGrades{}, 1000, 800);
+    return velt::reference::Section(m);
+}
 
 TEST(CliPm, CsvOfTheTwoNPlusTwoPointsAtTheAngleAsGiven)
 {
@@ -94,9 +107,15 @@ TEST(CliMm, CsvOfPointsZeroToNWithTheirAngles)
     const std::vector<double> p0 = fields(lines[1]), p1 = fields(lines[2]);
     EXPECT_EQ(p0[1], 0);
     EXPECT_EQ(p1[1], 90);
-    EXPECT_GT(p0[3], 100);  // MY about the 600 mm depth
-    EXPECT_GT(p1[2], 100);
-    EXPECT_LT(p1[2], p0[3]);
+    // At 0° all of the moment is MY, at 90° all MX, each the section's
+    // capacity at 500 kN in that direction (the solver's tolerance and the
+    // ten printed digits leave far less than 1e-4).
+    const velt::reference::Section ref = referenceColumn();
+    const double my0 = *ref.momentAt(500, 0), mx90 = *ref.momentAt(500, velt::reference::kPi / 2);
+    EXPECT_NEAR(p0[2], 0, 1e-6 * my0);
+    EXPECT_NEAR(p0[3], my0, 1e-4 * my0);
+    EXPECT_NEAR(p1[2], mx90, 1e-4 * mx90);
+    EXPECT_NEAR(p1[3], 0, 1e-6 * mx90);
 
     r = runCli("mm " + kColumn + " --axial 500 --steps 4 --text");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -124,6 +143,11 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], "Step,M,Phi,Converged");
     EXPECT_EQ(lines[1], "0,0,0,1");
+    // Step 5 at 0.0035: the plane bent about X carrying 300 kN.
+    const auto top = referenceColumn().curvatureStep(300, 0.0035);
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(fields(lines[6])[1], top->first, 1e-4 * top->first);
+    EXPECT_NEAR(fields(lines[6])[2], top->second, 1e-4 * top->second);
     const double mx = fields(lines[6])[1];
 
     r = runCli("mphi " + kColumn + " --axial 300 --steps 5 --axis y --negative --max-strain 0.003");
@@ -187,6 +211,27 @@ TEST(CliCheck, PrintsTheExportAndNamesFailuresOnStderr)
     EXPECT_EQ(lines[0], "No,LoadComb,P,Mx,My,Load_Fraction,");
     EXPECT_EQ(lines[1].substr(0, 34), "1,COMB1,-2000.000,150.000,-30.000,");
     EXPECT_NE(r.err.find("critical load combination"), std::string::npos) << r.err;
+    // Each load fraction puts its combination's load, raised to the default
+    // minimums of 1000 kN and kNm, on the section's surface, as the
+    // independent search of the limit planes finds it on the same fibers.
+    {
+        velt::SectionModel m = velt::FormCreate();
+        velt::openSectionFile(m, kColumn, 1000, 800);
+        velt::meshSection(m, "100", velt::MeshGrades{}, 1000, 800);
+        const velt::reference::Section ref(m);
+        const double loads[][3] = {{2000, 1000, -1000}, {1000, 1000, 1000}, {-1000, 1000, 1000}};
+        for (int i = 0; i < 3; ++i) {
+            const std::string& line = lines[static_cast<std::size_t>(i) + 1];
+            const std::size_t end = line.rfind(','), start = line.rfind(',', end - 1) + 1;
+            const double lf = std::stod(line.substr(start, end - start));
+            const double* L = loads[i];
+            const double M = std::hypot(L[1], L[2]);
+            const std::optional<double> onSurface = ref.nearestMoment(lf * L[0], std::atan2(L[1], L[2]), lf * M);
+            ASSERT_TRUE(onSurface) << i;
+            // The file rounds the load fraction to three decimals.
+            EXPECT_NEAR(lf * M, *onSurface, 0.0005 * lf * M + 0.0005 * M) << "combination " << i + 1;
+        }
+    }
 
     // --loads replaces the file's combinations; with zero minimums the
     // all-zero combination has no direction and fails on its own.

@@ -262,7 +262,9 @@ TEST(MeshFibers, SolidSteelIsMeshedThroughItsInterior)
     }
     EXPECT_NEAR(area, 80000, 1e-6);
     const double exact = 400.0 * 200 * 200 * 200 / 12;
-    EXPECT_NEAR(secondMoment, exact, 0.03 * exact);
+    // Fibers at their centroids miss each triangle's own second moment:
+    // −0.55 % here (measured); 1.5 % allowed.
+    EXPECT_NEAR(secondMoment, exact, 0.015 * exact);
 }
 
 TEST(MeshFibers, LShapeDropsTrianglesOfTheNotch)
