@@ -30,8 +30,8 @@ SectionModel openSection(const std::string& path)
 
 void printWritten(const std::string& path, const SectionModel& m)
 {
-    std::cout << "wrote " << path << ": outline of " << m.CONC_POLY.NPOINT << " points, " << m.NSTEELPOLY()
-              << " steel shapes, " << m.NBAR() << " bars\n";
+    std::cout << "wrote " << path << ": CONC_NPOINT " << m.CONC_POLY.NPOINT << ", NSTEELPOLY " << m.NSTEELPOLY()
+              << ", NBAR " << m.NBAR() << "\n";
 }
 
 int runExportDxf(const Args& args)
