@@ -23,16 +23,13 @@ TPOLYSHAPE shapeOf(const std::vector<double>& xy)
 
 }  // namespace
 
-CadImportReport importFromCad(SectionModel& model, const CadConnector& connect, int W, int H)
+CadImportReport importFromCad(SectionModel& model, CadDocument& doc, int W, int H)
 {
-    std::unique_ptr<CadDocument> doc = connect(model.CAD_PROGID);
-    if (!doc)
-        throw CadError("no CAD application answered under '" + model.CAD_PROGID + "'");
-    for (int n = doc->selectionSetCount(); n > 0; --n)
-        doc->selectionSet(0)->erase();
-    std::unique_ptr<CadSelectionSet> set = doc->addSelectionSet(CAD_SELECTION_SET);
+    for (int n = doc.selectionSetCount(); n > 0; --n)
+        doc.selectionSet(0)->erase();
+    std::unique_ptr<CadSelectionSet> set = doc.addSelectionSet(CAD_SELECTION_SET);
     set->clear();
-    doc->prompt(CAD_PICK_PROMPT);
+    doc.prompt(CAD_PICK_PROMPT);
     set->selectOnScreen();
 
     CadImportReport report;

@@ -27,9 +27,9 @@ struct CadImportReport {
     bool changed() const { return outlineTaken || steelShapes > 0 || bars > 0; }
 };
 
-// Connects through `connect` to the application registered under
-// model.CAD_PROGID, removes every selection set of its active drawing,
-// creates and clears "SSET", prompts, and lets the user pick. Then:
+// In the drawing `doc` (reached through a CadConnector with
+// model.CAD_PROGID): removes every selection set, creates and clears "SSET",
+// prompts, and lets the user pick. Then:
 //   - a picked polyline on "POLY" replaces the whole section (the last one
 //     picked wins; its vertices, then the first vertex once more);
 //     when none is picked the outline and the mesh stay;
@@ -40,7 +40,7 @@ struct CadImportReport {
 // nothing usable was picked the model is unchanged (report.changed() is
 // false). All or nothing: a failing call (CadError) or a picked polygon
 // without area (GeometryError) leaves the model unchanged.
-CadImportReport importFromCad(SectionModel& model, const CadConnector& connect, int W, int H);
+CadImportReport importFromCad(SectionModel& model, CadDocument& doc, int W, int H);
 
 // The report as sentences for the user.
 std::vector<std::string> describeCadImport(const CadImportReport& report);

@@ -279,9 +279,6 @@ private:
             return skip(type + " with arcs (bulged vertices)");
         if (!p.at.planar())
             return skip(type + " outside the drawing plane");
-        if (p.points.size() > 1 && p.points.front().X == p.points.back().X &&
-            p.points.front().Y == p.points.back().Y)
-            p.points.pop_back();
         if (!outline && p.points.empty())
             return skip(type + " without vertices");
         if (!p.points.empty() && p.points.size() < 3)

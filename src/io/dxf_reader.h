@@ -8,10 +8,12 @@
 //   - every circle, on any layer, becomes a bar of twice its radius; a circle
 //     whose centre repeats an earlier one is dropped.
 // Layer names are compared with blanks around them removed, case counting;
-// entity types exactly. A polyline's last vertex is dropped when it repeats
-// the first (the closing edge is implied). Everything else in the drawing
-// (lines, texts, arcs, splines, block references, polylines with arcs or on
-// other layers) is skipped and counted. Coordinates are taken as mm.
+// entity types exactly. Vertices are taken as drawn (a last vertex that
+// repeats the first stays, as in a polyline from the CAD import); the closing
+// edge is implied, whether or not the polyline is flagged closed. Everything
+// else in the drawing (lines, texts, arcs, splines, block references,
+// polylines with arcs or on other layers) is skipped and counted. Coordinates
+// are taken as mm. The file must end with EOF: a drawing cut short is refused.
 
 #include <string>
 #include <vector>
