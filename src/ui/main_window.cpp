@@ -23,7 +23,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "io/cad_import.h"
+#include "io/dxf_reader.h"
+#include "io/dxf_writer.h"
 #include "io/sec_file.h"
+#include "io/xtract_file.h"
 #include "mesh/fiber_mesh.h"
 #include "model/edit_modes.h"
 #include "model/mesh_source.h"
@@ -58,6 +62,10 @@ namespace velt {
 namespace {
 
 const char* const kSecFilter = "SectionModel (*.sec)";
+const char* const kDxfFilter = "AutoCAD_DXF (*.dxf)";
+// Not the section files' filter: an XTRACT file written over a section file
+// would destroy it.
+const char* const kXtractFilter = "XTRACT input (*.xpj);;All files (*)";
 const char* const kCaption = "VELT Section v1.0 (2021-11-24)";
 const char* const kUntitled = "Untitled.sec";
 const char* const kWhileLocked = " (not while an analysis runs)";
@@ -273,10 +281,11 @@ void MainWindow::createActions()
     connect(a.endMode, &QAction::triggered, this, &MainWindow::endMode);
     addAction(a.endMode);
 
-    a.importFromCad = makeAction("Import From &AutoCAD", "Import Section From CAD (2016)", I::ImportCad, nullptr);
-    a.importDxf = makeAction("&Import DXF File", "Import From DXF File", I::ImportDxf, nullptr);
-    a.exportDxf = makeAction("&Export DXF File", "Export to DXF File", I::ExportDxf, nullptr);
-    a.exportXtract = makeAction("Export XTRACT Input File", "", I::ExportXtract, nullptr);
+    a.importFromCad = makeAction("Import From &AutoCAD", "Import Section From CAD (2016)", I::ImportCad,
+                                 &MainWindow::importFromCad);
+    a.importDxf = makeAction("&Import DXF File", "Import From DXF File", I::ImportDxf, &MainWindow::importDxf);
+    a.exportDxf = makeAction("&Export DXF File", "Export to DXF File", I::ExportDxf, &MainWindow::exportDxf);
+    a.exportXtract = makeAction("Export XTRACT Input File", "", I::ExportXtract, &MainWindow::exportXtract);
 
     a.pmAnalysis = makeAction("&P-M Curve Analysis", "Run PMM Analysis", I::RunPmm, nullptr);
     a.mphiAnalysis = makeAction("Section M-Phi Analysis", "", I::MPhi, nullptr);
@@ -995,5 +1004,92 @@ void MainWindow::zoomOut()
 void MainWindow::refreshView() { DRAW_STRU(); }
 
 void MainWindow::endMode() { view_->endCurrentMode(); }
+
+// ---------------------------------------------------------------- exchange
+
+namespace {
+
+QString sentences(const std::vector<std::string>& lines)
+{
+    QStringList out;
+    for (const std::string& l : lines)
+        out << QString::fromStdString(l);
+    return out.join('\n');
+}
+
+}  // namespace
+
+QString MainWindow::exportSuggestion(const QString& suffix) const
+{
+    if (!currentPath_.isEmpty()) {
+        const QFileInfo file(currentPath_);
+        return file.dir().filePath(file.completeBaseName() + "." + suffix);
+    }
+    const QString name = QFileInfo(kUntitled).completeBaseName() + "." + suffix;
+    return lastDirectory_.isEmpty() ? name : QDir(lastDirectory_).filePath(name);
+}
+
+void MainWindow::importDxf()
+{
+    if (sectionLocked_ || !maybeSave())
+        return;
+    const QString path = prompter_->openFileName(this, "Import DXF File", kDxfFilter);
+    if (!path.isEmpty())
+        importDxfPath(path);
+}
+
+bool MainWindow::importDxfPath(const QString& path)
+{
+    if (sectionLocked_)
+        return false;
+    DxfImportReport report;
+    if (!runCommand(
+            [&] { report = importDxfFile(workspace_.model, path.toStdString(), viewWidth(), viewHeight()); }))
+        return false;
+    // The drawing is a new section: it has no section file of its own yet.
+    currentPath_.clear();
+    lastDirectory_ = QFileInfo(path).absolutePath();
+    DRAW_STRU();
+    prompter_->information(this, sentences(describeDxfImport(report)));
+    return true;
+}
+
+void MainWindow::exportDxf()
+{
+    const QString path = prompter_->saveFileName(this, "Export DXF File", kDxfFilter, exportSuggestion("dxf"));
+    if (!path.isEmpty())
+        runCommand([&] { exportDxfFile(workspace_.model, path.toStdString()); });
+}
+
+void MainWindow::exportXtract()
+{
+    const QString path =
+        prompter_->saveFileName(this, "Export XTRACT Input File", kXtractFilter, exportSuggestion("xpj"));
+    if (path.isEmpty())
+        return;
+    if (isSectionFile(path.toStdString()) &&
+        !prompter_->confirm(this, QString("%1 is a section file.\nWrite the XTRACT input file over it?")
+                                      .arg(QDir::toNativeSeparators(path))))
+        return;
+    runCommand([&] { exportXtractFile(workspace_.model, path.toStdString()); });
+}
+
+void MainWindow::importFromCad()
+{
+    if (sectionLocked_)
+        return;
+    // Reach the CAD application before asking anything: where there is
+    // none, saying so is all the command does.
+    std::unique_ptr<CadDocument> doc;
+    if (!runCommand([&] { doc = cadConnector_(workspace_.model.CAD_PROGID); }) || !doc || !maybeSave())
+        return;
+    CadImportReport report;
+    if (!runCommand([&] { report = velt::importFromCad(workspace_.model, *doc, viewWidth(), viewHeight()); }))
+        return;
+    if (report.outlineTaken)
+        currentPath_.clear();
+    DRAW_STRU();
+    prompter_->information(this, sentences(describeCadImport(report)));
+}
 
 }  // namespace velt

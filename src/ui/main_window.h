@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "io/cad_link.h"
 #include "model/workspace.h"
 #include "ui/change_tracker.h"
 #include "ui/command_icons.h"
@@ -153,6 +154,11 @@ public:
     // Open and save without their file dialogs.
     bool openSectionPath(const QString& path);
     bool saveSectionPath(const QString& path);
+    // Import DXF without its dialogs (neither the file nor the save question).
+    bool importDxfPath(const QString& path);
+    // How the CAD import reaches the CAD application; where none can be
+    // reached, the command says so and changes nothing.
+    void setCadConnector(CadConnector connector) { cadConnector_ = std::move(connector); }
 
     // The commands.
     void newSection();
@@ -183,6 +189,10 @@ public:
     void zoomOut();
     void refreshView();
     void endMode();
+    void importFromCad();
+    void importDxf();
+    void exportDxf();
+    void exportXtract();
 
 signals:
     // The window was closed: the program ends.
@@ -210,6 +220,9 @@ private:
     void refreshProperties();
     void setNote(const QString& note);
     void rememberFile(const QString& path);
+    // The name a save dialog of an export proposes: the section's own file
+    // with `suffix`, or an untitled one.
+    QString exportSuggestion(const QString& suffix) const;
 
     Workspace& workspace_;
     std::unique_ptr<Prompter> prompter_;
@@ -219,6 +232,7 @@ private:
     QPrinter printer_;
     bool sectionLocked_ = false;
     QHash<QAction*, bool> enabledBeforeLock_;
+    CadConnector cadConnector_ = unreachableCadConnector();
 
     SectionView* view_ = nullptr;
     PanelStatusBar* statusBar1_ = nullptr;

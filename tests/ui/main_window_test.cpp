@@ -102,7 +102,7 @@ void MainWindowTest::toolButtonsCarryTheirCommands()
     QCOMPARE(f.toolButton(25)->toolTip(), QString("Run PMM Analysis"));
     QVERIFY(!f.toolButton(34)->isEnabled());
     QVERIFY(f.toolButton(34)->toolTip().startsWith("Show Table ("));
-    QVERIFY(!f.speedButton(17)->isEnabled());
+    QVERIFY(f.speedButton(17)->isEnabled());
     QVERIFY(f.toolButton(6)->isEnabled());
     QCOMPARE(f.toolButton(6)->toolTip(), QString("General Setting"));
     // Enabling the action is all a later window needs.
