@@ -32,6 +32,7 @@ class AnalysisRunner;
 class AnalysisWindow;
 class AssignDiameterDialog;
 class BuilderDialog;
+class DataTableWindow;
 class DisplaySettingDialog;
 class GeneralSettingDialog;
 class LoadWindow;
@@ -42,6 +43,7 @@ class PanelStatusBar;
 class PmmWindow;
 class PmWindow;
 class PrinterSettingDialog;
+class ReportOutput;
 class SectionView;
 
 class MainWindow : public QMainWindow, public CommandHost {
@@ -137,6 +139,9 @@ public:
     LoadWindow* loadWindow() const { return loadWindow_; }
     MphiWindow* mphiWindow() const { return mphiWindow_; }
     PmmWindow* pmmWindow() const { return pmmWindow_; }
+    DataTableWindow* dataTableWindow() const { return dataTableWindow_; }
+    // Where the printed reports go: the printer, or PDF files.
+    ReportOutput& reportOutput() { return *reportOutput_; }
 
     Prompter& prompter() override { return *prompter_; }
     void setPrompter(std::unique_ptr<Prompter> prompter) { prompter_ = std::move(prompter); }
@@ -254,6 +259,8 @@ private:
     LoadWindow* loadWindow_ = nullptr;                    // TForm9
     MphiWindow* mphiWindow_ = nullptr;                    // TForm16
     PmmWindow* pmmWindow_ = nullptr;                      // TForm17
+    DataTableWindow* dataTableWindow_ = nullptr;          // TForm14
+    std::unique_ptr<ReportOutput> reportOutput_;
 };
 
 }  // namespace velt
