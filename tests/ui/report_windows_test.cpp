@@ -8,9 +8,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -23,6 +20,7 @@
 #include "ui/pm_window.h"
 #include "ui/report_output.h"
 #include "ui_fixture.h"
+#include "../common/poppler.h"
 
 using namespace velt;
 using namespace velt::test;
@@ -41,67 +39,6 @@ W* showWindow(Fixture& f, QAction* action, const char* name)
     action->trigger();
     auto* w = f.window->findChild<W*>(name);
     return w && QTest::qWaitForWindowExposed(w) ? w : nullptr;
-}
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct PdfInfo {
-    int pages = 0;
-    QString size;  // "842 x 595 pts (A4)"
-};
-
-PdfInfo pdfInfo(const QString& path)
-{
-    PdfInfo info;
-    const QString out = run("pdfinfo", {path});
-    info.pages = QRegularExpression(R"(Pages:\s+(\d+))").match(out).captured(1).toInt();
-    info.size = QRegularExpression(R"(Page size:\s+(.*))").match(out).captured(1).trimmed();
-    return info;
-}
-
-QString pdfText(const QString& path) { return run("pdftotext", {"-layout", path, "-"}); }
-
-// Every word poppler finds, and whether all of them lie on their page.
-struct PdfWords {
-    QStringList words;
-    bool allOnPage = true;
-};
-
-PdfWords pdfWords(const QString& path)
-{
-    PdfWords out;
-    const QString html = run("pdftotext", {"-bbox", path, "-"});
-    const QRegularExpression page(R"re(<page width="([\d.]+)" height="([\d.]+)">)re");
-    const QRegularExpression word(
-        R"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re");
-    double w = 0, h = 0;
-    for (const QString& line : html.split('\n')) {
-        if (const auto m = page.match(line); m.hasMatch()) {
-            w = m.captured(1).toDouble();
-            h = m.captured(2).toDouble();
-        } else if (const auto m = word.match(line); m.hasMatch()) {
-            out.words << m.captured(5);
-            out.allOnPage = out.allOnPage && m.captured(1).toDouble() >= 0 && m.captured(2).toDouble() >= 0 &&
-                            m.captured(3).toDouble() <= w && m.captured(4).toDouble() <= h;
-        }
-    }
-    return out;
-}
-
-// The PDF's pages as pictures for a person to look at, when VELT_PICTURE_DIR
-// is set.
-void savePages(const QString& pdf, const QString& name)
-{
-    const QString dir = QProcessEnvironment::systemEnvironment().value("VELT_PICTURE_DIR");
-    if (!dir.isEmpty())
-        run("pdftoppm", {"-r", "110", "-png", pdf, QDir(dir).filePath(name)});
 }
 
 QStringList gridRow(QTableView* grid, int row)
@@ -187,8 +124,8 @@ void ReportWindowsTest::figureReportPrintsAndExportsWithoutTouchingTheWindowsCur
     QVERIFY(words.allOnPage);  // the layout is scaled down to the smaller paper
     QVERIFY(words.words.contains("HK-COP-2013"));
     QVERIFY(!QFile::exists(dir.filePath("figure.pdf") + ".part~"));
-    savePages(dir.filePath("figure.pdf"), "report_figure_letter");
-    savePages(dir.filePath("printed.pdf"), "report_figure_a4");
+    savePdfPages(dir.filePath("figure.pdf"), "report_figure_letter");
+    savePdfPages(dir.filePath("printed.pdf"), "report_figure_a4");
 }
 
 void ReportWindowsTest::textPrintoutsLandOnThePaper()
@@ -219,8 +156,8 @@ void ReportWindowsTest::textPrintoutsLandOnThePaper()
     for (const char* expected : {"P-M", "Angle", "30.0", "90.0", "Mx-My", "Moment_My"})
         QVERIFY2(words.words.contains(expected), expected);
     QVERIFY(words.words.contains("24"));  // the last point of the contour
-    savePages(dir.filePath("data.pdf"), "report_section_data");
-    savePages(dir.filePath("pmm.pdf"), "report_pmm_text");
+    savePdfPages(dir.filePath("data.pdf"), "report_section_data");
+    savePdfPages(dir.filePath("pmm.pdf"), "report_pmm_text");
 }
 
 void ReportWindowsTest::loadReportPrintsEveryCombination()
@@ -242,11 +179,10 @@ void ReportWindowsTest::loadReportPrintsEveryCombination()
     f.prompter->fileToSave = dir.filePath("loads178.pdf");
     buttonOf(load, "Button8Pdf")->click();
     QCOMPARE(pdfInfo(dir.filePath("loads178.pdf")).pages, 2);
-    const QStringList second = run("pdftotext", {"-f", "2", "-l", "2", "-layout", dir.filePath("loads178.pdf"), "-"})
-                                   .split('\n', Qt::SkipEmptyParts);
-    QVERIFY(second.join('\n').contains("COMB_178"));
-    QVERIFY(!second.join('\n').contains("COMB_177"));
-    savePages(dir.filePath("loads178.pdf"), "report_loads");
+    const QString second = pdfText(dir.filePath("loads178.pdf"), 2, 2);
+    QVERIFY(second.contains("COMB_178"));
+    QVERIFY(!second.contains("COMB_177"));
+    savePdfPages(dir.filePath("loads178.pdf"), "report_loads");
 }
 
 void ReportWindowsTest::aBadBoxOrAFailedOrCancelledAnalysisPrintsNothing()
