@@ -44,17 +44,41 @@ void refuseOthers(const Args& args, const std::set<std::string>& own, const std:
             throw UsageError("--" + name + " does not apply to " + what);
 }
 
-// --pm-steps and --mm-steps into the model, checked as the settings are.
-void stepOptions(const Args& args, SectionModel& m, int& pmSteps, int& mmSteps)
+// What every report and table reads before the section is touched: the
+// moment angle and axial force of its curves, the load check's minimums and
+// the step counts.
+struct ReportOptions {
+    double angle = 45;
+    double axial = 1000;
+    int pmSteps = 30;
+    int mmSteps = 24;
+};
+
+ReportOptions reportOptions(const Args& args)
 {
-    pmSteps = args.integer("pm-steps", m.PM_STEPS);
-    mmSteps = args.integer("mm-steps", m.MM_STEPS);
+    ReportOptions o;
+    o.angle = args.number("angle", o.angle);
+    o.axial = args.number("axial", o.axial);
+    checkMinimumsOptions(args);
+    o.pmSteps = args.integer("pm-steps", o.pmSteps);
+    o.mmSteps = args.integer("mm-steps", o.mmSteps);
     try {
-        checkPmSteps(pmSteps);
-        checkMmSteps(mmSteps);
+        checkPmSteps(o.pmSteps);
+        checkMmSteps(o.mmSteps);
     } catch (const AnalysisError& e) {
         throw UsageError(e.what());
     }
+    return o;
+}
+
+// The section file loaded and meshed as the mesh options say, with the
+// step counts of the options.
+SectionModel reportSection(const std::string& path, const Args& args, const ReportOptions& o)
+{
+    SectionModel m = meshedSection(path, args);
+    m.PM_STEPS = o.pmSteps;
+    m.MM_STEPS = o.mmSteps;
+    return m;
 }
 
 QPageSize::PageSizeId pageOption(const Args& args)
@@ -98,15 +122,9 @@ int runPrint(const Args& args)
     // Everything typed is read before the section is touched.
     const std::string out = requiredOutput(args, "OUT.pdf");
     const QPageSize::PageSizeId page = pageOption(args);
-    const double angle = args.number("angle", 45);
-    const double axial = args.number("axial", 1000);
-    checkMinimumsOptions(args);
+    const ReportOptions o = reportOptions(args);
 
-    SectionModel m = meshedSection(path, args);
-    int pmSteps = 0, mmSteps = 0;
-    stepOptions(args, m, pmSteps, mmSteps);
-    m.PM_STEPS = pmSteps;
-    m.MM_STEPS = mmSteps;
+    SectionModel m = reportSection(path, args, o);
     const MeshGrades grades = meshGrades(m, args);
     if ((kind == "figure" && (args.has("loads") || m.NFORCE() > 0)) || kind == "loads")
         checkCombinations(m, path, args);
@@ -115,7 +133,7 @@ int runPrint(const Args& args)
     SolverState st;
     if (kind == "figure" || kind == "pmm") {
         const ReportCurveRequest request =
-            kind == "figure" ? figureReportCurves(axial) : textReportCurves(angle, axial);
+            kind == "figure" ? figureReportCurves(o.axial) : textReportCurves(o.angle, o.axial);
         analyse(path, st, [&] { curves = runReportCurves(m, st, request); });
     }
 
@@ -128,7 +146,7 @@ int runPrint(const Args& args)
     else if (kind == "data")
         report = textReport("Section Data", sectionDataPages(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", "100"))));
     else
-        report = textReport("PMM Report", pmmTextReportPages(curves, angle, axial));
+        report = textReport("PMM Report", pmmTextReportPages(curves, o.angle, o.axial));
     writeReportPdf(QString::fromStdString(out), report, page);
     return 0;
 }
@@ -153,15 +171,9 @@ int runTables(const Args& args)
     } else {
         entries = allTablesSheetOrder();
     }
-    const double angle = args.number("angle", 45);
-    const double axial = args.number("axial", 1000);
-    checkMinimumsOptions(args);
+    const ReportOptions o = reportOptions(args);
 
-    SectionModel m = meshedSection(path, args);
-    int pmSteps = 0, mmSteps = 0;
-    stepOptions(args, m, pmSteps, mmSteps);
-    m.PM_STEPS = pmSteps;
-    m.MM_STEPS = mmSteps;
+    SectionModel m = reportSection(path, args, o);
     const bool loading = std::find(entries.begin(), entries.end(), *tableEntryOfSheet("Loading")) != entries.end();
     if (loading && (args.has("loads") || m.NFORCE() > 0))
         checkCombinations(m, path, args);
@@ -169,7 +181,7 @@ int runTables(const Args& args)
         importForceCsvFile(m, args.get("loads", ""));
 
     // Only the curves a table shows are computed.
-    const ReportCurveRequest request = tableCurveRequest(entries, angle, axial);
+    const ReportCurveRequest request = tableCurveRequest(entries, o.angle, o.axial);
     ReportCurves curves;
     SolverState st;
     if (!request.pmAngles.empty() || request.mmAxial)

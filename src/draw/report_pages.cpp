@@ -35,7 +35,16 @@ void setFont(QPainter& p, const QString& family, int points)
 
 void line(QPainter& p, int x1, int y1, int x2, int y2) { p.drawLine(x1, y1, x2, y2); }
 
-void text(QPainter& p, int x, int y, const char* s) { canvas::textOut(p, x, y, QString::fromLatin1(s), false); }
+struct Label {
+    int x, y;
+    const char* text;
+};
+
+void labels(QPainter& p, std::initializer_list<Label> all)
+{
+    for (const Label& l : all)
+        canvas::textOut(p, l.x, l.y, QString::fromLatin1(l.text), false);
+}
 
 // The page frame and the title band both reports share.
 void pageFrameAndTitleBand(QPainter& p)
@@ -146,14 +155,14 @@ void PRINT_TABLE_GRID(QPainter& p)
     line(p, 3005, 4095, 3005, 8912);
     line(p, 425, 4095, 425, 8912);
     line(p, 425, 8912, 3005, 8912);
-    text(p, 11330, 404, "Project");
-    text(p, 11334, 620, "Prepared by");
-    text(p, 11341, 841, "Checked by");
-    text(p, 11346, 1040, "Date");
-    text(p, 514, 875, "SECTION ANLAYSIS");
-    text(p, 514, 1042, "AND DESIGN");
-    text(p, 12557, 9131, "VELT SECTION V1.0");
-    text(p, 12858, 9277, "HK-COP-2013");
+    labels(p, {{11330, 404, "Project"},
+               {11334, 620, "Prepared by"},
+               {11341, 841, "Checked by"},
+               {11346, 1040, "Date"},
+               {514, 875, "SECTION ANLAYSIS"},
+               {514, 1042, "AND DESIGN"},
+               {12557, 9131, "VELT SECTION V1.0"},
+               {12858, 9277, "HK-COP-2013"}});
 }
 
 void PRINT_OUT_TABLE_GRID(QPainter& p)
@@ -176,17 +185,17 @@ void PRINT_OUT_TABLE_GRID(QPainter& p)
             const int x = b.left + 844 * c;
             if (c > 0)
                 line(p, x, 1355, x, 8912);
-            text(p, x + 62, 1415, headings[c]);
+            labels(p, {{x + 62, 1415, headings[c]}});
         }
     }
-    text(p, 11553, 404, "Date");
-    text(p, 11459, 620, "Calc. by");
-    text(p, 11341, 841, "Reviewed. by");
-    text(p, 11346, 1040, "Checked. by");
-    text(p, 514, 914, "SECTION ANLAYSIS");
-    text(p, 514, 1081, "AND DESIGN");
-    text(p, 12614, 9131, "VELT SECTION V1.0");
-    text(p, 12822, 9291, "HK-COP-2013");
+    labels(p, {{11553, 404, "Date"},
+               {11459, 620, "Calc. by"},
+               {11341, 841, "Reviewed. by"},
+               {11346, 1040, "Checked. by"},
+               {514, 914, "SECTION ANLAYSIS"},
+               {514, 1081, "AND DESIGN"},
+               {12614, 9131, "VELT SECTION V1.0"},
+               {12822, 9291, "HK-COP-2013"}});
     setFont(p, QStringLiteral("Courier New"), size);
 }
 

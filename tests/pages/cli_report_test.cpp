@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/cli_process.h"
 #include "common/poppler.h"
 
 using namespace velt::test;
@@ -14,18 +15,8 @@ namespace {
 
 const QString kColumn = VELT_TEST_DATA_DIR "/analysis_rect_column.sec";
 
-struct Run {
-    int status = -1;
-    QString err;
-};
-
-Run runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(VELT_CLI_PATH, args);
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
-}
+using Run = velt::test::CliProcessRun;
+Run runCli(const QStringList& args) { return velt::test::runCliProcess(args); }
 
 // The system's Python, which the Debian python3-openpyxl package serves.
 QString python() { return QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
