@@ -144,7 +144,8 @@ int runPrint(const Args& args)
     else if (kind == "loads")
         report = loadCombinationReport(m);
     else if (kind == "data")
-        report = textReport("Section Data", sectionDataPages(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", "100"))));
+        report = textReport("Section Data",
+                            sectionDataPages(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", "100"))));
     else
         report = textReport("PMM Report", pmmTextReportPages(curves, o.angle, o.axial));
     writeReportPdf(QString::fromStdString(out), report, page);

@@ -280,7 +280,8 @@ namespace {
 
 void paintPage(QPainter& painter, const QSize& device, const std::function<void(QPainter&)>& page)
 {
-    const double scale = std::min({1.0, double(device.width()) / LAYOUT_WIDTH, double(device.height()) / LAYOUT_HEIGHT});
+    const double scale =
+        std::min({1.0, double(device.width()) / LAYOUT_WIDTH, double(device.height()) / LAYOUT_HEIGHT});
     painter.save();
     painter.scale(scale, scale);
     page(painter);

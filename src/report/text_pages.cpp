@@ -57,7 +57,10 @@ void PRINT_SECTION_DATA_TEXT(TextPage& page, const TextLines& data, int SX, int 
         page.lines.push_back({SX, SY + TH * static_cast<int>(k), data[k]});
 }
 
-void PRINT_PM_TEXT(TextPage& page, const TextLines& data, int SX, int SY) { PRINT_SECTION_DATA_TEXT(page, data, SX, SY, 90); }
+void PRINT_PM_TEXT(TextPage& page, const TextLines& data, int SX, int SY)
+{
+    PRINT_SECTION_DATA_TEXT(page, data, SX, SY, 90);
+}
 
 std::vector<TextPage> sectionDataPages(const TextLines& summary)
 {

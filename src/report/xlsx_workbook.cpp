@@ -79,7 +79,8 @@ private:
         auto [it, added] = formats_.try_emplace(decimals, nullptr);
         if (added) {
             it->second = workbook_add_format(book_);
-            const std::string pattern = decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
+            const std::string pattern =
+                decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
             format_set_num_format(it->second, pattern.c_str());
         }
         return it->second;

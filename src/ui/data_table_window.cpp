@@ -39,7 +39,10 @@ public:
     {
         return parent.isValid() ? 0 : std::max(0, table_.rowCount() - 1);
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : table_.columnCount(); }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : table_.columnCount();
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid())
@@ -50,7 +53,7 @@ public:
         case Qt::DisplayRole:
             return QString::fromStdString(cell.text);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(cell.number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            return QVariant::fromValue(Qt::AlignVCenter | (cell.number ? Qt::AlignRight : Qt::AlignLeft));
         case Qt::BackgroundRole:
             return index.column() == 0 ? QVariant(QPalette().button()) : QVariant();
         default:
@@ -90,7 +93,8 @@ DataTableWindow::DataTableWindow(CommandHost& host, Workspace& workspace, Analys
     std::vector<QTreeWidgetItem*> items;
     for (int i = 0; i < TABLE_ENTRY_COUNT; ++i) {
         const TableEntry& e = TABLE_ENTRIES[static_cast<std::size_t>(i)];
-        auto* item = e.parent < 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(items[static_cast<std::size_t>(e.parent)]);
+        auto* item = e.parent < 0 ? new QTreeWidgetItem(tree_)
+                                  : new QTreeWidgetItem(items[static_cast<std::size_t>(e.parent)]);
         item->setText(0, entryText(i));
         item->setData(0, kEntryRole, i);
         items.push_back(item);
@@ -264,7 +268,8 @@ void DataTableWindow::writeWorkbookFile(const std::vector<WorkbookSheet>& sheets
     if (!guarded([&] { writeWorkbook(path.toStdString(), sheets); }))
         return;
     const QString where = QDir::toNativeSeparators(path);
-    setStatus({QString("Wrote %1 (%2 %3).").arg(where).arg(sheets.size()).arg(sheets.size() == 1 ? "sheet" : "sheets")});
+    const char* unit = sheets.size() == 1 ? "sheet" : "sheets";
+    setStatus({QString("Wrote %1 (%2 %3).").arg(where).arg(sheets.size()).arg(unit)});
     if (host_.prompter().confirm(this, QString("The workbook was written to %1.\nOpen it now?").arg(where)))
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
@@ -307,7 +312,8 @@ void DataTableWindow::exportAllTables()
                  std::vector<DataTable> tables = entryTables(entries, t.model, *curves);
                  std::vector<WorkbookSheet> sheets;
                  for (std::size_t i = 0; i < entries.size(); ++i)
-                     sheets.push_back({TABLE_ENTRIES[static_cast<std::size_t>(entries[i])].sheet, std::move(tables[i])});
+                     sheets.push_back(
+                         {TABLE_ENTRIES[static_cast<std::size_t>(entries[i])].sheet, std::move(tables[i])});
                  // The grid ends on the concrete outline, the last table the export goes through.
                  selectEntry(1);
                  writeWorkbookFile(sheets, path);

@@ -233,7 +233,7 @@ void PmWindow::printFigureReport(bool pdf)
     double axial = 0;
     if (!reportCanStart() || !guarded([&] { axial = StrToFloat(text(axialEdit_)); }))
         return;
-    const std::optional<ReportOutput::Target> target = reports_->choose(this, host_.prompter(), pdf, "PMM Report (Fig)");
+    const auto target = reports_->choose(this, host_.prompter(), pdf, "PMM Report (Fig)");
     if (!target)
         return;
     runReport(*target, figureReportCurves(axial), [m = markers()](AnalysisTask& t, ReportCurves& curves) {
@@ -249,7 +249,7 @@ void PmWindow::printTextReport(bool pdf)
             axial = StrToFloat(text(axialEdit_));
         }))
         return;
-    const std::optional<ReportOutput::Target> target = reports_->choose(this, host_.prompter(), pdf, "PMM Report (Txt)");
+    const auto target = reports_->choose(this, host_.prompter(), pdf, "PMM Report (Txt)");
     if (!target)
         return;
     runReport(*target, textReportCurves(angle, axial), [angle, axial](AnalysisTask&, ReportCurves& curves) {

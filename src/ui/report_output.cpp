@@ -43,8 +43,8 @@ std::optional<ReportOutput::Target> ReportOutput::choose(QWidget* parent, Prompt
     }
     const QFileInfo section(sectionFile_ ? sectionFile_() : QString());
     const QString base = section.fileName().isEmpty() ? QStringLiteral("Untitled") : section.completeBaseName();
-    const QString suggestion =
-        QDir(section.fileName().isEmpty() ? QDir::currentPath() : section.absolutePath()).filePath(base + " - " + name + ".pdf");
+    const QDir folder(section.fileName().isEmpty() ? QDir::currentPath() : section.absolutePath());
+    const QString suggestion = folder.filePath(base + " - " + name + ".pdf");
     const QString path = prompter.saveFileName(parent, "Export PDF", "PDF File (*.pdf)", suggestion);
     if (path.isEmpty())
         return std::nullopt;

@@ -125,8 +125,8 @@ void PagesTest::textPagesStayInsideTheirFrame()
         std::size_t pages;
         bool framed;
     } reports[] = {
-        {"page_section_data", textReport("Section Data", sectionDataPages(GEN_SECTION_SUMMARY(m, m.MESH_GRADES, "100"))),
-         2, true},
+        {"page_section_data",
+         textReport("Section Data", sectionDataPages(GEN_SECTION_SUMMARY(m, m.MESH_GRADES, "100"))), 2, true},
         {"page_pmm_text", textReport("PMM Report", pmmTextReportPages(curves, 30, 1000)), 2, true},
         {"page_loads", loadCombinationReport(m), 2, false},
     };
@@ -157,7 +157,8 @@ void PagesTest::pdfIsVectorWithItsTextAndFitsTheSmallerPaper()
         QPageSize::PageSizeId paper;
         const char* file;
         const char* size;
-    } papers[] = {{QPageSize::A4, "a4.pdf", "842 x 595 pts (A4)"}, {QPageSize::Letter, "letter.pdf", "792 x 612 pts (letter)"}};
+    } papers[] = {{QPageSize::A4, "a4.pdf", "842 x 595 pts (A4)"},
+                  {QPageSize::Letter, "letter.pdf", "792 x 612 pts (letter)"}};
     for (const auto& p : papers) {
         const QString path = dir.filePath(p.file);
         writeReportPdf(path, report, p.paper);

@@ -295,7 +295,8 @@ void expectInsideFrame(const std::vector<TextPage>& pages)
         const double em = pages[p].fontSize * 1200.0 / 72;
         for (const TextPlacement& l : pages[p].lines) {
             EXPECT_GE(l.x, PAGE_FRAME.left) << "page " << p + 1 << ": " << l.text;
-            EXPECT_LE(l.x + 0.6 * em * static_cast<double>(l.text.size()), PAGE_FRAME.right) << "page " << p + 1 << ": " << l.text;
+            EXPECT_LE(l.x + 0.6 * em * static_cast<double>(l.text.size()), PAGE_FRAME.right)
+                << "page " << p + 1 << ": " << l.text;
             EXPECT_LE(l.y + 1.15 * em, PAGE_FRAME.bottom) << "page " << p + 1 << ": " << l.text;
         }
     }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTableView>
@@ -183,6 +184,14 @@ void ReportWindowsTest::loadReportPrintsEveryCombination()
     QVERIFY(second.contains("COMB_178"));
     QVERIFY(!second.contains("COMB_177"));
     savePdfPages(dir.filePath("loads178.pdf"), "report_loads");
+
+    // The File menu's Export PDF writes the same report.
+    const QList<QAction*> fromMenu = f.window->findChild<QMenu*>("ExportPdfMenu")->actions();
+    QCOMPARE(fromMenu.size(), 4);
+    QCOMPARE(fromMenu[3]->text(), QString("&Load Combination Report\u2026"));
+    f.prompter->fileToSave = dir.filePath("menu.pdf");
+    fromMenu[3]->trigger();
+    QCOMPARE(pdfInfo(dir.filePath("menu.pdf")).pages, 2);
 }
 
 void ReportWindowsTest::aBadBoxOrAFailedOrCancelledAnalysisPrintsNothing()
@@ -303,8 +312,9 @@ void ReportWindowsTest::exportDataShowsExportsAndKeepsTheWindowsCurves()
     editOf(pm, "Edit1")->setText("x");
     f.prompter->errors.clear();
     w->selectEntry(3);
-    QCOMPARE(f.prompter->errors,
-             QStringList{"\"Moment Angle\" of \"P-M/Myy-Mzz Curve Analysis\": 'x' is not a valid floating point value"});
+    const QString badAngle =
+        "\"Moment Angle\" of \"P-M/Myy-Mzz Curve Analysis\": 'x' is not a valid floating point value";
+    QCOMPARE(f.prompter->errors, QStringList{badAngle});
     QCOMPARE(grid->model()->rowCount(), 0);
     QCOMPARE(gridHeading(grid), (QStringList{" ", " ", " "}));
     f.prompter->fileToSave = dir.filePath("all.xlsx");
