@@ -42,6 +42,7 @@
 #include "ui/analysis_runner.h"
 #include "ui/assign_diameter_dialog.h"
 #include "ui/composite_section_dialog.h"
+#include "ui/data_table_window.h"
 #include "ui/display_setting_dialog.h"
 #include "ui/general_setting_dialog.h"
 #include "ui/load_window.h"
@@ -54,6 +55,7 @@
 #include "ui/move_rebars_dialog.h"
 #include "ui/panel_status_bar.h"
 #include "ui/printer_setting_dialog.h"
+#include "ui/report_output.h"
 #include "ui/section_view.h"
 #include "ui/window_fit.h"
 
@@ -305,6 +307,21 @@ void MainWindow::createMenu()
     bar->setObjectName("MainMenu1");
     QMenu* file = bar->addMenu("&File");
     file->addActions({a.newSection, a.openSection, a.saveSection, a.saveSectionAs});
+    file->addSeparator();
+    // The printed reports as PDF files, with the boxes of their windows.
+    QMenu* pdf = file->addMenu("Export &PDF");
+    pdf->setObjectName("ExportPdfMenu");
+    const struct {
+        const char* text;
+        std::function<void()> command;
+    } reports[] = {
+        {"PMM Report (&Fig)\u2026", [this] { pmWindow_->present(); pmWindow_->printFigureReport(true); }},
+        {"PMM Report (&Txt)\u2026", [this] { pmWindow_->present(); pmWindow_->printTextReport(true); }},
+        {"&Section Data\u2026", [this] { pmWindow_->present(); pmWindow_->printSectionData(true); }},
+        {"&Load Combination Report\u2026", [this] { loadWindow_->present(); loadWindow_->printReport(true); }},
+    };
+    for (const auto& r : reports)
+        connect(pdf->addAction(r.text), &QAction::triggered, this, r.command);
     file->addSeparator();
     file->addAction(a.close);
     bar->addMenu("&Define")->addActions({a.materialSetting, a.displaySetting, a.generalSetting, a.printerSetting});
@@ -573,6 +590,7 @@ void MainWindow::createDialogs()
     addAlongLineDialog_ = new AddAlongLineDialog(*this, this);
     aboutDialog_ = new AboutDialog(*this, this);
     auto* steel = new SteelSectionDialog(workspace_, this);          // TForm13
+    dataTableWindow_ = new DataTableWindow(*this, workspace_, *runner_, *pmWindow_, this);  // TForm14
     mphiWindow_ = new MphiWindow(*this, workspace_, *runner_, this);  // TForm16
     pmmWindow_ = new PmmWindow(*this, workspace_, *runner_, this);    // TForm17
     auto* composite = new CompositeSectionDialog(workspace_, this);  // TForm18
@@ -601,6 +619,11 @@ void MainWindow::createDialogs()
         action->setEnabled(true);
     }
 
+    reportOutput_ = std::make_unique<ReportOutput>(printer_, [this] { return currentFile(); });
+    pmWindow_->setReportOutput(reportOutput_.get());
+    loadWindow_->setReportOutput(reportOutput_.get());
+    printerDialog_->setReportOutput(reportOutput_.get());
+
     auto wire = [this](QAction* action, ToolDialog* dialog) {
         connect(action, &QAction::triggered, dialog, &ToolDialog::present);
         action->setEnabled(true);
@@ -613,7 +636,8 @@ void MainWindow::createDialogs()
     const std::pair<QAction*, AnalysisWindow*> windows[] = {{actions.pmAnalysis, pmWindow_},
                                                             {actions.importLoading, loadWindow_},
                                                             {actions.mphiAnalysis, mphiWindow_},
-                                                            {actions.pmmSurface, pmmWindow_}};
+                                                            {actions.pmmSurface, pmmWindow_},
+                                                            {actions.showTable, dataTableWindow_}};
     for (const auto& [action, window] : windows) {
         wire(action, window);
         connect(this, &MainWindow::sectionChanged, window, &AnalysisWindow::sectionChanged);

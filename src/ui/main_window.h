@@ -33,6 +33,7 @@ class AnalysisRunner;
 class AnalysisWindow;
 class AssignDiameterDialog;
 class BuilderDialog;
+class DataTableWindow;
 class DisplaySettingDialog;
 class GeneralSettingDialog;
 class LoadWindow;
@@ -43,6 +44,7 @@ class PanelStatusBar;
 class PmmWindow;
 class PmWindow;
 class PrinterSettingDialog;
+class ReportOutput;
 class SectionView;
 
 class MainWindow : public QMainWindow, public CommandHost {
@@ -138,6 +140,9 @@ public:
     LoadWindow* loadWindow() const { return loadWindow_; }
     MphiWindow* mphiWindow() const { return mphiWindow_; }
     PmmWindow* pmmWindow() const { return pmmWindow_; }
+    DataTableWindow* dataTableWindow() const { return dataTableWindow_; }
+    // Where the printed reports go: the printer, or PDF files.
+    ReportOutput& reportOutput() { return *reportOutput_; }
 
     Prompter& prompter() override { return *prompter_; }
     void setPrompter(std::unique_ptr<Prompter> prompter) { prompter_ = std::move(prompter); }
@@ -268,6 +273,8 @@ private:
     LoadWindow* loadWindow_ = nullptr;                    // TForm9
     MphiWindow* mphiWindow_ = nullptr;                    // TForm16
     PmmWindow* pmmWindow_ = nullptr;                      // TForm17
+    DataTableWindow* dataTableWindow_ = nullptr;          // TForm14
+    std::unique_ptr<ReportOutput> reportOutput_;
 };
 
 }  // namespace velt
