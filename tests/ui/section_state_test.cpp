@@ -441,6 +441,9 @@ void SectionStateTest::lockDisablesWhatChangesTheSection()
                            a.deleteSteelSection, a.assignRebarProperties, a.addSingleRebar, a.addAlongLineRebars,
                            a.deleteSelectedRebars, a.moveReplicateRebars, a.alignRebarsX,   a.alignRebarsY,
                            a.alignRebarsDir,   a.materialSetting,   a.generalSetting, a.importDxf, a.importFromCad};
+    // A command switched off (as one not built yet is) stays off through a
+    // lock and an unlock.
+    a.showTable->setEnabled(false);
     f.window->setSectionLocked(true);
     for (QAction* action : changing) {
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
