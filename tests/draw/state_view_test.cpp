@@ -15,6 +15,7 @@
 
 #include "analysis/load_check.h"
 #include "analysis/section_state.h"
+#include "draw/curve_plots.h"
 #include "draw/section_state_view.h"
 #include "io/sec_file.h"
 #include "mesh/fiber_mesh.h"
@@ -66,6 +67,7 @@ private slots:
     void pictureShowsTheAxisTheCompressedSideAndTheFigures();
     void aStateThatIsNoneIsShownAsNone();
     void thePictureGoesOnAPdfPage();
+    void curvePointsAreFoundUnderThePointer();
 };
 
 void StateViewTest::scalesKeepTheirOrderInGreyAndTheirSignInHue()
@@ -243,6 +245,26 @@ void StateViewTest::thePictureGoesOnAPdfPage()
     }
     QVERIFY(pdf.data().startsWith("%PDF"));
     QVERIFY(pdf.data().size() > 10000);
+}
+
+void StateViewTest::curvePointsAreFoundUnderThePointer()
+{
+    // A P-M plot of 544 × 520 with margins of 80 spans −1500 … 1500 kNm in
+    // 384 pixels and −3000 … 6000 kN in 360: point 2 (1234 kNm, 1000 kN) at
+    // (80 + 2734·0.128, 440 − 4000·0.04) = (430, 280), point 3 (0, 5678) at
+    // (272, 93).
+    AnalysisResults r;
+    r.PM_M = {0, 0, 1234, 0, -800};
+    r.PM_P = {0, -2345, 1000, 5678, 1000};
+    const PaintContext c{QRect(0, 0, 544, 520), 1};
+    QCOMPARE(curvePointAt(CurvePlot::Pm, c, r, QPoint(431, 282), 6), 2);
+    QCOMPARE(curvePointAt(CurvePlot::Pm, c, r, QPoint(270, 95), 6), 3);
+    QCOMPARE(curvePointAt(CurvePlot::Pm, c, r, QPoint(350, 200), 6), -1);
+    // Drawn at an offset, the points move with the picture.
+    QCOMPARE(curvePointAt(CurvePlot::Pm, PaintContext{QRect(100, 50, 544, 520), 1}, r, QPoint(531, 332), 6), 2);
+    // A point that is not a result is not offered.
+    r.PM_OK = {1, 1, 0, 1, 1};
+    QCOMPARE(curvePointAt(CurvePlot::Pm, c, r, QPoint(430, 280), 6), -1);
 }
 
 QTEST_MAIN(StateViewTest)
