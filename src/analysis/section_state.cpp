@@ -413,11 +413,17 @@ TextLines stateSummary(const SectionModel& model, const SectionState& s)
     }
     if (!s.note.empty())
         out.push_back(s.note);
+    // A name in a column of 20, then its value.
+    auto row = [&](std::string name, const std::string& value) {
+        name.resize(std::max<std::size_t>(name.size() + 1, 20), ' ');
+        out.push_back(name + value);
+    };
     const auto k = curvaturesOf(s.plane);
     out.push_back("");
-    out.push_back("Strain plane (compression +; X, Y from the reference point)");
-    out.push_back("  strain at reference  " + fixed("%0.6F", k[0]));
-    out.push_back("  kx, ky [1/m]         " + fixed("%0.6F", k[1]) + ", " + fixed("%0.6F", k[2]));
+    out.push_back("Strain plane (compression +)");
+    row("  e0 at reference", fixed("%0.6F", k[0]));
+    row("  kx [1/m]", fixed("%0.6F", k[1]));
+    row("  ky [1/m]", fixed("%0.6F", k[2]));
     if (s.gradient > 0) {
         // The axis runs across the gradient; its angle to X within −90 … 90°.
         double angle = std::atan2(s.gradX, -s.gradY) * kDeg;
@@ -425,63 +431,63 @@ TextLines stateSummary(const SectionModel& model, const SectionState& s)
             angle -= 180;
         else if (angle <= -90)
             angle += 180;
-        out.push_back("  curvature [1/m]      " + fixed("%0.6F", s.gradient * 1000));
-        if (s.axis.empty())
-            out.push_back("  neutral axis         outside the section");
-        else
-            out.push_back("  neutral axis         at " + fixed("%0.1F", angle) + " deg to X; compressed depth " +
-                          fixed("%0.1F", s.compressionDepth) + " mm");
+        row("  curvature [1/m]", fixed("%0.6F", s.gradient * 1000));
+        if (s.axis.empty()) {
+            row("  neutral axis", "outside the section");
+        } else {
+            row("  neutral axis", fixed("%0.1F", angle) + " deg to X");
+            row("  compressed depth", fixed("%0.1F", s.compressionDepth) + " mm");
+        }
     } else {
-        out.push_back("  neutral axis         none (uniform strain)");
+        row("  neutral axis", "none (uniform strain)");
     }
     out.push_back("");
-    out.push_back("Forces from the fibers (P compression +)");
-    out.push_back("  P [kN]               " + fixed("%0.3F", s.forces[1]));
-    out.push_back("  MX [kNm]             " + fixed("%0.3F", s.forces[2]));
-    out.push_back("  MY [kNm]             " + fixed("%0.3F", s.forces[3]));
+    out.push_back("Forces from the fibers");
+    row("  P [kN]", fixed("%0.3F", s.forces[1]));
+    row("  MX [kNm]", fixed("%0.3F", s.forces[2]));
+    row("  MY [kNm]", fixed("%0.3F", s.forces[3]));
     if (!s.checks.empty()) {
         out.push_back("");
-        out.push_back(s.request.origin == StateOrigin::Combination ? "Load fraction x load against the fibers"
-                                                                   : "The point against the fibers");
-        for (const StateCheck& c : s.checks) {
-            std::string name = "  " + c.name;
-            name.resize(std::max<std::size_t>(name.size() + 1, 14), ' ');
-            out.push_back(name + fixed("%12.3F", c.expected) + fixed("%12.3F", c.fromFibers) + "  diff " +
-                          fixed("%0.2E", c.fromFibers - c.expected));
-        }
+        out.push_back(s.request.origin == StateOrigin::Combination ? "Load fraction x load: fibers, difference"
+                                                                   : "The point: fibers, difference");
+        for (const StateCheck& c : s.checks)
+            row("  " + c.name, fixed("%0.3F", c.expected) + "  " + fixed("%0.3F", c.fromFibers) + "  " +
+                                   fixed("%0.2E", c.fromFibers - c.expected));
     }
     out.push_back("");
-    out.push_back("Extremes (strain, stress MPa)");
+    out.push_back("Control points (limit " + fixed("%0.4F", LIMIT_STRAIN) + ")");
     if (s.controlMax.point != 0) {
-        out.push_back("  control points       largest " + fixed("%0.6F", s.controlMax.eps) + Format(" (point %D)", {s.controlMax.point}) +
-                      ", smallest " + fixed("%0.6F", s.controlMin.eps) + Format(" (point %D)", {s.controlMin.point}));
-        out.push_back("                       limit " + fixed("%0.4F", LIMIT_STRAIN));
+        row("  largest strain", fixed("%0.6F", s.controlMax.eps) + Format("  point %D", {s.controlMax.point}));
+        row("  smallest strain", fixed("%0.6F", s.controlMin.eps) + Format("  point %D", {s.controlMin.point}));
+    } else {
+        out.push_back("  none");
     }
-    auto fiberLine = [&](const char* what, const FiberExtreme& e) {
-        std::string name = std::string("  ") + what;
-        name.resize(23, ' ');
-        out.push_back(name + fixed("%0.6F", e.eps) + "  " + fixed("%0.3F", e.stress) +
-                      Format("  fiber %D, %s", {e.fiber, fiberCondition(model.FIBS[e.fiber], e.eps)}));
+    auto fiberRows = [&](const char* what, const FiberExtreme& e) {
+        row(std::string("  ") + what, fixed("%0.6F", e.eps) + "  " + fixed("%0.2F", e.stress) + " MPa");
+        row("", Format("fiber %D, %s", {e.fiber, fiberCondition(model.FIBS[e.fiber], e.eps)}));
     };
+    out.push_back("");
+    out.push_back("Fibers: strain, stress");
     if (s.concreteMax.fiber != 0) {
         if (s.concreteMax.eps > 0)
-            fiberLine("concrete, most comp.", s.concreteMax);
+            fiberRows("concrete, comp.", s.concreteMax);
         else
-            out.push_back("  concrete             no fiber in compression");
+            row("  concrete", "none in compression");
     }
     if (s.rebars > 0) {
-        fiberLine("rebar, most comp.", s.rebarMax);
-        fiberLine("rebar, most tension", s.rebarMin);
-        out.push_back(Format("  rebars yielded       %D of %D", {s.rebarsYielded, s.rebars}));
+        fiberRows("rebar, comp.", s.rebarMax);
+        fiberRows("rebar, tension", s.rebarMin);
+        row("  rebars yielded", Format("%D of %D", {s.rebarsYielded, s.rebars}));
     }
     if (s.steelFibers > 0) {
-        fiberLine("steel, most comp.", s.steelMax);
-        fiberLine("steel, most tension", s.steelMin);
-        out.push_back(Format("  steel yielded        %D of %D fibers", {s.steelYielded, s.steelFibers}));
+        fiberRows("steel, comp.", s.steelMax);
+        fiberRows("steel, tension", s.steelMin);
+        row("  steel yielded", Format("%D of %D fibers", {s.steelYielded, s.steelFibers}));
     }
     out.push_back("");
-    out.push_back("Compressed area [mm2]  " + fixed("%0.0F", s.compressedArea) + " (concrete " +
-                  fixed("%0.0F", s.compressedConcreteArea) + ")");
+    out.push_back("Compressed area [mm2]");
+    row("  all fibers", fixed("%0.0F", s.compressedArea));
+    row("  concrete", fixed("%0.0F", s.compressedConcreteArea));
     return out;
 }
 

@@ -449,8 +449,30 @@ FiberImage paintFiberLayer(const StateLayout& l, const SectionModel& model, cons
 
 }  // namespace
 
+namespace {
+
+// A state computed on other fibers than the model's now has nothing to say
+// about them.
+bool fitsFibers(const SectionState& s, const SectionModel& model)
+{
+    return !s.valid || s.EPS.size() == static_cast<std::size_t>(model.NFIB()) + 1;
+}
+
+SectionState noStateFor(const SectionState& s)
+{
+    SectionState none;
+    none.request = s.request;
+    none.title = s.title;
+    none.problem = "The fibers have changed since this state was computed.";
+    return none;
+}
+
+}  // namespace
+
 FiberImage paintFibers(const StateLayout& l, const SectionModel& model, const SectionState& s, double pixelRatio)
 {
+    if (!fitsFibers(s, model))
+        return paintFiberLayer(l, model, noStateFor(s), pixelRatio, strengthsOf(model));
     return paintFiberLayer(l, model, s, pixelRatio, strengthsOf(model));
 }
 
@@ -473,9 +495,14 @@ int fiberUnder(const StateLayout& l, const SectionModel& model, const FiberImage
     return found != 0 ? found : fibers.fiberAt(at);
 }
 
-void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& model, const SectionState& s,
+void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& model, const SectionState& state,
                       const FiberImage* fibers)
 {
+    if (!fitsFibers(state, model)) {
+        drawSectionState(p, c, model, noStateFor(state), nullptr);
+        return;
+    }
+    const SectionState& s = state;
     const int k = c.k;
     const StateLayout l = stateLayout(c, model);
     p.save();
@@ -677,10 +704,10 @@ void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& mo
     p.setPen(kInk);
     if (s.valid) {
         const auto kk = curvaturesOf(s.plane);
-        const QString plane = QString::fromUtf8("\u03b50 = %1    \u03bax = %2 1/m    \u03bay = %3 1/m")
+        const QString plane = QString::fromUtf8("\u03b50 %1,  \u03bax %2 1/m,  \u03bay %3 1/m")
                                   .arg(qs(Format("%0.6F", {kk[0]})), qs(Format("%0.6F", {kk[1]})),
                                        qs(Format("%0.6F", {kk[2]})));
-        const QString forces = QString("P = %1 kN    MX = %2 kNm    MY = %3 kNm   (from the fibers, compression +)")
+        const QString forces = QString("From the fibers: P %1 kN,  MX %2 kNm,  MY %3 kNm")
                                    .arg(qs(Format("%0.1F", {s.forces[1]})), qs(Format("%0.1F", {s.forces[2]})),
                                         qs(Format("%0.1F", {s.forces[3]})));
         p.drawText(footer, Qt::AlignLeft | Qt::AlignTop, plane + "\n" + forces);

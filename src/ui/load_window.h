@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "analysis/section_state.h"
 #include "ui/analysis_window.h"
 
 class QTableWidget;
@@ -26,6 +27,13 @@ public:
     // Applies the table's names, P, MX and MY to the combinations: every
     // row, or none when a cell is not a number.
     void modify();
+    // Asks for the section's state at the selected combination, or at the
+    // critical one when no row is selected.
+    void showSectionState();
+
+signals:
+    // The section's state at a combination is asked for.
+    void stateRequested(const velt::StateRequest& request);
 
 protected:
     void prepare() override;
@@ -34,6 +42,7 @@ protected:
 private:
     void fillTable();
     void fillCritical();
+    void requestState(int combination);
 
     QLineEdit* countEdit_;  // Edit1
     QTableWidget* table_;   // StringGrid1

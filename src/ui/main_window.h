@@ -42,6 +42,7 @@ class PanelStatusBar;
 class PmmWindow;
 class PmWindow;
 class PrinterSettingDialog;
+class SectionStateWindow;
 class SectionView;
 
 class MainWindow : public QMainWindow, public CommandHost {
@@ -102,6 +103,7 @@ public:
         QAction* pmmSurface = nullptr;
         QAction* importLoading = nullptr;
         QAction* showTable = nullptr;
+        QAction* sectionState = nullptr;
         // Help
         QAction* about = nullptr;
         QAction* help = nullptr;
@@ -137,6 +139,7 @@ public:
     LoadWindow* loadWindow() const { return loadWindow_; }
     MphiWindow* mphiWindow() const { return mphiWindow_; }
     PmmWindow* pmmWindow() const { return pmmWindow_; }
+    SectionStateWindow* stateWindow() const { return stateWindow_; }
 
     Prompter& prompter() override { return *prompter_; }
     void setPrompter(std::unique_ptr<Prompter> prompter) { prompter_ = std::move(prompter); }
@@ -254,6 +257,7 @@ private:
     LoadWindow* loadWindow_ = nullptr;                    // TForm9
     MphiWindow* mphiWindow_ = nullptr;                    // TForm16
     PmmWindow* pmmWindow_ = nullptr;                      // TForm17
+    SectionStateWindow* stateWindow_ = nullptr;           // "Section State"
 };
 
 }  // namespace velt
