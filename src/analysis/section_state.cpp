@@ -448,11 +448,14 @@ TextLines stateSummary(const SectionModel& model, const SectionState& s)
     row("  MY [kNm]", fixed("%0.3F", s.forces[3]));
     if (!s.checks.empty()) {
         out.push_back("");
-        out.push_back(s.request.origin == StateOrigin::Combination ? "Load fraction x load: fibers, difference"
-                                                                   : "The point: fibers, difference");
-        for (const StateCheck& c : s.checks)
-            row("  " + c.name, fixed("%0.3F", c.expected) + "  " + fixed("%0.3F", c.fromFibers) + "  " +
-                                   fixed("%0.2E", c.fromFibers - c.expected));
+        out.push_back(s.request.origin == StateOrigin::Combination ? "Against load fraction x load"
+                                                                   : "Against the curve point");
+        out.push_back("              expected     fibers   difference");
+        for (const StateCheck& c : s.checks) {
+            std::string name = "  " + c.name;
+            name.resize(std::max<std::size_t>(name.size(), 12), ' ');
+            out.push_back(name + Format("%11.3F%11.3F%13.2E", {c.expected, c.fromFibers, c.fromFibers - c.expected}));
+        }
     }
     out.push_back("");
     out.push_back("Control points (limit " + fixed("%0.4F", LIMIT_STRAIN) + ")");

@@ -2,7 +2,6 @@
 // does and paints the picture its window shows into a PNG file, with the
 // same picture functions as the windows.
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -17,6 +16,7 @@
 #include "analysis/pm_curve.h"
 #include "analysis/pmm_surface.h"
 #include "app/cli_analysis_common.h"
+#include "app/cli_pictures.h"
 #include "draw/curve_plots.h"
 #include "draw/pmm_surface_view.h"
 #include "draw/section_plan.h"
@@ -79,14 +79,6 @@ LoadMarkers markersOption(const Args& args)
     throw UsageError("--markers must be none, critical, all or both, not '" + v + "'");
 }
 
-// Fonts need a GUI application; without a display the offscreen platform
-// serves.
-void useOffscreenUnlessSet()
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
 int runImage(const Args& args)
 {
     const std::string kind = args.positional[0];
@@ -143,11 +135,7 @@ int runImage(const Args& args)
             checkCombinations(m, path, args);
     }
 
-    useOffscreenUnlessSet();
-    int qtArgc = 1;
-    char name[] = "velt-section-cli";
-    char* qtArgv[] = {name, nullptr};
-    const QGuiApplication app(qtArgc, qtArgv);
+    const PaintSession session;
     QImage image(W, H, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -167,10 +155,7 @@ int runImage(const Args& args)
             drawPmmSurface(painter, context, r.PMM, view);
         }
     }
-    const std::string out = args.get("output", "");
-    const bool hasSuffix = out.find('.', out.find_last_of('/') + 1) != std::string::npos;
-    if (!image.save(QString::fromStdString(out), hasSuffix ? nullptr : "PNG"))
-        throw FileError(out + ": cannot write the image");
+    saveImage(image, args.get("output", ""));
     return 0;
 }
 

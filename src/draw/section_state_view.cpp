@@ -5,7 +5,10 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/errors.h"
 #include "model/mesh_source.h"
 #include "model/number_text.h"
 
@@ -726,6 +730,43 @@ void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& mo
         p.drawText(band, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     p.restore();
+}
+
+void writeSectionStatePdf(const std::string& path, const SectionModel& model, const SectionState& state)
+{
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    // Logical pixels of the screen, so the picture is laid out as on screen.
+    writer.setResolution(96);
+    writer.setTitle(QString::fromStdString(state.title));
+    writer.setCreator(QStringLiteral("VELT Section v1.0"));
+    QPainter p;
+    if (!p.begin(&writer))
+        throw FileError(path + ": cannot write the file");
+    const QRect paint = writer.pageLayout().paintRectPixels(writer.resolution());
+    const QRect page(0, 0, paint.width(), paint.height());
+    const int pictureHeight = page.width() * 62 / 100;
+    drawSectionState(p, PaintContext{QRect(0, 0, page.width(), pictureHeight), 1}, model, state);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(8);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QFontMetrics fm(font, &writer);
+    int y = pictureHeight + fm.lineSpacing();
+    for (const std::string& line : stateSummary(model, state)) {
+        if (y + fm.lineSpacing() > page.bottom()) {
+            writer.newPage();
+            y = 0;
+        }
+        p.drawText(QPoint(0, y + fm.ascent()), QString::fromStdString(line));
+        y += fm.lineSpacing();
+    }
+    if (!p.end())
+        throw FileError(path + ": cannot write the file");
 }
 
 }  // namespace velt

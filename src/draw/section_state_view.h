@@ -18,6 +18,7 @@
 #include <QPointF>
 #include <QRect>
 
+#include <string>
 #include <vector>
 
 #include "analysis/section_state.h"
@@ -70,6 +71,11 @@ FiberImage paintFibers(const StateLayout& layout, const SectionModel& model, con
 // logical pixel on a printer or PDF page).
 void drawSectionState(QPainter& painter, const PaintContext& context, const SectionModel& model,
                       const SectionState& state, const FiberImage* fibers = nullptr);
+
+// The state on an A4 page, upright, as a PDF file: the picture across the
+// top, its figures (stateSummary) below. Throws FileError when the file
+// cannot be written.
+void writeSectionStatePdf(const std::string& path, const SectionModel& model, const SectionState& state);
 
 // The fiber under a logical position: a bar's circle first (bars are drawn
 // over the concrete), else the fiber layer's pixel. 0 when none.

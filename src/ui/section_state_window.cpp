@@ -11,10 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -451,36 +448,7 @@ void SectionStateWindow::writePng(const QString& path) const
 
 void SectionStateWindow::writePdf(const QString& path) const
 {
-    // An A4 page upright: the picture across the top, the figures below.
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(QPageLayout::Portrait);
-    writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-    writer.setResolution(96);
-    writer.setTitle(QString::fromStdString(state_->title));
-    writer.setCreator("VELT Section v1.0");
-    QPainter p;
-    if (!p.begin(&writer))
-        throw FileError(path.toStdString() + ": cannot write the file");
-    const QRect page = writer.pageLayout().paintRectPixels(writer.resolution()).translated(
-        -writer.pageLayout().paintRectPixels(writer.resolution()).topLeft());
-    const int pictureHeight = page.width() * 3 / 4;
-    drawSectionState(p, PaintContext{QRect(page.left(), page.top(), page.width(), pictureHeight), 1},
-                     workspace_.model, *state_);
-    p.setFont(fixedFont(8));
-    p.setPen(Qt::black);
-    const int lineHeight = p.fontMetrics().lineSpacing();
-    int y = pictureHeight + lineHeight;
-    for (const std::string& line : stateSummary(workspace_.model, *state_)) {
-        if (y + lineHeight > page.bottom()) {
-            writer.newPage();
-            y = 0;
-        }
-        p.drawText(QPoint(page.left(), y + p.fontMetrics().ascent()), QString::fromStdString(line));
-        y += lineHeight;
-    }
-    if (!p.end())
-        throw FileError(path.toStdString() + ": cannot write the file");
+    writeSectionStatePdf(path.toStdString(), workspace_.model, *state_);
 }
 
 void SectionStateWindow::exportCsv()

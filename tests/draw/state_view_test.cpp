@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -68,6 +70,7 @@ private slots:
     void aStateThatIsNoneIsShownAsNone();
     void thePictureGoesOnAPdfPage();
     void curvePointsAreFoundUnderThePointer();
+    void batchCommandWritesThePictureAndThePage();
 };
 
 void StateViewTest::scalesKeepTheirOrderInGreyAndTheirSignInHue()
@@ -265,6 +268,25 @@ void StateViewTest::curvePointsAreFoundUnderThePointer()
     // A point that is not a result is not offered.
     r.PM_OK = {1, 1, 0, 1, 1};
     QCOMPARE(curvePointAt(CurvePlot::Pm, c, r, QPoint(430, 280), 6), -1);
+}
+
+void StateViewTest::batchCommandWritesThePictureAndThePage()
+{
+    QTemporaryDir dir;
+    const QString file = QStringLiteral(VELT_TEST_DATA_DIR "/analysis_rect_column.sec");
+    auto run = [&](const QString& out, QStringList extra) {
+        QProcess p;
+        p.start(VELT_CLI_PATH, QStringList{"state", file, "--comb", "critical", "-o", out} + extra);
+        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    QVERIFY(run(dir.filePath("state.png"), {"--width", "640", "--height", "480"}));
+    const QImage png(dir.filePath("state.png"));
+    QCOMPARE(png.size(), QSize(640, 480));
+    QVERIFY(!png.allGray());
+    QVERIFY(run(dir.filePath("state.pdf"), {}));
+    QFile pdf(dir.filePath("state.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().startsWith("%PDF"));
 }
 
 QTEST_MAIN(StateViewTest)

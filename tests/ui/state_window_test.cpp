@@ -107,7 +107,7 @@ void StateWindowTest::combinationsFromTheLoadTableAndTheArrowKeys()
     QCOMPARE(shown(f).index, 2);
     QVERIFY(shown(f).valid);
     QVERIFY(w->figuresText().startsWith("Load combination 2 \"COMB2\" at load fraction"));
-    QVERIFY(w->figuresText().contains("Load fraction x load: fibers, difference"));
+    QVERIFY(w->figuresText().contains("Against load fraction x load"));
     QCOMPARE(w->findChild<QSpinBox*>("IndexBox")->value(), 2);
 
     // The button shows the selected row, or the critical one without a
@@ -178,7 +178,7 @@ void StateWindowTest::curvePointsFromThePictureAndTheMemo()
     QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, memo->cursorRect(line).center());
     QCOMPARE(shown(f).origin, StateOrigin::PmPoint);
     QCOMPARE(shown(f).index, 7);
-    QVERIFY(stateWindow(f)->figuresText().contains("The point: fibers, difference"));
+    QVERIFY(stateWindow(f)->figuresText().contains("Against the curve point"));
     savePicture(stateWindow(f), "state_window_pm_point");
 
     // The M-Phi window's memo: line 4 is step 3, run at its axial force.
