@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -14,6 +13,7 @@
 #include "analysis/section_state.h"
 #include "draw/section_state_view.h"
 #include "mesh/fiber_mesh.h"
+#include "gui_bench_main.h"
 #include "square_column.h"
 
 using namespace velt;
@@ -82,17 +82,4 @@ BENCHMARK(BM_StateComputeAndDraw)->Arg(800)->Arg(1600)->Unit(benchmark::kMillise
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    // Fonts need a GUI application; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VELT_GUI_BENCHMARK_MAIN()

@@ -247,17 +247,14 @@ SectionState sectionStateAt(const SectionModel& model, const Vec3& plane)
                 s.compressedConcreteArea += f.AREA;
             break;
         case FIB_REBAR:
-            takeMax(s.rebarMax, i, eps, sigma);
-            takeMin(s.rebarMin, i, eps, sigma);
-            ++s.rebars;
-            s.rebarsYielded += fiberYielded(f, eps) ? 1 : 0;
+        case FIB_STEEL: {
+            const bool bar = f.TY == FIB_REBAR;
+            takeMax(bar ? s.rebarMax : s.steelMax, i, eps, sigma);
+            takeMin(bar ? s.rebarMin : s.steelMin, i, eps, sigma);
+            ++(bar ? s.rebars : s.steelFibers);
+            (bar ? s.rebarsYielded : s.steelYielded) += fiberYielded(f, eps) ? 1 : 0;
             break;
-        case FIB_STEEL:
-            takeMax(s.steelMax, i, eps, sigma);
-            takeMin(s.steelMin, i, eps, sigma);
-            ++s.steelFibers;
-            s.steelYielded += fiberYielded(f, eps) ? 1 : 0;
-            break;
+        }
         default:
             break;
         }

@@ -31,8 +31,6 @@ namespace {
 // The analysis image's and the surface view's size in their windows.
 constexpr int kImageW = 534, kImageH = 439;
 constexpr int kSurfaceW = 614, kSurfaceH = 517;
-// Large enough for any print, small enough to allocate.
-constexpr int kMaxSide = 20000;
 
 const std::vector<std::string> kKinds = {"pm", "mm", "mphi", "pmm", "section"};
 
@@ -55,14 +53,6 @@ std::set<std::string> optionsOf(const std::string& kind)
         return {};
     own.insert(mesh.begin(), mesh.end());
     return own;
-}
-
-int sideOption(const Args& args, const std::string& name, int fallback)
-{
-    const int v = args.integer(name, fallback);
-    if (v < 1 || v > kMaxSide)
-        throw UsageError("--" + name + " must lie between 1 and " + std::to_string(kMaxSide));
-    return v;
 }
 
 LoadMarkers markersOption(const Args& args)
@@ -92,8 +82,8 @@ int runImage(const Args& args)
     if (!args.has("output"))
         throw UsageError("-o OUT.png is required");
     const bool surface = kind == "pmm";
-    const int W = sideOption(args, "width", surface ? kSurfaceW : kImageW);
-    const int H = sideOption(args, "height", surface ? kSurfaceH : kImageH);
+    const int W = pictureSide(args, "width", surface ? kSurfaceW : kImageW);
+    const int H = pictureSide(args, "height", surface ? kSurfaceH : kImageH);
     const LoadMarkers markers = markersOption(args);
 
     SectionModel m = FormCreate();

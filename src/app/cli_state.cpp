@@ -26,8 +26,6 @@ namespace velt::cli {
 
 namespace {
 
-constexpr int kMaxSide = 20000;
-
 // "a,b,c" as three numbers; anything else is bad usage naming the option.
 std::array<double, 3> triple(const Args& args, const std::string& name)
 {
@@ -51,14 +49,6 @@ std::string suffixOf(const std::string& path)
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-int sideOption(const Args& args, const std::string& name, int fallback)
-{
-    const int v = args.integer(name, fallback);
-    if (v < 1 || v > kMaxSide)
-        throw UsageError("--" + name + " must lie between 1 and " + std::to_string(kMaxSide));
-    return v;
 }
 
 void writeOutput(const std::string& out, const SectionModel& m, const SectionState& s, int W, int H)
@@ -99,7 +89,7 @@ int runState(const Args& args)
             if (args.has(o))
                 throw UsageError(std::string("--") + o + " does not apply to --plane");
     // Every option is read before the section is meshed: a bad one costs nothing.
-    const int W = sideOption(args, "width", 900), H = sideOption(args, "height", 680);
+    const int W = pictureSide(args, "width", 900), H = pictureSide(args, "height", 680);
     checkMinimumsOptions(args);
     std::optional<int> comb;
     bool critical = false;

@@ -4,6 +4,7 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <utility>
 
 #include "draw/plot_axes.h"
 #include "model/number_text.h"
@@ -160,25 +161,27 @@ struct CurveLayout {
     AxisRange x, y;
 };
 
-CurveLayout pmLayout(const AnalysisResults& r)
+// The P-M and Myy-Mzz plots: moments across, on a symmetric axis; up the
+// axial force (rounded, taking in zero) or the other moment (symmetric).
+CurveLayout momentPlot(std::vector<PlotPoint> points, int first, bool momentsUp)
 {
     CurveLayout l;
-    l.points = curvePoints(r.PM_M, r.PM_P, r.PM_OK, 1, r.pmPointCount());
-    l.first = 1;
+    l.points = std::move(points);
+    l.first = first;
     l.e = curveExtremes(l.points);
     l.x = symmetricAxis(l.e.umin, l.e.umax, 500);
-    l.y = roundedAxis(l.e.vmin, l.e.vmax, 1000);
+    l.y = momentsUp ? symmetricAxis(l.e.vmin, l.e.vmax, 500) : roundedAxis(l.e.vmin, l.e.vmax, 1000);
     return l;
+}
+
+CurveLayout pmLayout(const AnalysisResults& r)
+{
+    return momentPlot(curvePoints(r.PM_M, r.PM_P, r.PM_OK, 1, r.pmPointCount()), 1, false);
 }
 
 CurveLayout mmLayout(const AnalysisResults& r)
 {
-    CurveLayout l;
-    l.points = curvePoints(r.MM_MX, r.MM_MY, r.MM_OK, 0, r.mmLastIndex());
-    l.e = curveExtremes(l.points);
-    l.x = symmetricAxis(l.e.umin, l.e.umax, 500);
-    l.y = symmetricAxis(l.e.vmin, l.e.vmax, 500);
-    return l;
+    return momentPlot(curvePoints(r.MM_MX, r.MM_MY, r.MM_OK, 0, r.mmLastIndex()), 0, true);
 }
 
 CurveLayout mphiLayout(const AnalysisResults& r)

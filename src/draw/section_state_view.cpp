@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 
+#include "draw/bounds.h"
 #include "model/errors.h"
 #include "model/mesh_source.h"
 #include "model/number_text.h"
@@ -75,26 +76,6 @@ QFont textFont(int k, int pixels, bool bold = false)
 }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-struct Extent {
-    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    bool any = false;
-    void add(double x, double y)
-    {
-        if (!std::isfinite(x) || !std::isfinite(y))
-            return;
-        if (!any) {
-            xmin = xmax = x;
-            ymin = ymax = y;
-            any = true;
-            return;
-        }
-        xmin = std::min(xmin, x);
-        xmax = std::max(xmax, x);
-        ymin = std::min(ymin, y);
-        ymax = std::max(ymax, y);
-    }
-};
 
 bool isSteel(int TY) { return TY == FIB_STEEL || TY == FIB_REBAR; }
 
@@ -368,7 +349,7 @@ StateLayout stateLayout(const PaintContext& c, const SectionModel& model)
     l.plot = QRect(r.left() + m, r.top() + kTitleHeight * k + m, std::max(0, l.legend.left() - r.left() - 2 * m),
                    l.legend.height());
 
-    Extent e;
+    Bounds e;
     for (const TFIB& f : model.FIBS) {
         std::array<TPOS, 4> q;
         const int n = fiberCell(f, q);

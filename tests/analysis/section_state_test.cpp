@@ -14,6 +14,7 @@
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
 #include "analysis/section_state.h"
+#include "common/sections.h"
 #include "fiber_models.h"
 #include "io/sec_file.h"
 #include "io/text_file.h"
@@ -23,18 +24,12 @@
 namespace velt {
 namespace {
 
-SectionModel meshed(const char* file, const char* meshSize)
-{
-    SectionModel m = FormCreate();
-    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + file, 1000, 800);
-    meshSection(m, meshSize, {}, 1000, 800);
-    return m;
-}
+using test::meshedFixture;
 
 // The 400 × 600 rectangle without bars, meshed.
 SectionModel plainRectangle()
 {
-    SectionModel m = meshed("analysis_rect_column.sec", "50");
+    SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
     m.BARS = {};
     meshSection(m, "50", {}, 1000, 800);
     return m;
@@ -173,7 +168,7 @@ class StateEquilibrium : public ::testing::TestWithParam<EquilibriumCase> {};
 
 TEST_P(StateEquilibrium, CombinationsAtTheirLoadFractionAndCurvePointsCarryWhatTheyWereSolvedFor)
 {
-    SectionModel m = meshed(GetParam().file, GetParam().meshSize);
+    SectionModel m = meshedFixture(GetParam().file, GetParam().meshSize);
     // Loads well beyond the minimums in both senses, and one that the
     // minimums enlarge.
     m.FORCES = {};
@@ -248,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Sections, StateEquilibrium,
 
 TEST(SectionState, RequestsWithoutAStateSayWhyAndShowNoNumbers)
 {
-    SectionModel m = meshed("analysis_rect_column.sec", "50");
+    SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
     importForceCsvFile(m, std::string(VELT_TEST_DATA_DIR) + "/loads_zero_combination.csv");
     AnalysisResults r;
     SolverState st;
@@ -308,7 +303,7 @@ TEST(SectionState, RequestsWithoutAStateSayWhyAndShowNoNumbers)
 
 TEST(SectionState, FiberTableCarriesEveryFiberAndItsForcesAddUpToTheState)
 {
-    const SectionModel m = meshed("analysis_rect_column.sec", "50");
+    const SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
     const Vec3 plane = planeFromCurvatures(0.001, 5, -8);
     EXPECT_EQ(plane[2], 0.005);
     EXPECT_EQ(curvaturesOf(plane)[2], -8);

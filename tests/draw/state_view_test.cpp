@@ -17,6 +17,7 @@
 
 #include "analysis/load_check.h"
 #include "analysis/section_state.h"
+#include "common/sections.h"
 #include "draw/curve_plots.h"
 #include "draw/section_state_view.h"
 #include "io/sec_file.h"
@@ -26,13 +27,7 @@ using namespace velt;
 
 namespace {
 
-SectionModel meshed(const char* file, const char* size)
-{
-    SectionModel m = FormCreate();
-    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + file, 1000, 800);
-    meshSection(m, size, {}, 1000, 800);
-    return m;
-}
+using test::meshedFixture;
 
 // The state of the rectangular column bent about X with the neutral axis at
 // Y = 100 mm (the top third compressed, the bottom bars yielded in tension).
@@ -107,7 +102,7 @@ void StateViewTest::scalesKeepTheirOrderInGreyAndTheirSignInHue()
 
 void StateViewTest::fibersTileTheSectionAndAreFoundWhereDrawn()
 {
-    const SectionModel m = meshed("analysis_rect_column.sec", "25");
+    const SectionModel m = meshedFixture("analysis_rect_column.sec", "25");
     const SectionState s = bentColumn(m);
     QVERIFY(s.valid);
     for (const double ratio : {1.0, 2.0}) {
@@ -165,7 +160,7 @@ void StateViewTest::fibersTileTheSectionAndAreFoundWhereDrawn()
 
 void StateViewTest::pictureShowsTheAxisTheCompressedSideAndTheFigures()
 {
-    const SectionModel m = meshed("analysis_rect_column.sec", "25");
+    const SectionModel m = meshedFixture("analysis_rect_column.sec", "25");
     const SectionState s = bentColumn(m);
     const QSize size(700, 520);
     const QImage image = render(m, s, size);
@@ -200,7 +195,7 @@ void StateViewTest::pictureShowsTheAxisTheCompressedSideAndTheFigures()
     QVERIFY(bar.blue() > bar.red() + 40);
 
     // A composite section: steel colours in both senses.
-    const SectionModel composite = meshed("surface_encased_i_off_centre.sec", "30");
+    const SectionModel composite = meshedFixture("surface_encased_i_off_centre.sec", "30");
     const SectionState cs = sectionState(composite, AnalysisResults{},
                                          {StateOrigin::Plane, 0, planeFromCurvatures(0.0005, 0.005, 0.008)});
     save(render(composite, cs, size), "state_composite");
@@ -209,7 +204,7 @@ void StateViewTest::pictureShowsTheAxisTheCompressedSideAndTheFigures()
 
 void StateViewTest::aStateThatIsNoneIsShownAsNone()
 {
-    SectionModel m = meshed("analysis_rect_column.sec", "50");
+    SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
     AnalysisResults r;
     r.CRIT_SOURCE = m.MESH_SOURCE;
     CheckResult failed;
@@ -236,7 +231,7 @@ void StateViewTest::aStateThatIsNoneIsShownAsNone()
 
 void StateViewTest::thePictureGoesOnAPdfPage()
 {
-    const SectionModel m = meshed("analysis_rect_column.sec", "50");
+    const SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
     const SectionState s = bentColumn(m);
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);

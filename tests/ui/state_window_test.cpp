@@ -49,7 +49,7 @@ void savePicture(QWidget* window, const QString& name)
 QPushButton* buttonOf(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
 
 // The column of the fixtures, meshed, its three combinations checked in the
-// load window, which stays open.
+// load window, which stays open; null when the check did not end.
 LoadWindow* checkedColumn(Fixture& f)
 {
     f.open("analysis_rect_column.sec");
@@ -59,7 +59,8 @@ LoadWindow* checkedColumn(Fixture& f)
     if (!QTest::qWaitForWindowExposed(w))
         return nullptr;
     buttonOf(w, "Button4")->click();
-    return w;
+    const bool ended = QTest::qWaitFor([&] { return !f.window->analysisRunner().running(); }, 600000);
+    return ended && f.model().CRIT_COMB != 0 ? w : nullptr;
 }
 
 SectionStateWindow* stateWindow(Fixture& f) { return f.window->stateWindow(); }
@@ -93,8 +94,6 @@ void StateWindowTest::combinationsFromTheLoadTableAndTheArrowKeys()
     Fixture f;
     LoadWindow* load = checkedColumn(f);
     QVERIFY(load);
-    WAIT_FOR_RUN(f);
-    QVERIFY(f.model().CRIT_COMB != 0);
     auto* table = load->findChild<QTableWidget*>("StringGrid1");
 
     // A double click on a row's number shows its state; on a name it edits.
@@ -258,7 +257,6 @@ void StateWindowTest::exportsWriteTheTableAndThePictures()
     Fixture f;
     LoadWindow* load = checkedColumn(f);
     QVERIFY(load);
-    WAIT_FOR_RUN(f);
     SectionStateWindow* w = stateWindow(f);
     w->showState({StateOrigin::Combination, 1});
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -297,7 +295,6 @@ void StateWindowTest::combinationsChangedOrMeshedAgainHaveNoState()
     Fixture f;
     LoadWindow* load = checkedColumn(f);
     QVERIFY(load);
-    WAIT_FOR_RUN(f);
     SectionStateWindow* w = stateWindow(f);
     w->showState({StateOrigin::Combination, 1});
     QVERIFY(shown(f).valid);
