@@ -36,6 +36,8 @@ namespace {
 // the window once its layout has followed what was shown or hidden.
 void savePicture(QWidget* window, const QString& name)
 {
+    // At its laid-out size: the test screen is smaller than a real one.
+    window->resize(window->sizeHint());
     QApplication::processEvents();
     const QImage image = window->grab().toImage();
     const QString dir = QProcessEnvironment::systemEnvironment().value("VELT_PICTURE_DIR");
