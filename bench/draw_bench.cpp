@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -23,6 +22,7 @@
 #include "draw/pmm_surface_view.h"
 #include "draw/section_plan.h"
 #include "mesh/fiber_mesh.h"
+#include "gui_bench_main.h"
 #include "square_column.h"
 
 using namespace velt;
@@ -131,17 +131,4 @@ BENCHMARK(BM_PmmSurfaceTurn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    // Fonts need a GUI application; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VELT_GUI_BENCHMARK_MAIN()

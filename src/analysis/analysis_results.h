@@ -2,6 +2,7 @@
 // Results of the last analyses, kept until the next run of the same analysis
 // and never saved. A run that fails leaves the previous results as they were.
 
+#include <limits>
 #include <vector>
 
 #include "analysis/solver_state.h"
@@ -76,8 +77,23 @@ struct AnalysisResults {
                                 // carry the axial force
     std::vector<Vec3> MPHI_PLANE;  // as PM_PLANE; point 0 the plane without strain
     double FIB_ZONE_WIDTH = 0, FIB_ZONE_HEIGHT = 0;
+    // The axial force the curve was run at (kN, compression positive); not
+    // a number where the run did not record it.
+    double MPHI_P = std::numeric_limits<double>::quiet_NaN();
 
     PmmSurface PMM;
+
+    // What the last load check found for each combination 1 … NFORCE of the
+    // model as it was checked (element 0 unused; empty before any check),
+    // from the fibers of CRIT_SOURCE: the plane of strain of its state at its
+    // load fraction (zero where CHECK_OK is 0), whether its solve converged,
+    // the combination as the table gave it (P, MX, MY in kN and kNm, P
+    // compression negative) and the load the solver scaled (the same with P
+    // compression positive and the check's minimums applied).
+    std::vector<Vec3> CHECK_PLANE;
+    std::vector<char> CHECK_OK;
+    std::vector<Vec3> CHECK_FORCE;
+    std::vector<Vec3> CHECK_LOAD;
 
     // What each part was computed from: the mesh source (meshSourceOf) of
     // the fibers of its last run, 0 before any run. A part whose source is

@@ -54,7 +54,7 @@ void reportUnconverged(const std::string& path, const SolveCounts& counts)
                   << " solves found no limit state; their points are not computed (Converged 0, no values)\n";
 }
 
-void checkCombinations(SectionModel& m, const std::string& path, const Args& args)
+CheckResult checkCombinations(SectionModel& m, const std::string& path, const Args& args)
 {
     const CheckMinimums k = checkMinimumsOptions(args);
     if (args.has("loads"))
@@ -67,6 +67,7 @@ void checkCombinations(SectionModel& m, const std::string& path, const Args& arg
     if (const auto c = criticalCombinationText(m))
         std::cerr << "critical load combination " << c->number << " " << c->name << ": load fraction "
                   << c->loadFraction << " (P " << c->P << ", Mx " << c->MX << ", My " << c->MY << ")\n";
+    return result;
 }
 
 }  // namespace velt::cli

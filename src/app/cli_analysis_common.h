@@ -47,7 +47,8 @@ void analyse(const std::string& path, const SolverState& state, Run&& run)
 }
 
 // Check Member on the model's combinations with the options' minimums; the
-// failed combinations and the critical one are reported on stderr.
-void checkCombinations(SectionModel& m, const std::string& path, const Args& args);
+// failed combinations and the critical one are reported on stderr. Returns
+// what the check found.
+CheckResult checkCombinations(SectionModel& m, const std::string& path, const Args& args);
 
 }  // namespace velt::cli

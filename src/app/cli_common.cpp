@@ -176,4 +176,12 @@ std::string num(double v)
     return buf;
 }
 
+int pictureSide(const Args& args, const std::string& name, int fallback)
+{
+    const int v = args.integer(name, fallback);
+    if (v < 1 || v > PICTURE_MAX_SIDE)
+        throw UsageError("--" + name + " must lie between 1 and " + std::to_string(PICTURE_MAX_SIDE));
+    return v;
+}
+
 }  // namespace velt::cli

@@ -74,4 +74,10 @@ inline constexpr int CLI_VIEW_H = 800;
 // "%.10g": full precision without noise digits; a negative zero prints as 0.
 std::string num(double v);
 
+// A picture's side in pixels from the option `name` (`fallback` when not
+// given): large enough for any print, small enough to allocate; outside
+// 1 … PICTURE_MAX_SIDE it is bad usage.
+inline constexpr int PICTURE_MAX_SIDE = 20000;
+int pictureSide(const Args& args, const std::string& name, int fallback);
+
 }  // namespace velt::cli

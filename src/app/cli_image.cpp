@@ -15,7 +15,7 @@
 #include "analysis/pm_curve.h"
 #include "analysis/pmm_surface.h"
 #include "app/cli_analysis_common.h"
-#include "app/cli_gui.h"
+#include "app/cli_pictures.h"
 #include "draw/curve_plots.h"
 #include "draw/pmm_surface_view.h"
 #include "draw/section_plan.h"
@@ -30,8 +30,6 @@ namespace {
 // The analysis image's and the surface view's size in their windows.
 constexpr int kImageW = 534, kImageH = 439;
 constexpr int kSurfaceW = 614, kSurfaceH = 517;
-// Large enough for any print, small enough to allocate.
-constexpr int kMaxSide = 20000;
 
 const std::vector<std::string> kKinds = {"pm", "mm", "mphi", "pmm", "section"};
 
@@ -54,14 +52,6 @@ std::set<std::string> optionsOf(const std::string& kind)
         return {};
     own.insert(mesh.begin(), mesh.end());
     return own;
-}
-
-int sideOption(const Args& args, const std::string& name, int fallback)
-{
-    const int v = args.integer(name, fallback);
-    if (v < 1 || v > kMaxSide)
-        throw UsageError("--" + name + " must lie between 1 and " + std::to_string(kMaxSide));
-    return v;
 }
 
 LoadMarkers markersOption(const Args& args)
@@ -91,8 +81,8 @@ int runImage(const Args& args)
     if (!args.has("output"))
         throw UsageError("-o OUT.png is required");
     const bool surface = kind == "pmm";
-    const int W = sideOption(args, "width", surface ? kSurfaceW : kImageW);
-    const int H = sideOption(args, "height", surface ? kSurfaceH : kImageH);
+    const int W = pictureSide(args, "width", surface ? kSurfaceW : kImageW);
+    const int H = pictureSide(args, "height", surface ? kSurfaceH : kImageH);
     const LoadMarkers markers = markersOption(args);
 
     SectionModel m = FormCreate();
@@ -134,7 +124,7 @@ int runImage(const Args& args)
             checkCombinations(m, path, args);
     }
 
-    const GuiSession gui;
+    const PaintSession session;
     QImage image(W, H, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -154,10 +144,7 @@ int runImage(const Args& args)
             drawPmmSurface(painter, context, r.PMM, view);
         }
     }
-    const std::string out = args.get("output", "");
-    const bool hasSuffix = out.find('.', out.find_last_of('/') + 1) != std::string::npos;
-    if (!image.save(QString::fromStdString(out), hasSuffix ? nullptr : "PNG"))
-        throw FileError(out + ": cannot write the image");
+    saveImage(image, args.get("output", ""));
     return 0;
 }
 

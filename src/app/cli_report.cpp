@@ -12,7 +12,7 @@
 #include "analysis/mm_curve.h"
 #include "analysis/pm_curve.h"
 #include "app/cli_analysis_common.h"
-#include "app/cli_gui.h"
+#include "app/cli_pictures.h"
 #include "draw/report_pages.h"
 #include "io/text_file.h"
 #include "model/errors.h"
@@ -137,7 +137,7 @@ int runPrint(const Args& args)
         analyse(path, st, [&] { curves = runReportCurves(m, st, request); });
     }
 
-    const GuiSession gui;
+    const PaintSession session;
     PrintedReport report;
     if (kind == "figure")
         report = figureReport(m, GEN_SECTION_DATA_TEXT(m, grades), std::move(curves), {});

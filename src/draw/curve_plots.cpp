@@ -4,6 +4,7 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <utility>
 
 #include "draw/plot_axes.h"
 #include "model/number_text.h"
@@ -150,11 +151,84 @@ void curvePlot(QPainter& p, const PaintContext& c, const std::vector<PlotPoint>&
 
 }  // namespace
 
+namespace {
+
+// The points a plot draws (the first being result `first`) and its axes.
+struct CurveLayout {
+    std::vector<PlotPoint> points;
+    int first = 0;
+    CurveExtremes e;
+    AxisRange x, y;
+};
+
+// The P-M and Myy-Mzz plots: moments across, on a symmetric axis; up the
+// axial force (rounded, taking in zero) or the other moment (symmetric).
+CurveLayout momentPlot(std::vector<PlotPoint> points, int first, bool momentsUp)
+{
+    CurveLayout l;
+    l.points = std::move(points);
+    l.first = first;
+    l.e = curveExtremes(l.points);
+    l.x = symmetricAxis(l.e.umin, l.e.umax, 500);
+    l.y = momentsUp ? symmetricAxis(l.e.vmin, l.e.vmax, 500) : roundedAxis(l.e.vmin, l.e.vmax, 1000);
+    return l;
+}
+
+CurveLayout pmLayout(const AnalysisResults& r)
+{
+    return momentPlot(curvePoints(r.PM_M, r.PM_P, r.PM_OK, 1, r.pmPointCount()), 1, false);
+}
+
+CurveLayout mmLayout(const AnalysisResults& r)
+{
+    return momentPlot(curvePoints(r.MM_MX, r.MM_MY, r.MM_OK, 0, r.mmLastIndex()), 0, true);
+}
+
+CurveLayout mphiLayout(const AnalysisResults& r)
+{
+    CurveLayout l;
+    l.points = curvePoints(r.MPHI_PHI, r.MPHI_M, r.MPHI_OK, 0, r.mphiLastIndex());
+    // The ranges come from the points after the origin.
+    l.e = curveExtremes(l.points.size() > 1 ? std::vector<PlotPoint>(l.points.begin() + 1, l.points.end())
+                                            : l.points);
+    l.x = positiveAxis(l.e.drawn > 0 ? l.e.umax : 0, 1, false);
+    l.y = positiveAxis(l.e.drawn > 0 ? l.e.vmax : 0, 200, true);
+    return l;
+}
+
+// Every plot's frame: a margin of 80·k on all four sides.
+PlotFrame frameOf(const PaintContext& c, const CurveLayout& l)
+{
+    return plotFrame(c.rect.left(), c.rect.top(), c.rect.width(), c.rect.height(), 80 * c.k, l.x, l.y);
+}
+
+}  // namespace
+
+int curvePointAt(CurvePlot plot, const PaintContext& c, const AnalysisResults& r, QPoint at, int radius)
+{
+    const CurveLayout l = plot == CurvePlot::Pm ? pmLayout(r) : plot == CurvePlot::Mm ? mmLayout(r) : mphiLayout(r);
+    const PlotFrame f = frameOf(c, l);
+    int best = -1;
+    double bestDistance = radius;
+    for (std::size_t i = 0; i < l.points.size(); ++i) {
+        const PlotPoint& q = l.points[i];
+        if (!q.ok)
+            continue;
+        const double d = std::hypot(f.X(q.u) - at.x(), f.Y(q.v) - at.y());
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = l.first + static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
 void GEN_PM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r, const SectionModel& model,
                         LoadMarkers markers)
 {
-    const std::vector<PlotPoint> points = curvePoints(r.PM_M, r.PM_P, r.PM_OK, 1, r.pmPointCount());
-    const CurveExtremes e = curveExtremes(points);
+    const CurveLayout l = pmLayout(r);
+    const std::vector<PlotPoint>& points = l.points;
+    const CurveExtremes& e = l.e;
     const FrameStyle s{.title = QStringLiteral("P-M Curve [HK-COP-2013]"),
                        .xTitle = QStringLiteral("Moment[kNm]"),
                        .yTitle = QStringLiteral("Axial Force[kN]"),
@@ -168,16 +242,16 @@ void GEN_PM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
     // axial force with the sign of the curve (compression positive).
     const double a = r.PM_ANG * 3.14159265358979323846 / 180;
     const double sa = std::sin(a), ca = std::cos(a);
-    curvePlot(painter, c, points, e, symmetricAxis(e.umin, e.umax, 500), roundedAxis(e.vmin, e.vmax, 1000), s,
-              "No point of the curve could be computed", model, markers,
+    curvePlot(painter, c, points, e, l.x, l.y, s, "No point of the curve could be computed", model, markers,
               [&](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX * sa + t.MY * ca), f.Y(-t.P)); });
 }
 
 void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r, const SectionModel& model,
                         LoadMarkers markers)
 {
-    const std::vector<PlotPoint> points = curvePoints(r.MM_MX, r.MM_MY, r.MM_OK, 0, r.mmLastIndex());
-    const CurveExtremes e = curveExtremes(points);
+    const CurveLayout l = mmLayout(r);
+    const std::vector<PlotPoint>& points = l.points;
+    const CurveExtremes& e = l.e;
     const FrameStyle s{.title = QStringLiteral("Myy-Mzz Curve [HK-COP-2013]"),
                        .xTitle = QStringLiteral("Moment Myy[kNm]"),
                        .yTitle = QStringLiteral("Moment Mzz[kNm]"),
@@ -187,8 +261,7 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
                        .rowLabelPattern = "%0.0F  ",
                        .rowLabelGap = 0,
                        .u = 1};
-    curvePlot(painter, c, points, e, symmetricAxis(e.umin, e.umax, 500), symmetricAxis(e.vmin, e.vmax, 500), s,
-              "No contour at this axial force", model, markers,
+    curvePlot(painter, c, points, e, l.x, l.y, s, "No contour at this axial force", model, markers,
               [](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX), f.Y(t.MY)); });
 }
 
@@ -203,13 +276,11 @@ void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analy
     painter.setBrush(kWhite);
     rectangle(painter, ox, oy, ox + W, oy + H);
 
-    // The ranges come from the points after the origin.
-    const std::vector<PlotPoint> points = curvePoints(r.MPHI_PHI, r.MPHI_M, r.MPHI_OK, 0, r.mphiLastIndex());
-    const CurveExtremes e =
-        curveExtremes(points.size() > 1 ? std::vector<PlotPoint>(points.begin() + 1, points.end()) : points);
-    const AxisRange x = positiveAxis(e.drawn > 0 ? e.umax : 0, 1, false);
-    const AxisRange y = positiveAxis(e.drawn > 0 ? e.vmax : 0, 200, true);
-    const PlotFrame f = plotFrame(ox, oy, W, H, m, x, y);
+    const CurveLayout l = mphiLayout(r);
+    const std::vector<PlotPoint>& points = l.points;
+    const CurveExtremes& e = l.e;
+    const AxisRange x = l.x, y = l.y;
+    const PlotFrame f = frameOf(c, l);
 
     const int h = textHeight(painter);
     const QString xTitle = QStringLiteral("Curvature[1/m]"), yTitle = QStringLiteral("Moment[kNm]");

@@ -31,4 +31,11 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& context, const An
 // with the note of its bending angle MPHI_SANG.
 void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& context, const AnalysisResults& results);
 
+// Which curve a plot shows.
+enum class CurvePlot { Pm, Mm, Mphi };
+// The drawn point of the plot (as painted into `context`) nearest the pixel
+// `at`, no farther than `radius` pixels: its index in the results' arrays;
+// −1 when there is none.
+int curvePointAt(CurvePlot plot, const PaintContext& context, const AnalysisResults& results, QPoint at, int radius);
+
 }  // namespace velt

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -107,6 +108,9 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     QPushButton* pdf = makeNamedButton("Button8Pdf", "Export PDF\u2026", this, [this] { printReport(true); });
     pdf->setToolTip("The load combination report as a PDF file");
     QPushButton* closeButton = makeNamedButton("Button5", "Close", this, [this] { close(); });
+    QPushButton* state = makeNamedButton("StateButton", "Show Section State", this, [this] { showSectionState(); });
+    state->setToolTip("The strain plane, neutral axis and fiber stresses of the selected combination at its load "
+                      "fraction (the critical one when no row is selected)");
     for (QWidget* w : {static_cast<QWidget*>(import), static_cast<QWidget*>(modifyButton),
                        static_cast<QWidget*>(check)})
         lockWhileRunning(w);
@@ -120,6 +124,31 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     buttons->addWidget(print, 3, 0);
     buttons->addWidget(pdf, 3, 1);
     buttons->addWidget(closeButton, 4, 1);
+    buttons->addWidget(state, 5, 0, 1, 2);
+
+    // A row's state: a double click on its number or load fraction (the
+    // other cells edit), or the context menu; the critical one's from the
+    // critical group's context menu.
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == COL_NO || column == COL_FRACTION)
+            requestState(row + 1);
+    });
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        const int row = table_->rowAt(at.y());
+        if (row < 0)
+            return;
+        QMenu menu(this);
+        menu.addAction("Show Section State", this, [this, row] { requestState(row + 1); });
+        menu.exec(table_->viewport()->mapToGlobal(at));
+    });
+    critical_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(critical_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        QMenu menu(this);
+        menu.addAction("Show Section State", this, [this] { requestState(workspace_.model.CRIT_COMB); })
+            ->setEnabled(workspace_.model.CRIT_COMB != 0);
+        menu.exec(critical_->mapToGlobal(at));
+    });
 
     auto* right = new QVBoxLayout;
     right->addWidget(critical_);
@@ -168,6 +197,14 @@ void LoadWindow::fillCritical()
 }
 
 void LoadWindow::refresh() { prepare(); }
+
+void LoadWindow::requestState(int combination) { emit stateRequested({StateOrigin::Combination, combination}); }
+
+void LoadWindow::showSectionState()
+{
+    const QList<QTableWidgetItem*> selected = table_->selectedItems();
+    requestState(selected.isEmpty() ? workspace_.model.CRIT_COMB : selected.front()->row() + 1);
+}
 
 void LoadWindow::importCsv()
 {
@@ -265,7 +302,7 @@ void LoadWindow::checkMember()
     auto result = std::make_shared<CheckResult>();
     startRun([minimums, result](
                  AnalysisTask& t) { *result = velt::checkMember(t.model, t.state, minimums, &t.feedback); },
-             [this, result](AnalysisTask& t) {
+             [this, result, minimums](AnalysisTask& t) {
                  SectionModel& m = workspace_.model;
                  if (m.NFORCE() != t.model.NFORCE()) {
                      setStatus({"The load combinations changed during the check: its results were dropped."});
@@ -275,6 +312,7 @@ void LoadWindow::checkMember()
                      m.FORCES[i].LOAD_FRACTION = t.model.FORCES[i].LOAD_FRACTION;
                  m.CRIT_COMB = t.model.CRIT_COMB;
                  workspace_.results.CRIT_SOURCE = t.model.MESH_SOURCE;
+                 keepCheckStates(workspace_.results, t.model, *result, minimums);
                  fillTable();
                  fillCritical();
                  QString failed;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "analysis/section_state.h"
 #include "ui/analysis_window.h"
 
 class QTableWidget;
@@ -33,6 +34,14 @@ public:
     // Where the report goes; printing does nothing without it.
     void setReportOutput(ReportOutput* output) { reports_ = output; }
 
+    // Asks for the section's state at the selected combination, or at the
+    // critical one when no row is selected.
+    void showSectionState();
+
+signals:
+    // The section's state at a combination is asked for.
+    void stateRequested(const velt::StateRequest& request);
+
 protected:
     void prepare() override;
     void showCurrency() override;
@@ -40,6 +49,7 @@ protected:
 private:
     void fillTable();
     void fillCritical();
+    void requestState(int combination);
 
     QLineEdit* countEdit_;  // Edit1
     QTableWidget* table_;   // StringGrid1

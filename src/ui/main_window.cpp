@@ -56,6 +56,7 @@
 #include "ui/panel_status_bar.h"
 #include "ui/printer_setting_dialog.h"
 #include "ui/report_output.h"
+#include "ui/section_state_window.h"
 #include "ui/section_view.h"
 #include "ui/window_fit.h"
 
@@ -294,6 +295,10 @@ void MainWindow::createActions()
     a.pmmSurface = makeAction("Gen PMM Surface", "", I::PmmSurface, nullptr);
     a.importLoading = makeAction("&Import Loading", "", I::LoadCombinations, nullptr);
     a.showTable = makeAction("Show &Table", "", I::DataTable, nullptr);
+    a.sectionState = new QAction("Section &State", this);
+    a.sectionState->setToolTip("The strain plane, neutral axis and fiber stresses at a load combination, a curve "
+                               "point or a typed plane");
+    a.sectionState->setEnabled(false);
 
     a.about = makeAction("&About VELT-Section", "", I::About, nullptr);
     a.help = new QAction("&Help", this);
@@ -332,7 +337,7 @@ void MainWindow::createMenu()
                                         a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars,
                                         a.alignRebarsX, a.alignRebarsY, a.alignRebarsDir});
     bar->addMenu("&CAD")->addActions({a.importFromCad, a.importDxf, a.exportDxf});
-    bar->addMenu("&Analysis")->addActions({a.pmAnalysis, a.importLoading, a.showTable});
+    bar->addMenu("&Analysis")->addActions({a.pmAnalysis, a.importLoading, a.showTable, a.sectionState});
     bar->addMenu("&Help")->addActions({a.about, a.help});
     for (QMenu* menu : bar->findChildren<QMenu*>())
         menu->setToolTipsVisible(true);
@@ -642,6 +647,15 @@ void MainWindow::createDialogs()
         wire(action, window);
         connect(this, &MainWindow::sectionChanged, window, &AnalysisWindow::sectionChanged);
     }
+
+    // The state of the section at a load, asked for from the load table and
+    // the curves.
+    stateWindow_ = new SectionStateWindow(*this, workspace_, this);
+    wire(actions.sectionState, stateWindow_);
+    connect(this, &MainWindow::sectionChanged, stateWindow_, &SectionStateWindow::sectionChanged);
+    connect(loadWindow_, &LoadWindow::stateRequested, stateWindow_, &SectionStateWindow::showState);
+    connect(pmWindow_, &PmWindow::stateRequested, stateWindow_, &SectionStateWindow::showState);
+    connect(mphiWindow_, &MphiWindow::stateRequested, stateWindow_, &SectionStateWindow::showState);
 }
 
 // ---------------------------------------------------------------- state shown

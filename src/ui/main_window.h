@@ -45,6 +45,7 @@ class PmmWindow;
 class PmWindow;
 class PrinterSettingDialog;
 class ReportOutput;
+class SectionStateWindow;
 class SectionView;
 
 class MainWindow : public QMainWindow, public CommandHost {
@@ -105,6 +106,7 @@ public:
         QAction* pmmSurface = nullptr;
         QAction* importLoading = nullptr;
         QAction* showTable = nullptr;
+        QAction* sectionState = nullptr;
         // Help
         QAction* about = nullptr;
         QAction* help = nullptr;
@@ -143,6 +145,7 @@ public:
     DataTableWindow* dataTableWindow() const { return dataTableWindow_; }
     // Where the printed reports go: the printer, or PDF files.
     ReportOutput& reportOutput() { return *reportOutput_; }
+    SectionStateWindow* stateWindow() const { return stateWindow_; }
 
     Prompter& prompter() override { return *prompter_; }
     void setPrompter(std::unique_ptr<Prompter> prompter) { prompter_ = std::move(prompter); }
@@ -275,6 +278,7 @@ private:
     PmmWindow* pmmWindow_ = nullptr;                      // TForm17
     DataTableWindow* dataTableWindow_ = nullptr;          // TForm14
     std::unique_ptr<ReportOutput> reportOutput_;
+    SectionStateWindow* stateWindow_ = nullptr;           // "Section State"
 };
 
 }  // namespace velt

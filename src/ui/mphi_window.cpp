@@ -15,6 +15,7 @@
 #include "analysis/mphi_curve.h"
 #include "draw/curve_plots.h"
 #include "ui/picture_box.h"
+#include "ui/section_state_window.h"
 
 namespace velt {
 
@@ -69,6 +70,22 @@ MphiWindow::MphiWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     auto* left = new QVBoxLayout;
     left->addWidget(loweredPanel(picture_, this));
     layOutColumns(left, inputColumn(right, 280, this));
+
+    // The memo's first line is its header; the steps start at 0.
+    new CurvePointPicker(
+        picture_, memo_,
+        [this](QPoint at) -> std::optional<StateRequest> {
+            if (!shown_)
+                return std::nullopt;
+            const int i = curvePointAt(CurvePlot::Mphi, PaintContext{picture_->rect(), 1}, workspace_.results, at, 6);
+            return i < 0 ? std::nullopt : std::optional(StateRequest{StateOrigin::MphiPoint, i});
+        },
+        [this](int line) -> std::optional<StateRequest> {
+            if (!shown_ || line < 1)
+                return std::nullopt;
+            return StateRequest{StateOrigin::MphiPoint, line - 1};
+        },
+        [this](const StateRequest& r) { emit stateRequested(r); });
 }
 
 void MphiWindow::run()
@@ -82,9 +99,10 @@ void MphiWindow::run()
         }))
         return;
     startRun([input](AnalysisTask& t) { runMphiAnalysis(t.model, t.results, t.state, input, &t.feedback); },
-             [this](AnalysisTask& t) {
+             [this, input](AnalysisTask& t) {
                  AnalysisResults& r = workspace_.results;
                  takeMphiCurve(r, t.results);
+                 r.MPHI_P = input.P;
                  r.MPHI_SOURCE = t.model.MESH_SOURCE;
                  setMemo(GEN_M_fai_CURVE_TEXT(r));
                  shown_ = true;

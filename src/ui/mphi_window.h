@@ -2,6 +2,7 @@
 // "Section M-Phi Analysis": the moment-curvature curve about the X or the Y
 // axis at a fixed axial force, as text and picture.
 
+#include "analysis/section_state.h"
 #include "ui/analysis_window.h"
 
 class QButtonGroup;
@@ -19,6 +20,11 @@ public:
     void exportCsv();
 
     PictureBox* picture() const { return picture_; }
+
+signals:
+    // The section's state at a step of the curve is asked for (a click on
+    // the point, a double click on its memo line).
+    void stateRequested(const velt::StateRequest& request);
 
 protected:
     void showCurrency() override;

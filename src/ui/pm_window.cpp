@@ -23,6 +23,7 @@
 #include "report/text_pages.h"
 #include "ui/critical_combination_box.h"
 #include "ui/picture_box.h"
+#include "ui/section_state_window.h"
 
 namespace velt {
 
@@ -45,6 +46,28 @@ PmWindow::PmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runn
     columns->addLayout(left, 1);
     columns->addWidget(createInputs());
     fitToScreen();
+
+    // The memo's first line is its header; the P-M points start at 1, the
+    // contour's at 0.
+    new CurvePointPicker(
+        picture_, memo_,
+        [this](QPoint at) -> std::optional<StateRequest> {
+            if (pictureShows_ != Shown::Pm && pictureShows_ != Shown::Mm)
+                return std::nullopt;
+            const bool pm = pictureShows_ == Shown::Pm;
+            const int i = curvePointAt(pm ? CurvePlot::Pm : CurvePlot::Mm, PaintContext{picture_->rect(), 1},
+                                       workspace_.results, at, 6);
+            if (i < 0)
+                return std::nullopt;
+            return StateRequest{pm ? StateOrigin::PmPoint : StateOrigin::MmPoint, i};
+        },
+        [this](int line) -> std::optional<StateRequest> {
+            if (line < 1 || (memoShows_ != Shown::Pm && memoShows_ != Shown::Mm))
+                return std::nullopt;
+            return memoShows_ == Shown::Pm ? StateRequest{StateOrigin::PmPoint, line}
+                                           : StateRequest{StateOrigin::MmPoint, line - 1};
+        },
+        [this](const StateRequest& r) { emit stateRequested(r); });
 }
 
 QWidget* PmWindow::createInputs()

@@ -3,6 +3,7 @@
 // contour at an axial force, their text and picture, the section plan, and
 // the critical load combination of the last load check.
 
+#include "analysis/section_state.h"
 #include "draw/canvas.h"
 #include "report/report_curves.h"
 #include "ui/analysis_window.h"
@@ -43,6 +44,11 @@ public:
     std::string axialText() const { return text(axialEdit_); }
 
     PictureBox* picture() const { return picture_; }
+
+signals:
+    // The section's state at a point of the curve shown is asked for (a
+    // click on the point, a double click on its memo line).
+    void stateRequested(const velt::StateRequest& request);
 
 protected:
     void showCurrency() override;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "io/sec_file.h"
+#include "mesh/fiber_mesh.h"
 #include "model/polygon_properties.h"
 #include "model/section_model.h"
 
@@ -61,5 +63,17 @@ inline SectionModel squareColumn(double size, int barsPerSide, double db)
     }
     return m;
 }
+
+#ifdef VELT_TEST_DATA_DIR
+// A section file of tests/data opened and meshed at `meshSize` (mm) with the
+// first grades.
+inline SectionModel meshedFixture(const char* file, const char* meshSize)
+{
+    SectionModel m = FormCreate();
+    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + file, 1000, 800);
+    meshSection(m, meshSize, {}, 1000, 800);
+    return m;
+}
+#endif
 
 }  // namespace velt::test

@@ -1,0 +1,178 @@
+// The state command of velt-section-cli: the state of the section at a load
+// combination at its load fraction, at a load of its own, or at a plane of
+// strain. Prints the figures the "Section State" window shows and writes the
+// fiber table (CSV) or the picture (PNG, PDF).
+
+#include <array>
+#include <cctype>
+#include <iostream>
+#include <optional>
+
+#include "analysis/section_state.h"
+#include "app/cli_analysis_common.h"
+#include "io/text_file.h"
+#include "model/errors.h"
+#include "model/number_text.h"
+
+#ifdef VELT_CLI_PICTURES
+#include <QImage>
+#include <QPainter>
+
+#include "app/cli_pictures.h"
+#include "draw/section_state_view.h"
+#endif
+
+namespace velt::cli {
+
+namespace {
+
+// "a,b,c" as three numbers; anything else is bad usage naming the option.
+std::array<double, 3> triple(const Args& args, const std::string& name)
+{
+    const std::vector<std::string> parts = getstr(args.get(name, ""));
+    std::array<double, 3> v{};
+    if (parts.size() != 3)
+        throw UsageError("--" + name + " takes three numbers separated by commas");
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!TryStrToFloat(parts[i], v[i]))
+            throw UsageError("--" + name + ": '" + parts[i] + "' is not a valid floating point value");
+    return v;
+}
+
+std::string suffixOf(const std::string& path)
+{
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string s = path.substr(dot + 1);
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+void writeOutput(const std::string& out, const SectionModel& m, const SectionState& s, int W, int H)
+{
+    const std::string suffix = suffixOf(out);
+    if (suffix == "csv") {
+        writeTextLines(out, stateFiberTable(m, s));
+        return;
+    }
+#ifdef VELT_CLI_PICTURES
+    const PaintSession session;
+    if (suffix == "pdf") {
+        writeSectionStatePdf(out, m, s);
+        return;
+    }
+    QImage image(W, H, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        drawSectionState(p, PaintContext{QRect(0, 0, W, H), 1}, m, s);
+    }
+    saveImage(image, out);
+#else
+    throw VeltError(out + ": pictures need the build with the desktop program; write a .csv fiber table instead");
+#endif
+}
+
+int runState(const Args& args)
+{
+    const std::string& path = args.positional[0];
+    const int given = (args.has("comb") ? 1 : 0) + (args.has("load") ? 1 : 0) + (args.has("plane") ? 1 : 0);
+    if (given != 1)
+        throw UsageError("give one of --comb N, --load P,MX,MY or --plane E0,KX,KY");
+    if (args.has("load") && args.has("loads"))
+        throw UsageError("--loads does not apply to --load");
+    if (args.has("plane"))
+        for (const char* o : {"loads", "min-p", "min-mx", "min-my"})
+            if (args.has(o))
+                throw UsageError(std::string("--") + o + " does not apply to --plane");
+    // Every option is read before the section is meshed: a bad one costs nothing.
+    const int W = pictureSide(args, "width", 900), H = pictureSide(args, "height", 680);
+    checkMinimumsOptions(args);
+    std::optional<int> comb;
+    bool critical = false;
+    std::array<double, 3> values{};
+    if (args.has("comb")) {
+        const std::string c = args.get("comb", "");
+        critical = c == "critical";
+        if (!critical) {
+            int n = 0;
+            if (!TryStrToInt(c, n) || n < 1)
+                throw UsageError("--comb takes a combination number (1, 2, ...) or critical, not '" + c + "'");
+            comb = n;
+        }
+    } else {
+        values = triple(args, args.has("load") ? "load" : "plane");
+    }
+    const std::string out = args.get("output", "");
+    if (!out.empty() && suffixOf(out) != "csv" && suffixOf(out) != "png" && suffixOf(out) != "pdf")
+        throw UsageError("-o writes a .csv fiber table, a .png picture or a .pdf page");
+
+    SectionModel m = meshedSection(path, args);
+    AnalysisResults r;
+    StateRequest request;
+    if (args.has("plane")) {
+        request.plane = planeFromCurvatures(values[0], values[1], values[2]);
+    } else {
+        if (args.has("load")) {
+            TFORCE f;
+            f.COMB_NAME = "LOAD";
+            f.P = values[0];
+            f.MX = values[1];
+            f.MY = values[2];
+            m.FORCES = {};
+            m.FORCES.append(f);
+        }
+        const CheckResult check = checkCombinations(m, path, args);
+        keepCheckStates(r, m, check, checkMinimumsOptions(args));
+        r.CRIT_SOURCE = m.MESH_SOURCE;
+        request = {StateOrigin::Combination, critical ? m.CRIT_COMB : comb.value_or(1)};
+    }
+    const SectionState s = sectionState(m, r, request);
+    for (const std::string& line : stateSummary(m, s))
+        std::cout << line << "\n";
+    if (!s.valid) {
+        std::cerr << path << ": no state: " << s.problem << "\n";
+        return 1;
+    }
+    if (!out.empty())
+        writeOutput(out, m, s, W, H);
+    return 0;
+}
+
+const bool registered = [] {
+    std::vector<OptionSpec> options = {
+        {"comb", "N|critical",
+         "the combination N (1, 2, ...) or the critical one, at its load fraction: the combinations are checked "
+         "as the check command checks them"},
+        {"load", "P,MX,MY",
+         "a load of its own, at its load fraction (kN, kNm; P compression negative as in the load table)"},
+        {"plane", "E0,KX,KY",
+         "the plane of strain: strain at the reference point and strain gradients along X and Y per metre "
+         "(1/m), compression positive"},
+        {"loads", "FORCES.csv", "with --comb: the load combinations, read as Import does (default: the file's)"},
+        {"min-p", "KN", "smallest axial force the solver uses (default 1000)"},
+        {"min-mx", "KNM", "smallest moment Mx the solver uses (default 1000)"},
+        {"min-my", "KNM", "smallest moment My the solver uses (default 1000)"},
+        {"output", "OUT.csv|OUT.png|OUT.pdf",
+         "also write the fiber table (CSV), the picture (PNG) or the picture and figures on an A4 page (PDF)"},
+        {"width", "W", "picture width in pixels (default 900)"},
+        {"height", "H", "picture height in pixels (default 680)"},
+    };
+    const std::vector<OptionSpec> mesh = meshOptions();
+    options.insert(options.end(), mesh.begin(), mesh.end());
+    registerCommand({"state",
+                     "FILE.sec (--comb N|critical | --load P,MX,MY | --plane E0,KX,KY) [--min-p ...] "
+                     "[-o OUT.csv|OUT.png|OUT.pdf] [mesh options]",
+                     "the state of the section at a load: strain plane, neutral axis, forces from the fibers and "
+                     "the extreme strains and stresses on stdout; the fiber table or the picture with -o. Exit "
+                     "status 1 where the solve found no state",
+                     {"FILE.sec"}, options, runState});
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace velt::cli

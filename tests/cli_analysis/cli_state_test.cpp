@@ -1,0 +1,116 @@
+// velt-section-cli state: the figures the window shows, the fiber table,
+// a load of its own solved as a combination, a solve without a state, and
+// bad usage.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "analysis/load_check.h"
+#include "analysis/section_state.h"
+#include "cli/cli_run.h"
+#include "io/sec_file.h"
+#include "io/text_file.h"
+#include "mesh/fiber_mesh.h"
+
+namespace velt {
+namespace {
+
+using test::runCli;
+
+std::string data(const char* name) { return std::string(VELT_TEST_DATA_DIR) + "/" + name; }
+
+TextLines linesOf(const std::string& text)
+{
+    TextLines v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        v.push_back(l);
+    return v;
+}
+
+// The fixture column as the command meshes it at 50 mm, its combinations
+// checked with the default minimums, and the state of `request`.
+SectionState expected(SectionModel& m, const StateRequest& request)
+{
+    m = FormCreate();
+    openSectionFile(m, data("analysis_rect_column.sec"), 1000, 800);
+    meshSection(m, "50", {}, 1000, 800);
+    AnalysisResults r;
+    SolverState st;
+    keepCheckStates(r, m, checkMember(m, st, CheckMinimums{}), CheckMinimums{});
+    r.CRIT_SOURCE = m.MESH_SOURCE;
+    return sectionState(m, r, request);
+}
+
+TEST(CliState, PrintsTheWindowsFiguresAndWritesTheFiberTable)
+{
+    const std::string csv = (std::filesystem::temp_directory_path() / "velt_cli_state_2.csv").string();
+    const auto run = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --comb 2 -o " + csv);
+    ASSERT_EQ(run.status, 0) << run.err;
+    SectionModel m;
+    const SectionState s = expected(m, {StateOrigin::Combination, 2});
+    EXPECT_EQ(linesOf(run.out), stateSummary(m, s));
+    EXPECT_EQ(readTextLines(csv), stateFiberTable(m, s));
+    std::filesystem::remove(csv);
+
+    // The critical combination, and a plane given directly.
+    const auto critical = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --comb critical");
+    ASSERT_EQ(critical.status, 0) << critical.err;
+    EXPECT_EQ(linesOf(critical.out), stateSummary(m, expected(m, {StateOrigin::Combination, m.CRIT_COMB})));
+    const auto plane = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --plane 0.001,-2.5,8");
+    ASSERT_EQ(plane.status, 0) << plane.err;
+    EXPECT_EQ(linesOf(plane.out),
+              stateSummary(m, sectionState(m, AnalysisResults{}, {StateOrigin::Plane, 0, planeFromCurvatures(0.001, -2.5, 8)})));
+}
+
+TEST(CliState, ALoadOfItsOwnIsSolvedAsACombinationIs)
+{
+    // Combination 1 of the file is P −2000 kN, MX 150 kNm, MY −30 kNm.
+    const auto comb = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --comb 1");
+    const auto load = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --load -2000,150,-30");
+    ASSERT_EQ(comb.status, 0) << comb.err;
+    ASSERT_EQ(load.status, 0) << load.err;
+    TextLines a = linesOf(comb.out), b = linesOf(load.out);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_NE(a[0], b[0]);  // the title names the combination
+    a.erase(a.begin());
+    b.erase(b.begin());
+    EXPECT_EQ(a, b);
+}
+
+TEST(CliState, NoStateIsSaidAndNothingIsWritten)
+{
+    const std::string csv = (std::filesystem::temp_directory_path() / "velt_cli_state_none.csv").string();
+    std::filesystem::remove(csv);
+    const auto run = runCli("state " + data("analysis_rect_column.sec") +
+                            " --load 0,0,0 --min-p 0 --min-mx 0 --min-my 0 -o " + csv);
+    EXPECT_EQ(run.status, 1);
+    const TextLines out = linesOf(run.out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].rfind("No state: Load combination 1 could not be solved", 0), 0u) << out[1];
+    EXPECT_NE(run.err.find("no state:"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(csv));
+
+    const struct {
+        const char* args;
+        const char* says;
+    } usage[] = {
+        {"", "give one of --comb N, --load P,MX,MY or --plane E0,KX,KY"},
+        {" --comb 1 --plane 0,0,0", "give one of"},
+        {" --plane 0,0", "--plane takes three numbers"},
+        {" --load 1,x,3", "--load: 'x' is not a valid floating point value"},
+        {" --comb 0", "--comb takes a combination number"},
+        {" --plane 0,0,1 --min-p 5", "--min-p does not apply to --plane"},
+        {" --comb 1 -o out.txt", "-o writes a .csv fiber table"},
+    };
+    for (const auto& u : usage) {
+        const auto r = runCli("state " + data("analysis_rect_column.sec") + u.args);
+        EXPECT_EQ(r.status, 2) << u.args;
+        EXPECT_NE(r.err.find(u.says), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace velt
