@@ -25,6 +25,10 @@ class DataTableWindow : public AnalysisWindow {
 public:
     DataTableWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner, PmWindow& pmWindow,
                     QWidget* parent);
+    // The grid's model reads the table this window holds: it is taken from
+    // the grid before the table goes, as hiding the grid on the way out
+    // still asks it for rows.
+    ~DataTableWindow() override;
 
     // The commands.
     // Selects the tree entry of absolute index `entry` and shows its table
