@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -55,9 +58,11 @@
 #include "ui/move_rebars_dialog.h"
 #include "ui/panel_status_bar.h"
 #include "ui/printer_setting_dialog.h"
+#include "ui/recent_files_menu.h"
 #include "ui/report_output.h"
 #include "ui/section_state_window.h"
 #include "ui/section_view.h"
+#include "ui/settings_store.h"
 #include "ui/window_fit.h"
 
 namespace velt {
@@ -102,6 +107,19 @@ void keepToolTip(QAction* action)
 // A menu text without its access-key marks.
 QString plain(QString text) { return text.remove('&'); }
 
+// The one section file or DXF drawing a drag brings; empty for anything
+// else (several files, a folder's contents, text, a remote address).
+QString droppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return {};
+    const QString path = data->urls().front().toLocalFile();
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare("sec", Qt::CaseInsensitive) == 0 || suffix.compare("dxf", Qt::CaseInsensitive) == 0
+               ? path
+               : QString();
+}
+
 // Restores the normal cursor however a command ends.
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -111,8 +129,13 @@ struct WaitCursor {
 }  // namespace
 
 MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
-    : QMainWindow(parent), workspace_(workspace), prompter_(std::make_unique<DialogPrompter>()),
-      printer_(QPrinter::HighResolution)
+    : MainWindow(workspace, std::make_unique<SettingsStore>(), parent)
+{
+}
+
+MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<SettingsStore> settings, QWidget* parent)
+    : QMainWindow(parent), workspace_(workspace), settings_(std::move(settings)),
+      prompter_(std::make_unique<DialogPrompter>(settings_.get())), printer_(QPrinter::HighResolution)
 {
     setObjectName("TForm1");
 
@@ -165,18 +188,25 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
         statusBar2_->setPanelText(3, QString("The selection is full: at most %1 rebars can be selected.").arg(MAX_SEL));
     });
 
-    // The designed size where the screen has room for it; the layout can
-    // shrink to a small laptop screen (the side panel scrolls).
-    const QSize designed(1139, 777);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(fittedWindowGeometry(designed, screen->availableGeometry(), kAssumedWindowFrame));
-    else
-        resize(designed);
+    placeAtDesignedSize();
+    setAcceptDrops(true);
 
     tracker_.markSaved(workspace_.model);
     createDialogs();
+    restoreSettings();
     showSettings();
     DRAW_STRU();
+}
+
+// The designed size where the screen has room for it; the layout can shrink
+// to a small laptop screen (the side panel scrolls).
+void MainWindow::placeAtDesignedSize()
+{
+    const QSize designed(1139, 777);
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        setGeometry(fittedWindowGeometry(designed, screen->availableGeometry(), kAssumedWindowFrame));
+    else
+        resize(designed);
 }
 
 MainWindow::~MainWindow()
@@ -235,6 +265,10 @@ void MainWindow::createActions()
     a.displaySetting = makeAction("&Display Setting", "", I::Display, nullptr);
     a.generalSetting = makeAction("&General Setting", "", I::GeneralSetting, nullptr);
     a.printerSetting = makeAction("&Printer Setting", "", I::Printer, nullptr);
+    a.restoreDefaults = new QAction("&Restore Default Settings", this);
+    a.restoreDefaults->setToolTip("Display switches, step counts, printer setting and window size as at first start");
+    connect(a.restoreDefaults, &QAction::triggered, this, &MainWindow::restoreDefaultSettings);
+    keepToolTip(a.restoreDefaults);
 
     a.buildTypicalSection = makeAction("Build &Typical Section", "Build Typical Section", I::BuildTypical, nullptr);
     a.buildSteelSection = makeAction("Build &Steel Section", "Build Steel Section", I::BuildSteel, nullptr);
@@ -313,6 +347,11 @@ void MainWindow::createMenu()
     QMenu* file = bar->addMenu("&File");
     file->addActions({a.newSection, a.openSection, a.saveSection, a.saveSectionAs});
     file->addSeparator();
+    recentMenu_ = new RecentFilesMenu(*settings_, this);
+    // Queued: the file opens after the menu has closed.
+    connect(recentMenu_, &RecentFilesMenu::fileChosen, this, &MainWindow::openRecentFile, Qt::QueuedConnection);
+    file->addMenu(recentMenu_);
+    file->addSeparator();
     // The printed reports as PDF files, with the boxes of their windows.
     QMenu* pdf = file->addMenu("Export &PDF");
     pdf->setObjectName("ExportPdfMenu");
@@ -329,7 +368,10 @@ void MainWindow::createMenu()
         connect(pdf->addAction(r.text), &QAction::triggered, this, r.command);
     file->addSeparator();
     file->addAction(a.close);
-    bar->addMenu("&Define")->addActions({a.materialSetting, a.displaySetting, a.generalSetting, a.printerSetting});
+    QMenu* define = bar->addMenu("&Define");
+    define->addActions({a.materialSetting, a.displaySetting, a.generalSetting, a.printerSetting});
+    define->addSeparator();
+    define->addAction(a.restoreDefaults);
     bar->addMenu("&Section")->addActions({a.buildTypicalSection, a.buildSteelSection, a.buildCompositeSection,
                                           a.meshSection, a.checkSection, a.deleteAllSection, a.deleteAllMesh,
                                           a.deleteSteelSection});
@@ -460,6 +502,8 @@ QWidget* MainWindow::createSidePanel()
     steelGradeBox_ = combo("ComboBox1", steelGrades);
     meshSizeEdit_ = new QLineEdit("100", meshGroup);
     meshSizeEdit_->setObjectName("Edit1");
+    // A file dropped on the field opens, as anywhere on the window.
+    meshSizeEdit_->setAcceptDrops(false);
     connect(meshSizeEdit_, &QLineEdit::returnPressed, this, &MainWindow::meshSection);
     // The grades and the mesh size are what the next mesh is made with: the
     // mesh on screen is out of date as soon as they differ from its own.
@@ -800,7 +844,66 @@ void MainWindow::rememberFile(const QString& path)
     tracker_.markSaved(workspace_.model);
     currentPath_ = path;
     lastDirectory_ = QFileInfo(path).absolutePath();
+    addRecentFile(path);
     DRAW_STRU();
+}
+
+void MainWindow::addRecentFile(const QString& path)
+{
+    settings_->addRecentFile(path);
+    recentMenu_->refresh();
+}
+
+bool MainWindow::openPath(const QString& path)
+{
+    if (QFileInfo(path).suffix().compare("dxf", Qt::CaseInsensitive) == 0)
+        return importDxfPath(path);
+    return openSectionPath(path);
+}
+
+void MainWindow::openRecentFile(const QString& path)
+{
+    if (sectionLocked_)
+        return;
+    if (!QFileInfo::exists(path)) {
+        settings_->removeRecentFile(path);
+        recentMenu_->refresh();
+        prompter_->information(this, QString("%1 is no longer there: it was taken off the Recent Files list.")
+                                         .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (maybeSave())
+        openPath(path);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->ignore();
+    if (droppedFile(event->mimeData()).isEmpty())
+        return;
+    if (sectionLocked_) {
+        setNote("A file cannot be opened while an analysis runs.");
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    event->ignore();
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty() || sectionLocked_)
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over: the application the file came from
+    // waits for its end, and the save question is modal.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (!sectionLocked_ && maybeSave())
+                openPath(path);
+        },
+        Qt::QueuedConnection);
 }
 
 bool MainWindow::openSectionPath(const QString& path)
@@ -846,7 +949,43 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    saveSettings();
     emit closed();
+}
+
+void MainWindow::restoreSettings()
+{
+    restoreModelSettings(*settings_, workspace_.model);
+    if (const auto paper = restorePrinterSettings(*settings_, printer_))
+        reportOutput_->setPdfPaper(*paper);
+    restoreWindowPlacement(*settings_, *this);
+}
+
+void MainWindow::saveSettings()
+{
+    storeModelSettings(*settings_, workspace_.model);
+    storePrinterSettings(*settings_, printer_, reportOutput_->pdfPaper());
+    storeWindowPlacement(*settings_, *this);
+    settings_->sync();
+}
+
+void MainWindow::restoreDefaultSettings()
+{
+    if (sectionLocked_ ||
+        !prompter_->confirm(this, "Restore the default settings?\nThe display switches, the analysis step counts, "
+                                  "the printer setting and the window size go back to those of a first start; "
+                                  "the section and the Recent Files list stay as they are."))
+        return;
+    defaultModelSettings(workspace_.model);
+    defaultPrinterSettings(printer_);
+    reportOutput_->setPdfPaper(QPageSize::A4);
+    settings_->removePreferences();
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    placeAtDesignedSize();
+    displayDialog_->refresh();
+    generalDialog_->refresh();
+    printerDialog_->refresh();
+    DRAW_STRU();
 }
 
 // ---------------------------------------------------------------- section
@@ -924,7 +1063,8 @@ void MainWindow::setSectionLocked(bool locked)
          {a.newSection, a.openSection, a.buildTypicalSection, a.buildSteelSection, a.buildCompositeSection,
           a.meshSection, a.deleteAllSection, a.deleteAllMesh, a.deleteSteelSection, a.assignRebarProperties,
           a.addSingleRebar, a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars, a.alignRebarsX,
-          a.alignRebarsY, a.alignRebarsDir, a.materialSetting, a.generalSetting, a.importFromCad, a.importDxf}) {
+          a.alignRebarsY, a.alignRebarsDir, a.materialSetting, a.generalSetting, a.importFromCad, a.importDxf,
+          a.restoreDefaults, recentMenu_->menuAction()}) {
         action->setProperty(kLocked, locked);
         if (locked) {
             enabledBeforeLock_[action] = action->isEnabled();
@@ -1087,6 +1227,7 @@ bool MainWindow::importDxfPath(const QString& path)
     // The drawing is a new section: it has no section file of its own yet.
     currentPath_.clear();
     lastDirectory_ = QFileInfo(path).absolutePath();
+    addRecentFile(path);
     DRAW_STRU();
     prompter_->information(this, sentences(describeDxfImport(report)));
     return true;

@@ -44,14 +44,21 @@ class PanelStatusBar;
 class PmmWindow;
 class PmWindow;
 class PrinterSettingDialog;
+class RecentFilesMenu;
 class ReportOutput;
 class SectionStateWindow;
 class SectionView;
+class SettingsStore;
 
 class MainWindow : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
+    // A window whose settings live only as long as it does.
     explicit MainWindow(Workspace& workspace, QWidget* parent = nullptr);
+    // A window that starts with the settings kept in `settings` (the window's
+    // place, display switches, step counts, printer, recent files, dialog
+    // folders) and keeps them there when it closes.
+    MainWindow(Workspace& workspace, std::unique_ptr<SettingsStore> settings, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Every command, shared by the tool bar, the side panel and the menu:
@@ -69,6 +76,7 @@ public:
         QAction* displaySetting = nullptr;
         QAction* generalSetting = nullptr;
         QAction* printerSetting = nullptr;
+        QAction* restoreDefaults = nullptr;
         // Section
         QAction* buildTypicalSection = nullptr;
         QAction* buildSteelSection = nullptr;
@@ -164,6 +172,19 @@ public:
     bool saveSectionPath(const QString& path);
     // Import DXF without its dialogs (neither the file nor the save question).
     bool importDxfPath(const QString& path);
+    // Opens a section file, or imports a DXF drawing (by the name's
+    // extension), without the save question: the file given at start, a
+    // dropped or a recent one.
+    bool openPath(const QString& path);
+    // A file of the Recent Files list: one that has gone is said so and
+    // taken off the list; any other is opened after the save question.
+    void openRecentFile(const QString& path);
+    // The display switches, step counts, printer setting and window size go
+    // back to their defaults (after a question); the section, the recent
+    // files and the dialogs' folders stay.
+    void restoreDefaultSettings();
+    SettingsStore& settings() { return *settings_; }
+    RecentFilesMenu* recentFilesMenu() const { return recentMenu_; }
     // How the CAD import reaches the CAD application; where none can be
     // reached, the command says so and changes nothing.
     void setCadConnector(CadConnector connector) { cadConnector_ = std::move(connector); }
@@ -212,6 +233,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A section file or DXF drawing dropped on the window opens as from the
+    // Recent Files list; nothing is taken while an analysis runs.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QAction* makeAction(const QString& menuText, const QString& panelCaption, CommandIcon icon, void (MainWindow::*slot)());
@@ -228,11 +253,16 @@ private:
     void refreshProperties();
     void setNote(const QString& note);
     void rememberFile(const QString& path);
+    void addRecentFile(const QString& path);
+    void placeAtDesignedSize();
+    void restoreSettings();
+    void saveSettings();
     // The name a save dialog of an export proposes: the section's own file
     // with `suffix`, or an untitled one.
     QString exportSuggestion(const QString& suffix) const;
 
     Workspace& workspace_;
+    std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Prompter> prompter_;
     ChangeTracker tracker_;
     QString currentPath_;
@@ -247,6 +277,7 @@ private:
     PanelStatusBar* statusBar2_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* pages_ = nullptr;
+    RecentFilesMenu* recentMenu_ = nullptr;
     QComboBox* concreteGradeBox_ = nullptr;  // ComboBox2
     QComboBox* rebarGradeBox_ = nullptr;     // ComboBox3
     QComboBox* steelGradeBox_ = nullptr;     // ComboBox1

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace velt {
 
+class SettingsStore;
+
 class Prompter {
 public:
     enum class SaveChoice { Save, Discard, Cancel };
@@ -27,9 +29,11 @@ public:
                                  const QString& suggestion) = 0;
 };
 
-// Asks with the platform's message boxes and file dialogs.
+// Asks with the platform's message boxes and file dialogs. Each file dialog
+// starts in the folder of its last choice, kept in `folders` when given.
 class DialogPrompter : public Prompter {
 public:
+    explicit DialogPrompter(SettingsStore* folders = nullptr) : folders_(folders) {}
     bool confirm(QWidget* parent, const QString& question) override;
     SaveChoice askSaveFirst(QWidget* parent, const QString& question) override;
     void error(QWidget* parent, const QString& message) override;
@@ -37,6 +41,16 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
                          const QString& suggestion) override;
+
+private:
+    QString startIn(const QString& caption, const QString& suggestion) const;
+    QString chosen(const QString& caption, const QString& path);
+
+    SettingsStore* folders_;
 };
+
+// Where a file dialog starts: a suggestion that names a folder as it stands,
+// a bare name (or nothing) in the folder of the dialog's last choice.
+QString dialogStartPath(const QString& lastFolder, const QString& suggestion);
 
 }  // namespace velt

@@ -43,8 +43,10 @@ std::optional<ReportOutput::Target> ReportOutput::choose(QWidget* parent, Prompt
     }
     const QFileInfo section(sectionFile_ ? sectionFile_() : QString());
     const QString base = section.fileName().isEmpty() ? QStringLiteral("Untitled") : section.completeBaseName();
-    const QDir folder(section.fileName().isEmpty() ? QDir::currentPath() : section.absolutePath());
-    const QString suggestion = folder.filePath(base + " - " + name + ".pdf");
+    // Beside the section's file; a section without one leaves the folder to
+    // the dialog (where it saved its last PDF).
+    const QString file = base + " - " + name + ".pdf";
+    const QString suggestion = section.fileName().isEmpty() ? file : QDir(section.absolutePath()).filePath(file);
     const QString path = prompter.saveFileName(parent, "Export PDF", "PDF File (*.pdf)", suggestion);
     if (path.isEmpty())
         return std::nullopt;

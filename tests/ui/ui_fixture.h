@@ -20,6 +20,7 @@
 #include "ui/panel_status_bar.h"
 #include "ui/prompter.h"
 #include "ui/section_view.h"
+#include "ui/settings_store.h"
 
 namespace velt::test {
 
@@ -59,15 +60,18 @@ public:
     }
 };
 
-// A shown main window with a scripted prompter.
+// A shown main window with a scripted prompter; its settings are kept in
+// `settingsFile` when one is given, else nowhere.
 struct Fixture {
     Workspace workspace;
     std::unique_ptr<MainWindow> window;
     ScriptedPrompter* prompter = nullptr;
 
-    Fixture()
+    explicit Fixture(const QString& settingsFile = QString())
     {
-        window = std::make_unique<MainWindow>(workspace);
+        window = settingsFile.isEmpty()
+                     ? std::make_unique<MainWindow>(workspace)
+                     : std::make_unique<MainWindow>(workspace, std::make_unique<SettingsStore>(settingsFile));
         auto scripted = std::make_unique<ScriptedPrompter>();
         prompter = scripted.get();
         window->setPrompter(std::move(scripted));
