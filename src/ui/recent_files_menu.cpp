@@ -12,7 +12,11 @@ RecentFilesMenu::RecentFilesMenu(SettingsStore& store, QWidget* parent)
 {
     setObjectName("RecentFilesMenu");
     setToolTipsVisible(true);
-    connect(this, &QMenu::aboutToShow, this, &RecentFilesMenu::refresh);
+    // Another running program may have added to the list.
+    connect(this, &QMenu::aboutToShow, this, [this] {
+        store_.sync();
+        refresh();
+    });
     refresh();
 }
 

@@ -39,8 +39,9 @@ SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::forUser()
 {
-    // QSettings' own user folder honours XDG_CONFIG_HOME.
-    const QSettings user(QSettings::IniFormat, QSettings::UserScope, "velt-section", "velt-section");
+    // QSettings' own user folder honours XDG_CONFIG_HOME; its native format
+    // here is INI in a .conf file.
+    const QSettings user(QSettings::NativeFormat, QSettings::UserScope, "velt-section", "velt-section");
     return std::make_unique<SettingsStore>(user.fileName());
 }
 
@@ -85,6 +86,8 @@ QStringList SettingsStore::recentFiles() const
 
 void SettingsStore::addRecentFile(const QString& path)
 {
+    // Another running program may have changed the list meanwhile.
+    sync();
     const QString file = QDir::cleanPath(QDir().absoluteFilePath(path));
     QStringList files = recentFiles();
     files.removeAll(file);
@@ -95,6 +98,7 @@ void SettingsStore::addRecentFile(const QString& path)
 
 void SettingsStore::removeRecentFile(const QString& path)
 {
+    sync();
     QStringList files = recentFiles();
     files.removeAll(path);
     setValue(kRecentFiles, files);

@@ -42,7 +42,8 @@ public:
     void setValue(const QString& key, const QVariant& value);
     // Removes a key, or a group with everything in it.
     void remove(const QString& key);
-    // Writes what changed to the file now.
+    // Writes what changed to the file now, and reads what another running
+    // program wrote to it.
     void sync();
 
     // Files opened, saved or imported, newest first, at most

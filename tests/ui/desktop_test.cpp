@@ -78,6 +78,7 @@ private slots:
     void fileFromTheCommandLine();
     void droppedFileOpensAfterTheSaveQuestion();
     void recentFilesAcrossTwoRuns();
+    void userSettingsLiveInTheConfigurationFolder();
     void settingsAcrossRunsAndRestoreDefaults();
     void windowLandsOnAScreenThatExists();
     void fileDialogsStartWhereTheLastChoiceWas();
@@ -259,6 +260,15 @@ void DesktopTest::recentFilesAcrossTwoRuns()
     QTRY_VERIFY(menu->files().isEmpty());
     QVERIFY(!menu->findChild<QAction*>("ClearRecentFiles")->isEnabled());
     QVERIFY(Fixture(settings).window->recentFilesMenu()->files().isEmpty());
+}
+
+void DesktopTest::userSettingsLiveInTheConfigurationFolder()
+{
+    // Where --help and the manual page say.
+    const QString file = qEnvironmentVariable("XDG_CONFIG_HOME") + "/velt-section/velt-section.conf";
+    QFile::remove(file);
+    SettingsStore::forUser()->addRecentFile(data("empty.sec"));
+    QCOMPARE(SettingsStore(file).recentFiles(), QStringList{data("empty.sec")});
 }
 
 void DesktopTest::settingsAcrossRunsAndRestoreDefaults()
