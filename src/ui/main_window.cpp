@@ -893,7 +893,8 @@ bool MainWindow::meshSectionFrom(QWidget* parent)
         return false;
     const std::string text = meshSizeEdit_->text().toStdString();
     MeshResult result;
-    if (!runCommand([&] { result = velt::meshSection(m, text, m.MESH_GRADES, viewWidth(), viewHeight()); },
+    if (!runCommand("Mesh Section",
+                    [&] { result = velt::meshSection(m, text, m.MESH_GRADES, viewWidth(), viewHeight()); },
                     parent))
         return false;
     if (!result.warnings.empty()) {
@@ -1046,7 +1047,7 @@ void MainWindow::moveView()
 
 void MainWindow::fitView()
 {
-    runCommand([this] { velt::fitView(workspace_.model, viewWidth(), viewHeight()); });
+    runCommand("Fit Section to View", [this] { velt::fitView(workspace_.model, viewWidth(), viewHeight()); });
 }
 
 void MainWindow::zoomIn()

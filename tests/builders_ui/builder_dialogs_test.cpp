@@ -495,7 +495,10 @@ void BuilderDialogsTest::dialogsKeepTheirSizeAndButtonsWhateverTheShape()
         for (int k : {c.count - 1, 1, 2, 0, c.count / 2, 0}) {
             c.choose(k);
             QCOMPARE(geometry(), first);
+            if (k == c.count - 1)
+                QVERIFY(c.dialog->grab().save(sketchPath(c.dialog->objectName() + "_last_shape.png")));
         }
+        QVERIFY(c.dialog->grab().save(sketchPath(c.dialog->objectName() + "_first_shape.png")));
         c.dialog->hide();
     }
 }
