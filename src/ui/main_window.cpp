@@ -1050,16 +1050,17 @@ void MainWindow::fitView()
     runCommand("Fit Section to View", [this] { velt::fitView(workspace_.model, viewWidth(), viewHeight()); });
 }
 
+// Zooming moves the view only: the view repaints, nothing else changes.
 void MainWindow::zoomIn()
 {
     velt::zoomIn(workspace_.model);
-    DRAW_STRU();
+    view_->update();
 }
 
 void MainWindow::zoomOut()
 {
     velt::zoomOut(workspace_.model);
-    DRAW_STRU();
+    view_->update();
 }
 
 void MainWindow::refreshView() { DRAW_STRU(); }

@@ -86,7 +86,15 @@ void SectionView::mouseMoveEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     cursor_ = p;
     emit mouseReadout(QString::fromStdString(velt::mouseReadout(model_, p.x(), p.y(), width(), height())));
-    handle(mouseMove(state_, model_, p.x(), p.y()));
+    const bool panning = state_.EDIT_MODE == MODE_PANNING;
+    const MouseResult result = mouseMove(state_, model_, p.x(), p.y());
+    // A pan moves the view only: nothing that shows the section needs to
+    // know (a window drawing the section plan would redraw it at every
+    // movement).
+    if (panning)
+        update();
+    else
+        handle(result);
     if (state_.EDIT_MODE == MODE_ADD_REBAR)
         update();
 }
@@ -139,7 +147,7 @@ void SectionView::wheelEvent(QWheelEvent* event)
     for (; wheelAccumulator_ <= -120; wheelAccumulator_ += 120, zoomed = true)
         zoomOut(model_);
     if (zoomed)
-        emit redrawRequested();
+        update();
     event->accept();
 }
 

@@ -32,7 +32,8 @@ public:
 
 signals:
     void painted();
-    // The model or the view changed through the mouse: repaint and recount.
+    // The section or the selection changed through the mouse: repaint and
+    // recount. (Panning and zooming repaint the view alone.)
     void redrawRequested();
     void modeChanged();
     void barsAdded();
