@@ -149,7 +149,7 @@ void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
             }
             for (const Triangle& t : shown) {
                 const double contrast = std::clamp((t.room - 1.5) / (FIBER_DOT_ROOM - 1.5), 0.0, 1.0);
-                const int k = static_cast<int>(std::lround(contrast * SHADES));
+                const int k = static_cast<int>(contrast * SHADES + 0.5);
                 if (k == 0)
                     continue;
                 const QRgb line = shades[t.kind == FIB_STEEL ? 1 : 0][k];

@@ -5,7 +5,27 @@
 #include <cstdint>
 #include <utility>
 
+#include "model/view_transform.h"
+
 namespace velt {
+
+namespace {
+
+// Whole pixels below and above v, for values already clipped to the image
+// (std::floor and std::ceil are library calls here, two per row).
+int floorPixel(double v)
+{
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
+}
+
+int ceilPixel(double v)
+{
+    const int i = static_cast<int>(v);
+    return i < v ? i + 1 : i;
+}
+
+}  // namespace
 
 TriangleRaster::TriangleRaster(QImage& image)
     : bits_(image.bits()), stride_(image.bytesPerLine()), w_(image.width()), h_(image.height())
@@ -18,34 +38,40 @@ void TriangleRaster::fillTriangle(const QPointF& a, const QPointF& b, const QPoi
     if (xmax < 0 || xmin > w_ - 1)
         return;
     // Top to bottom: v0 highest (smallest y); the long edge v0–v2 spans all
-    // rows, the two short ones v0–v1 and v1–v2 one part each.
+    // rows, the short edges v0–v1 the rows above v1 and v1–v2 the others.
     const QPointF* v[3] = {&a, &b, &c};
-    std::sort(v, v + 3, [](const QPointF* p, const QPointF* q) { return p->y() < q->y(); });
-    const double y0 = v[0]->y(), y1 = v[1]->y(), y2 = v[2]->y();
+    if (v[1]->y() < v[0]->y())
+        std::swap(v[0], v[1]);
+    if (v[2]->y() < v[1]->y())
+        std::swap(v[1], v[2]);
+    if (v[1]->y() < v[0]->y())
+        std::swap(v[0], v[1]);
+    const double x0 = v[0]->x(), y0 = v[0]->y(), x1 = v[1]->x(), y1 = v[1]->y(), y2 = v[2]->y();
     if (y2 < 0 || y0 > h_ - 1)
         return;
-    auto slope = [](const QPointF& p, const QPointF& q) { return q.y() == p.y() ? 0.0 : (q.x() - p.x()) / (q.y() - p.y()); };
-    const double longSlope = slope(*v[0], *v[2]);
-    const int top = static_cast<int>(std::max(0.0, std::ceil(y0)));
-    const int bottom = static_cast<int>(std::min<double>(h_ - 1, std::floor(y2)));
-    for (int y = top; y <= bottom; ++y) {
-        const double xl = v[0]->x() + (y - y0) * longSlope;
-        double xs;
-        if (y < y1 || (y == y1 && y1 == y2))
-            xs = y1 == y0 ? v[1]->x() : v[0]->x() + (y - y0) * slope(*v[0], *v[1]);
-        else
-            xs = y2 == y1 ? v[1]->x() : v[1]->x() + (y - y1) * slope(*v[1], *v[2]);
-        double left = std::min(xl, xs), right = std::max(xl, xs);
-        // A row along a flat top or bottom edge covers the whole edge.
-        if (y == y0 && y0 == y1)
-            left = std::min({left, v[0]->x(), v[1]->x()}), right = std::max({right, v[0]->x(), v[1]->x()});
-        if (y == y2 && y1 == y2)
-            left = std::min({left, v[1]->x(), v[2]->x()}), right = std::max({right, v[1]->x(), v[2]->x()});
-        // A crossing a hair off a whole pixel still covers it.
-        const int xa = static_cast<int>(std::max(0.0, std::ceil(left - 1e-9)));
-        const int xb = static_cast<int>(std::min<double>(w_ - 1, std::floor(right + 1e-9)));
+    auto fill = [&](int y, double left, double right) {
+        // A crossing a hair off a whole pixel still covers it; far ends
+        // are clipped before they become pixels.
+        const int xa = ceilPixel(std::clamp<double>(left - 1e-9, 0, w_));
+        const int xb = floorPixel(std::clamp<double>(right + 1e-9, -1, w_ - 1));
         if (xa <= xb)
             std::fill(row(y) + xa, row(y) + xb + 1, colour);
+    };
+    if (y0 == y2) {  // all on one row
+        fill(static_cast<int>(y0), xmin, xmax);
+        return;
+    }
+    // A flat top or bottom edge is covered whole: on its row the short edge
+    // taken is the other one, which starts or ends at its far corner.
+    const double longSlope = (v[2]->x() - x0) / (y2 - y0);
+    const double upper = y1 == y0 ? 0 : (x1 - x0) / (y1 - y0);
+    const double lower = y2 == y1 ? 0 : (v[2]->x() - x1) / (y2 - y1);
+    const int top = ceilPixel(std::max(0.0, y0));
+    const int bottom = floorPixel(std::min<double>(h_ - 1, y2));
+    for (int y = top; y <= bottom; ++y) {
+        const double xl = x0 + (y - y0) * longSlope;
+        const double xs = y < y1 ? x0 + (y - y0) * upper : x1 + (y - y1) * lower;
+        fill(y, std::min(xl, xs), std::max(xl, xs));
     }
 }
 
@@ -70,8 +96,10 @@ void TriangleRaster::line(const QPointF& a, const QPointF& b, QRgb colour)
         if (t0 > t1)
             return;
     }
-    int x = static_cast<int>(std::nearbyint(a.x() + t0 * dx)), y = static_cast<int>(std::nearbyint(a.y() + t0 * dy));
-    const int xe = static_cast<int>(std::nearbyint(a.x() + t1 * dx)), ye = static_cast<int>(std::nearbyint(a.y() + t1 * dy));
+    // Whole pixels when nothing was clipped; the nearest ones where the image
+    // edge cut the line.
+    int x = static_cast<int>(roundHalfEven(a.x() + t0 * dx)), y = static_cast<int>(roundHalfEven(a.y() + t0 * dy));
+    const int xe = static_cast<int>(roundHalfEven(a.x() + t1 * dx)), ye = static_cast<int>(roundHalfEven(a.y() + t1 * dy));
     const int sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
     const int ax = std::abs(xe - x), ay = -std::abs(ye - y);
     int err = ax + ay;

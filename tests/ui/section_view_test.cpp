@@ -251,6 +251,16 @@ void SectionViewTest::fibersUnderBarsAndCentres()
     image = paint(m);
     QCOMPARE(at(image, centre.x(), centre.y()), QColor(Qt::white));
     QCOMPARE(at(image, 580, 320), kMagenta);
+
+    // Zoomed in so deep that the triangles' corners lie billions of pixels
+    // away: the one under the view's centre still fills it.
+    m.DISPLAY_FLAGS[3] = true;
+    m.VIEW_SCALE = 1e8;
+    m.VIEW_CX = f.X;
+    m.VIEW_CY = f.Y;
+    image = paint(m);
+    QCOMPARE(at(image, 500, 400), kConcrete);
+    QCOMPARE(at(image, 0, 0), kConcrete);
 }
 
 void SectionViewTest::dotsOnlyWhereTheyStayApart()
