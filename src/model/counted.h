@@ -5,6 +5,7 @@
 // their values, new ones are value-initialised); reset() only zeroes the count
 // and keeps the storage, as clearing the model does.
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -54,6 +55,10 @@ public:
     auto end() const { return live().end(); }
 
     std::size_t storageSize() const { return items_.size(); }
+
+    // Equal counts and live elements; storage beyond the count does not
+    // matter.
+    friend bool operator==(const Counted& a, const Counted& b) { return std::ranges::equal(a.live(), b.live()); }
 
 private:
     std::size_t checked(int i) const

@@ -56,10 +56,16 @@ MouseResult endMode(EditState& state)
 MouseResult mouseDown(EditState& state, SectionModel& model, MouseButton button, int X, int Y)
 {
     MouseResult result;
-    if (state.EDIT_MODE == MODE_MOVE_VIEW)
+    if (state.EDIT_MODE == MODE_MOVE_VIEW) {
+        state.RETURN_MODE = MODE_MOVE_VIEW;
         setMode(state, MODE_PANNING, &result);
-    if (button == MouseButton::Middle)
+    }
+    if (button == MouseButton::Middle && state.EDIT_MODE != MODE_PANNING) {
+        // A rectangle being drawn is given up; its select mode comes back.
+        state.RETURN_MODE = state.EDIT_MODE == MODE_BAND ? MODE_SELECT : state.EDIT_MODE;
         setMode(state, MODE_PANNING, &result);
+        result.repaint = true;
+    }
     if (button == MouseButton::Right) {
         setMode(state, MODE_NONE, &result);
         result.modeChanged = true;
@@ -96,19 +102,19 @@ MouseResult mouseMove(EditState& state, SectionModel& model, int X, int Y)
     return result;
 }
 
-MouseResult mouseUp(EditState& state, SectionModel& model, int X, int Y, int W, int H)
+MouseResult mouseUp(EditState& state, SectionModel& model, int X, int Y, int W, int H, bool exact)
 {
     MouseResult result;
     if (state.EDIT_MODE == MODE_PANNING) {
-        setMode(state, MODE_MOVE_VIEW, &result);
+        setMode(state, state.RETURN_MODE, &result);
     } else if (state.EDIT_MODE == MODE_BAND) {
         state.BAND_X2 = X;
         state.BAND_Y2 = Y;
         result.band = selectBarsInBand(model, state.BAND_X1, state.BAND_Y1, state.BAND_X2, state.BAND_Y2, W, H);
         setMode(state, MODE_SELECT, &result);
     } else if (state.EDIT_MODE == MODE_ADD_REBAR && model.VIEW_SCALE != 0) {
-        const WorldPoint p = screenToWorld(model, X, Y, W, H);
-        ADD_SINGLE_REBAR(model, p.x + model.REF_X, p.y + model.REF_Y, CLICKED_BAR_DB);
+        const TPOS p = clickedPoint(model, X, Y, W, H, exact);
+        ADD_SINGLE_REBAR(model, p.X, p.Y, model.LAST_DB);
         result.barsChanged = true;
     }
     result.repaint = true;

@@ -21,11 +21,9 @@ enum EditMode : int {
 
 enum class MouseButton { Left, Middle, Right };
 
-// Diameter of the bars placed by clicking, mm.
-inline constexpr double CLICKED_BAR_DB = 20;
-
 struct EditState {
     int EDIT_MODE = MODE_NONE;
+    int RETURN_MODE = MODE_MOVE_VIEW;  // where a pan returns to on release
     int BAND_X1 = 0, BAND_Y1 = 0;  // where the rectangle started
     int BAND_X2 = 0, BAND_Y2 = 0;  // the corner under the mouse
     int LAST_X = 0, LAST_Y = 0;    // previous mouse position
@@ -53,15 +51,17 @@ void startAddRebar(EditState& state);
 MouseResult endMode(EditState& state);
 
 // A button press at pixel (X, Y): a right press cancels the mode and the
-// selection, a middle press pans from any mode, a press in the move-view mode
-// starts a pan and a press in the select mode starts a rectangle.
+// selection, a middle press pans from any mode (which comes back on release),
+// a press in the move-view mode starts a pan and a press in the select mode
+// starts a rectangle.
 MouseResult mouseDown(EditState& state, SectionModel& model, MouseButton button, int X, int Y);
 
 // A movement: pans or stretches the rectangle.
 MouseResult mouseMove(EditState& state, SectionModel& model, int X, int Y);
 
 // A release in a W × H view: ends a pan, selects the bars inside the
-// rectangle, or adds a bar at the cursor.
-MouseResult mouseUp(EditState& state, SectionModel& model, int X, int Y, int W, int H);
+// rectangle, or adds a bar of LAST_DB at the cursor, on the snap grid unless
+// `exact` (a modifier key held) places it at the cursor itself.
+MouseResult mouseUp(EditState& state, SectionModel& model, int X, int Y, int W, int H, bool exact = false);
 
 }  // namespace velt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -146,23 +147,58 @@ void assignRebarDiameter(SectionModel& model, double DB)
     for (int b : selectedBars(model))
         model.BARS[b].DB = DB;
     model.SEL.setCount(0);
+    model.LAST_DB = DB;
 }
 
 namespace {
 
 template <class Change>
-bool changeSelected(SectionModel& model, Change change)
+bool changeSelected(SectionModel& model, Change change, bool keepSelection = false)
 {
     const std::vector<int> sel = selectedBars(model);
     if (sel.empty())
         return false;
     for (int b : sel)
         change(model.BARS[b]);
-    model.SEL.setCount(0);
+    if (!keepSelection)
+        model.SEL.setCount(0);
     return true;
 }
 
 }  // namespace
+
+bool placeRebars(SectionModel& model, PlaceMode mode, std::optional<double> x, std::optional<double> y)
+{
+    const bool offset = mode == PlaceMode::Offset;
+    auto place = [offset](double& v, std::optional<double> to) {
+        if (to)
+            v = offset ? v + *to : *to;
+    };
+    return changeSelected(
+        model,
+        [&](TBAR& bar) {
+            place(bar.X, x);
+            place(bar.Y, y);
+        },
+        true);
+}
+
+double snapToGrid(double v, double step)
+{
+    // + 0.0 turns a -0 grid line into 0, which files and dialogs show as such.
+    return step > 0 ? step * std::nearbyint(v / step) + 0.0 : v;
+}
+
+TPOS clickedPoint(const SectionModel& model, int sx, int sy, int W, int H, bool exact)
+{
+    const WorldPoint p = screenToWorld(model, sx, sy, W, H);
+    TPOS q{p.x + model.REF_X, p.y + model.REF_Y};
+    if (model.SNAP_GRID && !exact) {
+        q.X = snapToGrid(q.X, model.SNAP_STEP);
+        q.Y = snapToGrid(q.Y, model.SNAP_STEP);
+    }
+    return q;
+}
 
 bool moveRebars(SectionModel& model, double dx, double dy)
 {
@@ -206,6 +242,8 @@ void addRebarsAlongLine(SectionModel& model, int n, double DB)
     const double dY = (b.Y - a.Y) / (n + 1);
     for (int k = 1; k <= n; ++k)
         ADD_SINGLE_REBAR(model, a.X + k * dX, a.Y + k * dY, DB);
+    if (n > 0)
+        model.LAST_DB = DB;
     model.SEL.setCount(0);
 }
 

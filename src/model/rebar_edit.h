@@ -38,8 +38,9 @@ void alignRebarsAlongY(SectionModel& model);
 // happens and the selection stays.
 void alignRebarsAlongDir(SectionModel& model);
 
-// Sets the diameter of every selected bar. Throws VeltError for a diameter
-// that is not greater than 0 (the model is unchanged).
+// Sets the diameter of every selected bar; it becomes the diameter of the
+// next bar placed by clicking (LAST_DB). Throws VeltError for a diameter that
+// is not greater than 0 (the model is unchanged).
 void assignRebarDiameter(SectionModel& model, double DB);
 
 // Moves every selected bar by (dx, dy), or sets its X or its Y. Return false,
@@ -51,12 +52,33 @@ bool moveRebarsToY(SectionModel& model, double y);
 // Adds a copy of every selected bar displaced by (dx, dy); the originals stay.
 void replicateRebars(SectionModel& model, double dx, double dy);
 
+// How "Move / Place" takes its two values.
+enum class PlaceMode {
+    Absolute,  // the coordinate itself, mm
+    Offset,    // a displacement, mm
+};
+
+// Sets (Absolute) or displaces (Offset) the X and the Y of every selected bar
+// in one go; a coordinate without a value stays as it is. Unlike the other
+// operations it keeps the selection, so that the same bars can be placed
+// again. Returns false, changing nothing, when nothing is selected.
+bool placeRebars(SectionModel& model, PlaceMode mode, std::optional<double> x, std::optional<double> y);
+
+// The grid line nearest to v (mm) of a grid of `step` mm through the origin;
+// v itself when the step is not greater than 0.
+double snapToGrid(double v, double step);
+
+// The model point for a click at pixel (sx, sy) of a W × H view: the point
+// under the cursor, snapped to the grid of SNAP_STEP when SNAP_GRID is on and
+// `exact` is not asked for. Needs VIEW_SCALE ≠ 0.
+TPOS clickedPoint(const SectionModel& model, int sx, int sy, int W, int H, bool exact = false);
+
 // Most bars one "add along line" may create.
 inline constexpr int MAX_BARS_ALONG_LINE = 10000;
 
 // With exactly two bars selected, adds n bars of diameter DB equally spaced
-// strictly between them (n ≤ 0 adds none) and empties the selection; with any
-// other selection nothing changes. Throws VeltError, changing nothing, for n
+// strictly between them (n ≤ 0 adds none; DB becomes LAST_DB when bars are
+// added) and empties the selection; with any other selection nothing changes. Throws VeltError, changing nothing, for n
 // above MAX_BARS_ALONG_LINE or a diameter not greater than 0.
 void addRebarsAlongLine(SectionModel& model, int n, double DB);
 

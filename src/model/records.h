@@ -12,6 +12,7 @@ namespace velt {
 struct TPOS {
     double X = 0;
     double Y = 0;
+    bool operator==(const TPOS&) const = default;
 };
 
 // A closed polygon: vertices PT[0] … PT[NPOINT-1] with the closing edge
@@ -31,6 +32,7 @@ struct TPOLYSHAPE {
         NPOINT = n;
         PT.resize(static_cast<std::size_t>(n) + 1);
     }
+    bool operator==(const TPOLYSHAPE&) const = default;
 };
 
 // A reinforcing bar.
@@ -40,6 +42,7 @@ struct TBAR {
     double DB = 0;  // diameter, mm
     int RS = 0;     // scratch of the DXF import: first line of the bar's entity
     int RE = 0;     // scratch of the DXF import: last line
+    bool operator==(const TBAR&) const = default;
 };
 
 // A material grade; concrete and steel use their own fields.
@@ -53,6 +56,7 @@ struct TMAT {
     double FY1 = 0;     // steel: design yield stress, MPa (what the fibers take)
     double FY = 0;      // steel: characteristic yield stress, MPa
     double ES = 0;      // steel: elastic modulus, MPa
+    bool operator==(const TMAT&) const = default;
 };
 
 // A load combination.
@@ -62,6 +66,7 @@ struct TFORCE {
     double MY = 0;
     std::string COMB_NAME;
     double LOAD_FRACTION = 0;
+    bool operator==(const TFORCE&) const = default;
 };
 
 // A mesh node, model coordinates.

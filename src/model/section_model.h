@@ -46,6 +46,13 @@ struct SectionModel {
 
     std::array<bool, NUM_DISPLAY_FLAGS + 1> DISPLAY_FLAGS{};
 
+    // Placing bars by clicking: the diameter last given to a bar (mm), which
+    // the next clicked bar takes, and the grid of model coordinates the
+    // clicked point snaps to (step in mm) while SNAP_GRID is on.
+    double LAST_DB = 20;
+    bool SNAP_GRID = false;
+    double SNAP_STEP = 25;
+
     // Settings. MESH_SIZE and MESH_GRADES are what the next mesh is made
     // with; they are not saved in the section file.
     double MESH_SIZE = 100;

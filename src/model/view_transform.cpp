@@ -6,12 +6,6 @@
 
 namespace velt {
 
-ScreenPoint worldToScreen(const SectionModel& model, double x, double y, int W, int H)
-{
-    return {std::nearbyint(W / 2.0 + (x - model.VIEW_CX) * model.VIEW_SCALE),
-            std::nearbyint(H / 2.0 - (y - model.VIEW_CY) * model.VIEW_SCALE)};
-}
-
 WorldPoint screenToWorld(const SectionModel& model, double sx, double sy, int W, int H)
 {
     return {(sx - W / 2.0) / model.VIEW_SCALE + model.VIEW_CX, (H / 2.0 - sy) / model.VIEW_SCALE + model.VIEW_CY};

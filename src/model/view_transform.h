@@ -3,6 +3,7 @@
 // reference point and pixels of a W × H drawing surface (x to the right, y
 // downwards), and the zoom and pan steps that change it.
 
+#include <cmath>
 #include <string>
 
 #include "model/section_model.h"
@@ -22,7 +23,21 @@ struct WorldPoint {
     double y = 0;
 };
 
-ScreenPoint worldToScreen(const SectionModel& model, double x, double y, int W, int H);
+// Round half to even (as std::nearbyint in the default rounding mode) without
+// a library call: the view rounds every corner of every fiber it draws.
+inline double roundHalfEven(double v)
+{
+    constexpr double SHIFT = 6755399441055744.0;  // 1.5 · 2^52: adding it leaves no fraction
+    if (!(std::abs(v) < 2251799813685248.0))      // 2^51 and beyond (or not a number)
+        return std::nearbyint(v);
+    return v >= 0 ? (v + SHIFT) - SHIFT : (v - SHIFT) + SHIFT;
+}
+
+inline ScreenPoint worldToScreen(const SectionModel& model, double x, double y, int W, int H)
+{
+    return {roundHalfEven(W / 2.0 + (x - model.VIEW_CX) * model.VIEW_SCALE),
+            roundHalfEven(H / 2.0 - (y - model.VIEW_CY) * model.VIEW_SCALE)};
+}
 
 // Needs VIEW_SCALE ≠ 0.
 WorldPoint screenToWorld(const SectionModel& model, double sx, double sy, int W, int H);

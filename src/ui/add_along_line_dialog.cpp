@@ -27,6 +27,7 @@ AddAlongLineDialog::AddAlongLineDialog(CommandHost& host, QWidget* parent)
 void AddAlongLineDialog::addRebar()
 {
     const bool ok = host_.runCommand(
+        "Add Along Line Rebars",
         [this] {
             const int n = StrToInt(text(countEdit_));
             const double db = StrToFloat(text(diameterEdit_));

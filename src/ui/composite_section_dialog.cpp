@@ -121,7 +121,11 @@ CompositeSectionDialog::CompositeSectionDialog(Workspace& workspace, QWidget* pa
         connect(edit, &QLineEdit::textChanged, this, [this] { updatePreview(); });
     // Open with the first type's groups and preview rather than an empty
     // picture.
-    typeChanged();
+    keepSizeOver(typeBox_->count(), [this](int k) {
+        if (type() == k)
+            typeChanged();
+        setType(k);
+    });
 }
 
 int CompositeSectionDialog::type() const { return typeBox_->currentIndex(); }

@@ -1,6 +1,6 @@
 #pragma once
-// "Display Setting": the six display switches of the section view. The view
-// takes a change at its next repaint.
+// "Display Setting": the six display switches of the section view, and the
+// grid that bars placed by clicking snap to. A change shows at once.
 
 #include <array>
 
@@ -20,6 +20,8 @@ protected:
 
 private:
     std::array<QCheckBox*, NUM_DISPLAY_FLAGS + 1> boxes_{};
+    QCheckBox* snapBox_ = nullptr;
+    QLineEdit* stepEdit_ = nullptr;
 };
 
 }  // namespace velt

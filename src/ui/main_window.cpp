@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "io/cad_import.h"
@@ -36,6 +37,7 @@
 #include "model/mesh_source.h"
 #include "model/model_commands.h"
 #include "model/number_text.h"
+#include "model/polygon_properties.h"
 #include "model/rebar_edit.h"
 #include "model/section_check.h"
 #include "model/section_properties.h"
@@ -57,10 +59,12 @@
 #include "ui/typical_section_dialog.h"
 #include "ui/move_rebars_dialog.h"
 #include "ui/panel_status_bar.h"
+#include "ui/place_rebars_dialog.h"
 #include "ui/printer_setting_dialog.h"
 #include "ui/recent_files_menu.h"
 #include "ui/report_output.h"
 #include "ui/section_state_window.h"
+#include "ui/section_command.h"
 #include "ui/section_view.h"
 #include "ui/settings_store.h"
 #include "ui/window_fit.h"
@@ -140,6 +144,10 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<SettingsStore> sett
     setObjectName("TForm1");
 
     view_ = new SectionView(workspace_.model, this);
+    // A bar added by clicking is a step of the undo history like any command.
+    view_->setCommandRunner([this](const QString& name, const std::function<void()>& body) { runCommand(name, body); });
+    undoStack_ = new QUndoStack(this);
+    undoStack_->setUndoLimit(100);
     createActions();
     createMenu();
     createToolBar();
@@ -194,6 +202,11 @@ MainWindow::MainWindow(Workspace& workspace, std::unique_ptr<SettingsStore> sett
     tracker_.markSaved(workspace_.model);
     createDialogs();
     restoreSettings();
+    for (auto signal : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+        connect(undoStack_, signal, this, &MainWindow::updateUndoActions);
+    for (auto signal : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+        connect(undoStack_, signal, this, &MainWindow::updateUndoActions);
+    updateUndoActions();
     showSettings();
     DRAW_STRU();
 }
@@ -261,6 +274,18 @@ void MainWindow::createActions()
     a.close->setShortcut(K::Quit);
     addAction(a.close);
 
+    // A text field being edited keeps these keys for its own undo.
+    a.undo = new QAction("&Undo", this);
+    a.undo->setShortcut(K::Undo);
+    connect(a.undo, &QAction::triggered, this, &MainWindow::undo);
+    a.redo = new QAction("&Redo", this);
+    QList<K> redoKeys = K::keyBindings(K::Redo);
+    if (!redoKeys.contains(K("Ctrl+Y")))
+        redoKeys << K("Ctrl+Y");
+    a.redo->setShortcuts(redoKeys);
+    connect(a.redo, &QAction::triggered, this, &MainWindow::redo);
+    addActions({a.undo, a.redo});
+
     a.materialSetting = makeAction("&Material Setting", "", I::Material, nullptr);
     a.displaySetting = makeAction("&Display Setting", "", I::Display, nullptr);
     a.generalSetting = makeAction("&General Setting", "", I::GeneralSetting, nullptr);
@@ -299,6 +324,7 @@ void MainWindow::createActions()
     a.deleteSelectedRebars->setShortcut(K::Delete);
     a.moveReplicateRebars = makeAction("&Move/Replicate Rebars", "Move/Replicate Rebars", I::MoveRebars,
                                        &MainWindow::moveReplicateRebars);
+    a.placeRebars = makeAction("Move / Pla&ce Rebars...", "Move / Place Rebars", I::MoveRebars, &MainWindow::placeRebars);
     a.alignRebarsX =
         makeAction("Aligning Rebars along &X", "Aligning Rebars along X", I::AlignX, &MainWindow::alignRebarsX);
     a.alignRebarsY =
@@ -368,6 +394,7 @@ void MainWindow::createMenu()
         connect(pdf->addAction(r.text), &QAction::triggered, this, r.command);
     file->addSeparator();
     file->addAction(a.close);
+    bar->addMenu("&Edit")->addActions({a.undo, a.redo});
     QMenu* define = bar->addMenu("&Define");
     define->addActions({a.materialSetting, a.displaySetting, a.generalSetting, a.printerSetting});
     define->addSeparator();
@@ -377,7 +404,7 @@ void MainWindow::createMenu()
                                           a.deleteSteelSection});
     bar->addMenu("&Rebar")->addActions({a.selectRebars, a.assignRebarProperties, a.addSingleRebar,
                                         a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars,
-                                        a.alignRebarsX, a.alignRebarsY, a.alignRebarsDir});
+                                        a.placeRebars, a.alignRebarsX, a.alignRebarsY, a.alignRebarsDir});
     bar->addMenu("&CAD")->addActions({a.importFromCad, a.importDxf, a.exportDxf});
     bar->addMenu("&Analysis")->addActions({a.pmAnalysis, a.importLoading, a.showTable, a.sectionState});
     bar->addMenu("&Help")->addActions({a.about, a.help});
@@ -542,6 +569,9 @@ QWidget* MainWindow::createSidePanel()
                                                                              {14, a.alignRebarsDir},
                                                                              {15, a.moveReplicateRebars}})
         rebarColumn->addWidget(speedButton(rebar, number, action));
+    QToolButton* place = speedButton(rebar, 0, a.placeRebars);
+    place->setObjectName("PlaceRebarsButton");
+    rebarColumn->addWidget(place);
     rebarColumn->addStretch();
 
     auto [cad, cadColumn] = page("TabSheet3", "CAD");
@@ -638,6 +668,7 @@ void MainWindow::createDialogs()
     printerDialog_ = new PrinterSettingDialog(*this, printer_, this);
     addAlongLineDialog_ = new AddAlongLineDialog(*this, this);
     aboutDialog_ = new AboutDialog(*this, this);
+    placeDialog_ = new PlaceRebarsDialog(*this, this);
     auto* steel = new SteelSectionDialog(workspace_, this);          // TForm13
     dataTableWindow_ = new DataTableWindow(*this, workspace_, *runner_, *pmWindow_, this);  // TForm14
     mphiWindow_ = new MphiWindow(*this, workspace_, *runner_, this);  // TForm16
@@ -659,11 +690,14 @@ void MainWindow::createDialogs()
         dialog->setViewSizeSource([this] { return QSize(viewWidth(), viewHeight()); });
         dialog->setErrorReporter([this, d = dialog](const QString& m) { prompter().error(d, m); });
         dialog->setReplaceGuard([this] { return maybeSave(); });
-        connect(dialog, &BuilderDialog::sectionGenerated, this, [this, fresh = newSection] {
-            if (fresh)
-                currentPath_.clear();
-            DRAW_STRU();
+        dialog->setCommandRunner([this, d = dialog, fresh = newSection](const std::function<void()>& body) {
+            recordCommand(d->windowTitle(), [&] {
+                body();
+                if (fresh)
+                    currentPath_.clear();
+            });
         });
+        connect(dialog, &BuilderDialog::sectionGenerated, this, [this] { DRAW_STRU(); });
         connect(action, &QAction::triggered, dialog, &BuilderDialog::present);
         action->setEnabled(true);
     }
@@ -709,6 +743,9 @@ void MainWindow::DRAW_STRU()
     showSettings();
     updateCounts();
     updateTitle();
+    // The place dialog follows the selection while it is open.
+    if (placeDialog_)
+        placeDialog_->refresh();
     view_->update();
     emit sectionChanged();
 }
@@ -728,7 +765,15 @@ void MainWindow::updateCounts()
 void MainWindow::updateModeText()
 {
     statusBar1_->setPanelText(PANEL_MODE, QString::fromStdString(modeName(view_->editState())));
-    setNote(QString());
+    const SectionModel& m = workspace_.model;
+    if (view_->editState().EDIT_MODE != MODE_ADD_REBAR)
+        setNote(QString());
+    else if (m.SNAP_GRID)
+        setNote(QString("Each click adds a %1 mm rebar on the %2 mm grid; Shift places it at the cursor.")
+                    .arg(QString::fromStdString(Format("%g", {m.LAST_DB})),
+                         QString::fromStdString(Format("%g", {m.SNAP_STEP}))));
+    else
+        setNote(QString("Each click adds a %1 mm rebar.").arg(QString::fromStdString(Format("%g", {m.LAST_DB}))));
 }
 
 void MainWindow::setNote(const QString& note) { statusBar2_->setPanelText(PANEL_NOTE, note); }
@@ -777,13 +822,21 @@ void MainWindow::refreshProperties()
     column(transformedEdits_, p.transformed);
 }
 
-bool MainWindow::runCommand(const std::function<void()>& body, QWidget* parent)
+void MainWindow::recordCommand(const QString& name, const std::function<void()>& body)
 {
+    SectionCommand::record(*undoStack_, workspace_.model, currentPath_, tracker_, name, body);
+}
+
+bool MainWindow::runCommand(const QString& name, const std::function<void()>& body, QWidget* parent)
+{
+    const QString step = !name.isEmpty()                ? name
+                         : parent && parent != this ? parent->windowTitle().trimmed()
+                                                    : QString("Edit");
     QString error;
     {
         const WaitCursor wait;
         try {
-            body();
+            recordCommand(step, body);
         } catch (const std::bad_alloc&) {
             error = "There is not enough memory for this command.";
         } catch (const std::exception& e) {
@@ -823,11 +876,11 @@ void MainWindow::newSection()
     // a section without changes asks whether to clear it.
     if (isModified() ? !maybeSave() : !prompter_->confirm(this, "Are You Sure to clear the Section??"))
         return;
-    if (runCommand([this] { CLEAR_MODEL(workspace_.model); })) {
+    runCommand("New Section", [this] {
+        CLEAR_MODEL(workspace_.model);
         tracker_.markSaved(workspace_.model);
         currentPath_.clear();
-        DRAW_STRU();
-    }
+    });
 }
 
 void MainWindow::openSection()
@@ -908,8 +961,11 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 bool MainWindow::openSectionPath(const QString& path)
 {
-    const bool ok = runCommand(
-        [&] { openSectionFile(workspace_.model, path.toStdString(), viewWidth(), viewHeight()); });
+    const bool ok = runCommand("Open Section", [&] {
+        openSectionFile(workspace_.model, path.toStdString(), viewWidth(), viewHeight());
+        tracker_.markSaved(workspace_.model);
+        currentPath_ = path;
+    });
     if (ok) {
         rememberFile(path);
         // The file brought its own material table.
@@ -976,7 +1032,9 @@ void MainWindow::restoreDefaultSettings()
                                   "the printer setting and the window size go back to those of a first start; "
                                   "the section and the Recent Files list stay as they are."))
         return;
-    defaultModelSettings(workspace_.model);
+    // A command of its own, so that the step counts come back with Undo as
+    // after General Setting.
+    runCommand("Restore Default Settings", [this] { defaultModelSettings(workspace_.model); });
     defaultPrinterSettings(printer_);
     reportOutput_->setPdfPaper(QPageSize::A4);
     settings_->removePreferences();
@@ -985,7 +1043,6 @@ void MainWindow::restoreDefaultSettings()
     displayDialog_->refresh();
     generalDialog_->refresh();
     printerDialog_->refresh();
-    DRAW_STRU();
 }
 
 // ---------------------------------------------------------------- section
@@ -1014,7 +1071,8 @@ bool MainWindow::meshSectionFrom(QWidget* parent)
         return false;
     const std::string text = meshSizeEdit_->text().toStdString();
     MeshResult result;
-    if (!runCommand([&] { result = velt::meshSection(m, text, m.MESH_GRADES, viewWidth(), viewHeight()); },
+    if (!runCommand("Mesh Section",
+                    [&] { result = velt::meshSection(m, text, m.MESH_GRADES, viewWidth(), viewHeight()); },
                     parent))
         return false;
     if (!result.warnings.empty()) {
@@ -1062,9 +1120,9 @@ void MainWindow::setSectionLocked(bool locked)
     for (QAction* action :
          {a.newSection, a.openSection, a.buildTypicalSection, a.buildSteelSection, a.buildCompositeSection,
           a.meshSection, a.deleteAllSection, a.deleteAllMesh, a.deleteSteelSection, a.assignRebarProperties,
-          a.addSingleRebar, a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars, a.alignRebarsX,
-          a.alignRebarsY, a.alignRebarsDir, a.materialSetting, a.generalSetting, a.importFromCad, a.importDxf,
-          a.restoreDefaults, recentMenu_->menuAction()}) {
+          a.addSingleRebar, a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars, a.placeRebars,
+          a.alignRebarsX, a.alignRebarsY, a.alignRebarsDir, a.materialSetting, a.generalSetting, a.importFromCad,
+          a.importDxf, a.restoreDefaults, recentMenu_->menuAction()}) {
         action->setProperty(kLocked, locked);
         if (locked) {
             enabledBeforeLock_[action] = action->isEnabled();
@@ -1077,29 +1135,30 @@ void MainWindow::setSectionLocked(bool locked)
     // Open dialogs that change the section go quiet too.
     std::vector<QWidget*> widgets = {concreteGradeBox_, rebarGradeBox_,      steelGradeBox_, meshSizeEdit_,
                                      materialDialog_,   generalDialog_,      assignDialog_,  moveDialog_,
-                                     addAlongLineDialog_};
+                                     addAlongLineDialog_, placeDialog_};
     widgets.insert(widgets.end(), builders_.begin(), builders_.end());
     for (QWidget* w : widgets)
         w->setEnabled(!locked);
     if (locked && view_->editState().EDIT_MODE == MODE_ADD_REBAR)
         view_->endCurrentMode();
+    updateUndoActions();
 }
 
 void MainWindow::deleteAllSection()
 {
     if (prompter_->confirm(this, "Are You Sure to delete Section??"))
-        runCommand([this] { CLEAR_MODEL(workspace_.model); });
+        runCommand("Delete All Section", [this] { CLEAR_MODEL(workspace_.model); });
 }
 
 void MainWindow::deleteAllMesh()
 {
-    runCommand([this] { velt::deleteAllMesh(workspace_.model, viewWidth(), viewHeight()); });
+    runCommand("Delete All Mesh", [this] { velt::deleteAllMesh(workspace_.model, viewWidth(), viewHeight()); });
 }
 
 void MainWindow::deleteSteelSection()
 {
     if (prompter_->confirm(this, "Are You Sure to delete Steel Section??"))
-        runCommand([this] { velt::deleteSteelSection(workspace_.model); });
+        runCommand("Delete Steel Section", [this] { velt::deleteSteelSection(workspace_.model); });
 }
 
 // ---------------------------------------------------------------- rebars
@@ -1121,7 +1180,7 @@ void MainWindow::assignRebarProperties()
 void MainWindow::deleteSelectedRebars()
 {
     if (workspace_.model.NSEL() != 0)
-        runCommand([this] { DELETE_REBARS(workspace_.model); });
+        runCommand("Delete Selected Rebars", [this] { DELETE_REBARS(workspace_.model); });
 }
 
 void MainWindow::addSingleRebar()
@@ -1139,20 +1198,22 @@ void MainWindow::addAlongLineRebars()
 
 void MainWindow::alignRebarsX()
 {
-    runCommand([this] { velt::alignRebarsAlongX(workspace_.model); });
+    runCommand("Align Rebars along X", [this] { velt::alignRebarsAlongX(workspace_.model); });
 }
 
 void MainWindow::alignRebarsY()
 {
-    runCommand([this] { velt::alignRebarsAlongY(workspace_.model); });
+    runCommand("Align Rebars along Y", [this] { velt::alignRebarsAlongY(workspace_.model); });
 }
 
 void MainWindow::alignRebarsDir()
 {
-    runCommand([this] { velt::alignRebarsAlongDir(workspace_.model); });
+    runCommand("Align Rebars along Direction", [this] { velt::alignRebarsAlongDir(workspace_.model); });
 }
 
 void MainWindow::moveReplicateRebars() { moveDialog_->present(); }
+
+void MainWindow::placeRebars() { placeDialog_->present(); }
 
 // ---------------------------------------------------------------- view
 
@@ -1164,24 +1225,62 @@ void MainWindow::moveView()
 
 void MainWindow::fitView()
 {
-    runCommand([this] { velt::fitView(workspace_.model, viewWidth(), viewHeight()); });
+    runCommand("Fit Section to View", [this] { velt::fitView(workspace_.model, viewWidth(), viewHeight()); });
 }
 
+// Zooming moves the view only: the view repaints, nothing else changes.
 void MainWindow::zoomIn()
 {
     velt::zoomIn(workspace_.model);
-    DRAW_STRU();
+    view_->update();
 }
 
 void MainWindow::zoomOut()
 {
     velt::zoomOut(workspace_.model);
-    DRAW_STRU();
+    view_->update();
 }
 
 void MainWindow::refreshView() { DRAW_STRU(); }
 
 void MainWindow::endMode() { view_->endCurrentMode(); }
+
+// ---------------------------------------------------------------- history
+
+void MainWindow::undo() { moveInHistory(true); }
+
+void MainWindow::redo() { moveInHistory(false); }
+
+void MainWindow::moveInHistory(bool back)
+{
+    if (sectionLocked_ || !(back ? undoStack_->canUndo() : undoStack_->canRedo()))
+        return;
+    SectionModel& m = workspace_.model;
+    const std::array<double, 4> zone = {m.ZONE_XMIN, m.ZONE_XMAX, m.ZONE_YMIN, m.ZONE_YMAX};
+    if (back)
+        undoStack_->undo();
+    else
+        undoStack_->redo();
+    // The view stays where it is, unless the section that comes back has
+    // another extent and might lie outside it.
+    if (zone != std::array<double, 4>{m.ZONE_XMIN, m.ZONE_XMAX, m.ZONE_YMIN, m.ZONE_YMAX})
+        CALC_POLY_ZONE(m, viewWidth(), viewHeight());
+    for (ToolDialog* dialog : std::initializer_list<ToolDialog*>{materialDialog_, generalDialog_, assignDialog_,
+                                                                 moveDialog_, placeDialog_})
+        dialog->refresh();
+    DRAW_STRU();
+}
+
+void MainWindow::updateUndoActions()
+{
+    const std::pair<QAction*, bool> moves[] = {{actions.undo, true}, {actions.redo, false}};
+    for (const auto& [action, back] : moves) {
+        const QString step = back ? undoStack_->undoText() : undoStack_->redoText();
+        action->setText((back ? QString("&Undo") : QString("&Redo")) + (step.isEmpty() ? QString() : " " + step));
+        action->setEnabled(!sectionLocked_ && (back ? undoStack_->canUndo() : undoStack_->canRedo()));
+        action->setToolTip(sectionLocked_ ? plain(action->text()) + kWhileLocked : plain(action->text()));
+    }
+}
 
 // ---------------------------------------------------------------- exchange
 
@@ -1221,11 +1320,12 @@ bool MainWindow::importDxfPath(const QString& path)
     if (sectionLocked_)
         return false;
     DxfImportReport report;
-    if (!runCommand(
-            [&] { report = importDxfFile(workspace_.model, path.toStdString(), viewWidth(), viewHeight()); }))
+    if (!runCommand("Import DXF File", [&] {
+            report = importDxfFile(workspace_.model, path.toStdString(), viewWidth(), viewHeight());
+            // The drawing is a new section: it has no section file of its own yet.
+            currentPath_.clear();
+        }))
         return false;
-    // The drawing is a new section: it has no section file of its own yet.
-    currentPath_.clear();
     lastDirectory_ = QFileInfo(path).absolutePath();
     addRecentFile(path);
     DRAW_STRU();
@@ -1263,10 +1363,12 @@ void MainWindow::importFromCad()
     if (!runCommand([&] { doc = cadConnector_(workspace_.model.CAD_PROGID); }) || !doc || !maybeSave())
         return;
     CadImportReport report;
-    if (!runCommand([&] { report = velt::importFromCad(workspace_.model, *doc, viewWidth(), viewHeight()); }))
+    if (!runCommand("Import From AutoCAD", [&] {
+            report = velt::importFromCad(workspace_.model, *doc, viewWidth(), viewHeight());
+            if (report.outlineTaken)
+                currentPath_.clear();
+        }))
         return;
-    if (report.outlineTaken)
-        currentPath_.clear();
     DRAW_STRU();
     prompter_->information(this, sentences(describeCadImport(report)));
 }

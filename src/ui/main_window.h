@@ -21,6 +21,7 @@
 
 class QAction;
 class QComboBox;
+class QUndoStack;
 class QLineEdit;
 class QTabWidget;
 class QToolBar;
@@ -41,6 +42,7 @@ class MaterialDialog;
 class MoveRebarsDialog;
 class MphiWindow;
 class PanelStatusBar;
+class PlaceRebarsDialog;
 class PmmWindow;
 class PmWindow;
 class PrinterSettingDialog;
@@ -71,6 +73,9 @@ public:
         QAction* saveSection = nullptr;
         QAction* saveSectionAs = nullptr;
         QAction* close = nullptr;
+        // Edit: the undo history of the section (section_command.h)
+        QAction* undo = nullptr;
+        QAction* redo = nullptr;
         // Define
         QAction* materialSetting = nullptr;
         QAction* displaySetting = nullptr;
@@ -93,6 +98,7 @@ public:
         QAction* addAlongLineRebars = nullptr;
         QAction* deleteSelectedRebars = nullptr;
         QAction* moveReplicateRebars = nullptr;
+        QAction* placeRebars = nullptr;
         QAction* alignRebarsX = nullptr;
         QAction* alignRebarsY = nullptr;
         QAction* alignRebarsDir = nullptr;
@@ -132,14 +138,19 @@ public:
     // Repaints the view and shows the counts, the mesh state, the section
     // properties and the title as the model stands; then says sectionChanged.
     void DRAW_STRU() override;
-    bool runCommand(const std::function<void()>& body, QWidget* parent = nullptr) override;
+    using CommandHost::runCommand;
+    bool runCommand(const QString& name, const std::function<void()>& body, QWidget* parent = nullptr) override;
+    // Runs `body` as a step of the undo history named `name` without showing
+    // its errors: an exception is passed on to the caller.
+    void recordCommand(const QString& name, const std::function<void()>& body);
+    QUndoStack& undoStack() { return *undoStack_; }
     bool ensureCurrentMesh(QWidget* parent, QString* note = nullptr) override;
 
     // While an analysis runs on a copy of the section, every command that
     // changes the section or its mesh is disabled (and enabled again as it
     // was when unlocked): New, Open, the builders, meshing, the deletions,
     // rebar edits, the material and general settings, the section imports,
-    // the grade boxes and the mesh size. (The load window locks its own
+    // undo and redo, the grade boxes and the mesh size. (The load window locks its own
     // commands that change the combinations.)
     void setSectionLocked(bool locked);
     bool sectionLocked() const { return sectionLocked_; }
@@ -212,6 +223,7 @@ public:
     void alignRebarsY();
     void alignRebarsDir();
     void moveReplicateRebars();
+    void placeRebars();
     void moveView();
     void fitView();
     void zoomIn();
@@ -222,6 +234,10 @@ public:
     void importDxf();
     void exportDxf();
     void exportXtract();
+    // Undo and redo; both refit the view when the outline or the steel
+    // shapes come back different.
+    void undo();
+    void redo();
 
 signals:
     // The window was closed: the program ends.
@@ -257,6 +273,8 @@ private:
     void placeAtDesignedSize();
     void restoreSettings();
     void saveSettings();
+    void moveInHistory(bool back);
+    void updateUndoActions();
     // The name a save dialog of an export proposes: the section's own file
     // with `suffix`, or an untitled one.
     QString exportSuggestion(const QString& suffix) const;
@@ -266,6 +284,7 @@ private:
     std::unique_ptr<Prompter> prompter_;
     ChangeTracker tracker_;
     QString currentPath_;
+    QUndoStack* undoStack_ = nullptr;
     QString lastDirectory_;
     QPrinter printer_;
     bool sectionLocked_ = false;
@@ -301,6 +320,7 @@ private:
     PrinterSettingDialog* printerDialog_ = nullptr;       // TForm10
     AddAlongLineDialog* addAlongLineDialog_ = nullptr;    // TForm11
     AboutDialog* aboutDialog_ = nullptr;                  // TForm12
+    PlaceRebarsDialog* placeDialog_ = nullptr;
     std::array<BuilderDialog*, 3> builders_{};            // TForm2, TForm13, TForm18
     AnalysisRunner* runner_ = nullptr;
     PmWindow* pmWindow_ = nullptr;                        // TForm3

@@ -126,6 +126,7 @@ void MaterialDialog::modify()
         return StrToFloat(text(edit));
     };
     const bool done = host_.runCommand(
+        "Modify Material",
         [&] {
             try {
                 if (concrete()) {

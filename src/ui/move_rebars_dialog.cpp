@@ -62,16 +62,16 @@ void MoveRebarsDialog::prepare()
     }
 }
 
-void MoveRebarsDialog::act(const std::function<bool()>& operation)
+void MoveRebarsDialog::act(const QString& name, const std::function<bool()>& operation)
 {
     bool acted = false;
-    if (host_.runCommand([&] { acted = operation(); }, this) && acted)
+    if (host_.runCommand(name, [&] { acted = operation(); }, this) && acted)
         close();
 }
 
 void MoveRebarsDialog::move()
 {
-    act([this] {
+    act("Move Rebars", [this] {
         if (host_.model().NSEL() == 0)
             return false;
         const double dx = StrToFloat(text(dxEdit_)), dy = StrToFloat(text(dyEdit_));
@@ -81,7 +81,7 @@ void MoveRebarsDialog::move()
 
 void MoveRebarsDialog::replicate()
 {
-    act([this] {
+    act("Replicate Rebars", [this] {
         const double dx = StrToFloat(text(dxEdit_)), dy = StrToFloat(text(dyEdit_));
         replicateRebars(host_.model(), dx, dy);
         return true;
@@ -90,12 +90,12 @@ void MoveRebarsDialog::replicate()
 
 void MoveRebarsDialog::moveToX()
 {
-    act([this] { return host_.model().NSEL() != 0 && moveRebarsToX(host_.model(), StrToFloat(text(xEdit_))); });
+    act("Move Rebars to X", [this] { return host_.model().NSEL() != 0 && moveRebarsToX(host_.model(), StrToFloat(text(xEdit_))); });
 }
 
 void MoveRebarsDialog::moveToY()
 {
-    act([this] { return host_.model().NSEL() != 0 && moveRebarsToY(host_.model(), StrToFloat(text(yEdit_))); });
+    act("Move Rebars to Y", [this] { return host_.model().NSEL() != 0 && moveRebarsToY(host_.model(), StrToFloat(text(yEdit_))); });
 }
 
 }  // namespace velt

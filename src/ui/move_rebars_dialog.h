@@ -23,7 +23,7 @@ protected:
 
 private:
     // Runs an operation on the selection and closes when it has acted.
-    void act(const std::function<bool()>& operation);
+    void act(const QString& name, const std::function<bool()>& operation);
 
     QLineEdit* dxEdit_;
     QLineEdit* dyEdit_;

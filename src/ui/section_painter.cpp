@@ -1,18 +1,43 @@
 #include "ui/section_painter.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "model/mesh_source.h"
 #include "model/number_text.h"
 #include "model/view_transform.h"
+#include "ui/triangle_raster.h"
 
 namespace velt {
 
 namespace {
+
+QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+
+// The colours of the picture; the legend shows the same ones.
+const QColor kConcreteFill = rgb(245, 245, 245), kSteelFill = rgb(0, 255, 255);
+const QColor kConcreteLine = rgb(150, 150, 150), kSteelLine = rgb(0, 150, 170);
+const QColor kStaleConcreteFill = rgb(251, 251, 251), kStaleSteelFill = rgb(210, 250, 250),
+             kStaleLine = rgb(232, 232, 232);
+const QColor kDot = rgb(255, 255, 0), kDotRim = rgb(160, 130, 0);
+const QColor kBar = rgb(255, 0, 255), kMeshedBar = rgb(255, 0, 0), kStaleMeshedBar = rgb(255, 210, 210);
+const QColor kOutline = Qt::black, kSteelOutline = rgb(0, 0, 255), kRebarLine = rgb(255, 0, 0);
+const QColor kSelected = rgb(0, 0, 255), kLabelPatch = rgb(255, 255, 0), kCentre = rgb(255, 0, 0);
+const QColor kAxis = rgb(100, 110, 170), kFrame = rgb(190, 190, 190);
+
+constexpr int DOT_RADIUS = 2;
+constexpr int SELECTION_DOT = 4;  // radius of the mark at a selected bar's centre
+constexpr int SELECTION_GAP = 4;  // from the bar (or the mark) to the ring around it
+constexpr int CROSS = 10;         // half the size of the centre cross
+constexpr int MARGIN = 8;         // of the legend and the scale bar from the edges
 
 // Everything one layer needs to place model points on the surface.
 struct Canvas {
@@ -25,115 +50,207 @@ struct Canvas {
         const ScreenPoint s = worldToScreen(m, x, y, W, H);
         return {s.x, s.y};
     }
+    // A model point (not yet reference-relative).
+    QPointF atModel(double x, double y) const { return at(x - m.REF_X, y - m.REF_Y); }
     // A circle of whole-pixel radius r about c, as the ellipse (c − r)–(c + r).
     void circle(const QPointF& c, double r) const { p.drawEllipse(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r)); }
-    bool outside(const QPointF* pts, int n) const
+    bool visible(const QPointF& c, double r) const
     {
-        double x0 = pts[0].x(), x1 = x0, y0 = pts[0].y(), y1 = y0;
-        for (int i = 1; i < n; ++i) {
-            x0 = std::min(x0, pts[i].x());
-            x1 = std::max(x1, pts[i].x());
-            y0 = std::min(y0, pts[i].y());
-            y1 = std::max(y1, pts[i].y());
-        }
-        return x1 < -2 || y1 < -2 || x0 > W + 2 || y0 > H + 2;
+        return c.x() + r >= -2 && c.y() + r >= -2 && c.x() - r <= W + 2 && c.y() - r <= H + 2;
     }
 };
 
-QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
-
-void setPen(QPainter& p, const QColor& c, int width = 1, Qt::PenStyle style = Qt::SolidLine)
+void setPen(QPainter& p, const QColor& c, double width = 1, Qt::PenStyle style = Qt::SolidLine)
 {
     QPen pen(c, width, style);
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
 }
 
-void DRAW_BLANK(const Canvas& c)
+QColor mix(const QColor& a, const QColor& b, double t)
 {
-    c.p.fillRect(QRect(0, 0, c.W, c.H), Qt::white);
-    c.p.setBrush(Qt::NoBrush);
-    c.p.setPen(Qt::black);
-    QFont title("Comic Sans MS");
-    title.setPointSize(12);
-    title.setBold(true);
-    c.p.setFont(title);
-    c.p.drawText(QRect(10, 35, c.W, c.H), Qt::AlignLeft | Qt::AlignTop, "VELT-Section");
-    title.setPointSize(8);
-    title.setBold(false);
-    c.p.setFont(title);
-    c.p.drawText(QRect(10, 80, c.W, c.H), Qt::AlignLeft | Qt::AlignTop, "HK-COP-2013");
-    QFont label("Arial");
-    label.setPointSize(8);
-    c.p.setFont(label);
-    c.p.setBrush(Qt::SolidPattern);
+    return rgb(static_cast<int>(std::lround(a.red() + (b.red() - a.red()) * t)),
+               static_cast<int>(std::lround(a.green() + (b.green() - a.green()) * t)),
+               static_cast<int>(std::lround(a.blue() + (b.blue() - a.blue()) * t)));
 }
 
-// A mesh of an earlier state of the section is drawn faded, so that it is
-// never taken for the mesh of the section on screen.
-void DRAW_FIBER(const Canvas& c, bool stale)
+bool hasSection(const SectionModel& m)
+{
+    return m.CONC_POLY.NPOINT > 0 || m.NSTEELPOLY() > 0 || m.NBAR() > 0 || m.NFIB() > 0;
+}
+
+// ---------------------------------------------------------------- fibers
+
+// Least distance from a triangle fiber's centroid to its edges, on screen.
+double centreRoom(const TFIB& f, double scale)
+{
+    const TPOS& a = f.POS[0];
+    const TPOS& b = f.POS[1];
+    const TPOS& c = f.POS[2];
+    const double twiceArea = std::abs((b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y));
+    auto square = [](double x, double y) { return x * x + y * y; };
+    const double longest = std::sqrt(std::max(
+        {square(b.X - a.X, b.Y - a.Y), square(c.X - b.X, c.Y - b.Y), square(a.X - c.X, a.Y - c.Y)}));
+    return longest > 0 ? twiceArea / (3 * longest) * scale : 0;
+}
+
+// The background and the triangle fibers, written pixel by pixel into an
+// image of the surface's resolution (the view of a fine mesh has more
+// triangles than a painter draws in the time of a frame).
+void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
 {
     const SectionModel& m = c.m;
-    if (m.DISPLAY_FLAGS[3]) {
-        setPen(c.p, stale ? rgb(232, 232, 232) : rgb(220, 220, 220));
-        const QBrush concrete(stale ? rgb(251, 251, 251) : rgb(245, 245, 245));
-        const QBrush steel(stale ? rgb(210, 250, 250) : rgb(0, 255, 255));
-        int brushKind = -1;
+    const int w = static_cast<int>(std::ceil(c.W * dpr)), h = static_cast<int>(std::ceil(c.H * dpr));
+    thread_local QImage image;
+    if (image.size() != QSize(w, h))
+        image = QImage(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDevicePixelRatio(dpr);
+
+    if (m.NFIB() > 0 && (m.DISPLAY_FLAGS[3] || (m.DISPLAY_FLAGS[4] && !stale))) {
+        TriangleRaster raster(image);
+        struct Triangle {
+            QPointF a, b, cc;
+            double room;
+            int kind;
+            const TFIB* fiber;
+        };
+        thread_local std::vector<Triangle> shown;
+        shown.clear();
         for (const TFIB& f : m.FIBS) {
             if (f.SHAPE != SHAPE_TRIANGLE)
                 continue;
-            const QPointF pts[3] = {c.at(f.POS[0].X, f.POS[0].Y), c.at(f.POS[1].X, f.POS[1].Y),
-                                    c.at(f.POS[2].X, f.POS[2].Y)};
-            if (c.outside(pts, 3))
+            Triangle t{c.at(f.POS[0].X, f.POS[0].Y) * dpr, c.at(f.POS[1].X, f.POS[1].Y) * dpr,
+                       c.at(f.POS[2].X, f.POS[2].Y) * dpr, 0, f.TY, &f};
+            const double x0 = std::min({t.a.x(), t.b.x(), t.cc.x()}), x1 = std::max({t.a.x(), t.b.x(), t.cc.x()});
+            const double y0 = std::min({t.a.y(), t.b.y(), t.cc.y()}), y1 = std::max({t.a.y(), t.b.y(), t.cc.y()});
+            if (x1 < -DOT_RADIUS || y1 < -DOT_RADIUS || x0 > w + DOT_RADIUS || y0 > h + DOT_RADIUS)
                 continue;
-            if (f.TY != brushKind) {
-                c.p.setBrush(f.TY == FIB_STEEL ? steel : concrete);
-                brushKind = f.TY;
+            t.room = centreRoom(f, m.VIEW_SCALE);
+            shown.push_back(t);
+        }
+        if (m.DISPLAY_FLAGS[3]) {
+            const QRgb fills[2] = {(stale ? kStaleConcreteFill : kConcreteFill).rgb(),
+                                   (stale ? kStaleSteelFill : kSteelFill).rgb()};
+            for (const Triangle& t : shown)
+                raster.fillTriangle(t.a, t.b, t.cc, fills[t.kind == FIB_STEEL ? 1 : 0]);
+            // The lines fade into the fill where the triangles are too small
+            // on screen to be told apart (and are not drawn where they would
+            // not show), and are clear where their centres have room for a
+            // dot.
+            constexpr int SHADES = 16;
+            QRgb shades[2][SHADES + 1];
+            for (int kind = 0; kind < 2; ++kind) {
+                const QColor& fill = stale ? (kind ? kStaleSteelFill : kStaleConcreteFill)
+                                           : (kind ? kSteelFill : kConcreteFill);
+                const QColor& line = stale ? kStaleLine : kind ? kSteelLine : kConcreteLine;
+                for (int k = 0; k <= SHADES; ++k)
+                    shades[kind][k] = mix(fill, line, double(k) / SHADES).rgb();
             }
-            c.p.drawPolygon(pts, 3);
+            for (const Triangle& t : shown) {
+                const double contrast = std::clamp((t.room - 1.5) / (FIBER_DOT_ROOM - 1.5), 0.0, 1.0);
+                const int k = static_cast<int>(contrast * SHADES + 0.5);
+                if (k == 0)
+                    continue;
+                const QRgb line = shades[t.kind == FIB_STEEL ? 1 : 0][k];
+                // Neighbours run along a shared edge in opposite directions
+                // (counter-clockwise on screen): each edge is drawn once, by
+                // the triangle that runs along it downwards.
+                const bool turned = (t.b.x() - t.a.x()) * (t.cc.y() - t.a.y()) -
+                                        (t.cc.x() - t.a.x()) * (t.b.y() - t.a.y()) > 0;
+                const QPointF* corner[3] = {&t.a, turned ? &t.cc : &t.b, turned ? &t.b : &t.cc};
+                for (int e = 0; e < 3; ++e) {
+                    const QPointF& p = *corner[e];
+                    const QPointF& q = *corner[(e + 1) % 3];
+                    if (p.y() < q.y() || (p.y() == q.y() && p.x() < q.x()))
+                        raster.line(p, q, line);
+                }
+            }
+        }
+        // The centre dots of a mesh of an earlier section would mislead.
+        if (m.DISPLAY_FLAGS[4] && !stale) {
+            const int radius = static_cast<int>(std::lround(DOT_RADIUS * dpr));
+            for (const Triangle& t : shown) {
+                if (t.room < FIBER_DOT_ROOM)
+                    continue;
+                const QPointF s = c.at(t.fiber->X, t.fiber->Y) * dpr;
+                raster.disc(s, radius, kDotRim.rgb());
+                raster.disc(s, radius - 1, kDot.rgb());
+            }
         }
     }
-    if (m.DISPLAY_FLAGS[4] && !stale) {
-        setPen(c.p, rgb(255, 255, 0));
-        c.p.setBrush(rgb(255, 255, 0));
-        for (const TFIB& f : m.FIBS) {
-            if (f.SHAPE != SHAPE_TRIANGLE)
-                continue;
-            const QPointF s = c.at(f.X, f.Y);
-            if (!c.outside(&s, 1))
-                c.circle(s, 2);
-        }
-    }
-}
-
-void DRAW_BARS(const Canvas& c)
-{
-    const SectionModel& m = c.m;
-    c.p.setBackground(rgb(255, 255, 0));
-    for (const TBAR& b : m.BARS) {
-        const QPointF s = c.at(b.X - m.REF_X, b.Y - m.REF_Y);
-        const double r = pixelLength(m, b.DB / 2);
-        setPen(c.p, rgb(255, 0, 255));
-        c.p.setBrush(rgb(255, 0, 255));
-        c.circle(s, r);
-        if (m.DISPLAY_FLAGS[5]) {
-            // The label sits on a yellow patch below and right of the bar.
-            c.p.setPen(Qt::black);
-            c.p.setBackgroundMode(Qt::OpaqueMode);
-            c.p.drawText(QRectF(s.x() + r, s.y() + r, 1000, 1000), Qt::AlignLeft | Qt::AlignTop,
-                         QString::fromStdString(Format("%0.0F", {b.DB})));
-            c.p.setBackgroundMode(Qt::TransparentMode);
-        }
-    }
+    c.p.drawImage(QPointF(0, 0), image);
 }
 
 void DRAW_REBAR_FIBER(const Canvas& c, bool stale)
 {
     setPen(c.p, stale ? rgb(205, 205, 205) : QColor(Qt::black));
-    c.p.setBrush(stale ? rgb(255, 210, 210) : rgb(255, 0, 0));
+    c.p.setBrush(stale ? kStaleMeshedBar : kMeshedBar);
     for (const TFIB& f : c.m.FIBS)
-        if (f.SHAPE == SHAPE_CIRCLE)
-            c.circle(c.at(f.X, f.Y), pixelLength(c.m, f.DB / 2));
+        if (f.SHAPE == SHAPE_CIRCLE) {
+            const QPointF s = c.at(f.X, f.Y);
+            const double r = pixelLength(c.m, f.DB / 2);
+            if (c.visible(s, r))
+                c.circle(s, r);
+        }
+}
+
+// ---------------------------------------------------------------- text
+
+struct TitleBlock {
+    QFont title = viewFont(12, true), code = viewFont(8);
+    QRect titleRect, codeRect;
+    TitleBlock()
+        : titleRect(QPoint(10, 35), QFontMetrics(title).size(0, "VELT-Section")),
+          codeRect(QPoint(10, 80), QFontMetrics(code).size(0, "HK-COP-2013"))
+    {
+    }
+};
+
+void DRAW_BLANK_TEXT(const Canvas& c, const TitleBlock& t)
+{
+    c.p.setBrush(Qt::NoBrush);
+    c.p.setPen(Qt::black);
+    c.p.setFont(t.title);
+    c.p.drawText(QRect(10, 35, c.W, c.H), Qt::AlignLeft | Qt::AlignTop, "VELT-Section");
+    c.p.setFont(t.code);
+    c.p.drawText(QRect(10, 80, c.W, c.H), Qt::AlignLeft | Qt::AlignTop, "HK-COP-2013");
+    c.p.setFont(viewFont(8));
+    c.p.setBrush(Qt::SolidPattern);
+}
+
+// ---------------------------------------------------------------- axes
+
+void DRAW_AXES(const Canvas& c)
+{
+    const QPointF o = c.at(0, 0);
+    setPen(c.p, kAxis, 1, Qt::DashDotLine);
+    c.p.setBrush(Qt::NoBrush);
+    if (o.y() >= 0 && o.y() < c.H)
+        c.p.drawLine(QPointF(0, o.y()), QPointF(c.W, o.y()));
+    if (o.x() >= 0 && o.x() < c.W)
+        c.p.drawLine(QPointF(o.x(), 0), QPointF(o.x(), c.H));
+    c.p.setPen(kAxis);
+    c.p.setFont(viewFont(8, true));
+    const QFontMetrics fm(c.p.font());
+    if (o.y() >= 0 && o.y() < c.H)
+        c.p.drawText(QPointF(c.W - MARGIN - fm.horizontalAdvance("X"), o.y() - 4), "X");
+    if (o.x() >= 0 && o.x() < c.W)
+        c.p.drawText(QPointF(o.x() + 4, MARGIN + fm.ascent()), "Y");
+}
+
+// ---------------------------------------------------------------- bars
+
+void DRAW_BARS(const Canvas& c)
+{
+    setPen(c.p, kBar);
+    c.p.setBrush(kBar);
+    for (const TBAR& b : c.m.BARS) {
+        const QPointF s = c.atModel(b.X, b.Y);
+        const double r = pixelLength(c.m, b.DB / 2);
+        if (c.visible(s, r))
+            c.circle(s, r);
+    }
 }
 
 void drawOutline(const Canvas& c, const TPOLYSHAPE& poly, double ox, double oy)
@@ -151,7 +268,7 @@ void drawOutline(const Canvas& c, const TPOLYSHAPE& poly, double ox, double oy)
 
 void DRAW_POLYLINE(const Canvas& c)
 {
-    setPen(c.p, Qt::black, 2);
+    setPen(c.p, kOutline, 2);
     c.p.setBrush(Qt::NoBrush);
     drawOutline(c, c.m.CONC_POLY, c.m.REF_X, c.m.REF_Y);
 }
@@ -162,7 +279,7 @@ void DRAW_sTEEL_POLYLINE(const Canvas& c)
     const bool concrete = m.CONC_POLY.NPOINT > 0;
     const double ox = concrete ? m.CONC_POLY.CX : m.STEEL_CX;
     const double oy = concrete ? m.CONC_POLY.CY : m.STEEL_CY;
-    setPen(c.p, rgb(0, 0, 255), 2);
+    setPen(c.p, kSteelOutline, 2);
     c.p.setBrush(Qt::NoBrush);
     for (const TPOLYSHAPE& poly : m.STEEL_POLY)
         drawOutline(c, poly, ox, oy);
@@ -170,43 +287,299 @@ void DRAW_sTEEL_POLYLINE(const Canvas& c)
 
 void DRAW_REBAR_POLYLINE(const Canvas& c)
 {
-    setPen(c.p, rgb(255, 0, 0), 1, Qt::DotLine);
+    setPen(c.p, kRebarLine, 1, Qt::DotLine);
     c.p.setBrush(Qt::NoBrush);
     drawOutline(c, c.m.REBAR_POLY, c.m.REF_X, c.m.REF_Y);
-    setPen(c.p, rgb(255, 0, 0));
+}
+
+// A selected bar: a blue mark at its centre whatever its size, and a ring
+// just outside the bar, on a white halo so that it shows on any fill.
+void drawSelectionMark(QPainter& p, const QPointF& s, double r)
+{
+    const double ring = std::max<double>(r, SELECTION_DOT) + SELECTION_GAP;
+    p.setBrush(Qt::NoBrush);
+    setPen(p, Qt::white, 4);
+    p.drawEllipse(s, ring, ring);
+    setPen(p, kSelected, 2);
+    p.drawEllipse(s, ring, ring);
+    setPen(p, kSelected);
+    p.setBrush(kSelected);
+    p.drawEllipse(QRectF(s.x() - SELECTION_DOT, s.y() - SELECTION_DOT, 2 * SELECTION_DOT, 2 * SELECTION_DOT));
 }
 
 void DRAW_SEL_FIBER(const Canvas& c)
 {
     const SectionModel& m = c.m;
-    setPen(c.p, rgb(0, 0, 255));
-    c.p.setBrush(rgb(0, 0, 255));
     for (int i = 1; i <= m.NSEL(); ++i) {
         const int b = m.SEL[i];
         if (b < 1 || b > m.NBAR())
             continue;
-        c.circle(c.at(m.BARS[b].X - m.REF_X, m.BARS[b].Y - m.REF_Y), 4);
+        const QPointF s = c.atModel(m.BARS[b].X, m.BARS[b].Y);
+        const double r = pixelLength(m, m.BARS[b].DB / 2);
+        if (c.visible(s, r + 2 * SELECTION_GAP + SELECTION_DOT))
+            drawSelectionMark(c.p, s, r);
     }
 }
 
+// Rectangles already taken on the surface, found by the cells they cover.
+class Occupancy {
+public:
+    Occupancy(int W, int H) : cols_(W / CELL + 1), rows_(H / CELL + 1), cells_(static_cast<std::size_t>(cols_ * rows_)) {}
+
+    void take(const QRect& r)
+    {
+        const int index = static_cast<int>(rects_.size());
+        rects_.push_back(r);
+        forCells(r, [&](std::vector<int>& cell) {
+            cell.push_back(index);
+            return true;
+        });
+    }
+    bool free(const QRect& r)
+    {
+        return forCells(r, [&](std::vector<int>& cell) {
+            return std::none_of(cell.begin(), cell.end(), [&](int k) { return rects_[k].intersects(r); });
+        });
+    }
+
+private:
+    static constexpr int CELL = 64;
+    template <class F>
+    bool forCells(const QRect& r, F&& f)
+    {
+        const int c0 = std::clamp(r.left() / CELL, 0, cols_ - 1), c1 = std::clamp(r.right() / CELL, 0, cols_ - 1);
+        const int r0 = std::clamp(r.top() / CELL, 0, rows_ - 1), r1 = std::clamp(r.bottom() / CELL, 0, rows_ - 1);
+        for (int row = r0; row <= r1; ++row)
+            for (int col = c0; col <= c1; ++col)
+                if (!f(cells_[static_cast<std::size_t>(row * cols_ + col)]))
+                    return false;
+        return true;
+    }
+
+    int cols_, rows_;
+    std::vector<std::vector<int>> cells_;
+    std::vector<QRect> rects_;
+};
+
+// Each diameter label goes below and right of its bar, or, where that spot
+// is taken by another label, a bar or the furniture, to one of the other
+// three corners; a label with no free corner is left out until zooming
+// makes room.
+void DRAW_BAR_LABELS(const Canvas& c, const ViewFurniture& furniture)
+{
+    const SectionModel& m = c.m;
+    const QFont font = viewFont(8);
+    const QFontMetrics fm(font);
+    Occupancy taken(c.W, c.H);
+    for (const QRect& r : {furniture.title, furniture.legend, furniture.scaleBar})
+        if (!r.isEmpty())
+            taken.take(r);
+    struct Shown {
+        QPointF s;
+        double r;  // of the bar, or of the ring around it when it is selected
+        const TBAR* bar;
+    };
+    std::vector<double> ring(static_cast<std::size_t>(m.NBAR()) + 1, 0);
+    for (int i = 1; i <= m.NSEL(); ++i)
+        if (m.SEL[i] >= 1 && m.SEL[i] <= m.NBAR())
+            ring[static_cast<std::size_t>(m.SEL[i])] =
+                std::max<double>(pixelLength(m, m.BARS[m.SEL[i]].DB / 2), SELECTION_DOT) + SELECTION_GAP + 2;
+    std::vector<Shown> shown;
+    for (int i = 1; i <= m.NBAR(); ++i) {
+        const TBAR& b = m.BARS[i];
+        const QPointF s = c.atModel(b.X, b.Y);
+        const double r = std::max(pixelLength(m, b.DB / 2), ring[static_cast<std::size_t>(i)]);
+        if (!c.visible(s, r + 40))
+            continue;
+        shown.push_back({s, r, &b});
+        const int ri = static_cast<int>(std::max(r, 1.0));
+        taken.take(QRect(static_cast<int>(s.x()) - ri, static_cast<int>(s.y()) - ri, 2 * ri, 2 * ri));
+    }
+    c.p.setFont(font);
+    c.p.setPen(Qt::black);
+    for (const Shown& b : shown) {
+        const QString text = QString::fromStdString(Format("%0.0F", {b.bar->DB}));
+        const QSize size(fm.horizontalAdvance(text), fm.height());
+        const int x = static_cast<int>(b.s.x()), y = static_cast<int>(b.s.y()), r = static_cast<int>(b.r);
+        const QPoint corners[] = {{x + r, y + r},
+                                  {x + r, y - r - size.height()},
+                                  {x - r - size.width(), y + r},
+                                  {x - r - size.width(), y - r - size.height()}};
+        for (const QPoint& corner : corners) {
+            const QRect rect(corner, size);
+            if (!taken.free(rect))
+                continue;
+            taken.take(rect);
+            c.p.fillRect(rect, kLabelPatch);
+            c.p.drawText(rect, Qt::AlignLeft | Qt::AlignTop, text);
+            break;
+        }
+    }
+}
+
+// The reference point, on a white halo so that it shows on a bar as well.
 void DRAW_CENTER(const Canvas& c)
 {
-    setPen(c.p, rgb(255, 0, 0));
     const QPointF o = c.at(0, 0);
-    c.p.drawLine(QPointF(o.x() - 10, o.y()), QPointF(o.x() + 10, o.y()));
-    c.p.drawLine(QPointF(o.x(), o.y() - 10), QPointF(o.x(), o.y() + 10));
+    for (const auto& [colour, width] : {std::pair{QColor(Qt::white), 3}, std::pair{kCentre, 1}}) {
+        setPen(c.p, colour, width);
+        c.p.drawLine(QPointF(o.x() - CROSS, o.y()), QPointF(o.x() + CROSS, o.y()));
+        c.p.drawLine(QPointF(o.x(), o.y() - CROSS), QPointF(o.x(), o.y() + CROSS));
+    }
+}
+
+// ---------------------------------------------------------------- furniture
+
+struct LegendEntry {
+    const char* text;
+    enum Kind { Area, Disc, Ring } kind;
+    QColor fill, line;
+};
+
+std::vector<LegendEntry> legendEntries(bool stale)
+{
+    std::vector<LegendEntry> e = {
+        {"Concrete", LegendEntry::Area, kConcreteFill, kOutline}, {"Steel", LegendEntry::Area, kSteelFill, kSteelOutline},
+        {"Bar", LegendEntry::Disc, kBar, kBar},                   {"Meshed bar", LegendEntry::Disc, kMeshedBar, Qt::black},
+        {"Selected", LegendEntry::Ring, kSelected, kSelected},
+    };
+    if (stale)
+        e.push_back({"Mesh out of date", LegendEntry::Area, kStaleConcreteFill, kStaleLine});
+    return e;
+}
+
+constexpr int SWATCH = 14;
+
+QRect legendRect(const std::vector<LegendEntry>& entries, int W)
+{
+    const QFontMetrics fm(viewFont(8));
+    int text = 0;
+    for (const LegendEntry& e : entries)
+        text = std::max(text, fm.horizontalAdvance(e.text));
+    const int row = std::max(fm.height(), SWATCH) + 3;
+    const QSize size(6 + SWATCH + 6 + text + 6, 4 + row * static_cast<int>(entries.size()) + 2);
+    return QRect(QPoint(W - MARGIN - size.width(), MARGIN), size);
+}
+
+void DRAW_LEGEND(const Canvas& c, const QRect& box, const std::vector<LegendEntry>& entries)
+{
+    QPainter& p = c.p;
+    setPen(p, kFrame);
+    p.setBrush(Qt::white);
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    p.setFont(viewFont(8));
+    const QFontMetrics fm(p.font());
+    const int row = std::max(fm.height(), SWATCH) + 3;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const LegendEntry& e = entries[i];
+        const int top = box.top() + 4 + row * static_cast<int>(i);
+        const QRectF swatch(box.left() + 6, top + (row - 3 - SWATCH) / 2.0, SWATCH, SWATCH);
+        const QPointF centre = swatch.center();
+        switch (e.kind) {
+        case LegendEntry::Area:
+            setPen(p, e.line);
+            p.setBrush(e.fill);
+            p.drawRect(swatch.adjusted(0, 2, -1, -3));
+            break;
+        case LegendEntry::Disc:
+            setPen(p, e.line);
+            p.setBrush(e.fill);
+            p.drawEllipse(centre, 5, 5);
+            break;
+        case LegendEntry::Ring:
+            p.setBrush(Qt::NoBrush);
+            setPen(p, e.line, 2);
+            p.drawEllipse(centre, 5.5, 5.5);
+            setPen(p, e.line);
+            p.setBrush(e.fill);
+            p.drawEllipse(centre, 2, 2);
+            break;
+        }
+        p.setPen(Qt::black);
+        p.drawText(QRect(static_cast<int>(swatch.right()) + 6, top, box.width(), row - 3),
+                   Qt::AlignLeft | Qt::AlignVCenter, e.text);
+    }
+}
+
+QRect scaleBarRect(const ScaleBar& bar, int H)
+{
+    const QFontMetrics fm(viewFont(8));
+    const QString label = QString::fromStdString(Format("%g", {bar.mm})) + " mm";
+    const int width = std::max(static_cast<int>(bar.px), fm.horizontalAdvance(label)) + 12;
+    const int height = fm.height() + 14;
+    return QRect(MARGIN, H - MARGIN - height, width, height);
+}
+
+void DRAW_SCALE_BAR(const Canvas& c, const ScaleBar& bar, const QRect& box)
+{
+    QPainter& p = c.p;
+    setPen(p, kFrame);
+    p.setBrush(Qt::white);
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    const double x0 = box.left() + 6, x1 = x0 + bar.px, y = box.bottom() - 6;
+    // A bar of two halves, black and white, with end ticks.
+    setPen(p, Qt::black);
+    p.setBrush(Qt::black);
+    p.drawRect(QRectF(x0, y - 3, bar.px / 2, 3));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(x0 + bar.px / 2, y - 3, bar.px / 2, 3));
+    p.drawLine(QPointF(x0, y - 7), QPointF(x0, y));
+    p.drawLine(QPointF(x1, y - 7), QPointF(x1, y));
+    p.setFont(viewFont(8));
+    const QString label = QString::fromStdString(Format("%g", {bar.mm})) + " mm";
+    p.drawText(QRectF(x0, box.top() + 2, bar.px, y - 7 - box.top() - 2), Qt::AlignHCenter | Qt::AlignBottom, label);
 }
 
 }  // namespace
+
+QFont viewFont(int pointSize, bool bold)
+{
+    QFont f("Arial");
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSize(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+ScaleBar scaleBarFor(double pxPerMm)
+{
+    if (!(pxPerMm > 0) || !std::isfinite(pxPerMm))
+        return {};
+    // The smallest round length at least 60 pixels long; the next round
+    // length is at most 2.5 times longer, so it stays under 150.
+    double decade = std::pow(10.0, std::floor(std::log10(60 / pxPerMm)));
+    for (;; decade *= 10)
+        for (double k : {1.0, 2.0, 5.0})
+            if (k * decade * pxPerMm >= 60 - 1e-9)
+                return {k * decade, k * decade * pxPerMm};
+}
+
+ViewFurniture viewFurniture(const SectionModel& model, int W, int H)
+{
+    ViewFurniture f;
+    const TitleBlock t;
+    f.title = t.titleRect.united(t.codeRect);
+    if (hasSection(model) && model.VIEW_SCALE > 0) {
+        f.legend = legendRect(legendEntries(meshState(model) == MeshState::OutOfDate), W);
+        f.scaleBar = scaleBarRect(scaleBarFor(model.VIEW_SCALE), H);
+    }
+    const ScreenPoint o = worldToScreen(model, 0, 0, W, H);
+    f.centre = QPoint(static_cast<int>(std::clamp(o.x, -1e6, 1e6)), static_cast<int>(std::clamp(o.y, -1e6, 1e6)));
+    return f;
+}
 
 void DRAW_STRU(QPainter& painter, const SectionModel& model, int W, int H)
 {
     painter.save();
     const Canvas c{painter, model, W, H};
     const bool stale = meshState(model) == MeshState::OutOfDate;
-    DRAW_BLANK(c);
-    if (model.NFIB() > 0)
-        DRAW_FIBER(c, stale);
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const ViewFurniture furniture = viewFurniture(model, W, H);
+
+    DRAW_FIBER(c, stale, dpr);
+    DRAW_BLANK_TEXT(c, TitleBlock());
+    if (model.DISPLAY_FLAGS[6])
+        DRAW_AXES(c);
     // Fibers of bars that have changed since go under the bars as they are.
     if (model.DISPLAY_FLAGS[3] && stale)
         DRAW_REBAR_FIBER(c, stale);
@@ -220,9 +593,15 @@ void DRAW_STRU(QPainter& painter, const SectionModel& model, int W, int H)
         DRAW_REBAR_POLYLINE(c);
     }
     DRAW_SEL_FIBER(c);
-    // "Section Center" switches the cross off.
+    if (model.DISPLAY_FLAGS[2] && model.DISPLAY_FLAGS[5])
+        DRAW_BAR_LABELS(c, furniture);
+    // "Section Center" switches the cross and the axes off.
     if (model.DISPLAY_FLAGS[6])
         DRAW_CENTER(c);
+    if (!furniture.legend.isEmpty())
+        DRAW_LEGEND(c, furniture.legend, legendEntries(stale));
+    if (!furniture.scaleBar.isEmpty())
+        DRAW_SCALE_BAR(c, scaleBarFor(model.VIEW_SCALE), furniture.scaleBar);
     painter.restore();
 }
 

@@ -1,10 +1,14 @@
 #include "ui/tool_dialog.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velt {
 
@@ -65,6 +69,17 @@ void ToolDialog::layOut(std::initializer_list<QWidget*> parts, std::initializer_
     for (QPushButton* button : buttons)
         row->addWidget(button);
     layout->addLayout(row);
+    setMinimumWidth(std::max(layout->minimumSize().width(), wholeTitleWidth(windowTitle())));
+}
+
+int wholeTitleWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(std::max(font.pointSizeF(), 9.0) * 1.25);
+    // Icon and margins, and three buttons 46 pixels wide.
+    constexpr int TITLE_BAR_FURNITURE = 40 + 3 * 46;
+    return QFontMetrics(font).horizontalAdvance(title) + TITLE_BAR_FURNITURE;
 }
 
 }  // namespace velt

@@ -22,6 +22,11 @@ class Prompter;
 // Added to the tool tip of a command that a later version brings.
 inline constexpr const char* NOT_AVAILABLE_NOTE = " (not available in this version)";
 
+// The least width of a window whose title bar shows `title` whole: the title
+// in a bold face of the title bars' usual size, and room for the window
+// icon and the three buttons of the widest common title bars.
+int wholeTitleWidth(const QString& title);
+
 class CommandHost {
 public:
     virtual ~CommandHost() = default;
@@ -30,7 +35,14 @@ public:
     virtual void DRAW_STRU() = 0;
     // Runs a command: any error is shown in a message box over `parent`, the
     // view is repainted either way. Returns whether the command succeeded.
-    virtual bool runCommand(const std::function<void()>& body, QWidget* parent = nullptr) = 0;
+    // What the command changed of the section becomes one step of the undo
+    // history named `name` (section_command.h), or after `parent`'s title
+    // when the name is empty.
+    virtual bool runCommand(const QString& name, const std::function<void()>& body, QWidget* parent = nullptr) = 0;
+    bool runCommand(const std::function<void()>& body, QWidget* parent = nullptr)
+    {
+        return runCommand(QString(), body, parent);
+    }
     // Makes sure the fibers belong to the section as it is now, meshing it
     // again with the current mesh size and grades when they do not (with the
     // same check and question as the mesh command). Call it on the UI thread

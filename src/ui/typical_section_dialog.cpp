@@ -12,8 +12,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "builders/typical_section.h"
 #include "ui/section_sketch.h"
+#include "ui/tool_dialog.h"
 
 namespace velt {
 
@@ -32,6 +35,23 @@ void BuilderDialog::present()
     show();
     raise();
     activateWindow();
+}
+
+void BuilderDialog::keepSizeOver(int count, const std::function<void(int)>& show)
+{
+    for (QWidget* w : findChildren<QWidget*>()) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    QSize largest(wholeTitleWidth(windowTitle()), 0);
+    for (int k = count - 1; k >= 0; --k) {
+        show(k);
+        layout()->activate();
+        largest = largest.expandedTo(layout()->sizeHint());
+    }
+    setMinimumSize(largest);
+    resize(largest);
 }
 
 QSize BuilderDialog::viewSize() const
@@ -93,7 +113,11 @@ bool BuilderDialog::generateWith(const std::function<void()>& read, const std::f
     const bool done = guarded(
         [&] {
             const QSize size = viewSize();
-            install(size.width(), size.height());
+            const auto body = [&] { install(size.width(), size.height()); };
+            if (runner_)
+                runner_(body);
+            else
+                body();
         },
         editOf);
     if (done) {
@@ -194,14 +218,26 @@ ShapeDialog::ShapeDialog(Workspace& workspace, const QString& name, const QStrin
 void ShapeDialog::finish()
 {
     column_->addStretch(1);
+    // The caption column as wide as the widest caption of any shape.
+    int widest = 0;
+    for (int k = 0; k < shapeBox_->count(); ++k)
+        for (const FieldSpec& f : dimensionsOf(k))
+            widest = std::max(widest, dimensions_.labels[0]->fontMetrics().horizontalAdvance(QString::fromStdString(f.caption)));
+    for (QLabel* label : dimensions_.labels)
+        label->setMinimumWidth(widest + 4);
     connect(shapeBox_, &QComboBox::currentIndexChanged, this, [this] {
         dimensions_.show(dimensionsOf(shape()));
         shapeChanged();
     });
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         connect(edit, &QLineEdit::textChanged, this, [this] { updateSketch(); });
-    dimensions_.show(dimensionsOf(shape()));
-    shapeChanged();
+    keepSizeOver(shapeBox_->count(), [this](int k) {
+        if (shape() == k) {
+            dimensions_.show(dimensionsOf(k));
+            shapeChanged();
+        }
+        setShape(k);
+    });
 }
 
 int ShapeDialog::shape() const { return shapeBox_->currentIndex(); }

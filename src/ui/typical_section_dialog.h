@@ -38,6 +38,10 @@ public:
     // Asked once the fields are accepted and before the section is replaced
     // (whether to save the work first); false stops "Gen Section".
     void setReplaceGuard(std::function<bool()> guard) { replaceGuard_ = std::move(guard); }
+    // How "Gen Section" writes the section into the model, so that it
+    // becomes a step of the undo history; by default directly. The runner
+    // passes the body's exceptions on.
+    void setCommandRunner(std::function<void(const std::function<void()>&)> runner) { runner_ = std::move(runner); }
 
     // Shows the dialog, or brings it to the front when it is shown already.
     void present();
@@ -53,6 +57,12 @@ protected:
     QLineEdit* makeEdit(const QString& name, const QString& text = {});
     QPushButton* makeButton(const QString& name, const QString& caption, const std::function<void()>& slot);
     static std::string textOf(const QLineEdit* edit);
+
+    // Keeps the dialog's size and the places of its buttons whatever shape
+    // `show` sets up (0 … count − 1, ending with 0): a box or group hidden
+    // keeps its room, and the dialog is made as large as the largest shape
+    // needs.
+    void keepSizeOver(int count, const std::function<void(int)>& show);
 
     // Runs `body`; a VeltError is reported and, when it names a field, the
     // cursor goes into that field's box (found by `editOf`). Returns whether
@@ -72,6 +82,7 @@ private:
     std::function<QSize()> viewSize_;
     std::function<void(const QString&)> reportError_;
     std::function<bool()> replaceGuard_;
+    std::function<void(const std::function<void()>&)> runner_;
 };
 
 // The seven dimension boxes KEdit1 … KEdit7 with their captions, filled

@@ -114,6 +114,7 @@ private slots:
     void compositeGenSectionReadsTheFieldsFirst();
     void sketchesAndPreviewsRenderToPng();
     void compositePreviewDrawsEachPartWhereItIs();
+    void dialogsKeepTheirSizeAndButtonsWhateverTheShape();
 };
 
 QtMessageHandler defaultHandler = nullptr;
@@ -459,6 +460,47 @@ void BuilderDialogsTest::compositePreviewDrawsEachPartWhereItIs()
         for (int x = 2; x < 398; x += 3)
             if (std::abs(x - 200) > 144 || std::abs(y - 200) > 144)
                 QCOMPARE(image.pixelColor(x, y), QColor(Qt::white));
+}
+
+void BuilderDialogsTest::dialogsKeepTheirSizeAndButtonsWhateverTheShape()
+{
+    Workspace ws;
+    TypicalSectionDialog typical(ws);
+    SteelSectionDialog steel(ws);
+    CompositeSectionDialog composite(ws);
+    struct Case {
+        QDialog* dialog;
+        int count;
+        std::function<void(int)> choose;
+        std::vector<const char*> buttons;
+    } cases[] = {
+        {&typical, TYPICAL_SHAPE_COUNT, [&](int k) { typical.setShape(k); }, {"Button1", "Button2"}},
+        {&steel, STEEL_SHAPE_COUNT, [&](int k) { steel.setShape(k); }, {"Button1", "Button2"}},
+        {&composite, static_cast<int>(compositeTypes().size()), [&](int k) { composite.setType(k); },
+         {"Button1", "Button2", "Button3"}},
+    };
+    for (Case& c : cases) {
+        c.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c.dialog));
+        auto geometry = [&] {
+            QApplication::processEvents();
+            QList<QRect> g{QRect(QPoint(), c.dialog->size())};
+            for (const char* name : c.buttons)
+                g << child<QPushButton>(*c.dialog, name)->geometry();
+            return g;
+        };
+        const QList<QRect> first = geometry();
+        // Every shape there and back, in an order that grows and shrinks
+        // the shown part.
+        for (int k : {c.count - 1, 1, 2, 0, c.count / 2, 0}) {
+            c.choose(k);
+            QCOMPARE(geometry(), first);
+            if (k == c.count - 1)
+                QVERIFY(c.dialog->grab().save(sketchPath(c.dialog->objectName() + "_last_shape.png")));
+        }
+        QVERIFY(c.dialog->grab().save(sketchPath(c.dialog->objectName() + "_first_shape.png")));
+        c.dialog->hide();
+    }
 }
 
 QTEST_MAIN(BuilderDialogsTest)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -140,6 +141,80 @@ TEST(MoveRebars, MoveMoveToAndReplicate)
     EXPECT_EQ(bars(m), (std::vector<Bar>{{100, -1, 20}, {110, 4, 25}, {7, -8, 16}, {200, -1, 20}, {210, 4, 25}}));
     replicateRebars(m, 100, 0);  // nothing selected: nothing added
     EXPECT_EQ(m.NBAR(), 5);
+}
+
+TEST(PlaceRebars, BothCoordinatesOrAnOffsetInOneGoKeepingTheSelection)
+{
+    SectionModel m = withBars({{0, 0, 20}, {10, 5, 25}, {20, 0, 16}}, {2});
+    EXPECT_TRUE(placeRebars(m, PlaceMode::Absolute, 120.5, -35));
+    EXPECT_EQ(bars(m), (std::vector<Bar>{{0, 0, 20}, {120.5, -35, 25}, {20, 0, 16}}));
+    ASSERT_EQ(m.NSEL(), 1);
+    // Placed again straight away, by an offset this time.
+    EXPECT_TRUE(placeRebars(m, PlaceMode::Offset, -0.5, 5));
+    EXPECT_EQ(bars(m)[1], (Bar{120, -30, 25}));
+
+    // A coordinate without a value stays: bars 1 and 3 lined up at y = 40,
+    // each keeping its x.
+    m.SEL.setCount(0);
+    m.SEL.append(3);
+    m.SEL.append(1);
+    EXPECT_TRUE(placeRebars(m, PlaceMode::Absolute, std::nullopt, 40));
+    EXPECT_EQ(bars(m), (std::vector<Bar>{{0, 40, 20}, {120, -30, 25}, {20, 40, 16}}));
+    EXPECT_TRUE(placeRebars(m, PlaceMode::Offset, 3, std::nullopt));
+    EXPECT_EQ(bars(m), (std::vector<Bar>{{3, 40, 20}, {120, -30, 25}, {23, 40, 16}}));
+    EXPECT_EQ(m.NSEL(), 2);
+
+    m.SEL.setCount(0);
+    EXPECT_FALSE(placeRebars(m, PlaceMode::Absolute, 0, 0));
+    EXPECT_EQ(bars(m)[0], (Bar{3, 40, 20}));
+}
+
+TEST(LastDiameter, FollowsTheDiameterLastGivenToBars)
+{
+    SectionModel m = withBars({{0, 0, 20}, {300, 0, 25}}, {1, 2});
+    EXPECT_EQ(m.LAST_DB, 20);
+    addRebarsAlongLine(m, 2, 32);
+    EXPECT_EQ(m.LAST_DB, 32);
+    m.SEL.append(1);
+    assignRebarDiameter(m, 16);
+    EXPECT_EQ(m.LAST_DB, 16);
+    // Refused or adding nothing leaves it.
+    m.SEL.append(1);
+    EXPECT_THROW(assignRebarDiameter(m, -1), VeltError);
+    m.SEL.append(2);
+    addRebarsAlongLine(m, 0, 40);
+    EXPECT_EQ(m.LAST_DB, 16);
+}
+
+TEST(Snapping, ClickedPointsGoToTheNearestGridPointUnlessExact)
+{
+    struct Case {
+        double v, step, snapped;
+    } cases[] = {
+        {620.588, 25, 625}, {612.4, 25, 600}, {-12.6, 25, -25}, {-12.4, 25, 0}, {37.5, 25, 50},  // half: to even
+        {12.5, 25, 0},      {7.3, 0.5, 7.5},  {7.3, 0, 7.3},    {7.3, -5, 7.3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(snapToGrid(c.v, c.step), c.snapped) << c.v << " on " << c.step;
+    EXPECT_FALSE(std::signbit(snapToGrid(-3, 25)));  // a bar at 0, not at -0
+
+    // A view at 2 px/mm about a reference point at (600, 300): the pixel
+    // (541, 395) of a 1000 × 800 view is the model point (620.5, 302.5).
+    SectionModel m = FormCreate();
+    m.VIEW_SCALE = 2;
+    m.REF_X = 600;
+    m.REF_Y = 300;
+    const TPOS free = clickedPoint(m, 541, 395, 1000, 800);
+    EXPECT_DOUBLE_EQ(free.X, 620.5);
+    EXPECT_DOUBLE_EQ(free.Y, 302.5);
+    m.SNAP_GRID = true;
+    m.SNAP_STEP = 10;
+    const TPOS snapped = clickedPoint(m, 541, 395, 1000, 800);
+    EXPECT_EQ(snapped.X, 620);
+    EXPECT_EQ(snapped.Y, 300);
+    const TPOS exact = clickedPoint(m, 541, 395, 1000, 800, true);
+    EXPECT_DOUBLE_EQ(exact.X, 620.5);
+    EXPECT_DOUBLE_EQ(exact.Y, 302.5);
 }
 
 TEST(AddAlongLine, BarsEquallySpacedStrictlyBetweenTwoSelectedBars)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/edit_modes.h"
 #include "model/errors.h"
 #include "model/model_commands.h"
@@ -39,6 +41,11 @@ TEST(ViewTransform, WorldToScreenAndBack)
     EXPECT_EQ(worldToScreen(m, 0.625, 0, 1000, 800).x, 500);  // 500.5
     EXPECT_EQ(worldToScreen(m, 1.875, 0, 1000, 800).x, 502);  // 501.5
     EXPECT_EQ(pixelLength(m, 12.5), 10);  // a 25 mm bar's radius
+
+    // The view's own rounding is the library's, ties and large values included.
+    for (double v : {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 1e6 + 0.5, 123.4999, -7.5000001, 4503599627370495.5,
+                     2251799813685249.5, 1e300, -3e17})
+        EXPECT_EQ(roundHalfEven(v), std::nearbyint(v)) << v;
 }
 
 TEST(ViewTransform, ZoomPanAndReadout)
@@ -118,9 +125,10 @@ TEST(BandSelection, StopsAtTheSelectionLimit)
     EXPECT_FALSE(selectBarsInBand(m, 0, 0, 1, 1, 1000, 800).limitReached);  // nothing inside
 }
 
-TEST(EditModes, MiddleDragPansAndLeavesMoveViewUntilRightClick)
+TEST(EditModes, MiddleDragPansAndReturnsToTheModeItInterrupted)
 {
     SectionModel m = viewAt08();
+    ADD_SINGLE_REBAR(m, 0, 0, 20);
     EditState s;
     EXPECT_EQ(modeName(s), "");
     startSelectRebars(s, m);
@@ -128,21 +136,45 @@ TEST(EditModes, MiddleDragPansAndLeavesMoveViewUntilRightClick)
 
     mouseDown(s, m, MouseButton::Middle, 100, 100);
     EXPECT_EQ(s.EDIT_MODE, MODE_PANNING);
+    EXPECT_EQ(modeName(s), "Move View");
     mouseMove(s, m, 108, 96);
     EXPECT_DOUBLE_EQ(m.VIEW_CX, -10);
     EXPECT_DOUBLE_EQ(m.VIEW_CY, -5);
-    mouseUp(s, m, 108, 96, 1000, 800);
-    EXPECT_EQ(s.EDIT_MODE, MODE_MOVE_VIEW);
-    EXPECT_EQ(modeName(s), "Move View");
+    EXPECT_TRUE(mouseUp(s, m, 108, 96, 1000, 800).modeChanged);
+    EXPECT_EQ(s.EDIT_MODE, MODE_SELECT);
+    // The next left drag selects again instead of panning.
+    mouseDown(s, m, MouseButton::Left, 400, 300);
+    EXPECT_EQ(s.EDIT_MODE, MODE_BAND);
+    // A middle press while the rectangle is drawn gives it up and pans.
+    mouseDown(s, m, MouseButton::Middle, 450, 350);
+    mouseMove(s, m, 460, 350);
+    mouseUp(s, m, 600, 500, 1000, 800);
+    EXPECT_EQ(s.EDIT_MODE, MODE_SELECT);
+    EXPECT_EQ(m.NSEL(), 0);
+    EXPECT_DOUBLE_EQ(m.VIEW_CX, -22.5);
 
-    // A left drag now pans as well.
+    // Placing bars: the pan adds no bar and the next click does.
+    startAddRebar(s);
+    mouseDown(s, m, MouseButton::Middle, 500, 400);
+    mouseUp(s, m, 520, 400, 1000, 800);
+    EXPECT_EQ(s.EDIT_MODE, MODE_ADD_REBAR);
+    EXPECT_EQ(m.NBAR(), 1);
+    mouseDown(s, m, MouseButton::Left, 500, 400);
+    mouseUp(s, m, 500, 400, 1000, 800);
+    EXPECT_EQ(m.NBAR(), 2);
+
+    // The move-view command pans with any button and stays.
+    startMoveView(s);
     mouseDown(s, m, MouseButton::Left, 0, 0);
     mouseMove(s, m, 8, 0);
     mouseUp(s, m, 8, 0, 1000, 800);
-    EXPECT_DOUBLE_EQ(m.VIEW_CX, -20);
+    EXPECT_DOUBLE_EQ(m.VIEW_CX, -32.5);
+    EXPECT_EQ(s.EDIT_MODE, MODE_MOVE_VIEW);
+    mouseDown(s, m, MouseButton::Middle, 0, 0);
+    mouseUp(s, m, 0, 0, 1000, 800);
     EXPECT_EQ(s.EDIT_MODE, MODE_MOVE_VIEW);
 
-    ADD_SINGLE_REBAR(m, 0, 0, 20);
+    // The right button cancels the mode and the selection.
     m.SEL.append(1);
     const MouseResult r = mouseDown(s, m, MouseButton::Right, 0, 0);
     EXPECT_TRUE(r.modeChanged);
@@ -150,7 +182,7 @@ TEST(EditModes, MiddleDragPansAndLeavesMoveViewUntilRightClick)
     EXPECT_EQ(modeName(s), "None");
     EXPECT_EQ(m.NSEL(), 0);
     mouseMove(s, m, 50, 50);
-    EXPECT_DOUBLE_EQ(m.VIEW_CX, -20);
+    EXPECT_DOUBLE_EQ(m.VIEW_CX, -32.5);
 }
 
 TEST(EditModes, BandSelectsOnReleaseAndReturnsToSelect)
@@ -174,7 +206,7 @@ TEST(EditModes, BandSelectsOnReleaseAndReturnsToSelect)
     EXPECT_EQ(m.NSEL(), 0);
 }
 
-TEST(EditModes, EveryClickInAddModeAddsA20mmBarUntilRightClick)
+TEST(EditModes, EveryClickInAddModeAddsABarUntilRightClick)
 {
     SectionModel m = viewAt08();
     m.REF_X = 1000;
@@ -190,9 +222,22 @@ TEST(EditModes, EveryClickInAddModeAddsA20mmBarUntilRightClick)
     EXPECT_DOUBLE_EQ(m.BARS[1].Y, 600);
     EXPECT_DOUBLE_EQ(m.BARS[3].Y, 580);
     EXPECT_EQ(m.BARS[3].DB, 20);
+    // Clicks take the diameter last given to a bar, and the snap grid
+    // unless the modifier asks for the exact point.
+    m.LAST_DB = 32;
+    m.SNAP_GRID = true;
+    m.SNAP_STEP = 50;
+    mouseUp(s, m, 583, 323, 1000, 800);  // model (1103.75, 596.25)
+    mouseUp(s, m, 583, 323, 1000, 800, true);
+    ASSERT_EQ(m.NBAR(), 5);
+    EXPECT_EQ(m.BARS[4].X, 1100);
+    EXPECT_EQ(m.BARS[4].Y, 600);
+    EXPECT_EQ(m.BARS[4].DB, 32);
+    EXPECT_DOUBLE_EQ(m.BARS[5].X, 1103.75);
+    EXPECT_DOUBLE_EQ(m.BARS[5].Y, 596.25);
     mouseDown(s, m, MouseButton::Right, 10, 10);
     mouseUp(s, m, 10, 10, 1000, 800);
-    EXPECT_EQ(m.NBAR(), 3);
+    EXPECT_EQ(m.NBAR(), 5);
 
     // Before a section was fitted there is no scale to place a bar with.
     SectionModel unfitted = FormCreate();

@@ -325,6 +325,11 @@ void DesktopTest::settingsAcrossRunsAndRestoreDefaults()
         QCOMPARE(f.model().PM_STEPS, first.PM_STEPS);
         QCOMPARE(f.model().MM_STEPS, first.MM_STEPS);
         QCOMPARE(w.findChild<QDialog*>("TForm8")->findChild<QLineEdit*>("Edit1")->text(), QString("30"));
+        // The step counts come back with Undo, as after General Setting.
+        w.actions.undo->trigger();
+        QCOMPARE(f.model().PM_STEPS, 50);
+        w.actions.redo->trigger();
+        QCOMPARE(f.model().PM_STEPS, first.PM_STEPS);
         QCOMPARE(w.reportOutput().pdfPaper(), QPageSize::A4);
         QVERIFY(!w.isMaximized());
         QCOMPARE(w.settings().recentFiles().size(), 1);

@@ -2,9 +2,13 @@
 // and buttons.
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
 
 #include "io/sec_file.h"
 
@@ -32,6 +36,8 @@ private slots:
     void materialEditorFollowsAnOpenedFile();
     void materialEditorChangesNothingOnABadField();
     void displaySettingsCopyTheSwitches();
+    void placeDialogSetsBothCoordinatesAndKeepsTheSelection();
+    void dialogsShowTheirWholeTitles();
     void generalSetting();
     void printerSetting();
 
@@ -285,10 +291,104 @@ void DialogsTest::displaySettingsCopyTheSwitches()
     QVERIFY(!d->findChild<QCheckBox*>("CheckBox5")->isChecked());
     QVERIFY(d->findChild<QCheckBox*>("CheckBox1")->isChecked());
     QCOMPARE(d->findChild<QCheckBox*>("CheckBox6")->text(), QString("Section Center"));
-    QTest::mouseClick(d->findChild<QCheckBox*>("CheckBox1"), Qt::LeftButton);
+    // A click shows at once: the view is painted again without anything
+    // else asking for it.
+    QApplication::processEvents();
+    QSignalSpy painted(f->view(), &SectionView::painted);
+    // (Clicked on the box itself: a check box is wider than its caption.)
+    auto tick = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
+    tick(d->findChild<QCheckBox*>("CheckBox1"));
     QVERIFY(!f->model().DISPLAY_FLAGS[1]);
     QVERIFY(!f->model().DISPLAY_FLAGS[5]);
     QVERIFY(f->model().DISPLAY_FLAGS[2]);
+    QTRY_VERIFY(painted.count() > 0);
+
+    // The snap grid of bars placed by clicking: on, and a step taken only
+    // when it is a length.
+    auto* snap = d->findChild<QCheckBox*>("SnapCheckBox");
+    QLineEdit* step = d->findChild<QLineEdit*>("SnapStepEdit");
+    QVERIFY(!snap->isChecked());
+    tick(snap);
+    QVERIFY(f->model().SNAP_GRID);
+    for (const auto& [text, taken] : {std::pair{"50", 50.0}, std::pair{"abc", 50.0}, std::pair{"-5", 50.0},
+                                      std::pair{"12.5", 12.5}}) {
+        step->setText(text);
+        QCOMPARE(f->model().SNAP_STEP, taken);
+    }
+}
+
+void DialogsTest::placeDialogSetsBothCoordinatesAndKeepsTheSelection()
+{
+    SectionModel& m = f->model();
+    select({1, 2});
+    f->window->actions.placeRebars->trigger();
+    ToolDialog* d = dialog("PlaceRebarsDialog");
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(d->windowTitle(), QString("Move / Place"));
+    QLineEdit* x = d->findChild<QLineEdit*>("PlaceX");
+    QLineEdit* y = d->findChild<QLineEdit*>("PlaceY");
+    // Bars 1 and 2 share y = 0 but not x: an empty x leaves each its own.
+    QCOMPARE(x->text(), QString());
+    QCOMPARE(y->text(), QString("0.000"));
+    y->setText("75");
+    click("PlaceRebarsDialog", "Apply");
+    QCOMPARE(m.BARS[1].X, 0.0);
+    QCOMPARE(m.BARS[2].X, 300.0);
+    QCOMPARE(m.BARS[1].Y, 75.0);
+    QCOMPARE(m.BARS[2].Y, 75.0);
+    QCOMPARE(m.NSEL(), 2);
+    QVERIFY(d->isVisible());
+    QVERIFY(d->findChild<QLabel*>("Summary")->text().startsWith("2 rebars selected"));
+
+    // By an offset, applied twice.
+    QTest::mouseClick(d->findChild<QRadioButton*>("PlaceOffset"), Qt::LeftButton);
+    QCOMPARE(x->text(), QString("0"));
+    x->setText("10");
+    click("PlaceRebarsDialog", "Apply");
+    click("PlaceRebarsDialog", "Apply");
+    QCOMPARE(m.BARS[1].X, 20.0);
+    QCOMPARE(m.BARS[2].X, 320.0);
+    QCOMPARE(m.BARS[1].Y, 75.0);
+
+    // One bar at exact co-ordinates; a bad field changes nothing.
+    QTest::mouseClick(d->findChild<QRadioButton*>("PlaceAbsolute"), Qt::LeftButton);
+    m.SEL.setCount(0);
+    select({3});
+    f->window->DRAW_STRU();
+    QCOMPARE(x->text(), QString("150.000"));  // the selection changed: the fields follow
+    x->setText("-12.5");
+    y->setText("abc");
+    click("PlaceRebarsDialog", "Apply");
+    QCOMPARE(f->prompter->errors.size(), 1);
+    QCOMPARE(f->prompter->errors[0], QString("'abc' is not a valid floating point value"));
+    QCOMPARE(m.BARS[3].X, 150.0);
+    y->setText("40");
+    QTest::keyClick(y, Qt::Key_Return);
+    QCOMPARE(m.BARS[3].X, -12.5);
+    QCOMPARE(m.BARS[3].Y, 40.0);
+    QCOMPARE(f->window->undoStack().undoText(), QString("Place Rebars"));
+}
+
+void DialogsTest::dialogsShowTheirWholeTitles()
+{
+    // Title bars draw the title in a bold face about a fifth larger than the
+    // dialogs' text, beside an icon and three buttons.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    for (const char* name : {"TForm2", "TForm4", "TForm5", "TForm6", "TForm7", "TForm8", "TForm10", "TForm11",
+                             "TForm12", "TForm13", "TForm18", "PlaceRebarsDialog"}) {
+        auto* d = f->window->findChild<QDialog*>(name);
+        QVERIFY2(d, name);
+        d->show();
+        QApplication::processEvents();
+        const int needed = QFontMetrics(titleFont).horizontalAdvance(d->windowTitle()) + 150;
+        QVERIFY2(d->width() >= needed, qPrintable(QString("%1 \"%2\": %3 < %4")
+                                                      .arg(name, d->windowTitle())
+                                                      .arg(d->width())
+                                                      .arg(needed)));
+        d->hide();
+    }
 }
 
 void DialogsTest::generalSetting()

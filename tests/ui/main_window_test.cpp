@@ -5,13 +5,19 @@
 
 #include <cmath>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "io/sec_file.h"
+#include "model/mesh_source.h"
 #include "model/rebar_edit.h"
 #include "model/view_transform.h"
 #include "ui/application.h"
+#include "ui/tool_dialog.h"
+#include "ui/typical_section_dialog.h"
 #include "ui_fixture.h"
 
 using namespace velt;
@@ -34,6 +40,8 @@ private slots:
     void deleteCommandsAskFirst();
     void unsavedChangesAreNeverLostSilently();
     void newAndOpenAskToSaveFirst();
+    void undoAndRedoFollowTheSectionTheFileAndTheMesh();
+    void clickedBarsTakeTheLastDiameterAndTheGrid();
 };
 
 void MainWindowTest::startUpCreatesEveryWindowOnce()
@@ -243,14 +251,15 @@ void MainWindowTest::rightClickCancelsModeAndSelection()
     QTest::mouseClick(f.view(), Qt::LeftButton, {}, QPoint(30, 30));
     QCOMPARE(m.NBAR(), 1);
 
-    // A middle drag pans from any mode and leaves the move-view mode.
+    // A middle drag pans from any mode, which comes back on release.
     f.window->selectRebars();
     const double cx = m.VIEW_CX;
     QTest::mousePress(f.view(), Qt::MiddleButton, {}, QPoint(100, 100));
     QTest::mouseMove(f.view(), QPoint(140, 100));
+    QCOMPARE(f.status1(1), QString("Move View"));
     QTest::mouseRelease(f.view(), Qt::MiddleButton, {}, QPoint(140, 100));
     QCOMPARE(m.VIEW_CX, cx - 40);
-    QCOMPARE(f.status1(1), QString("Move View"));
+    QCOMPARE(f.status1(1), QString("Select Rebars"));
 }
 
 void MainWindowTest::threeClicksAddThreeBars()
@@ -444,6 +453,121 @@ void MainWindowTest::newAndOpenAskToSaveFirst()
     QVERIFY(f.window->currentFile().isEmpty());
     f.window->openSection();
     QCOMPARE(f.prompter->questions.size(), 1);
+}
+
+void MainWindowTest::undoAndRedoFollowTheSectionTheFileAndTheMesh()
+{
+    QTemporaryDir dir;
+    Fixture f;
+    SectionModel& m = f.model();
+    QAction* undo = f.window->actions.undo;
+    QAction* redo = f.window->actions.redo;
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+    QCOMPARE(undo->text(), QString("&Undo"));
+    QVERIFY(f.window->menuBar()->actions().at(1)->menu()->actions().contains(undo));  // Edit, after File
+
+    const QString path = f.openCopy("rect_400x600_4bars.sec", dir.path());
+    QCOMPARE(undo->text(), QString("&Undo Open Section"));
+    f.window->meshSection();  // the mesh is no step of the history
+    QCOMPARE(undo->text(), QString("&Undo Open Section"));
+    QCOMPARE(meshState(m), MeshState::Current);
+    const std::vector<std::string> opened = SAVE_VELT_SEC_DATA(m);
+
+    // Three edits: a bar by click, a diameter, a deletion.
+    const int W = f.window->viewWidth(), H = f.window->viewHeight();
+    f.window->addSingleRebar();
+    QTest::mouseClick(f.view(), Qt::LeftButton, {}, QPoint(W / 2, H / 2));
+    QCOMPARE(undo->text(), QString("&Undo Add Rebar"));
+    m.SEL.append(1);
+    f.window->assignRebarProperties();
+    auto* assign = f.window->findChild<ToolDialog*>("TForm6");
+    assign->findChild<QLineEdit*>("Edit1")->setText("32");
+    QTest::mouseClick(button(assign, "Assign"), Qt::LeftButton);
+    QCOMPARE(undo->text(), QString("&Undo Assign Rebar Diameter"));
+    m.SEL.append(2);
+    f.window->deleteSelectedRebars();
+    QCOMPARE(m.NBAR(), 4);
+    QVERIFY(f.window->isModified());
+    QCOMPARE(f.status2(4), QString("Mesh out of date"));
+
+    // Back to what was opened, by the keys: unchanged, the mesh current again.
+    f.view()->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(f.view(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(SAVE_VELT_SEC_DATA(m), opened);
+    QVERIFY(!f.window->isModified());
+    QVERIFY(!f.window->windowTitle().isEmpty() && !f.window->isWindowModified());
+    QCOMPARE(meshState(m), MeshState::Current);
+    QCOMPARE(f.status2(4), QString());
+    QCOMPARE(redo->text(), QString("&Redo Add Rebar"));
+    QTest::keyClick(f.view(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(m.NBAR(), 5);
+    QVERIFY(f.window->isModified());
+    QCOMPARE(f.status2(4), QString("Mesh out of date"));
+    QCOMPARE(f.status1(7), QString("5"));
+
+    // A new edit drops what could be redone.
+    f.prompter->confirmAnswers = {true};
+    f.window->deleteAllSection();
+    QCOMPARE(m.NBAR(), 0);
+    QVERIFY(!redo->isEnabled());
+    undo->trigger();
+    QCOMPARE(m.NBAR(), 5);
+    QCOMPARE(m.CONC_POLY.NPOINT, 4);
+
+    // Undoing the opening goes back to the untitled start, file and all.
+    undo->trigger();
+    QCOMPARE(undo->text(), QString("&Undo Open Section"));
+    undo->trigger();
+    QCOMPARE(m.NBAR(), 0);
+    QVERIFY(f.window->currentFile().isEmpty());
+    QVERIFY(!f.window->isModified());
+    QVERIFY(f.window->windowTitle().startsWith("Untitled.sec"));
+    redo->trigger();
+    QCOMPARE(f.window->currentFile(), path);
+    QVERIFY(!f.window->isModified());
+
+    // A generated section leaves its file; undone, the file comes back.
+    redo->trigger();
+    f.prompter->saveAnswers = {Prompter::SaveChoice::Discard};
+    QVERIFY(f.window->findChild<TypicalSectionDialog*>("TForm2")->generate());
+    QVERIFY(f.window->currentFile().isEmpty());
+    QCOMPARE(undo->text(), QString("&Undo Build Typical Section"));
+    undo->trigger();
+    QCOMPARE(f.window->currentFile(), path);
+    QCOMPARE(m.NBAR(), 5);
+
+    // Nothing moves in the history while an analysis has the section.
+    f.window->setSectionLocked(true);
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+    f.window->undo();
+    QCOMPARE(m.NBAR(), 5);
+    f.window->setSectionLocked(false);
+    QVERIFY(undo->isEnabled() && redo->isEnabled());
+}
+
+void MainWindowTest::clickedBarsTakeTheLastDiameterAndTheGrid()
+{
+    Fixture f;
+    f.open("rect_400x600_4bars.sec");
+    SectionModel& m = f.model();
+    m.SEL.append(1);
+    assignRebarDiameter(m, 28);
+    m.SNAP_GRID = true;
+    m.SNAP_STEP = 100;
+    f.window->addSingleRebar();
+    QVERIFY(f.status2(3).contains("28 mm") && f.status2(3).contains("100 mm grid"));
+    const int W = f.window->viewWidth(), H = f.window->viewHeight();
+    const QPoint click(W / 2 + 37, H / 2 - 23);
+    QTest::mouseClick(f.view(), Qt::LeftButton, {}, click);
+    QTest::mouseClick(f.view(), Qt::LeftButton, Qt::ShiftModifier, click);
+    QCOMPARE(m.NBAR(), 6);
+    const WorldPoint p = screenToWorld(m, click.x(), click.y(), W, H);
+    QCOMPARE(m.BARS[5].X, 100 * std::nearbyint((p.x + m.REF_X) / 100));
+    QCOMPARE(m.BARS[5].Y, 100 * std::nearbyint((p.y + m.REF_Y) / 100));
+    QCOMPARE(m.BARS[5].DB, 28.0);
+    QCOMPARE(m.BARS[6].X, p.x + m.REF_X);
+    QCOMPARE(m.BARS[6].Y, p.y + m.REF_Y);
 }
 
 QTEST_MAIN(MainWindowTest)

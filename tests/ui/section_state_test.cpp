@@ -440,7 +440,9 @@ void SectionStateTest::lockDisablesWhatChangesTheSection()
                            a.buildCompositeSection, a.meshSection, a.deleteAllSection,    a.deleteAllMesh,
                            a.deleteSteelSection, a.assignRebarProperties, a.addSingleRebar, a.addAlongLineRebars,
                            a.deleteSelectedRebars, a.moveReplicateRebars, a.alignRebarsX,   a.alignRebarsY,
-                           a.alignRebarsDir,   a.materialSetting,   a.generalSetting, a.importDxf, a.importFromCad};
+                           a.alignRebarsDir,   a.materialSetting,   a.generalSetting, a.importDxf, a.importFromCad,
+                           a.placeRebars,      a.undo};
+    QVERIFY(!a.redo->isEnabled());
     // A command switched off (as one not built yet is) stays off through a
     // lock and an unlock.
     a.showTable->setEnabled(false);
@@ -466,6 +468,7 @@ void SectionStateTest::lockDisablesWhatChangesTheSection()
     f.window->setSectionLocked(false);
     for (QAction* action : changing)
         QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+    QVERIFY(!a.redo->isEnabled());
     QVERIFY(!a.showTable->isEnabled());
     QVERIFY(a.showTable->toolTip().endsWith("(not available in this version)"));
     QVERIFY(f.find<QComboBox>("Panel1", "ComboBox2")->isEnabled());

@@ -1,0 +1,80 @@
+// Redrawing the section view (DRAW_STRU with every layer and switch on) of
+// the 1000 × 1000 mm column with an encased steel I, meshed to about 80,000
+// fibers, with five bars selected: fitted to the view, zoomed in eight times
+// far (the picture mostly outside the view) and zoomed in so far that every
+// fiber centre is drawn. A redraw must stay under 16 ms on one core so that
+// panning and zooming follow the mouse.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "mesh/fiber_mesh.h"
+#include "model/polygon_properties.h"
+#include "model/view_transform.h"
+#include "square_column.h"
+#include "ui/section_painter.h"
+#include "gui_bench_main.h"
+
+using namespace velt;
+
+namespace {
+
+// The view of the designed main window, and a large screen.
+struct ViewSize {
+    int W, H;
+};
+constexpr ViewSize kSizes[] = {{863, 700}, {1600, 1200}};
+
+SectionModel meshedColumn()
+{
+    SectionModel m = velt::bench::squareColumn();
+    TPOLYSHAPE steel;
+    const TPOS pts[] = {{-150, -200}, {150, -200}, {150, -180}, {10, -180}, {10, 180}, {150, 180},
+                        {150, 200},   {-150, 200}, {-150, 180}, {-10, 180}, {-10, -180}, {-150, -180}};
+    steel.setNPoint(12);
+    for (int i = 0; i < 12; ++i)
+        steel.PT[static_cast<std::size_t>(i)] = pts[i];
+    m.STEEL_POLY.append(steel);
+    recomputeGeometry(m, 1000, 800);
+    meshSection(m, "5", MeshGrades{5, 1, 1}, 1000, 800);
+    for (int b = 1; b <= 5; ++b)
+        m.SEL.append(b);
+    return m;
+}
+
+const SectionModel& column()
+{
+    static const SectionModel m = meshedColumn();
+    return m;
+}
+
+// Args: view size index, zoom steps in (each × 1.1 after fitting).
+void BM_SectionViewRedraw(benchmark::State& state)
+{
+    const ViewSize size = kSizes[state.range(0)];
+    SectionModel m = column();
+    CALC_POLY_ZONE(m, size.W, size.H);
+    for (int i = 0; i < state.range(1); ++i)
+        zoomIn(m);
+    QImage image(size.W, size.H, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        DRAW_STRU(p, m, size.W, size.H);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["fibers"] = m.NFIB();
+    state.counters["px_per_mm"] = m.VIEW_SCALE;
+}
+// Fitted; 2.4 times larger (9 steps: the whole section in view, every mesh
+// line drawn); 8.1 times (22 steps); 45 times (40 steps).
+BENCHMARK(BM_SectionViewRedraw)
+    ->ArgsProduct({{0, 1}, {0, 9, 22, 40}})
+    ->ArgNames({"size", "zoom_steps"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+VELT_GUI_BENCHMARK_MAIN()
