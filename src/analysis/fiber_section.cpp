@@ -8,6 +8,7 @@
 
 #include "analysis/material_laws.h"
 #include "model/errors.h"
+#include "model/number_text.h"
 
 namespace velt {
 
@@ -40,6 +41,15 @@ double fiberStress(const TFIB& f, double eps)
     default:
         return 0;
     }
+}
+
+void checkAxialForceRange(const FiberSection& fibers, double P)
+{
+    const double tension = fibers.tensionCapacity()[1] / 1000, squash = fibers.squashLoad() / 1000;
+    if (!(P > tension && P < squash))
+        throw AnalysisError(Format("The axial force %g kN is outside what the section can carry: it must lie "
+                                   "between %0.1F kN (the tension capacity) and %0.1F kN (the squash load).",
+                                   {P, tension, squash}));
 }
 
 namespace {

@@ -102,7 +102,7 @@ int runBuild(const Args& args)
         if (kindName == b.name)
             builder = &b;
     if (!builder)
-        throw UsageError("unknown builder '" + kindName + "' (typical, steel or composite)");
+        throw UsageError("unknown builder '" + shortText(kindName) + "' (typical, steel or composite)");
     int index = 0;
     if (!TryStrToInt(args.positional[1], index) || index < 0 || index >= builder->count)
         throw UsageError("INDEX of a " + kindName + " section must be 0 … " + std::to_string(builder->count - 1) +
@@ -115,10 +115,10 @@ int runBuild(const Args& args)
     for (const std::string& setting : args.all("set")) {
         const auto eq = setting.find('=');
         if (eq == std::string::npos)
-            throw UsageError("--set " + setting + ": expected NAME=VALUE");
+            throw UsageError("--set " + shortText(setting) + ": expected NAME=VALUE");
         const std::string name = setting.substr(0, eq);
         if (!texts.count(name))
-            throw UsageError("--set " + name + ": \"" + itemOf(builder->kind, index) +
+            throw UsageError("--set " + shortText(name) + ": \"" + itemOf(builder->kind, index) +
                              "\" has no such value (it has: " + symbolList(fields, false) + ")");
         texts[name] = setting.substr(eq + 1);
     }

@@ -84,7 +84,13 @@ TEST(CheckSection, EachProblemIsNamed)
              m.BARS.reset();
              m.CONC_POLY = polygon({{0, 0}, {400, 600}, {400, 0}, {0, 600}});
          },
-         "The concrete outline crosses itself (edges 1 and 3).\n"},
+         "The concrete outline crosses itself at (200.0, 300.0) (edges 1 and 3).\n"},
+        {"an outline traced twice",
+         [](SectionModel& m) {
+             m.BARS.reset();
+             m.CONC_POLY = polygon({{0, 0}, {400, 0}, {400, 600}, {0, 600}, {0, 0}, {400, 0}, {400, 600}, {0, 600}});
+         },
+         "The concrete outline runs twice over the same line from (0.0, 0.0) (edges 1 and 5).\n"},
         {"bars without concrete",
          [](SectionModel& m) { m.CONC_POLY.setNPoint(0); },
          "There are 4 bars but no concrete outline around them.\n"},
