@@ -76,20 +76,29 @@ void addTiles(const SectionModel& model, std::vector<int> fibers, FiberSection::
     }
     const double w = xmax - xmin, h = ymax - ymin;
     const double cells = std::max(1.0, static_cast<double>(fibers.size()) / kTileFibers);
+    // Counts and cell indices are computed in floating point and clamped
+    // before they become integers: an extent that is huge, infinite (a bar
+    // at 1e300 far from one at -1e300) or tiny against the other keeps every
+    // conversion in range.
+    auto count = [&](double v) { return v >= 1 ? static_cast<int>(std::min(v, cells)) : 1; };
     int nx = 1, ny = 1;
     if (w > 0 && h > 0) {
-        nx = std::max(1, static_cast<int>(std::nearbyint(std::sqrt(cells * w / h))));
-        ny = std::max(1, static_cast<int>(std::ceil(cells / nx)));
+        nx = count(std::nearbyint(std::sqrt(cells * w / h)));
+        ny = count(std::ceil(cells / nx));
     } else if (w > 0) {
-        nx = static_cast<int>(std::ceil(cells));
+        nx = count(std::ceil(cells));
     } else if (h > 0) {
-        ny = static_cast<int>(std::ceil(cells));
+        ny = count(std::ceil(cells));
     }
+    auto index = [](double v, double lo, double size, int n) {
+        if (!(size > 0) || !std::isfinite(size))
+            return 0;
+        const double k = std::floor((v - lo) / size * n);
+        return static_cast<int>(std::clamp(std::isnan(k) ? 0.0 : k, 0.0, n - 1.0));
+    };
     auto cellOf = [&](int i) {
         const TFIB& f = model.FIBS[i];
-        const int ix = w > 0 ? std::clamp(static_cast<int>((f.X - xmin) / w * nx), 0, nx - 1) : 0;
-        const int iy = h > 0 ? std::clamp(static_cast<int>((f.Y - ymin) / h * ny), 0, ny - 1) : 0;
-        return iy * nx + ix;
+        return index(f.Y, ymin, h, ny) * nx + index(f.X, xmin, w, nx);
     };
     std::vector<std::pair<int, int>> keyed;  // (cell, fiber)
     keyed.reserve(fibers.size());

@@ -48,7 +48,13 @@ std::vector<TGPointF> pointsOf(const TPOLYSHAPE& p)
     return pts;
 }
 
-std::string at(const TBAR& b) { return Format("(%0.1F, %0.1F)", {b.X, b.Y}); }
+// A coordinate as messages give it: one decimal, or for one far out of any
+// section, in powers of ten rather than hundreds of digits.
+std::string coordinate(double v) { return std::fabs(v) < 1e9 ? Format("%0.1F", {v}) : Format("%0.6G", {v}); }
+
+std::string at(double x, double y) { return "(" + coordinate(x) + ", " + coordinate(y) + ")"; }
+
+std::string at(const TBAR& b) { return at(b.X, b.Y); }
 
 std::string barName(int k, const TBAR& b) { return Format("Bar %D at ", {k}) + at(b); }
 
@@ -67,8 +73,59 @@ void checkOutlines(const SectionModel& m, Problems& out)
             out.add(selfCrossingText(Format("Steel section %D", {k}), *c));
 }
 
+struct Box {
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+};
+
+Box boxOf(const TPOLYSHAPE& p)
+{
+    Box b;
+    for (int i = 0; i < p.NPOINT; ++i) {
+        const TPOS& q = p.PT[static_cast<std::size_t>(i)];
+        if (i == 0 || q.X < b.xmin) b.xmin = q.X;
+        if (i == 0 || q.X > b.xmax) b.xmax = q.X;
+        if (i == 0 || q.Y < b.ymin) b.ymin = q.Y;
+        if (i == 0 || q.Y > b.ymax) b.ymax = q.Y;
+    }
+    return b;
+}
+
+// For each steel shape k, the shapes j < k whose boxes meet its own, in
+// increasing j: only they can overlap it. A sweep over the shapes sorted by
+// their left edge finds them without comparing every pair.
+std::vector<std::vector<int>> touchingShapes(const SectionModel& m)
+{
+    const int n = m.NSTEELPOLY();
+    std::vector<Box> boxes(static_cast<std::size_t>(n) + 1);
+    std::vector<int> order;
+    for (int k = 1; k <= n; ++k) {
+        boxes[static_cast<std::size_t>(k)] = boxOf(m.STEEL_POLY[k]);
+        order.push_back(k);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return boxes[static_cast<std::size_t>(a)].xmin < boxes[static_cast<std::size_t>(b)].xmin;
+    });
+    std::vector<std::vector<int>> touching(static_cast<std::size_t>(n) + 1);
+    for (std::size_t u = 0; u < order.size(); ++u) {
+        const Box& a = boxes[static_cast<std::size_t>(order[u])];
+        for (std::size_t v = u + 1; v < order.size(); ++v) {
+            const Box& b = boxes[static_cast<std::size_t>(order[v])];
+            if (b.xmin > a.xmax)
+                break;
+            if (b.ymin <= a.ymax && a.ymin <= b.ymax) {
+                const int j = std::min(order[u], order[v]), k = std::max(order[u], order[v]);
+                touching[static_cast<std::size_t>(k)].push_back(j);
+            }
+        }
+    }
+    for (std::vector<int>& list : touching)
+        std::sort(list.begin(), list.end());
+    return touching;
+}
+
 void checkSteel(const SectionModel& m, Problems& out)
 {
+    const std::vector<std::vector<int>> touching = touchingShapes(m);
     const bool concrete = m.CONC_POLY.NPOINT > 0;
     const double outlineArea = concrete ? std::abs(polygonMoments(m.CONC_POLY).A) : 0;
     for (int k = 1; k <= m.NSTEELPOLY(); ++k) {
@@ -83,7 +140,7 @@ void checkSteel(const SectionModel& m, Problems& out)
             else if (shared > kSlack * area && shared < (1 - kSlack) * area)
                 out.add(Format("Steel section %D sticks out of the concrete.", {k}));
         }
-        for (int j = 1; j < k; ++j) {
+        for (const int j : touching[static_cast<std::size_t>(k)]) {
             const double other = std::abs(polygonMoments(m.STEEL_POLY[j]).A);
             if (overlapArea(m.STEEL_POLY[j], m.STEEL_POLY[k]) > kSlack * std::min(area, other))
                 out.add(Format("Steel sections %D and %D overlap.", {j, k}));
@@ -250,9 +307,7 @@ std::optional<SelfCrossing> findSelfCrossing(const TPOLYSHAPE& poly)
 
 std::string selfCrossingText(const std::string& what, const SelfCrossing& c)
 {
-    return what +
-           (c.doubled ? Format(" runs twice over the same line from (%0.1F, %0.1F)", {c.x, c.y})
-                      : Format(" crosses itself at (%0.1F, %0.1F)", {c.x, c.y})) +
+    return what + (c.doubled ? " runs twice over the same line from " : " crosses itself at ") + at(c.x, c.y) +
            Format(" (edges %D and %D).", {c.first, c.second});
 }
 
