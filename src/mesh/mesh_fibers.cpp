@@ -57,7 +57,7 @@ namespace {
 // steel shapes is classified in about the time of one pass.
 class CentroidGrid {
 public:
-    explicit CentroidGrid(const Counted<TSHELL>& shells) : shells_(shells)
+    explicit CentroidGrid(const Counted<TSHELL>& shells)
     {
         const int n = shells.count();
         if (n == 0)
@@ -115,7 +115,6 @@ private:
     }
     int cell(double x, double y) const { return index(y, y0_, y1_) * side_ + index(x, x0_, x1_); }
 
-    const Counted<TSHELL>& shells_;
     double x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
     int side_ = 1;
     std::vector<int> start_;
