@@ -2,12 +2,10 @@
 // does and paints the picture its window shows into a PNG file, with the
 // same picture functions as the windows.
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <set>
 
@@ -17,6 +15,7 @@
 #include "analysis/pm_curve.h"
 #include "analysis/pmm_surface.h"
 #include "app/cli_analysis_common.h"
+#include "app/cli_gui.h"
 #include "draw/curve_plots.h"
 #include "draw/pmm_surface_view.h"
 #include "draw/section_plan.h"
@@ -79,14 +78,6 @@ LoadMarkers markersOption(const Args& args)
     throw UsageError("--markers must be none, critical, all or both, not '" + v + "'");
 }
 
-// Fonts need a GUI application; without a display the offscreen platform
-// serves.
-void useOffscreenUnlessSet()
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
 int runImage(const Args& args)
 {
     const std::string kind = args.positional[0];
@@ -143,11 +134,7 @@ int runImage(const Args& args)
             checkCombinations(m, path, args);
     }
 
-    useOffscreenUnlessSet();
-    int qtArgc = 1;
-    char name[] = "velt-section-cli";
-    char* qtArgv[] = {name, nullptr};
-    const QGuiApplication app(qtArgc, qtArgv);
+    const GuiSession gui;
     QImage image(W, H, QImage::Format_RGB32);
     image.fill(Qt::white);
     {

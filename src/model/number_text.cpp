@@ -1,5 +1,6 @@
 #include "model/number_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -163,18 +164,28 @@ int StrToInt(std::string_view text)
 
 namespace {
 
+// As printf writes in the "C" locale ("f", "E" or "G"), whatever locale the
+// program runs in: the GUI toolkit sets LC_NUMERIC to the user's, and printf
+// would then write a decimal comma into files.
 std::string printfDouble(const char* conv, int precision, double v)
 {
-    char buf[512];
-    char fmt[16];
-    std::snprintf(fmt, sizeof fmt, "%%.*%s", conv);
-    const int n = std::snprintf(buf, sizeof buf, fmt, precision, v);
-    if (n >= 0 && static_cast<std::size_t>(n) < sizeof buf)
-        return std::string(buf, static_cast<std::size_t>(n));
-    std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), fmt, precision, v);
-    big.resize(static_cast<std::size_t>(n));
-    return big;
+    const std::chars_format format = conv[0] == 'f'   ? std::chars_format::fixed
+                                     : conv[0] == 'E' ? std::chars_format::scientific
+                                                      : std::chars_format::general;
+    std::string buf(64 + static_cast<std::size_t>(std::max(precision, 0)), '\0');
+    while (true) {
+        const auto [ptr, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, format, precision);
+        if (ec == std::errc()) {
+            buf.resize(static_cast<std::size_t>(ptr - buf.data()));
+            break;
+        }
+        buf.resize(buf.size() * 2);
+    }
+    if (format != std::chars_format::fixed)
+        for (char& c : buf)
+            if (c == 'e')
+                c = 'E';
+    return buf;
 }
 
 // "-0.000" → "0.000": a value that rounds to zero carries no sign.

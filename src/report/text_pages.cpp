@@ -1,32 +1,121 @@
 #include "report/text_pages.h"
 
+#include <algorithm>
+
 #include "analysis/mm_curve.h"
 #include "analysis/pm_curve.h"
 #include "model/number_text.h"
 
 namespace velt {
 
-TextPage sectionDataPage(const TextLines& summary)
+namespace {
+
+// Text of `points` at 1200 dpi is about 1.15 em high (Courier New and its
+// metric twin); a line whose top lies above `bottom` less that fits.
+int lineHeight(int points) { return (points * 1200 * 115 / 72 + 99) / 100; }
+
+// How many lines `pitch` apart from `top` fit above the frame's bottom.
+int linesPerPage(int top, int pitch, int points)
+{
+    return std::max(1, (PAGE_FRAME.bottom - lineHeight(points) - top) / pitch + 1);
+}
+
+TextPage framedPage(int fontSize)
 {
     TextPage page;
-    page.fontSize = 8;
-    int x = 425, y = 450;
-    for (std::size_t i = 1; i < summary.size(); ++i) {
-        y += 140;
-        page.lines.push_back({x, y, summary[i]});
-        if (i % 60 == 0) {
-            x += 3250;
-            y = 450;
-        }
-    }
-    page.frame = {425, 450, 9450, 13425};
+    page.fontSize = fontSize;
+    page.frame = PAGE_FRAME;
     return page;
+}
+
+// The line cut into pieces of at most `width` characters, at the last blank
+// of each piece where there is one.
+TextLines wrapLine(const std::string& line, int width)
+{
+    if (width <= 0 || static_cast<int>(line.size()) <= width)
+        return {line};
+    TextLines out;
+    std::string rest = line;
+    while (static_cast<int>(rest.size()) > width) {
+        std::size_t cut = rest.rfind(' ', static_cast<std::size_t>(width));
+        if (cut == std::string::npos || cut == 0)
+            cut = static_cast<std::size_t>(width);
+        out.push_back(rest.substr(0, cut));
+        const std::size_t start = rest.find_first_not_of(' ', cut);
+        rest = start == std::string::npos ? std::string() : rest.substr(start);
+    }
+    if (!rest.empty())
+        out.push_back(rest);
+    return out;
+}
+
+}  // namespace
+
+void PRINT_SECTION_DATA_TEXT(TextPage& page, const TextLines& data, int SX, int SY, int TH)
+{
+    for (std::size_t k = 0; k < data.size(); ++k)
+        page.lines.push_back({SX, SY + TH * static_cast<int>(k), data[k]});
 }
 
 void PRINT_PM_TEXT(TextPage& page, const TextLines& data, int SX, int SY)
 {
-    for (std::size_t k = 0; k < data.size(); ++k)
-        page.lines.push_back({SX, SY + 90 * static_cast<int>(k), data[k]});
+    PRINT_SECTION_DATA_TEXT(page, data, SX, SY, 90);
+}
+
+std::vector<TextPage> sectionDataPages(const TextLines& summary)
+{
+    constexpr int kPerColumn = 60, kColumns = 4;
+    std::vector<TextPage> pages;
+    for (std::size_t i = 1; i < summary.size(); ++i) {
+        const int n = static_cast<int>(i) - 1;
+        const int page = n / (kPerColumn * kColumns);
+        const int column = n / kPerColumn % kColumns;
+        const int row = n % kPerColumn + 1;
+        if (page >= static_cast<int>(pages.size()))
+            pages.push_back(framedPage(8));
+        pages.back().lines.push_back({425 + 3250 * column, 450 + 140 * row, summary[i]});
+    }
+    if (pages.empty())
+        pages.push_back(framedPage(8));
+    return pages;
+}
+
+std::vector<TextBlock> pmmTextBlocks(const ReportCurves& curves, double angle, double axial)
+{
+    const double angles[] = {0, 90, angle};
+    const int xs[] = {425, 3825, 7225};
+    std::vector<TextBlock> blocks;
+    for (std::size_t i = 0; i < 3 && i < curves.pm.size(); ++i)
+        blocks.push_back({xs[i], GEN_PM_analysis_result(curves.pm[i], angles[i]), 5, 62});
+    blocks.push_back({10625, GEN_MM_analysis_result(curves.mm, axial), 5, 29});
+    return blocks;
+}
+
+std::vector<TextPage> pmmTextReportPages(const ReportCurves& curves, double angle, double axial)
+{
+    constexpr int kTop = 450, kPitch = 90, kFont = 5;
+    const int perPage = linesPerPage(kTop, kPitch, kFont);
+    std::vector<TextPage> pages{framedPage(kFont)};
+    for (const TextBlock& block : pmmTextBlocks(curves, angle, axial)) {
+        TextLines lines;
+        for (const std::string& l : block.lines)
+            for (std::string& piece : wrapLine(l, block.width))
+                lines.push_back(std::move(piece));
+        const TextLines heading(lines.begin(), lines.begin() + std::min<std::size_t>(block.headingLines, lines.size()));
+        std::size_t next = 0;
+        for (std::size_t page = 0; next < lines.size(); ++page) {
+            if (page == pages.size())
+                pages.push_back(framedPage(kFont));
+            TextLines piece = page == 0 ? TextLines{} : heading;
+            const std::size_t room = static_cast<std::size_t>(std::max(1, perPage - static_cast<int>(piece.size())));
+            const std::size_t end = std::min(lines.size(), next + room);
+            piece.insert(piece.end(), lines.begin() + static_cast<std::ptrdiff_t>(next),
+                         lines.begin() + static_cast<std::ptrdiff_t>(end));
+            next = end;
+            PRINT_PM_TEXT(pages[page], piece, block.x, kTop);
+        }
+    }
+    return pages;
 }
 
 TextPage pmmTextReportPage(SectionModel& model, AnalysisResults& results, SolverState& state,
@@ -34,23 +123,42 @@ TextPage pmmTextReportPage(SectionModel& model, AnalysisResults& results, Solver
 {
     const double angle = StrToFloat(angleText);
     const double axial = StrToFloat(axialForceText);
-
+    ReportCurves curves = runReportCurves(model, state, textReportCurves(angle, axial));
     TextPage page;
     page.fontSize = 5;
-    const FiberSection fibers(model);
-    const SectionSolver solver{fibers, state, sectionTypeOf(model)};
-    const struct {
-        double ang;
-        int x;
-    } curves[] = {{0, 425}, {90, 3825}, {angle, 7225}};
-    for (const auto& c : curves) {
-        RUN_PM_CURVE_ANALYSIS(model, solver, model.PM_STEPS, results, c.ang);
-        PRINT_PM_TEXT(page, GEN_PM_analysis_result(results, c.ang), c.x, 450);
+    for (const TextBlock& block : pmmTextBlocks(curves, angle, axial))
+        PRINT_PM_TEXT(page, block.lines, block.x, 450);
+    takePmCurve(results, curves.pm.back());
+    takeMmCurve(results, curves.mm);
+    return page;
+}
+
+std::vector<TextPage> loadReportPages(const TextLines& lines)
+{
+    constexpr int kPerColumn = 60, kPerPage = 180;
+    std::vector<TextPage> pages;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int n = static_cast<int>(i);
+        if (n % kPerPage == 0) {
+            pages.emplace_back();
+            pages.back().fontSize = 7;
+        }
+        const int column = n % kPerPage / kPerColumn;
+        const int row = n % kPerColumn + 1;
+        pages.back().lines.push_back({column * 4400 + 500, 1500 + 120 * row, lines[i]});
     }
-    RUN_MM_CURVE_ANALYSIS(solver, model.MM_STEPS, results, axial);
-    PRINT_PM_TEXT(page, GEN_MM_analysis_result(results, axial), 10625, 450);
-    page.frame = {420, 445, 9445, 13420};
-    solver.writeBack(model);
+    if (pages.empty()) {
+        pages.emplace_back();
+        pages.back().fontSize = 7;
+    }
+    return pages;
+}
+
+TextPage figureReportDataText(const TextLines& sectionData)
+{
+    TextPage page;
+    page.fontSize = 8;
+    PRINT_SECTION_DATA_TEXT(page, sectionData, 425, 4100, 140);
     return page;
 }
 

@@ -259,6 +259,18 @@ std::vector<std::string> forceTableRow(const SectionModel& model, int i)
             f.CHECK_ERROR.empty() ? fixed3(f.LOAD_FRACTION) : std::string(FAILED_CHECK_CELL)};
 }
 
+TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model)
+{
+    const std::string rule(60, '-');
+    TextLines out = {rule, "COMB        P(kN)       My(kNm)     Mx(kNm)     LoadFraction", rule};
+    for (int i = 1; i <= model.NFORCE(); ++i) {
+        const TFORCE& f = model.FORCES[i];
+        out.push_back(PAD_RIGHT(12, Format("COMB_%D", {i})) + PAD_RIGHT(12, fixed3(f.P)) + PAD_RIGHT(12, fixed3(f.MX)) +
+                      PAD_RIGHT(12, fixed3(f.MY)) + PAD_RIGHT(12, fixed3(f.LOAD_FRACTION)));
+    }
+    return out;
+}
+
 std::optional<CriticalCombinationText> criticalCombinationText(const SectionModel& model)
 {
     if (model.CRIT_COMB < 1 || model.CRIT_COMB > model.NFORCE())

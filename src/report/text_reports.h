@@ -62,6 +62,12 @@ inline constexpr const char* FAILED_CHECK_CELL = "failed";
 extern const std::vector<std::string> FORCE_TABLE_HEADER;
 std::vector<std::string> forceTableRow(const SectionModel& model, int i);
 
+// The lines of the load-combination report: a rule of 60 dashes, the
+// heading "COMB        P(kN)       My(kNm)     Mx(kNm)     LoadFraction", the
+// rule, then per combination "COMB_i", P, MX (under "My(kNm)"), MY (under
+// "Mx(kNm)") and the load fraction, each right-padded to 12 characters.
+TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model);
+
 // The critical combination's boxes of the analysis and load windows, or
 // nothing when there is no critical combination (CRIT_COMB 0 or not naming a
 // loaded combination).

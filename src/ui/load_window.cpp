@@ -13,10 +13,12 @@
 #include <QVBoxLayout>
 
 #include "analysis/load_check.h"
+#include "draw/report_pages.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "ui/critical_combination_box.h"
 #include "ui/prompter.h"
+#include "ui/report_output.h"
 
 namespace velt {
 
@@ -101,7 +103,9 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     QPushButton* modifyButton = makeNamedButton("Button7", "Modify", this, [this] { modify(); });
     modifyButton->setToolTip("Apply the edited names, P, Myy and Mxx of the table to the load combinations");
     QPushButton* check = makeNamedButton("Button4", "Check Member", this, [this] { checkMember(); });
-    QPushButton* print = makeLaterButton("Button8", "Print Report", this);
+    QPushButton* print = makeNamedButton("Button8", "Print Report", this, [this] { printReport(false); });
+    QPushButton* pdf = makeNamedButton("Button8Pdf", "Export PDF\u2026", this, [this] { printReport(true); });
+    pdf->setToolTip("The load combination report as a PDF file");
     QPushButton* closeButton = makeNamedButton("Button5", "Close", this, [this] { close(); });
     for (QWidget* w : {static_cast<QWidget*>(import), static_cast<QWidget*>(modifyButton),
                        static_cast<QWidget*>(check)})
@@ -114,7 +118,8 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     buttons->addWidget(modifyButton, 2, 0);
     buttons->addWidget(check, 2, 1);
     buttons->addWidget(print, 3, 0);
-    buttons->addWidget(closeButton, 3, 1);
+    buttons->addWidget(pdf, 3, 1);
+    buttons->addWidget(closeButton, 4, 1);
 
     auto* right = new QVBoxLayout;
     right->addWidget(critical_);
@@ -240,6 +245,19 @@ void LoadWindow::modify()
     setStatus({anyForceChanged ? QString("The load combinations were changed; check them again for their load "
                                          "fractions.")
                                : QString("The names were changed.")});
+}
+
+void LoadWindow::printReport(bool pdf)
+{
+    if (!reports_)
+        return;
+    const std::optional<ReportOutput::Target> target = reports_->choose(this, host_.prompter(), pdf, "Load Report");
+    if (!target)
+        return;
+    const ReportOutput::Sent sent = reports_->trySend(*target, loadCombinationReport(workspace_.model));
+    setStatus({sent.text});
+    if (!sent.ok)
+        showError(sent.text);
 }
 
 void LoadWindow::checkMember()

@@ -12,6 +12,7 @@ class QTableWidget;
 namespace velt {
 
 class CriticalCombinationBox;
+class ReportOutput;
 
 class LoadWindow : public AnalysisWindow {
     Q_OBJECT
@@ -26,6 +27,11 @@ public:
     // Applies the table's names, P, MX and MY to the combinations: every
     // row, or none when a cell is not a number.
     void modify();
+    // "Print Report": the combinations with their load fractions, to the
+    // printer or (pdf) to a PDF file.
+    void printReport(bool pdf);
+    // Where the report goes; printing does nothing without it.
+    void setReportOutput(ReportOutput* output) { reports_ = output; }
 
 protected:
     void prepare() override;
@@ -44,6 +50,7 @@ private:
     // The combinations as the table was filled from them: edits apply to
     // these only.
     std::vector<TFORCE> shown_;
+    ReportOutput* reports_ = nullptr;
 };
 
 }  // namespace velt

@@ -23,7 +23,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "io/cad_import.h"
+#include "io/dxf_reader.h"
+#include "io/dxf_writer.h"
 #include "io/sec_file.h"
+#include "io/xtract_file.h"
 #include "mesh/fiber_mesh.h"
 #include "model/edit_modes.h"
 #include "model/mesh_source.h"
@@ -38,6 +42,7 @@
 #include "ui/analysis_runner.h"
 #include "ui/assign_diameter_dialog.h"
 #include "ui/composite_section_dialog.h"
+#include "ui/data_table_window.h"
 #include "ui/display_setting_dialog.h"
 #include "ui/general_setting_dialog.h"
 #include "ui/load_window.h"
@@ -50,6 +55,7 @@
 #include "ui/move_rebars_dialog.h"
 #include "ui/panel_status_bar.h"
 #include "ui/printer_setting_dialog.h"
+#include "ui/report_output.h"
 #include "ui/section_view.h"
 #include "ui/window_fit.h"
 
@@ -58,6 +64,10 @@ namespace velt {
 namespace {
 
 const char* const kSecFilter = "SectionModel (*.sec)";
+const char* const kDxfFilter = "AutoCAD_DXF (*.dxf)";
+// Not the section files' filter: an XTRACT file written over a section file
+// would destroy it.
+const char* const kXtractFilter = "XTRACT input (*.xpj);;All files (*)";
 const char* const kCaption = "VELT Section v1.0 (2021-11-24)";
 const char* const kUntitled = "Untitled.sec";
 const char* const kWhileLocked = " (not while an analysis runs)";
@@ -273,10 +283,11 @@ void MainWindow::createActions()
     connect(a.endMode, &QAction::triggered, this, &MainWindow::endMode);
     addAction(a.endMode);
 
-    a.importFromCad = makeAction("Import From &AutoCAD", "Import Section From CAD (2016)", I::ImportCad, nullptr);
-    a.importDxf = makeAction("&Import DXF File", "Import From DXF File", I::ImportDxf, nullptr);
-    a.exportDxf = makeAction("&Export DXF File", "Export to DXF File", I::ExportDxf, nullptr);
-    a.exportXtract = makeAction("Export XTRACT Input File", "", I::ExportXtract, nullptr);
+    a.importFromCad = makeAction("Import From &AutoCAD", "Import Section From CAD (2016)", I::ImportCad,
+                                 &MainWindow::importFromCad);
+    a.importDxf = makeAction("&Import DXF File", "Import From DXF File", I::ImportDxf, &MainWindow::importDxf);
+    a.exportDxf = makeAction("&Export DXF File", "Export to DXF File", I::ExportDxf, &MainWindow::exportDxf);
+    a.exportXtract = makeAction("Export XTRACT Input File", "", I::ExportXtract, &MainWindow::exportXtract);
 
     a.pmAnalysis = makeAction("&P-M Curve Analysis", "Run PMM Analysis", I::RunPmm, nullptr);
     a.mphiAnalysis = makeAction("Section M-Phi Analysis", "", I::MPhi, nullptr);
@@ -296,6 +307,21 @@ void MainWindow::createMenu()
     bar->setObjectName("MainMenu1");
     QMenu* file = bar->addMenu("&File");
     file->addActions({a.newSection, a.openSection, a.saveSection, a.saveSectionAs});
+    file->addSeparator();
+    // The printed reports as PDF files, with the boxes of their windows.
+    QMenu* pdf = file->addMenu("Export &PDF");
+    pdf->setObjectName("ExportPdfMenu");
+    const struct {
+        const char* text;
+        std::function<void()> command;
+    } reports[] = {
+        {"PMM Report (&Fig)\u2026", [this] { pmWindow_->present(); pmWindow_->printFigureReport(true); }},
+        {"PMM Report (&Txt)\u2026", [this] { pmWindow_->present(); pmWindow_->printTextReport(true); }},
+        {"&Section Data\u2026", [this] { pmWindow_->present(); pmWindow_->printSectionData(true); }},
+        {"&Load Combination Report\u2026", [this] { loadWindow_->present(); loadWindow_->printReport(true); }},
+    };
+    for (const auto& r : reports)
+        connect(pdf->addAction(r.text), &QAction::triggered, this, r.command);
     file->addSeparator();
     file->addAction(a.close);
     bar->addMenu("&Define")->addActions({a.materialSetting, a.displaySetting, a.generalSetting, a.printerSetting});
@@ -564,6 +590,7 @@ void MainWindow::createDialogs()
     addAlongLineDialog_ = new AddAlongLineDialog(*this, this);
     aboutDialog_ = new AboutDialog(*this, this);
     auto* steel = new SteelSectionDialog(workspace_, this);          // TForm13
+    dataTableWindow_ = new DataTableWindow(*this, workspace_, *runner_, *pmWindow_, this);  // TForm14
     mphiWindow_ = new MphiWindow(*this, workspace_, *runner_, this);  // TForm16
     pmmWindow_ = new PmmWindow(*this, workspace_, *runner_, this);    // TForm17
     auto* composite = new CompositeSectionDialog(workspace_, this);  // TForm18
@@ -592,6 +619,11 @@ void MainWindow::createDialogs()
         action->setEnabled(true);
     }
 
+    reportOutput_ = std::make_unique<ReportOutput>(printer_, [this] { return currentFile(); });
+    pmWindow_->setReportOutput(reportOutput_.get());
+    loadWindow_->setReportOutput(reportOutput_.get());
+    printerDialog_->setReportOutput(reportOutput_.get());
+
     auto wire = [this](QAction* action, ToolDialog* dialog) {
         connect(action, &QAction::triggered, dialog, &ToolDialog::present);
         action->setEnabled(true);
@@ -604,7 +636,8 @@ void MainWindow::createDialogs()
     const std::pair<QAction*, AnalysisWindow*> windows[] = {{actions.pmAnalysis, pmWindow_},
                                                             {actions.importLoading, loadWindow_},
                                                             {actions.mphiAnalysis, mphiWindow_},
-                                                            {actions.pmmSurface, pmmWindow_}};
+                                                            {actions.pmmSurface, pmmWindow_},
+                                                            {actions.showTable, dataTableWindow_}};
     for (const auto& [action, window] : windows) {
         wire(action, window);
         connect(this, &MainWindow::sectionChanged, window, &AnalysisWindow::sectionChanged);
@@ -995,5 +1028,92 @@ void MainWindow::zoomOut()
 void MainWindow::refreshView() { DRAW_STRU(); }
 
 void MainWindow::endMode() { view_->endCurrentMode(); }
+
+// ---------------------------------------------------------------- exchange
+
+namespace {
+
+QString sentences(const std::vector<std::string>& lines)
+{
+    QStringList out;
+    for (const std::string& l : lines)
+        out << QString::fromStdString(l);
+    return out.join('\n');
+}
+
+}  // namespace
+
+QString MainWindow::exportSuggestion(const QString& suffix) const
+{
+    if (!currentPath_.isEmpty()) {
+        const QFileInfo file(currentPath_);
+        return file.dir().filePath(file.completeBaseName() + "." + suffix);
+    }
+    const QString name = QFileInfo(kUntitled).completeBaseName() + "." + suffix;
+    return lastDirectory_.isEmpty() ? name : QDir(lastDirectory_).filePath(name);
+}
+
+void MainWindow::importDxf()
+{
+    if (sectionLocked_ || !maybeSave())
+        return;
+    const QString path = prompter_->openFileName(this, "Import DXF File", kDxfFilter);
+    if (!path.isEmpty())
+        importDxfPath(path);
+}
+
+bool MainWindow::importDxfPath(const QString& path)
+{
+    if (sectionLocked_)
+        return false;
+    DxfImportReport report;
+    if (!runCommand(
+            [&] { report = importDxfFile(workspace_.model, path.toStdString(), viewWidth(), viewHeight()); }))
+        return false;
+    // The drawing is a new section: it has no section file of its own yet.
+    currentPath_.clear();
+    lastDirectory_ = QFileInfo(path).absolutePath();
+    DRAW_STRU();
+    prompter_->information(this, sentences(describeDxfImport(report)));
+    return true;
+}
+
+void MainWindow::exportDxf()
+{
+    const QString path = prompter_->saveFileName(this, "Export DXF File", kDxfFilter, exportSuggestion("dxf"));
+    if (!path.isEmpty())
+        runCommand([&] { exportDxfFile(workspace_.model, path.toStdString()); });
+}
+
+void MainWindow::exportXtract()
+{
+    const QString path =
+        prompter_->saveFileName(this, "Export XTRACT Input File", kXtractFilter, exportSuggestion("xpj"));
+    if (path.isEmpty())
+        return;
+    if (isSectionFile(path.toStdString()) &&
+        !prompter_->confirm(this, QString("%1 is a section file.\nWrite the XTRACT input file over it?")
+                                      .arg(QDir::toNativeSeparators(path))))
+        return;
+    runCommand([&] { exportXtractFile(workspace_.model, path.toStdString()); });
+}
+
+void MainWindow::importFromCad()
+{
+    if (sectionLocked_)
+        return;
+    // Reach the CAD application before asking anything: where there is
+    // none, saying so is all the command does.
+    std::unique_ptr<CadDocument> doc;
+    if (!runCommand([&] { doc = cadConnector_(workspace_.model.CAD_PROGID); }) || !doc || !maybeSave())
+        return;
+    CadImportReport report;
+    if (!runCommand([&] { report = velt::importFromCad(workspace_.model, *doc, viewWidth(), viewHeight()); }))
+        return;
+    if (report.outlineTaken)
+        currentPath_.clear();
+    DRAW_STRU();
+    prompter_->information(this, sentences(describeCadImport(report)));
+}
 
 }  // namespace velt

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "io/cad_link.h"
 #include "model/workspace.h"
 #include "ui/change_tracker.h"
 #include "ui/command_icons.h"
@@ -32,6 +33,7 @@ class AnalysisRunner;
 class AnalysisWindow;
 class AssignDiameterDialog;
 class BuilderDialog;
+class DataTableWindow;
 class DisplaySettingDialog;
 class GeneralSettingDialog;
 class LoadWindow;
@@ -42,6 +44,7 @@ class PanelStatusBar;
 class PmmWindow;
 class PmWindow;
 class PrinterSettingDialog;
+class ReportOutput;
 class SectionView;
 
 class MainWindow : public QMainWindow, public CommandHost {
@@ -137,6 +140,9 @@ public:
     LoadWindow* loadWindow() const { return loadWindow_; }
     MphiWindow* mphiWindow() const { return mphiWindow_; }
     PmmWindow* pmmWindow() const { return pmmWindow_; }
+    DataTableWindow* dataTableWindow() const { return dataTableWindow_; }
+    // Where the printed reports go: the printer, or PDF files.
+    ReportOutput& reportOutput() { return *reportOutput_; }
 
     Prompter& prompter() override { return *prompter_; }
     void setPrompter(std::unique_ptr<Prompter> prompter) { prompter_ = std::move(prompter); }
@@ -153,6 +159,11 @@ public:
     // Open and save without their file dialogs.
     bool openSectionPath(const QString& path);
     bool saveSectionPath(const QString& path);
+    // Import DXF without its dialogs (neither the file nor the save question).
+    bool importDxfPath(const QString& path);
+    // How the CAD import reaches the CAD application; where none can be
+    // reached, the command says so and changes nothing.
+    void setCadConnector(CadConnector connector) { cadConnector_ = std::move(connector); }
 
     // The commands.
     void newSection();
@@ -183,6 +194,10 @@ public:
     void zoomOut();
     void refreshView();
     void endMode();
+    void importFromCad();
+    void importDxf();
+    void exportDxf();
+    void exportXtract();
 
 signals:
     // The window was closed: the program ends.
@@ -210,6 +225,9 @@ private:
     void refreshProperties();
     void setNote(const QString& note);
     void rememberFile(const QString& path);
+    // The name a save dialog of an export proposes: the section's own file
+    // with `suffix`, or an untitled one.
+    QString exportSuggestion(const QString& suffix) const;
 
     Workspace& workspace_;
     std::unique_ptr<Prompter> prompter_;
@@ -219,6 +237,7 @@ private:
     QPrinter printer_;
     bool sectionLocked_ = false;
     QHash<QAction*, bool> enabledBeforeLock_;
+    CadConnector cadConnector_ = unreachableCadConnector();
 
     SectionView* view_ = nullptr;
     PanelStatusBar* statusBar1_ = nullptr;
@@ -254,6 +273,8 @@ private:
     LoadWindow* loadWindow_ = nullptr;                    // TForm9
     MphiWindow* mphiWindow_ = nullptr;                    // TForm16
     PmmWindow* pmmWindow_ = nullptr;                      // TForm17
+    DataTableWindow* dataTableWindow_ = nullptr;          // TForm14
+    std::unique_ptr<ReportOutput> reportOutput_;
 };
 
 }  // namespace velt

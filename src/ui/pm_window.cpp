@@ -17,8 +17,10 @@
 #include "analysis/mm_curve.h"
 #include "analysis/pm_curve.h"
 #include "draw/curve_plots.h"
+#include "draw/report_pages.h"
 #include "draw/section_plan.h"
 #include "model/number_text.h"
+#include "report/text_pages.h"
 #include "ui/critical_combination_box.h"
 #include "ui/picture_box.h"
 
@@ -102,9 +104,30 @@ QWidget* PmWindow::createInputs()
     buttons->addWidget(makeNamedButton("Button2", "Export CSV", this, [this] { exportCsv(); }), 0, 0);
     buttons->addWidget(makeNamedButton("Button6", "Show Section Image", this, [this] { showSectionImage(); }), 0,
                        1);
-    buttons->addWidget(makeLaterButton("Button1", "Print PMM Report(Fig)", this), 1, 0);
-    buttons->addWidget(makeLaterButton("Button7", "Print PMM Report(Txt)", this), 1, 1);
-    buttons->addWidget(makeLaterButton("Button5", "Print Section Data", this), 2, 0);
+    // Each print command with its PDF twin beside it.
+    const struct {
+        const char* name;
+        const char* pdfName;
+        const char* caption;
+        void (PmWindow::*command)(bool);
+        bool runs;  // computes curves first
+    } prints[] = {{"Button1", "Button1Pdf", "Print PMM Report(Fig)", &PmWindow::printFigureReport, true},
+                  {"Button7", "Button7Pdf", "Print PMM Report(Txt)", &PmWindow::printTextReport, true},
+                  {"Button5", "Button5Pdf", "Print Section Data", &PmWindow::printSectionData, false}};
+    int row = 1;
+    for (const auto& p : prints) {
+        QPushButton* print = makeNamedButton(p.name, p.caption, this, [this, c = p.command] { (this->*c)(false); });
+        QPushButton* pdf =
+            makeNamedButton(p.pdfName, "Export PDF\u2026", this, [this, c = p.command] { (this->*c)(true); });
+        pdf->setToolTip(QString(p.caption).replace("Print ", "") + " as a PDF file");
+        if (p.runs) {
+            lockWhileRunning(print);
+            lockWhileRunning(pdf);
+        }
+        buttons->addWidget(print, row, 0);
+        buttons->addWidget(pdf, row, 1);
+        ++row;
+    }
     column->addLayout(buttons);
     column->addStretch();
     return inputColumn(column, 290, this);
@@ -171,6 +194,77 @@ void PmWindow::paintPicture(QPainter& p, const QRect& rect)
         paintBlank(p, rect);
         break;
     }
+}
+
+LoadMarkers PmWindow::markers() const { return {criticalBox_->isChecked(), allBox_->isChecked()}; }
+
+bool PmWindow::reportCanStart()
+{
+    if (!reports_)
+        return false;
+    if (runner_.running()) {
+        showError("An analysis is running: wait for it to end, or cancel it, then print.");
+        return false;
+    }
+    return true;
+}
+
+void PmWindow::deliver(const ReportOutput::Target& target, const PrintedReport& report)
+{
+    const ReportOutput::Sent sent = reports_->trySend(target, report);
+    setStatus({sent.text});
+    if (!sent.ok)
+        showError(sent.text);
+}
+
+void PmWindow::runReport(const ReportOutput::Target& target, const ReportCurveRequest& request,
+                         std::function<PrintedReport(AnalysisTask&, ReportCurves&)> build)
+{
+    auto curves = std::make_shared<ReportCurves>();
+    startRun([request, curves](
+                 AnalysisTask& t) { *curves = runReportCurves(t.model, t.state, request, &t.feedback); },
+             [this, target, curves, build = std::move(build)](AnalysisTask& t) { deliver(target, build(t, *curves)); });
+}
+
+void PmWindow::printFigureReport(bool pdf)
+{
+    double axial = 0;
+    if (!reportCanStart() || !guarded([&] { axial = StrToFloat(text(axialEdit_)); }))
+        return;
+    const auto target = reports_->choose(this, host_.prompter(), pdf, "PMM Report (Fig)");
+    if (!target)
+        return;
+    runReport(*target, figureReportCurves(axial), [m = markers()](AnalysisTask& t, ReportCurves& curves) {
+        return figureReport(t.model, GEN_SECTION_DATA_TEXT(t.model, t.model.MESH_GRADES), std::move(curves), m);
+    });
+}
+
+void PmWindow::printTextReport(bool pdf)
+{
+    double angle = 0, axial = 0;
+    if (!reportCanStart() || !guarded([&] {
+            angle = StrToFloat(text(angleEdit_));
+            axial = StrToFloat(text(axialEdit_));
+        }))
+        return;
+    const auto target = reports_->choose(this, host_.prompter(), pdf, "PMM Report (Txt)");
+    if (!target)
+        return;
+    runReport(*target, textReportCurves(angle, axial), [angle, axial](AnalysisTask&, ReportCurves& curves) {
+        return textReport("PMM Report", pmmTextReportPages(curves, angle, axial));
+    });
+}
+
+void PmWindow::printSectionData(bool pdf)
+{
+    if (!reports_)
+        return;
+    const std::optional<ReportOutput::Target> target = reports_->choose(this, host_.prompter(), pdf, "Section Data");
+    if (!target)
+        return;
+    const SectionModel& m = workspace_.model;
+    deliver(*target, textReport("Section Data", sectionDataPages(GEN_SECTION_SUMMARY(
+                                                    m, m.MESH_GRADES, Format("%g", {m.MESH_SIZE})))));
 }
 
 void PmWindow::showCurrency()

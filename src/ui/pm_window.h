@@ -3,7 +3,10 @@
 // contour at an axial force, their text and picture, the section plan, and
 // the critical load combination of the last load check.
 
+#include "draw/canvas.h"
+#include "report/report_curves.h"
 #include "ui/analysis_window.h"
+#include "ui/report_output.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -25,6 +28,20 @@ public:
     void exportCsv();
     void showSectionImage();
 
+    // The printed reports, to the printer or (pdf) to a PDF file:
+    // "Print PMM Report(Fig)", "Print PMM Report(Txt)", "Print Section Data".
+    // The boxes are read first; the reports' curves are computed on the
+    // worker into results of their own.
+    void printFigureReport(bool pdf);
+    void printTextReport(bool pdf);
+    void printSectionData(bool pdf);
+    // Where the reports go; the print commands do nothing without it.
+    void setReportOutput(ReportOutput* output) { reports_ = output; }
+
+    // The "Moment Angle" and "Axial Force (kN)" boxes as typed.
+    std::string angleText() const { return text(angleEdit_); }
+    std::string axialText() const { return text(axialEdit_); }
+
     PictureBox* picture() const { return picture_; }
 
 protected:
@@ -35,6 +52,14 @@ private:
 
     QWidget* createInputs();
     void paintPicture(QPainter& p, const QRect& rect);
+    LoadMarkers markers() const;
+    // Whether a report can start now; says why not.
+    bool reportCanStart();
+    // Computes the curves of `request` on the worker, then sends what
+    // `build` makes of them to `target`.
+    void runReport(const ReportOutput::Target& target, const ReportCurveRequest& request,
+                   std::function<PrintedReport(AnalysisTask&, ReportCurves&)> build);
+    void deliver(const ReportOutput::Target& target, const PrintedReport& report);
 
     PictureBox* picture_;
     QButtonGroup* direction_;  // RadioGroup1
@@ -43,6 +68,7 @@ private:
     QCheckBox* criticalBox_;   // CheckBox1
     QCheckBox* allBox_;        // CheckBox2
     CriticalCombinationBox* loadChecking_;  // GroupBox2
+    ReportOutput* reports_ = nullptr;
     Shown pictureShows_ = Shown::Nothing;
     Shown memoShows_ = Shown::Nothing;
 };

@@ -4,10 +4,13 @@
 
 #include "ui/tool_dialog.h"
 
+class QComboBox;
 class QLineEdit;
 class QPrinter;
 
 namespace velt {
+
+class ReportOutput;
 
 class PrinterSettingDialog : public ToolDialog {
     Q_OBJECT
@@ -17,10 +20,17 @@ public:
     void setPrinter();
     void setResolution1200();
     void checkDpi();
+    // The paper of the PDF files the reports write ("PDF Paper").
+    void setReportOutput(ReportOutput* output);
+
+protected:
+    void prepare() override;
 
 private:
     QPrinter& printer_;
     QLineEdit* dpiEdit_;
+    QComboBox* paperBox_;
+    ReportOutput* reports_ = nullptr;
 };
 
 }  // namespace velt

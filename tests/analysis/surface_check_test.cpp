@@ -166,10 +166,12 @@ TEST_P(SurfaceCheck, LoadFractionsNearPureBending)
     report("load fractions", worst);
 }
 
-TEST_P(SurfaceCheck, MomentCurvatureAboutX)
+// The reference bends about X only, which is the state of a section
+// symmetric about Y.
+class SymmetricSurfaceCheck : public SurfaceCheck {};
+
+TEST_P(SymmetricSurfaceCheck, MomentCurvatureAboutX)
 {
-    if (!GetParam().symmetricAboutY)
-        GTEST_SKIP() << "the reference bends about X only for sections symmetric about Y";
     CALC_NMAX(m, r);
     double worst = 0;
     for (const double P : {0.0, 0.3 * r.NMAX}) {
@@ -282,12 +284,25 @@ TEST(SurfaceShape, PlainConcreteCarriesNoMomentWithoutAxialForce)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sections, SurfaceCheck, ::testing::ValuesIn(kCases), [](const auto& info) {
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
     std::string name = info.param.file;
     name = name.substr(8, name.size() - 12);  // "surface_" … ".sec"
     name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
     return name;
-});
+}
+
+std::vector<Case> symmetricCases()
+{
+    std::vector<Case> cases;
+    for (const Case& c : kCases)
+        if (c.symmetricAboutY)
+            cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, SurfaceCheck, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Sections, SymmetricSurfaceCheck, ::testing::ValuesIn(symmetricCases()), caseName);
 
 }  // namespace
 }  // namespace velt

@@ -7,22 +7,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/cli_process.h"
+
 namespace {
 
 const QString kColumn = VELT_TEST_DATA_DIR "/analysis_rect_column.sec";
 
-struct Run {
-    int status = -1;
-    QString err;
-};
-
-Run runCli(const QStringList& args)
-{
-    QProcess p;
-    p.start(VELT_CLI_PATH, args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
-}
+using Run = velt::test::CliProcessRun;
+Run runCli(const QStringList& args) { return velt::test::runCliProcess(args); }
 
 int count(const QImage& image, const QColor& c)
 {

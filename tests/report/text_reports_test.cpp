@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analysis/pm_curve.h"
+#include "mesh/mesh_fibers.h"
 #include "model/errors.h"
 #include "report/text_pages.h"
 #include "report/text_reports.h"
@@ -258,29 +261,10 @@ TEST(ForceTable, HeaderAndRowCells)
               (std::vector<std::string>{"1", "COMB1", "-2000.000", "150.000", "-30.000", "0.000"}));
 }
 
-TEST(Pages, SectionDataPageRunsSixtyLinesPerColumn)
+// A concrete square of 4 × 4 fibers, one diagonal of them rebar, ready to be
+// solved.
+SectionModel squareOfFibers()
 {
-    TextLines summary;
-    for (int i = 0; i < 130; ++i)
-        summary.push_back("line " + std::to_string(i));
-    const TextPage page = sectionDataPage(summary);
-    EXPECT_EQ(page.fontName, "Courier New");
-    EXPECT_EQ(page.fontSize, 8);
-    ASSERT_EQ(page.lines.size(), 129u);  // the first line, a rule, is not printed
-    EXPECT_EQ(page.lines[0].text, "line 1");
-    EXPECT_EQ(page.lines[0].x, 425);
-    EXPECT_EQ(page.lines[0].y, 590);
-    EXPECT_EQ(page.lines[59].y, 450 + 60 * 140);
-    EXPECT_EQ(page.lines[60].x, 3675);
-    EXPECT_EQ(page.lines[60].y, 590);
-    EXPECT_EQ(page.lines[120].x, 6925);
-    EXPECT_EQ(page.frame.right, 9450);
-    EXPECT_EQ(page.frame.bottom, 13425);
-}
-
-TEST(Pages, PmmTextReportRunsFourAnalysesIntoFourBlocks)
-{
-    // A small meshed-like model: one concrete square of fibers.
     SectionModel m = FormCreate();
     m.CONC_POLY.setNPoint(4);
     for (int i = 0; i < 4; ++i) {
@@ -299,6 +283,58 @@ TEST(Pages, PmmTextReportRunsFourAnalysesIntoFourBlocks)
         m.CFIBS.append(TCFIB{double(x), double(y), 0});
     m.PM_STEPS = 4;
     m.MM_STEPS = 8;
+    return m;
+}
+
+// Whether every line of the pages lies inside the page frame, for a font of
+// `points` whose characters are 0.6 em wide and whose lines are 1.15 em high
+// at 1200 dpi.
+void expectInsideFrame(const std::vector<TextPage>& pages)
+{
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const double em = pages[p].fontSize * 1200.0 / 72;
+        for (const TextPlacement& l : pages[p].lines) {
+            EXPECT_GE(l.x, PAGE_FRAME.left) << "page " << p + 1 << ": " << l.text;
+            EXPECT_LE(l.x + 0.6 * em * static_cast<double>(l.text.size()), PAGE_FRAME.right)
+                << "page " << p + 1 << ": " << l.text;
+            EXPECT_LE(l.y + 1.15 * em, PAGE_FRAME.bottom) << "page " << p + 1 << ": " << l.text;
+        }
+    }
+}
+
+TEST(Pages, SectionDataRunsSixtyLinesPerColumnAndFourColumnsPerPage)
+{
+    TextLines summary;
+    for (int i = 0; i < 302; ++i)
+        summary.push_back("line " + std::to_string(i) + std::string(30, '.'));
+    const std::vector<TextPage> pages = sectionDataPages(summary);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].fontName, "Courier New");
+    EXPECT_EQ(pages[0].fontSize, 8);
+    ASSERT_EQ(pages[0].lines.size(), 240u);  // the first line, a rule, is not printed
+    const struct {
+        std::size_t index;
+        int x, y;
+        const char* text;
+    } cases[] = {{0, 425, 590, "line 1"},      {59, 425, 450 + 60 * 140, "line 60"}, {60, 3675, 590, "line 61"},
+                 {120, 6925, 590, "line 121"}, {180, 10175, 590, "line 181"}};
+    for (const auto& c : cases) {
+        const TextPlacement& l = pages[0].lines[c.index];
+        EXPECT_EQ(l.x, c.x) << c.text;
+        EXPECT_EQ(l.y, c.y) << c.text;
+        EXPECT_EQ(l.text.rfind(c.text, 0), 0u) << l.text;
+    }
+    ASSERT_EQ(pages[1].lines.size(), 61u);
+    EXPECT_EQ(pages[1].lines[0].x, 425);
+    EXPECT_EQ(pages[1].lines[0].y, 590);
+    EXPECT_EQ(pages[1].lines[60].x, 3675);
+    ASSERT_TRUE(pages[1].frame);
+    expectInsideFrame(pages);
+}
+
+TEST(Pages, PmmTextReportRunsFourAnalysesIntoFourBlocks)
+{
+    SectionModel m = squareOfFibers();
     AnalysisResults r;
     SolverState st;
 
@@ -317,10 +353,129 @@ TEST(Pages, PmmTextReportRunsFourAnalysesIntoFourBlocks)
     EXPECT_EQ(page.lines[23].text, "P-M Angle = 30.0");
     EXPECT_EQ(page.lines[33].x, 10625);
     EXPECT_EQ(page.lines[34].text, "Axial Force = 200.0");
-    EXPECT_EQ(page.frame.left, 420);
     // The curves are left as the last runs made them: the angle as typed.
     EXPECT_EQ(r.PM_ANG, 30);
     EXPECT_EQ(r.MM_AXIAL, 200);
+}
+
+TEST(Pages, LongTablesGoOnToNextPagesUnderTheirHeadingAndStayInsideTheFrame)
+{
+    ReportCurves curves;
+    for (int c = 0; c < 3; ++c) {
+        AnalysisResults& r = curves.pm.emplace_back();
+        const int n = 2 * 99 + 2;  // 100 rows a side
+        r.PM_P.assign(n + 1, 1234.5);
+        r.PM_M.assign(n + 1, -99.25);
+        r.PM_OK.assign(n + 1, 1);
+        r.PM_OK[7] = 0;  // a note under the table
+    }
+    curves.mm.MM_MX.assign(201, 5.5);
+    curves.mm.MM_MY.assign(201, -6.5);
+    curves.mm.MM_OK.assign(201, 0);  // no contour: every point noted
+
+    const std::vector<TextPage> pages = pmmTextReportPages(curves, 30, 1e6);
+    ASSERT_EQ(pages.size(), 3u);  // the contour's 5 + 201 + 1 + note lines need three
+    expectInsideFrame(pages);
+    auto blockAt = [](const TextPage& page, int x) {
+        TextLines lines;
+        for (const TextPlacement& l : page.lines)
+            if (l.x == x)
+                lines.push_back(l.text);
+        return lines;
+    };
+    // Page 2 repeats each block's heading, then goes on where page 1 ended.
+    const TextLines first = blockAt(pages[0], 7225), second = blockAt(pages[1], 7225);
+    ASSERT_GT(first.size(), 5u);
+    ASSERT_GT(second.size(), 6u);
+    EXPECT_EQ(TextLines(second.begin(), second.begin() + 5), TextLines(first.begin(), first.begin() + 5));
+    EXPECT_EQ(second[1], "P-M Angle = 30.0");
+    const int lastRow = std::stoi(first.back().substr(0, 5));
+    EXPECT_EQ(std::stoi(second[5].substr(0, 5)), lastRow + 1);
+    EXPECT_TRUE(blockAt(pages[2], 7225).empty());
+    // The contour's note is wrapped to the table's width.
+    const TextLines mm = blockAt(pages[2], 10625);
+    ASSERT_FALSE(mm.empty());
+    EXPECT_EQ(mm.back(), "there.");
+    for (const auto& page : pages)
+        for (const TextPlacement& l : page.lines)
+            EXPECT_LE(l.text.size(), l.x == 10625 ? 29u : 62u) << l.text;
+}
+
+TEST(LoadReport, LinesAndPagesOfSixtyLinesInThreeColumns)
+{
+    SectionModel m = FormCreate();
+    m.FORCES.append(TFORCE{-2000, 150, -30.0004, "COMB1", 0.87654});
+    m.FORCES.append(TFORCE{123456789.5, 0, 0, "BIG", 0});
+    m.FORCES.append(TFORCE{300, 0, 1.5, "TENSION", 999});
+    const TextLines t = GEN_LOAD_REPORT_TEXT(m);
+    const TextLines expected = {
+        std::string(60, '-'),
+        "COMB        P(kN)       My(kNm)     Mx(kNm)     LoadFraction",
+        std::string(60, '-'),
+        "COMB_1      -2000.000   150.000     -30.000     0.877       ",
+        "COMB_2      123456789.5000.000       0.000       0.000       ",  // never cut
+        "COMB_3      300.000     0.000       1.500       999.000     ",
+    };
+    EXPECT_EQ(t, expected);
+
+    // 3 combinations: six lines on one page, all in the first column.
+    std::vector<TextPage> pages = loadReportPages(t);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].fontSize, 7);
+    EXPECT_FALSE(pages[0].frame);
+    ASSERT_EQ(pages[0].lines.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(pages[0].lines[i].x, 500);
+        EXPECT_EQ(pages[0].lines[i].y, 1500 + 120 * static_cast<int>(i + 1));
+    }
+
+    // 178 combinations, 181 lines: the second page holds one line.
+    for (int i = 4; i <= 178; ++i)
+        m.FORCES.append(TFORCE{1, 2, 3, "C", 0.5});
+    pages = loadReportPages(GEN_LOAD_REPORT_TEXT(m));
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[0].lines.size(), 180u);
+    EXPECT_EQ(pages[0].lines[60].x, 4900);
+    EXPECT_EQ(pages[0].lines[60].y, 1620);
+    EXPECT_EQ(pages[0].lines[179].x, 9300);
+    EXPECT_EQ(pages[0].lines[179].y, 1500 + 120 * 60);
+    ASSERT_EQ(pages[1].lines.size(), 1u);
+    EXPECT_EQ(pages[1].lines[0].x, 500);
+    EXPECT_EQ(pages[1].lines[0].y, 1620);
+    EXPECT_EQ(pages[1].lines[0].text.substr(0, 8), "COMB_178");
+
+    // 177 combinations fill the first page exactly.
+    m.FORCES.setCount(177);
+    EXPECT_EQ(loadReportPages(GEN_LOAD_REPORT_TEXT(m)).size(), 1u);
+}
+
+TEST(ReportCurves, AreTheCurvesOfTheWindowsCommandsEachInItsOwnResults)
+{
+    SectionModel m = squareOfFibers();
+    SolverState st;
+    AnalysisFeedback feedback;
+    std::vector<int> progress;
+    feedback.onProgress = [&](int percent) { progress.push_back(percent); };
+    const ReportCurves curves = runReportCurves(m, st, textReportCurves(30, 200), &feedback);
+    ASSERT_EQ(curves.pm.size(), 3u);
+    const double angles[] = {0, 90, 30};
+    for (std::size_t i = 0; i < 3; ++i) {
+        AnalysisResults alone;
+        SolverState own;
+        SectionModel copy = squareOfFibers();
+        runPmAnalysis(copy, alone, own, angles[i]);
+        EXPECT_EQ(curves.pm[i].PM_ANG, angles[i]);
+        EXPECT_EQ(curves.pm[i].PM_P, alone.PM_P) << angles[i];
+        EXPECT_EQ(curves.pm[i].PM_M, alone.PM_M) << angles[i];
+    }
+    EXPECT_EQ(curves.mm.MM_AXIAL, 200);
+    EXPECT_EQ(curves.mm.mmLastIndex(), 8);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_GE(*std::max_element(progress.begin(), progress.end()), 99);
+
+    AnalysisFeedback stopped;
+    stopped.cancel();
+    EXPECT_THROW(runReportCurves(m, st, figureReportCurves(1000), &stopped), AnalysisCancelled);
 }
 
 }  // namespace

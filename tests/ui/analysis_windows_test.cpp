@@ -107,10 +107,8 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     auto* w = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QString("P-M/Myy-Mzz Curve Analysis"));
-    for (const char* print : {"Button1", "Button5", "Button7"}) {
-        QVERIFY(!buttonOf(w, print)->isEnabled());
-        QVERIFY(buttonOf(w, print)->toolTip().endsWith("(not available in this version)"));
-    }
+    for (const char* print : {"Button1", "Button5", "Button7", "Button1Pdf", "Button5Pdf", "Button7Pdf"})
+        QVERIFY(buttonOf(w, print)->isEnabled());
 
     w->findChild<QButtonGroup*>()->button(2)->setChecked(true);  // "M with Angle"
     editOf(w, "Edit1")->setText("30");

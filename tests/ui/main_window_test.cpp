@@ -100,12 +100,14 @@ void MainWindowTest::toolButtonsCarryTheirCommands()
     QVERIFY(f.toolButton(25)->isEnabled());
     QVERIFY(f.speedButton(2)->isEnabled());
     QCOMPARE(f.toolButton(25)->toolTip(), QString("Run PMM Analysis"));
-    QVERIFY(!f.toolButton(34)->isEnabled());
-    QVERIFY(f.toolButton(34)->toolTip().startsWith("Show Table ("));
-    QVERIFY(!f.speedButton(17)->isEnabled());
+    QVERIFY(f.toolButton(34)->isEnabled());
+    QCOMPARE(f.toolButton(34)->toolTip(), QString("Show Table"));
+    QVERIFY(f.speedButton(17)->isEnabled());
     QVERIFY(f.toolButton(6)->isEnabled());
     QCOMPARE(f.toolButton(6)->toolTip(), QString("General Setting"));
-    // Enabling the action is all a later window needs.
+    // A command switched off says so in its tool tip, and only while off.
+    f.window->actions.showTable->setEnabled(false);
+    QVERIFY(f.toolButton(34)->toolTip().startsWith("Show Table ("));
     f.window->actions.showTable->setEnabled(true);
     QVERIFY(f.toolButton(34)->isEnabled());
     QCOMPARE(f.toolButton(34)->toolTip(), QString("Show Table"));

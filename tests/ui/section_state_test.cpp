@@ -440,7 +440,10 @@ void SectionStateTest::lockDisablesWhatChangesTheSection()
                            a.buildCompositeSection, a.meshSection, a.deleteAllSection,    a.deleteAllMesh,
                            a.deleteSteelSection, a.assignRebarProperties, a.addSingleRebar, a.addAlongLineRebars,
                            a.deleteSelectedRebars, a.moveReplicateRebars, a.alignRebarsX,   a.alignRebarsY,
-                           a.alignRebarsDir,   a.materialSetting,   a.generalSetting};
+                           a.alignRebarsDir,   a.materialSetting,   a.generalSetting, a.importDxf, a.importFromCad};
+    // A command switched off (as one not built yet is) stays off through a
+    // lock and an unlock.
+    a.showTable->setEnabled(false);
     f.window->setSectionLocked(true);
     for (QAction* action : changing) {
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
@@ -463,8 +466,8 @@ void SectionStateTest::lockDisablesWhatChangesTheSection()
     f.window->setSectionLocked(false);
     for (QAction* action : changing)
         QVERIFY2(action->isEnabled(), qPrintable(action->text()));
-    QVERIFY(!a.importDxf->isEnabled());
-    QVERIFY(a.importDxf->toolTip().endsWith("(not available in this version)"));
+    QVERIFY(!a.showTable->isEnabled());
+    QVERIFY(a.showTable->toolTip().endsWith("(not available in this version)"));
     QVERIFY(f.find<QComboBox>("Panel1", "ComboBox2")->isEnabled());
     QVERIFY(f.window->findChild<QDialog*>("TForm2")->isEnabled());
     QTest::keyClick(f.view(), Qt::Key_Delete);

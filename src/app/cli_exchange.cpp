@@ -1,0 +1,97 @@
+// Exchange commands of velt-section-cli: a section file to a DXF drawing or
+// an XTRACT input file, and a DXF drawing to a section file.
+
+#include <iostream>
+
+#include "app/cli_common.h"
+#include "io/dxf_reader.h"
+#include "io/dxf_writer.h"
+#include "io/sec_file.h"
+#include "io/xtract_file.h"
+#include "model/errors.h"
+
+namespace velt::cli {
+
+namespace {
+
+std::string outputOf(const Args& args, const char* what)
+{
+    if (!args.has("output"))
+        throw UsageError(std::string("missing -o ") + what);
+    return args.get("output", "");
+}
+
+SectionModel openSection(const std::string& path)
+{
+    SectionModel model = FormCreate();
+    openSectionFile(model, path, CLI_VIEW_W, CLI_VIEW_H);
+    return model;
+}
+
+void printWritten(const std::string& path, const SectionModel& m)
+{
+    std::cout << "wrote " << path << ": CONC_NPOINT " << m.CONC_POLY.NPOINT << ", NSTEELPOLY " << m.NSTEELPOLY()
+              << ", NBAR " << m.NBAR() << "\n";
+}
+
+int runExportDxf(const Args& args)
+{
+    const std::string out = outputOf(args, "OUT.dxf");
+    const SectionModel model = openSection(args.positional[0]);
+    exportDxfFile(model, out);
+    printWritten(out, model);
+    return 0;
+}
+
+int runImportDxf(const Args& args)
+{
+    const std::string out = outputOf(args, "OUT.sec");
+    SectionModel model = FormCreate();
+    const DxfImportReport report = importDxfFile(model, args.positional[0], CLI_VIEW_W, CLI_VIEW_H);
+    saveSectionFile(model, out);
+    for (const std::string& line : describeDxfImport(report))
+        std::cout << line << "\n";
+    return 0;
+}
+
+int runExportXtract(const Args& args)
+{
+    const std::string out = outputOf(args, "OUT");
+    const double h = args.number("mesh-size", 100);
+    if (!(h > 0))
+        throw UsageError("--mesh-size must be greater than 0 mm");
+    if (!args.has("force") && isSectionFile(out))
+        throw VeltError(out + ": a section file; the XTRACT input file is not written over it (--force does)");
+    SectionModel model = openSection(args.positional[0]);
+    model.MESH_SIZE = h;
+    exportXtractFile(model, out);
+    printWritten(out, model);
+    return 0;
+}
+
+const bool registered = [] {
+    registerCommand({"export-dxf", "FILE.sec -o OUT.dxf",
+                     "write the outline (layer POLY), steel shapes (STEEL) and bars (circles on REBAR) as a "
+                     "DXF drawing",
+                     {"FILE.sec"},
+                     {{"output", "OUT.dxf", "the drawing to write (short form -o)"}},
+                     runExportDxf});
+    registerCommand({"import-dxf", "IN.dxf -o OUT.sec",
+                     "read a section from a DXF drawing (the last polyline on layer POLY, polylines on STEEL, "
+                     "every circle) and save it; prints what was read and skipped",
+                     {"IN.dxf"},
+                     {{"output", "OUT.sec", "the section file to write (short form -o)"}},
+                     runImportDxf});
+    registerCommand({"export-xtract", "FILE.sec -o OUT [--mesh-size H] [--force]",
+                     "write an XTRACT input file of the section's geometry",
+                     {"FILE.sec"},
+                     {{"output", "OUT", "the file to write (short form -o)"},
+                      {"mesh-size", "H", "mesh size of the shapes in mm (default 100)"},
+                      {"force", "", "write even over a section file"}},
+                     runExportXtract});
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace velt::cli

@@ -1,0 +1,248 @@
+// The report commands of velt-section-cli: the printed reports as PDF files,
+// painted by the same page functions as the desktop program's printouts, and
+// the data tables as a spreadsheet workbook or one table as CSV.
+
+#include <QPageSize>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "analysis/mm_curve.h"
+#include "analysis/pm_curve.h"
+#include "app/cli_analysis_common.h"
+#include "app/cli_gui.h"
+#include "draw/report_pages.h"
+#include "io/text_file.h"
+#include "model/errors.h"
+#include "report/data_tables.h"
+#include "report/report_curves.h"
+#include "report/xlsx_workbook.h"
+
+namespace velt::cli {
+
+namespace {
+
+const std::vector<std::string> kReports = {"figure", "loads", "data", "pmm"};
+
+std::set<std::string> meshOptionNames()
+{
+    std::set<std::string> names;
+    for (const OptionSpec& o : meshOptions())
+        names.insert(o.name);
+    return names;
+}
+
+// Options a report or the tables command takes besides --output and the mesh
+// options; anything else is refused.
+void refuseOthers(const Args& args, const std::set<std::string>& own, const std::string& what)
+{
+    const std::set<std::string> mesh = meshOptionNames();
+    for (const auto& [name, values] : args.values)
+        if (name != "output" && !own.count(name) && !mesh.count(name))
+            throw UsageError("--" + name + " does not apply to " + what);
+}
+
+// What every report and table reads before the section is touched: the
+// moment angle and axial force of its curves, the load check's minimums and
+// the step counts.
+struct ReportOptions {
+    double angle = 45;
+    double axial = 1000;
+    int pmSteps = 30;
+    int mmSteps = 24;
+};
+
+ReportOptions reportOptions(const Args& args)
+{
+    ReportOptions o;
+    o.angle = args.number("angle", o.angle);
+    o.axial = args.number("axial", o.axial);
+    checkMinimumsOptions(args);
+    o.pmSteps = args.integer("pm-steps", o.pmSteps);
+    o.mmSteps = args.integer("mm-steps", o.mmSteps);
+    try {
+        checkPmSteps(o.pmSteps);
+        checkMmSteps(o.mmSteps);
+    } catch (const AnalysisError& e) {
+        throw UsageError(e.what());
+    }
+    return o;
+}
+
+// The section file loaded and meshed as the mesh options say, with the
+// step counts of the options.
+SectionModel reportSection(const std::string& path, const Args& args, const ReportOptions& o)
+{
+    SectionModel m = meshedSection(path, args);
+    m.PM_STEPS = o.pmSteps;
+    m.MM_STEPS = o.mmSteps;
+    return m;
+}
+
+QPageSize::PageSizeId pageOption(const Args& args)
+{
+    const std::string page = args.get("page", "a4");
+    if (page == "a4")
+        return QPageSize::A4;
+    if (page == "letter")
+        return QPageSize::Letter;
+    throw UsageError("--page must be a4 or letter, not '" + page + "'");
+}
+
+std::string requiredOutput(const Args& args, const char* what)
+{
+    if (!args.has("output"))
+        throw UsageError(std::string("-o ") + what + " is required");
+    return args.get("output", "");
+}
+
+bool endsWith(const std::string& s, const std::string& suffix)
+{
+    if (s.size() < suffix.size())
+        return false;
+    return std::equal(suffix.rbegin(), suffix.rend(), s.rbegin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+int runPrint(const Args& args)
+{
+    const std::string kind = args.positional[0];
+    const std::string& path = args.positional[1];
+    if (std::find(kReports.begin(), kReports.end(), kind) == kReports.end())
+        throw UsageError("the report must be figure, loads, data or pmm, not '" + kind + "'");
+    static const std::map<std::string, std::set<std::string>> own = {
+        {"figure", {"axial", "loads", "min-p", "min-mx", "min-my", "pm-steps", "mm-steps", "page"}},
+        {"loads", {"loads", "min-p", "min-mx", "min-my", "page"}},
+        {"data", {"page"}},
+        {"pmm", {"angle", "axial", "pm-steps", "mm-steps", "page"}},
+    };
+    refuseOthers(args, own.at(kind), "print " + kind);
+    // Everything typed is read before the section is touched.
+    const std::string out = requiredOutput(args, "OUT.pdf");
+    const QPageSize::PageSizeId page = pageOption(args);
+    const ReportOptions o = reportOptions(args);
+
+    SectionModel m = reportSection(path, args, o);
+    const MeshGrades grades = meshGrades(m, args);
+    if ((kind == "figure" && (args.has("loads") || m.NFORCE() > 0)) || kind == "loads")
+        checkCombinations(m, path, args);
+
+    ReportCurves curves;
+    SolverState st;
+    if (kind == "figure" || kind == "pmm") {
+        const ReportCurveRequest request =
+            kind == "figure" ? figureReportCurves(o.axial) : textReportCurves(o.angle, o.axial);
+        analyse(path, st, [&] { curves = runReportCurves(m, st, request); });
+    }
+
+    const GuiSession gui;
+    PrintedReport report;
+    if (kind == "figure")
+        report = figureReport(m, GEN_SECTION_DATA_TEXT(m, grades), std::move(curves), {});
+    else if (kind == "loads")
+        report = loadCombinationReport(m);
+    else if (kind == "data")
+        report = textReport("Section Data",
+                            sectionDataPages(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", "100"))));
+    else
+        report = textReport("PMM Report", pmmTextReportPages(curves, o.angle, o.axial));
+    writeReportPdf(QString::fromStdString(out), report, page);
+    return 0;
+}
+
+int runTables(const Args& args)
+{
+    const std::string& path = args.positional[0];
+    refuseOthers(args, {"table", "loads", "min-p", "min-mx", "min-my", "angle", "axial", "pm-steps", "mm-steps"},
+                 "tables");
+    const std::string out = requiredOutput(args, "OUT.xlsx or OUT.csv");
+    const bool csv = endsWith(out, ".csv");
+    if (!csv && !endsWith(out, ".xlsx"))
+        throw UsageError("the output must be a .xlsx workbook or a .csv file, not '" + out + "'");
+    std::vector<int> entries;
+    if (args.has("table")) {
+        const std::optional<int> entry = tableEntryOfSheet(args.get("table", ""));
+        if (!entry)
+            throw UsageError("no table named '" + args.get("table", "") + "'");
+        entries = {*entry};
+    } else if (csv) {
+        throw UsageError("a CSV file holds one table: name it with --table");
+    } else {
+        entries = allTablesSheetOrder();
+    }
+    const ReportOptions o = reportOptions(args);
+
+    SectionModel m = reportSection(path, args, o);
+    const bool loading = std::find(entries.begin(), entries.end(), *tableEntryOfSheet("Loading")) != entries.end();
+    if (loading && (args.has("loads") || m.NFORCE() > 0))
+        checkCombinations(m, path, args);
+    else if (args.has("loads"))
+        importForceCsvFile(m, args.get("loads", ""));
+
+    // Only the curves a table shows are computed.
+    const ReportCurveRequest request = tableCurveRequest(entries, o.angle, o.axial);
+    ReportCurves curves;
+    SolverState st;
+    if (!request.pmAngles.empty() || request.mmAxial)
+        analyse(path, st, [&] { curves = runReportCurves(m, st, request); });
+    std::vector<DataTable> tables = entryTables(entries, m, curves);
+    std::vector<WorkbookSheet> sheets;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        sheets.push_back({TABLE_ENTRIES[static_cast<std::size_t>(entries[i])].sheet, std::move(tables[i])});
+    if (csv)
+        writeTextLines(out, tableCsvLines(sheets.front().table));
+    else
+        writeWorkbook(out, sheets);
+    return 0;
+}
+
+const std::vector<OptionSpec> kCommonOptions = {
+    {"loads", "FORCES.csv",
+     "load combinations read as Import does (default: the combinations of the section file); they are checked "
+     "for their load fractions first"},
+    {"min-p", "KN", "smallest axial force of the load check (default 1000)"},
+    {"min-mx", "KNM", "smallest moment Mx of the load check (default 1000)"},
+    {"min-my", "KNM", "smallest moment My of the load check (default 1000)"},
+    {"axial", "KN", "axial force of the Myy-Mzz curve, compression positive (default 1000)"},
+    {"pm-steps", "N", "P-M axial-force steps per side (default 30)"},
+    {"mm-steps", "N", "Myy-Mzz angle steps (default 24)"},
+};
+
+const bool registered = [] {
+    std::vector<OptionSpec> print = {
+        {"output", "OUT.pdf", "the PDF file (required; -o for short)"},
+        {"angle", "DEG", "pmm: moment angle of the third P-M table, as typed in the window (default 45); the "
+                         "figure report draws its third plot at 45 degrees"},
+        {"page", "a4|letter", "paper of the landscape pages (default a4)"},
+    };
+    print.insert(print.end(), kCommonOptions.begin(), kCommonOptions.end());
+    const std::vector<OptionSpec> mesh = meshOptions();
+    print.insert(print.end(), mesh.begin(), mesh.end());
+    registerCommand({"print", "figure|loads|data|pmm FILE.sec -o OUT.pdf [--loads FORCES.csv] [--angle DEG] "
+                              "[--axial KN] [--page a4|letter] [mesh options]",
+                     "a printed report as a PDF: figure (\"Print PMM Report(Fig)\"), loads (the load-combination "
+                     "report, after a load check), data (\"Print Section Data\") or pmm (\"Print PMM Report(Txt)\")",
+                     {"REPORT", "FILE.sec"}, print, runPrint});
+
+    std::vector<OptionSpec> tables = {
+        {"output", "OUT.xlsx|OUT.csv",
+         "a workbook of every table (or of the one named by --table), or one table as CSV (required; -o for short)"},
+        {"table", "NAME",
+         "the table by its sheet name: Concrete_Section, Steel_Section, Rebars_Information, Mehs_Information, "
+         "Concrete_Material, Steel_Material, Loading, P_Mx_Curve, P_My_Curve, P_Ma_Curve, Mx_My_Curve"},
+        {"angle", "DEG", "moment angle of P_Ma_Curve, as typed in the window (default 45)"},
+    };
+    tables.insert(tables.end(), kCommonOptions.begin(), kCommonOptions.end());
+    tables.insert(tables.end(), mesh.begin(), mesh.end());
+    registerCommand({"tables", "FILE.sec -o OUT.xlsx|OUT.csv [--table NAME] [--loads FORCES.csv] [mesh options]",
+                     "the tables of the \"Export Data\" window: all of them as sheets of a workbook, or one as the "
+                     "workbook's only sheet or as CSV as \"Export CSV File\" writes it",
+                     {"FILE.sec"}, tables, runTables});
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace velt::cli

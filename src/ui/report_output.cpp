@@ -1,0 +1,86 @@
+#include "ui/report_output.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+
+#include "draw/report_pages.h"
+#include "model/errors.h"
+#include "ui/prompter.h"
+
+namespace velt {
+
+namespace {
+
+const char* const kNoPrinter =
+    "No printer is available: choose one with \"Set Printer\" in Printer Setting (Define menu), or use Export PDF.";
+
+QString pages(std::size_t n) { return n == 1 ? QStringLiteral("1 page") : QString("%1 pages").arg(n); }
+
+bool printerReady(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return !printer.outputFileName().isEmpty();
+    return printer.isValid() && !printer.printerName().isEmpty();
+}
+
+}  // namespace
+
+ReportOutput::ReportOutput(QPrinter& printer, std::function<QString()> sectionFile)
+    : printer_(printer), sectionFile_(std::move(sectionFile))
+{
+}
+
+std::optional<ReportOutput::Target> ReportOutput::choose(QWidget* parent, Prompter& prompter, bool pdf,
+                                                         const QString& name)
+{
+    if (!pdf) {
+        if (printerReady(printer_))
+            return Target{};
+        prompter.error(parent, kNoPrinter);
+        return std::nullopt;
+    }
+    const QFileInfo section(sectionFile_ ? sectionFile_() : QString());
+    const QString base = section.fileName().isEmpty() ? QStringLiteral("Untitled") : section.completeBaseName();
+    const QDir folder(section.fileName().isEmpty() ? QDir::currentPath() : section.absolutePath());
+    const QString suggestion = folder.filePath(base + " - " + name + ".pdf");
+    const QString path = prompter.saveFileName(parent, "Export PDF", "PDF File (*.pdf)", suggestion);
+    if (path.isEmpty())
+        return std::nullopt;
+    return Target{true, path};
+}
+
+QString ReportOutput::send(const Target& target, const PrintedReport& report)
+{
+    if (target.pdf) {
+        writeReportPdf(target.path, report, pdfPaper_);
+        return QString("Wrote %1 (%2).").arg(QDir::toNativeSeparators(target.path), pages(report.pages.size()));
+    }
+    if (!printerReady(printer_))
+        throw VeltError(kNoPrinter);
+    printer_.setResolution(PAGE_DPI);
+    printer_.setPageOrientation(QPageLayout::Landscape);
+    printer_.setDocName(report.title);
+    QPainter painter;
+    if (!painter.begin(&printer_))
+        throw VeltError("The printer could not start the job.");
+    paintReport(painter, printer_, report);
+    if (!painter.end())
+        throw VeltError("The printer could not finish the job.");
+    return QString("Printed %1 on %2.")
+        .arg(pages(report.pages.size()),
+             printer_.outputFormat() == QPrinter::PdfFormat ? QDir::toNativeSeparators(printer_.outputFileName())
+                                                             : printer_.printerName());
+}
+
+ReportOutput::Sent ReportOutput::trySend(const Target& target, const PrintedReport& report)
+{
+    try {
+        return {true, send(target, report)};
+    } catch (const std::exception& e) {
+        return {false, QString::fromStdString(e.what())};
+    }
+}
+
+}  // namespace velt
