@@ -7,7 +7,7 @@
 #include <string>
 
 #include "analysis/load_check.h"
-#include "analysis/parallel_solves.h"
+#include "fuzz_common.h"
 #include "io/text_file.h"
 #include "mesh/fiber_mesh.h"
 #include "model/errors.h"
@@ -40,7 +40,7 @@ constexpr int kMostChecked = 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const SectionModel meshed = (setAnalysisThreads(1), column());
+    static const SectionModel meshed = (fuzz::useOneThread(), column());
     SectionModel model = meshed;
     try {
         const std::vector<std::string> lines =

@@ -81,7 +81,7 @@ std::string summary()
     return s;
 }
 
-void printCounts(const SectionModel& m)
+void printCounts(const SectionModel& m, std::ostream& out)
 {
     const std::pair<const char*, int> rows[] = {
         {"CONC_NPOINT", m.CONC_POLY.NPOINT},
@@ -91,7 +91,7 @@ void printCounts(const SectionModel& m)
         {"STEEL_NPOINT", m.NSTEELPOLY() > 0 ? m.STEEL_POLY[1].NPOINT : 0},
     };
     for (const auto& [name, value] : rows)
-        std::cout << name << " " << value << "\n";
+        out << name << " " << value << "\n";
 }
 
 int runBuild(const Args& args)
@@ -141,8 +141,16 @@ int runBuild(const Args& args)
     } catch (const FieldGeometryError& e) {
         throw VeltError(e.symbol() + ": " + e.what());
     }
+    // "-" puts the file on standard output and the counts beside it on
+    // standard error.
+    if (args.get("output", "") == "-") {
+        for (const std::string& line : SAVE_VELT_SEC_DATA(model))
+            std::cout << line << "\r\n";
+        printCounts(model, std::cerr);
+        return 0;
+    }
     saveSectionFile(model, args.get("output", ""));
-    printCounts(model);
+    printCounts(model, std::cout);
     return 0;
 }
 
@@ -150,7 +158,9 @@ const bool registered = [] {
     registerCommand({"build", "typical|steel|composite INDEX [--set NAME=VALUE ...] -o OUT.sec", summary(),
                      {"typical|steel|composite", "INDEX"},
                      {{"set", "NAME=VALUE", "set one value of the shape (repeatable)", true},
-                      {"output", "OUT.sec", "the section file to write (short form -o)"}},
+                      {"output", "OUT.sec",
+                       "the section file to write (short form -o); - writes it to standard output and the counts "
+                       "to standard error"}},
                      runBuild});
     return true;
 }();

@@ -2,6 +2,7 @@
 // does and paints the picture its window shows into a PNG file, with the
 // same picture functions as the windows.
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -155,6 +156,16 @@ int runImage(const Args& args)
         }
     }
     const std::string out = args.get("output", "");
+    if (out == "-") {
+        // Standard output has no suffix to name a format: PNG.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            throw FileError("cannot make the image");
+        std::cout.write(bytes.constData(), bytes.size());
+        return 0;
+    }
     const bool hasSuffix = out.find('.', out.find_last_of('/') + 1) != std::string::npos;
     if (!image.save(QString::fromStdString(out), hasSuffix ? nullptr : "PNG"))
         throw FileError(out + ": cannot write the image");
@@ -163,7 +174,8 @@ int runImage(const Args& args)
 
 const bool registered = [] {
     std::vector<OptionSpec> options = {
-        {"output", "OUT.png", "the picture file (required; -o for short); its suffix names the format"},
+        {"output", "OUT.png",
+         "the picture file (required; -o for short); its suffix names the format; - writes PNG to standard output"},
         {"width", "W", "picture width in pixels (default 534, pmm 614)"},
         {"height", "H", "picture height in pixels (default 439, pmm 517)"},
         {"angle", "ANG", "pm: moment angle in degrees, as the pm command takes it (default 0)"},

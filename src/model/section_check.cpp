@@ -179,11 +179,13 @@ void checkBarPairs(const SectionModel& m, Problems& out)
         cell = std::max(cell, b.DB);
     if (!(cell > 0))
         return;
-    auto key = [cell](double x, double y) {
-        const auto ix = static_cast<long long>(std::floor(x / cell));
-        const auto iy = static_cast<long long>(std::floor(y / cell));
-        return std::pair{ix, iy};
+    // Cell numbers clamped in floating point before conversion: a bar far
+    // out shares an edge cell with others, which only costs a comparison.
+    auto index = [cell](double v) {
+        constexpr double lim = 4.0e18;
+        return static_cast<long long>(std::clamp(std::floor(v / cell), -lim, lim));
     };
+    auto key = [&](double x, double y) { return std::pair{index(x), index(y)}; };
     struct Hash {
         std::size_t operator()(const std::pair<long long, long long>& k) const
         {

@@ -81,6 +81,8 @@ QString entryText(int entry) { return QString::fromLatin1(TABLE_ENTRIES[static_c
 
 }  // namespace
 
+DataTableWindow::~DataTableWindow() { grid_->setModel(nullptr); }
+
 DataTableWindow::DataTableWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner,
                                  PmWindow& pmWindow, QWidget* parent)
     : AnalysisWindow(host, workspace, runner, "TForm14", "Export Data", parent), pmWindow_(pmWindow),

@@ -25,6 +25,10 @@ class DataTableWindow : public AnalysisWindow {
 public:
     DataTableWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner, PmWindow& pmWindow,
                     QWidget* parent);
+    // The grid's model reads the table this window holds: it is taken off
+    // the grid before the table goes, so that the dialog's teardown (which
+    // hides and measures the grid) never reads a destroyed table.
+    ~DataTableWindow() override;
 
     // The commands.
     // Selects the tree entry of absolute index `entry` and shows its table
