@@ -454,6 +454,15 @@ void AnalysisWindowsTest::checkMemberReportsFailedCombinationsOnce()
     QCOMPARE(editOf(pm, "Edit4")->text(), QString("-2000.000"));
     QCOMPARE(editOf(pm, "Edit5")->text(), QString("150.000"));
     QCOMPARE(editOf(pm, "Edit6")->text(), QString("-30.000"));
+
+    // A load file without a header keeps its first combination, and the
+    // window says it read the first line as one.
+    f.prompter->fileToOpen = QString(VELT_TEST_DATA_DIR) + "/loads_no_header.csv";
+    buttonOf(load, "Button1")->click();
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(0, 1)->text(), QString("COMB1"));
+    QVERIFY2(status(load).contains("The file has no header line: its first line was read as combination 1."),
+             qPrintable(status(load)));
 }
 
 void AnalysisWindowsTest::resultsAreMarkedOutOfDateWhenTheSectionChanges()
