@@ -181,6 +181,7 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     QCOMPARE(f.prompter->errors.last(), status(w));
     QCOMPARE(r.MM_MX, contour);
     QCOMPARE(memoLines(w), memo);
+    savePicture(w->grab().toImage(), "TForm3_axial_force_refused");
 }
 
 // A curve point whose solve finds no state shows no numbers: a section
@@ -445,6 +446,7 @@ void AnalysisWindowsTest::checkMemberReportsFailedCombinationsOnce()
     QCOMPARE(editOf(load, "Edit4")->text(), QString("COMB1"));
     QCOMPARE(editOf(load, "Edit3")->text(), table->item(0, 5)->text());
     QVERIFY(status(load).contains("1 of 2 combinations could not be solved: they show \"failed\""));
+    savePicture(load->grab().toImage(), "TForm9_failed_combination");
     QCOMPARE(load->findChild<QProgressBar*>("ProgressBar1")->value(), 0);
 
     // The analysis window shows the critical combination when it is shown.
