@@ -218,6 +218,15 @@ namespace {
 // both do the same arithmetic lane by lane and give the same bits.
 using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
 
+// GCC compiles each sweep twice, for AVX2 and for any x86-64, and picks one
+// when the program starts. Other compilers and processors get the one
+// portable build, which does the same arithmetic lane by lane.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define VELT_SWEEP_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VELT_SWEEP_CLONES
+#endif
+
 // The helpers are always inlined into the sweep, so no vector crosses a call,
 // whose passing convention would differ between the two builds; GCC warns of
 // that difference for the whole file all the same.
@@ -322,7 +331,7 @@ template <bool Tangent>
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void sweep(const double* x, const double* y, const double* a,
+VELT_SWEEP_CLONES void sweep(const double* x, const double* y, const double* a,
                                                               const FiberSection::Tile* concrete, std::size_t nc,
                                                               const FiberSection::Tile& allConcrete,
                                                               const FiberSection::Tile* steel, std::size_t ns,
@@ -331,7 +340,7 @@ __attribute__((target_clones("avx2", "default"))) void sweep(const double* x, co
     sweepBody<false>(x, y, a, concrete, nc, allConcrete, steel, ns, plane, out);
 }
 
-__attribute__((target_clones("avx2", "default"))) void sweepWithTangent(
+VELT_SWEEP_CLONES void sweepWithTangent(
     const double* x, const double* y, const double* a, const FiberSection::Tile* concrete, std::size_t nc,
     const FiberSection::Tile& allConcrete, const FiberSection::Tile* steel, std::size_t ns, const double* plane,
     double* out)
