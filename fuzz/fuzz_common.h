@@ -10,6 +10,7 @@
 #include "analysis/parallel_solves.h"
 #include "analysis/pm_curve.h"
 #include "mesh/fiber_mesh.h"
+#include "mesh/mesh_nodes.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "model/section_check.h"
@@ -28,9 +29,13 @@ inline void meshAndRunCoarse(SectionModel& model)
 {
     useOneThread();
     checkSection(model);
-    // About ten cells across the section, so that every input meshes fast.
+    // About ten cells across the section, coarser still where long edges
+    // would need many nodes: every input meshes fast. (How the mesh copes
+    // with millions of nodes is the benchmarks' business.)
     const double extent = std::max(model.ZONE_XMAX - model.ZONE_XMIN, model.ZONE_YMAX - model.ZONE_YMIN);
-    const double h = extent > 0 && std::isfinite(extent) ? extent / 10 : 100;
+    double h = extent > 0 && std::isfinite(extent) ? extent / 10 : 100;
+    for (int k = 0; k < 2000 && !(estimateMeshNodes(model, h) <= 20000); ++k)
+        h *= 2;
     try {
         meshSection(model, Format("%0.17g", {h}), MeshGrades{}, 1000, 800);
         model.PM_STEPS = 2;
