@@ -1,5 +1,7 @@
 // Meshing speed: a 1000 × 1000 mm column with 20 bars at several mesh sizes,
-// and a 1200 mm circular column at 10 mm.
+// a 1200 mm circular column at 10 mm, and a concrete block holding many small
+// steel plates, checked (Check Section) and meshed as the batch program does:
+// the time should grow about as the number of plates.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 
 #include "mesh/fiber_mesh.h"
 #include "model/polygon_properties.h"
+#include "model/section_check.h"
 #include "square_column.h"
 
 using namespace velt;
@@ -57,6 +60,42 @@ void BM_MeshCircularColumn10mm(benchmark::State& state)
     report(state, m);
 }
 BENCHMARK(BM_MeshCircularColumn10mm)->Unit(benchmark::kMillisecond);
+
+// A square block with n 50 mm plates on a 100 mm pitch inside it.
+SectionModel platesInBlock(int n)
+{
+    SectionModel m = FormCreate();
+    const int side = static_cast<int>(std::ceil(std::sqrt(n)));
+    const double edge = side * 100.0 + 100;
+    m.CONC_POLY.setNPoint(4);
+    m.CONC_POLY.PT[0] = {-100, -100};
+    m.CONC_POLY.PT[1] = {edge, -100};
+    m.CONC_POLY.PT[2] = {edge, edge};
+    m.CONC_POLY.PT[3] = {-100, edge};
+    for (int k = 0; k < n; ++k) {
+        const double x = (k / side) * 100.0, y = (k % side) * 100.0;
+        TPOLYSHAPE p;
+        p.setNPoint(4);
+        p.PT[0] = {x, y};
+        p.PT[1] = {x + 50, y};
+        p.PT[2] = {x + 50, y + 50};
+        p.PT[3] = {x, y + 50};
+        m.STEEL_POLY.append(p);
+    }
+    recomputeGeometry(m, 1000, 800);
+    return m;
+}
+
+void BM_CheckAndMeshManySteelPlates(benchmark::State& state)
+{
+    SectionModel m = platesInBlock(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(checkSection(m));
+        meshSection(m, "50", MeshGrades{}, 1000, 800);
+    }
+    report(state, m);
+}
+BENCHMARK(BM_CheckAndMeshManySteelPlates)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

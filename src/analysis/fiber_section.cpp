@@ -8,6 +8,7 @@
 
 #include "analysis/material_laws.h"
 #include "model/errors.h"
+#include "model/number_text.h"
 
 namespace velt {
 
@@ -42,6 +43,15 @@ double fiberStress(const TFIB& f, double eps)
     }
 }
 
+void checkAxialForceRange(const FiberSection& fibers, double P)
+{
+    const double tension = fibers.tensionCapacity()[1] / 1000, squash = fibers.squashLoad() / 1000;
+    if (!(P > tension && P < squash))
+        throw AnalysisError(Format("The axial force %g kN is outside what the section can carry: it must lie "
+                                   "between %0.1F kN (the tension capacity) and %0.1F kN (the squash load).",
+                                   {P, tension, squash}));
+}
+
 namespace {
 
 // Fibers a pass handles at once; every tile is padded to a multiple of it.
@@ -66,20 +76,29 @@ void addTiles(const SectionModel& model, std::vector<int> fibers, FiberSection::
     }
     const double w = xmax - xmin, h = ymax - ymin;
     const double cells = std::max(1.0, static_cast<double>(fibers.size()) / kTileFibers);
+    // Counts and cell indices are computed in floating point and clamped
+    // before they become integers: an extent that is huge, infinite (a bar
+    // at 1e300 far from one at -1e300) or tiny against the other keeps every
+    // conversion in range.
+    auto count = [&](double v) { return v >= 1 ? static_cast<int>(std::min(v, cells)) : 1; };
     int nx = 1, ny = 1;
     if (w > 0 && h > 0) {
-        nx = std::max(1, static_cast<int>(std::nearbyint(std::sqrt(cells * w / h))));
-        ny = std::max(1, static_cast<int>(std::ceil(cells / nx)));
+        nx = count(std::nearbyint(std::sqrt(cells * w / h)));
+        ny = count(std::ceil(cells / nx));
     } else if (w > 0) {
-        nx = static_cast<int>(std::ceil(cells));
+        nx = count(std::ceil(cells));
     } else if (h > 0) {
-        ny = static_cast<int>(std::ceil(cells));
+        ny = count(std::ceil(cells));
     }
+    auto index = [](double v, double lo, double size, int n) {
+        if (!(size > 0) || !std::isfinite(size))
+            return 0;
+        const double k = std::floor((v - lo) / size * n);
+        return static_cast<int>(std::clamp(std::isnan(k) ? 0.0 : k, 0.0, n - 1.0));
+    };
     auto cellOf = [&](int i) {
         const TFIB& f = model.FIBS[i];
-        const int ix = w > 0 ? std::clamp(static_cast<int>((f.X - xmin) / w * nx), 0, nx - 1) : 0;
-        const int iy = h > 0 ? std::clamp(static_cast<int>((f.Y - ymin) / h * ny), 0, ny - 1) : 0;
-        return iy * nx + ix;
+        return index(f.Y, ymin, h, ny) * nx + index(f.X, xmin, w, nx);
     };
     std::vector<std::pair<int, int>> keyed;  // (cell, fiber)
     keyed.reserve(fibers.size());
@@ -199,6 +218,15 @@ namespace {
 // both do the same arithmetic lane by lane and give the same bits.
 using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
 
+// GCC compiles each sweep twice, for AVX2 and for any x86-64, and picks one
+// when the program starts. Other compilers and processors get the one
+// portable build, which does the same arithmetic lane by lane.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define VELT_SWEEP_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VELT_SWEEP_CLONES
+#endif
+
 // The helpers are always inlined into the sweep, so no vector crosses a call,
 // whose passing convention would differ between the two builds; GCC warns of
 // that difference for the whole file all the same.
@@ -303,7 +331,7 @@ template <bool Tangent>
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void sweep(const double* x, const double* y, const double* a,
+VELT_SWEEP_CLONES void sweep(const double* x, const double* y, const double* a,
                                                               const FiberSection::Tile* concrete, std::size_t nc,
                                                               const FiberSection::Tile& allConcrete,
                                                               const FiberSection::Tile* steel, std::size_t ns,
@@ -312,7 +340,7 @@ __attribute__((target_clones("avx2", "default"))) void sweep(const double* x, co
     sweepBody<false>(x, y, a, concrete, nc, allConcrete, steel, ns, plane, out);
 }
 
-__attribute__((target_clones("avx2", "default"))) void sweepWithTangent(
+VELT_SWEEP_CLONES void sweepWithTangent(
     const double* x, const double* y, const double* a, const FiberSection::Tile* concrete, std::size_t nc,
     const FiberSection::Tile& allConcrete, const FiberSection::Tile* steel, std::size_t ns, const double* plane,
     double* out)

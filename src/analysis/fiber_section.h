@@ -112,6 +112,11 @@ private:
     Vec3 tensionCapacity_{};
 };
 
+// Refuses, with an AnalysisError that gives the range in kN, an axial force
+// P (kN, compression positive) that no state of the section carries: at or
+// beyond the squash load or the tension capacity.
+void checkAxialForceRange(const FiberSection& fibers, double P);
+
 // Stress of one fiber at strain `eps` by its kind's law.
 double fiberStress(const TFIB& f, double eps);
 

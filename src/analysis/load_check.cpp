@@ -21,31 +21,51 @@ bool isBlankLine(const std::string& line)
     return true;
 }
 
-// A comma inside a name would shift the fields of its record on import.
-std::string csvName(const std::string& name)
+// A comma inside a name or a reason would shift the fields of its record,
+// and a line break would split it.
+std::string csvText(const std::string& text)
 {
-    std::string out = name;
-    for (char& c : out)
+    std::string out = text;
+    for (char& c : out) {
         if (c == ',')
             c = ';';
+        else if (c == '\r' || c == '\n')
+            c = ' ';
+    }
     return out;
 }
 
 double fieldNumber(const std::vector<std::string>& fields, std::size_t field, std::size_t lineNo)
 {
     double v = 0;
-    if (!TryStrToFloat(fields[field - 1], v))
-        throw FileError("line " + std::to_string(lineNo) + ": '" + fields[field - 1] +
-                        "' is not a valid floating point value");
+    try {
+        v = StrToFloat(fields[field - 1]);
+    } catch (const ConversionError& e) {
+        throw FileError("line " + std::to_string(lineNo) + ": " + e.what());
+    }
     return v;
 }
 
 }  // namespace
 
-void LOAD_FORCE_CSV_FILE(SectionModel& model, const std::vector<std::string>& lines)
+namespace {
+
+// A first line that is a combination rather than a header: five fields or
+// more whose P, Mx and My are numbers.
+bool isCombination(const std::vector<std::string>& fields)
+{
+    double v = 0;
+    return fields.size() >= 5 && TryStrToFloat(fields[2], v) && TryStrToFloat(fields[3], v) &&
+           TryStrToFloat(fields[4], v);
+}
+
+}  // namespace
+
+bool LOAD_FORCE_CSV_FILE(SectionModel& model, const std::vector<std::string>& lines)
 {
     Counted<TFORCE> forces;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    const bool noHeader = !lines.empty() && isCombination(getstr(lines[0]));
+    for (std::size_t i = noHeader ? 0 : 1; i < lines.size(); ++i) {
         if (isBlankLine(lines[i]))
             continue;
         const std::vector<std::string> fields = getstr(lines[i]);
@@ -63,6 +83,7 @@ void LOAD_FORCE_CSV_FILE(SectionModel& model, const std::vector<std::string>& li
     }
     model.FORCES = std::move(forces);
     model.CRIT_COMB = 0;
+    return noHeader;
 }
 
 std::vector<std::string> SAVE_FORCE_CSV_FILE(const SectionModel& model)
@@ -72,17 +93,18 @@ std::vector<std::string> SAVE_FORCE_CSV_FILE(const SectionModel& model)
     out.emplace_back(FORCE_CSV_HEADER);
     for (int i = 1; i <= model.NFORCE(); ++i) {
         const TFORCE& f = model.FORCES[i];
-        out.push_back(Format("%D,%s,%0.3F,%0.3F,%0.3F,%0.3F,", {i, csvName(f.COMB_NAME), f.P, f.MX, f.MY,
-                                                                 f.LOAD_FRACTION}));
+        const bool failed = checkFailed(f);
+        out.push_back(Format("%D,%s,%0.3F,%0.3F,%0.3F,", {i, csvText(f.COMB_NAME), f.P, f.MX, f.MY}) +
+                      (failed ? "," + csvText(f.CHECK_ERROR) : Format("%0.3F,", {f.LOAD_FRACTION})) + ",");
     }
     return out;
 }
 
-void importForceCsvFile(SectionModel& model, const std::string& path)
+bool importForceCsvFile(SectionModel& model, const std::string& path)
 {
     const std::vector<std::string> lines = readTextLines(path);
     try {
-        LOAD_FORCE_CSV_FILE(model, lines);
+        return LOAD_FORCE_CSV_FILE(model, lines);
     } catch (const FileError& e) {
         throw FileError(path + ": " + e.what());
     }
@@ -152,25 +174,26 @@ CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMini
         } catch (const AnalysisCancelled&) {
             throw;
         } catch (const VeltError& e) {
-            reasons[i] = e.what();
+            // A failure always has a reason to show.
+            reasons[i] = *e.what() ? e.what() : "The solve failed.";
         }
     });
 
     for (int i = 1; i <= n; ++i) {
-        model.FORCES[i].LOAD_FRACTION = fractions[static_cast<std::size_t>(i)];
-        if (!reasons[static_cast<std::size_t>(i)].empty())
-            result.failures.push_back({i, reasons[static_cast<std::size_t>(i)]});
+        TFORCE& f = model.FORCES[i];
+        f.LOAD_FRACTION = fractions[static_cast<std::size_t>(i)];
+        f.CHECK_ERROR = reasons[static_cast<std::size_t>(i)];
+        if (checkFailed(f))
+            result.failures.push_back({i, f.CHECK_ERROR});
     }
 
-    // The smallest load fraction; among equals the last one.
-    double minimum = model.FORCES[1].LOAD_FRACTION;
-    int crit = 1;
+    // The smallest load fraction of the combinations solved; among equals
+    // the last one.
+    int crit = 0;
     for (int i = 1; i <= n; ++i) {
-        const double lf = model.FORCES[i].LOAD_FRACTION;
-        if (lf <= minimum) {
-            minimum = lf;
+        const TFORCE& f = model.FORCES[i];
+        if (!checkFailed(f) && (crit == 0 || f.LOAD_FRACTION <= model.FORCES[crit].LOAD_FRACTION))
             crit = i;
-        }
     }
     model.CRIT_COMB = crit;
     result.counts = state.counts - before;

@@ -63,6 +63,7 @@ SolveCounts runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverS
     const double P = StrToFloat(axialForceText);
     const SolveCounts before = state.counts;
     const FiberSection fibers(model);
+    checkAxialForceRange(fibers, P);
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
     RUN_MM_CURVE_ANALYSIS(solver, model.MM_STEPS, results, P, feedback);
     solver.writeBack(model);

@@ -36,8 +36,10 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
 void takeMmCurve(AnalysisResults& to, AnalysisResults& from);
 
 // "Run Myy-Mzz Analysis": reads the axial force from its text (throws
-// ConversionError before anything is computed), packs the section, runs the
-// contour with the model's MM_STEPS and writes the last fiber state back.
+// ConversionError before anything is computed), packs the section, refuses an
+// axial force outside the range it can carry (AnalysisError giving the range,
+// checkAxialForceRange, before any solve), runs the contour with the model's
+// MM_STEPS and writes the last fiber state back.
 // Returns the solves of the run (the state's tally grows by as much).
 SolveCounts runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
                           std::string_view axialForceText, const AnalysisFeedback* feedback = nullptr);

@@ -160,6 +160,9 @@ SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, Solve
 {
     const SolveCounts before = state.counts;
     const FiberSection fibers(model);
+    if (!std::isfinite(input.P))
+        throw AnalysisError("The axial force is not a finite number.");
+    checkAxialForceRange(fibers, input.P);
     RUN_MPHI_ANALYSIS(model, fibers, state, input, results, feedback);
     writeBackFiberState(model, fibers, state);
     return state.counts - before;

@@ -65,8 +65,10 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
 // extents) of `from` into `to`.
 void takeMphiCurve(AnalysisResults& to, AnalysisResults& from);
 
-// "Run M-Phi Analysis": packs the section, runs the curve and writes the last
-// fiber state back into the model. Returns the solves of the run (the
+// "Run M-Phi Analysis": packs the section, refuses an axial force outside the
+// range it can carry (AnalysisError giving the range, checkAxialForceRange,
+// before any solve), runs the curve and writes the last fiber state back
+// into the model; steps inside the range that no state reaches stay marked. Returns the solves of the run (the
 // state's tally grows by as much).
 SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, const MphiInput& input,
                             const AnalysisFeedback* feedback = nullptr);

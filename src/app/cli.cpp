@@ -37,7 +37,8 @@ void printHelp(std::ostream& out)
         out << "\n";
     }
     out << "Numbers are printed with ten significant digits. Exit status: 0 success,\n"
-           "2 bad usage, 1 any other error (one line on stderr naming the file and the reason).\n";
+           "2 bad usage, 1 any other error (one line on stderr naming the file and the reason),\n"
+           "3 load combinations the check could not solve (check, report --kind data).\n";
 }
 
 }  // namespace

@@ -111,9 +111,6 @@ int runMm(const Args& args)
     AnalysisResults r;
     SolverState st;
     analyse(args.positional[0], st, [&] { runMmAnalysis(m, r, st, args.get("axial", "")); });
-    if (const int failed = AnalysisResults::failedPoints(r.MM_OK); failed == r.mmLastIndex() + 1)
-        std::cerr << args.positional[0] << ": no contour at " << args.get("axial", "")
-                  << " kN: the axial force lies beyond the squash load or the tension capacity\n";
     return emitCurve(args, GEN_MM_CURVE_TEXT(r), "Point,Angle,MX,MY,Converged", 0, r.mmLastIndex(), [&](int i) {
         return curveRow(i, {mmDirectionAngle(i, steps)}, {r.MM_MX[i], r.MM_MY[i]}, AnalysisResults::pointOk(r.MM_OK, i));
     });
@@ -166,24 +163,27 @@ const std::vector<OptionSpec> kCheckOptions = {
 int runCheck(const Args& args)
 {
     SectionModel m = meshedSection(args.positional[0], args);
-    checkCombinations(m, args.positional[0], args);
+    const bool failed = !checkCombinations(m, args.positional[0], args).failures.empty();
     emit(SAVE_FORCE_CSV_FILE(m), args);
-    return 0;
+    return failed ? EXIT_CHECK_FAILED : 0;
 }
 
 int runReport(const Args& args)
 {
     const std::string kind = args.get("kind", "summary");
     if (kind != "summary" && kind != "data" && kind != "pm")
-        throw UsageError("--kind must be summary, data or pm, not '" + kind + "'");
+        throw UsageError("--kind must be summary, data or pm, not '" + shortText(kind) + "'");
     SectionModel m = meshedSection(args.positional[0], args);
     const MeshGrades grades = meshGrades(m, args);
     if (kind == "summary") {
         emit(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", "100")), args);
     } else if (kind == "data") {
+        bool failed = false;
         if (args.has("loads") || m.NFORCE() > 0)
-            checkCombinations(m, args.positional[0], args);
+            failed = !checkCombinations(m, args.positional[0], args).failures.empty();
         emit(GEN_SECTION_DATA_TEXT(m, grades), args);
+        if (failed)
+            return EXIT_CHECK_FAILED;
     } else {
         m.PM_STEPS = args.integer("pm-steps", m.PM_STEPS);
         m.MM_STEPS = args.integer("mm-steps", m.MM_STEPS);
@@ -221,7 +221,9 @@ const bool registered = [] {
                      runPm});
     registerCommand({"mm", "FILE.sec --axial P [--steps N] [--text] [mesh options]",
                      "Myy-Mzz moment contour at the axial force P (kN, compression positive): CSV "
-                     "Point,Angle,MX,MY,Converged of points 0 ... N (no values and Converged 0 where there is no contour)",
+                     "Point,Angle,MX,MY,Converged of points 0 ... N (no values and Converged 0 where a point could "
+                     "not be computed); an axial force at or beyond the squash load or the tension capacity is "
+                     "refused (exit status 1) with the range the section carries",
                      {"FILE.sec"},
                      withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
                                {"steps", "N", "angle steps over the full circle (default 24)"},
@@ -232,7 +234,9 @@ const bool registered = [] {
                      "FILE.sec --axial P [--max-strain 0.0035] [--steps 20] [--axis x|y] [--negative] [--text] "
                      "[mesh options]",
                      "moment-curvature curve at the axial force P: CSV Step,M,Phi,Converged of steps 0 ... N (kNm, 1/m; a "
-                     "step whose strain cannot carry P has no values and Converged 0)",
+                     "step whose strain cannot carry P has no values and Converged 0); an axial force at or beyond "
+                     "the squash load or the tension capacity is refused (exit status 1) with the range the "
+                     "section carries",
                      {"FILE.sec"},
                      withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
                                {"max-strain", "E", "largest compressive strain of the last step (default 0.0035)"},
@@ -252,13 +256,15 @@ const bool registered = [] {
     checkOptions.push_back(kOutput);
     registerCommand({"check",
                      "FILE.sec [--loads FORCES.csv] [--min-p 1000] [--min-mx 1000] [--min-my 1000] [mesh options]",
-                     "load fraction of every load combination: prints the table as \"Export CSV File\" writes it "
-                     "(kN, kNm); failed combinations and the critical one on stderr",
+                     "load fraction of every load combination: prints the table as \"Export CSV File\" writes it, "
+                     "CSV No,LoadComb,P,Mx,My,Load_Fraction,Failure, (kN, kNm; a combination the solver could not "
+                     "solve has an empty Load_Fraction and the reason under Failure); the failed combinations and "
+                     "the critical one on stderr. Exit status 3 when any combination failed",
                      {"FILE.sec"}, withMesh(checkOptions), runCheck});
     std::vector<OptionSpec> reportOptions = {
         {"kind", "summary|data|pm",
          "summary: section summary; data: section data block (checks the load combinations first when there "
-         "are any); pm: P-M tables at 0, 90 and --angle degrees and the Myy-Mzz table at --axial"},
+         "are any; exit status 3 when any failed); pm: P-M tables at 0, 90 and --angle degrees and the Myy-Mzz table at --axial"},
         {"angle", "DEG", "moment angle of the third P-M table (default 45)"},
         {"axial", "KN", "axial force of the Myy-Mzz table (default 1000)"},
         {"pm-steps", "N", "P-M axial-force steps per side (default 30)"},

@@ -19,7 +19,7 @@ MphiInput mphiOptions(const Args& args)
 {
     const std::string axis = args.get("axis", "x");
     if (axis != "x" && axis != "y")
-        throw UsageError("--axis must be x or y, not '" + axis + "'");
+        throw UsageError("--axis must be x or y, not '" + shortText(axis) + "'");
     MphiInput in;
     in.axis = axis == "x" ? MphiAxis::AboutX : MphiAxis::AboutY;
     in.negative = args.has("negative");
@@ -57,8 +57,15 @@ void reportUnconverged(const std::string& path, const SolveCounts& counts)
 CheckResult checkCombinations(SectionModel& m, const std::string& path, const Args& args)
 {
     const CheckMinimums k = checkMinimumsOptions(args);
-    if (args.has("loads"))
-        importForceCsvFile(m, args.get("loads", ""));
+    if (args.has("loads")) {
+        const std::string loads = args.get("loads", "");
+        if (importForceCsvFile(m, loads))
+            std::cerr << loads << ": the file has no header line: its first line was read as combination 1\n";
+        if (m.NFORCE() == 0)
+            throw VeltError(loads + ": no load combinations in the file");
+    } else if (m.NFORCE() == 0) {
+        throw VeltError(path + ": the section file holds no load combinations (give them with --loads)");
+    }
     SolverState st;
     CheckResult result;
     analyse(path, st, [&] { result = checkMember(m, st, k); });
@@ -67,6 +74,8 @@ CheckResult checkCombinations(SectionModel& m, const std::string& path, const Ar
     if (const auto c = criticalCombinationText(m))
         std::cerr << "critical load combination " << c->number << " " << c->name << ": load fraction "
                   << c->loadFraction << " (P " << c->P << ", Mx " << c->MX << ", My " << c->MY << ")\n";
+    if (!result.failures.empty())
+        std::cerr << result.failures.size() << " of " << m.NFORCE() << " load combinations failed\n";
     return result;
 }
 

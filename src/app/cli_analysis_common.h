@@ -11,6 +11,7 @@
 #include "analysis/solver_state.h"
 #include "app/cli_common.h"
 #include "model/errors.h"
+#include "model/number_text.h"
 
 namespace velt::cli {
 
@@ -46,9 +47,14 @@ void analyse(const std::string& path, const SolverState& state, Run&& run)
     reportUnconverged(path, state.counts);
 }
 
-// Check Member on the model's combinations with the options' minimums; the
-// failed combinations and the critical one are reported on stderr. Returns
-// what the check found.
+// Exit status of a run whose check left combinations without a load fraction.
+inline constexpr int EXIT_CHECK_FAILED = 3;
+
+// Check Member on the model's combinations (those of --loads when given)
+// with the options' minimums; the failed combinations and the critical one
+// are reported on stderr. Returns what the check found. Throws VeltError
+// naming the load file when it holds no combination, and the section file
+// when it has none and no --loads is given.
 CheckResult checkCombinations(SectionModel& m, const std::string& path, const Args& args);
 
 }  // namespace velt::cli

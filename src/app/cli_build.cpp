@@ -81,7 +81,7 @@ std::string summary()
     return s;
 }
 
-void printCounts(const SectionModel& m)
+void printCounts(const SectionModel& m, std::ostream& out)
 {
     const std::pair<const char*, int> rows[] = {
         {"CONC_NPOINT", m.CONC_POLY.NPOINT},
@@ -91,7 +91,7 @@ void printCounts(const SectionModel& m)
         {"STEEL_NPOINT", m.NSTEELPOLY() > 0 ? m.STEEL_POLY[1].NPOINT : 0},
     };
     for (const auto& [name, value] : rows)
-        std::cout << name << " " << value << "\n";
+        out << name << " " << value << "\n";
 }
 
 int runBuild(const Args& args)
@@ -102,7 +102,7 @@ int runBuild(const Args& args)
         if (kindName == b.name)
             builder = &b;
     if (!builder)
-        throw UsageError("unknown builder '" + kindName + "' (typical, steel or composite)");
+        throw UsageError("unknown builder '" + shortText(kindName) + "' (typical, steel or composite)");
     int index = 0;
     if (!TryStrToInt(args.positional[1], index) || index < 0 || index >= builder->count)
         throw UsageError("INDEX of a " + kindName + " section must be 0 … " + std::to_string(builder->count - 1) +
@@ -115,10 +115,10 @@ int runBuild(const Args& args)
     for (const std::string& setting : args.all("set")) {
         const auto eq = setting.find('=');
         if (eq == std::string::npos)
-            throw UsageError("--set " + setting + ": expected NAME=VALUE");
+            throw UsageError("--set " + shortText(setting) + ": expected NAME=VALUE");
         const std::string name = setting.substr(0, eq);
         if (!texts.count(name))
-            throw UsageError("--set " + name + ": \"" + itemOf(builder->kind, index) +
+            throw UsageError("--set " + shortText(name) + ": \"" + itemOf(builder->kind, index) +
                              "\" has no such value (it has: " + symbolList(fields, false) + ")");
         texts[name] = setting.substr(eq + 1);
     }
@@ -141,8 +141,16 @@ int runBuild(const Args& args)
     } catch (const FieldGeometryError& e) {
         throw VeltError(e.symbol() + ": " + e.what());
     }
+    // "-" puts the file on standard output and the counts beside it on
+    // standard error.
+    if (args.get("output", "") == "-") {
+        for (const std::string& line : SAVE_VELT_SEC_DATA(model))
+            std::cout << line << "\r\n";
+        printCounts(model, std::cerr);
+        return 0;
+    }
     saveSectionFile(model, args.get("output", ""));
-    printCounts(model);
+    printCounts(model, std::cout);
     return 0;
 }
 
@@ -150,7 +158,9 @@ const bool registered = [] {
     registerCommand({"build", "typical|steel|composite INDEX [--set NAME=VALUE ...] -o OUT.sec", summary(),
                      {"typical|steel|composite", "INDEX"},
                      {{"set", "NAME=VALUE", "set one value of the shape (repeatable)", true},
-                      {"output", "OUT.sec", "the section file to write (short form -o)"}},
+                      {"output", "OUT.sec",
+                       "the section file to write (short form -o); - writes it to standard output and the counts "
+                       "to standard error"}},
                      runBuild});
     return true;
 }();

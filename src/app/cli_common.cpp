@@ -42,20 +42,22 @@ double Args::number(const std::string& name, double fallback) const
 {
     if (!has(name))
         return fallback;
-    double v = 0;
-    if (!TryStrToFloat(get(name, ""), v))
-        throw UsageError("--" + name + ": '" + get(name, "") + "' is not a valid floating point value");
-    return v;
+    try {
+        return StrToFloat(get(name, ""));
+    } catch (const ConversionError& e) {
+        throw UsageError("--" + name + ": " + e.what());
+    }
 }
 
 int Args::integer(const std::string& name, int fallback) const
 {
     if (!has(name))
         return fallback;
-    int v = 0;
-    if (!TryStrToInt(get(name, ""), v))
-        throw UsageError("--" + name + ": '" + get(name, "") + "' is not a valid integer value");
-    return v;
+    try {
+        return StrToInt(get(name, ""));
+    } catch (const ConversionError& e) {
+        throw UsageError("--" + name + ": " + e.what());
+    }
 }
 
 Args parseArgs(const Command& command, const std::vector<std::string>& argv)
@@ -77,7 +79,7 @@ Args parseArgs(const Command& command, const std::vector<std::string>& argv)
                 if (o.name == name)
                     option = &o;
             if (!option)
-                throw UsageError("unknown option --" + name);
+                throw UsageError("unknown option --" + shortText(name));
             if (option->valueName.empty()) {
                 if (inlineValue)
                     throw UsageError("--" + name + " takes no value");
@@ -111,7 +113,7 @@ Args parseArgs(const Command& command, const std::vector<std::string>& argv)
     if (args.positional.size() < command.positionals.size())
         throw UsageError("missing " + command.positionals[args.positional.size()]);
     if (args.positional.size() > command.positionals.size())
-        throw UsageError("unexpected argument '" + args.positional[command.positionals.size()] + "'");
+        throw UsageError("unexpected argument '" + shortText(args.positional[command.positionals.size()]) + "'");
     return args;
 }
 
@@ -135,7 +137,7 @@ int gradeIndex(const Counted<TMAT>& table, const Args& args, const std::string& 
     for (int i = 1; i <= table.count(); ++i)
         if (table[i].NAME == name)
             return i;
-    throw VeltError(std::string("no ") + kind + " grade named '" + name + "' in the material table");
+    throw VeltError(std::string("no ") + kind + " grade named '" + shortText(name) + "' in the material table");
 }
 
 }  // namespace
@@ -151,14 +153,23 @@ MeshGrades meshGrades(const SectionModel& model, const Args& args)
 
 SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* result)
 {
+    // The mesh size is the caller's option, not the file's: its trouble is
+    // bad usage and names the option.
+    const std::string meshSize = args.get("mesh-size", "100");
+    if (!(args.number("mesh-size", 100) > 0))
+        throw UsageError("--mesh-size " + shortText(meshSize) + ": the mesh size must be greater than 0 mm");
     SectionModel model = FormCreate();
     openSectionFile(model, path, CLI_VIEW_W, CLI_VIEW_H);
     try {
         // What the desktop program asks about before meshing is a warning
         // here; it comes before the mesh's own.
         std::vector<std::string> problems = checkSection(model);
-        MeshResult r = meshSection(model, args.get("mesh-size", "100"), meshGrades(model, args), CLI_VIEW_W,
-                                   CLI_VIEW_H);
+        MeshResult r;
+        try {
+            r = meshSection(model, meshSize, meshGrades(model, args), CLI_VIEW_W, CLI_VIEW_H);
+        } catch (const MeshSizeError& e) {
+            throw UsageError("--mesh-size " + shortText(meshSize) + ": " + e.what());
+        }
         r.warnings.insert(r.warnings.begin(), problems.begin(), problems.end());
         if (result)
             *result = std::move(r);

@@ -150,7 +150,8 @@ int runImage(const Args& args)
 
 const bool registered = [] {
     std::vector<OptionSpec> options = {
-        {"output", "OUT.png", "the picture file (required; -o for short); its suffix names the format"},
+        {"output", "OUT.png",
+         "the picture file (required; -o for short); its suffix names the format; - writes PNG to standard output"},
         {"width", "W", "picture width in pixels (default 534, pmm 614)"},
         {"height", "H", "picture height in pixels (default 439, pmm 517)"},
         {"angle", "ANG", "pm: moment angle in degrees, as the pm command takes it (default 0)"},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/material_rules.h"
 #include "model/number_text.h"
 
 namespace velt {
@@ -75,6 +76,12 @@ void FieldChecks::positive(const std::string& symbol, double value) const
 {
     if (!(value > 0))
         fail(symbol, caption(symbol) + " = " + numberText(value) + " must be greater than 0.");
+}
+
+void FieldChecks::barDiameter(const std::string& symbol, double value) const
+{
+    if (const auto fault = barDiameterFault(value))
+        fail(symbol, caption(symbol) + " = " + numberText(value) + " " + *fault + ".");
 }
 
 void FieldChecks::notNegative(const std::string& symbol, int value) const { atLeast(symbol, value, 0); }

@@ -76,6 +76,8 @@ public:
 
     // value > 0.
     void positive(const std::string& symbol, double value) const;
+    // A bar diameter by the rules every rebar keeps (material_rules.h).
+    void barDiameter(const std::string& symbol, double value) const;
     // value ≥ 0 (counts).
     void notNegative(const std::string& symbol, int value) const;
     // value ≥ minimum (counts).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "builders/section_shapes.h"
+#include "model/material_rules.h"
 #include "model/polygon_properties.h"
 
 namespace velt {
@@ -110,7 +111,7 @@ void checkRow(const FieldChecks& c, const BarRow& row, const char* rows, const c
 {
     c.notNegative(rows, row.rows);
     c.notNegative(num, row.num);
-    c.positive(dia, row.dia);
+    c.barDiameter(dia, row.dia);
 }
 
 // `layers` further layers at the spacer must take less than `room`.
@@ -158,7 +159,12 @@ void checkColumnLayout(const FieldChecks& c, const BarLayoutFields& f, const Bar
     checkRow(c, l.first, f.rows1, f.num1, f.dia1);
     checkRow(c, l.second, f.rows2, f.num2, f.dia2);
     c.atLeast(f.num3, l.thirdNum, 1);
-    c.positive(f.dia3, l.thirdDia);
+    c.barDiameter(f.dia3, l.thirdDia);
+    // A corner bundle becomes one bar of the same area.
+    if (const auto fault = barDiameterFault(std::sqrt(static_cast<double>(l.thirdNum)) * l.thirdDia))
+        c.fail(f.num3, c.caption(f.num3) + " = " + std::to_string(l.thirdNum) + " bundles bars of " +
+                           c.caption(f.dia3) + " = " + numberText(l.thirdDia) + " into one whose diameter " + *fault +
+                           ".");
     checkBarCount(c,
                   {{countOf(l.first, f.rows1, f.num1), 2 * barsOf(l.first)},
                    {countOf(l.second, f.rows2, f.num2), 2 * barsOf(l.second)}},
@@ -174,7 +180,7 @@ void checkBeamLayout(const FieldChecks& c, const BarLayoutFields& f, const BarLa
     checkRow(c, l.second, f.rows2, f.num2, f.dia2);
     if (sideBars) {
         c.notNegative(f.num3, l.thirdNum);
-        c.positive(f.dia3, l.thirdDia);
+        c.barDiameter(f.dia3, l.thirdDia);
     }
     checkBarCount(c,
                   {{countOf(l.first, f.rows1, f.num1), barsOf(l.first)},

@@ -261,7 +261,7 @@ void checkTypicalInput(const TypicalSectionInput& in)
         checkRingLayout(c, layoutFields, in.bars, in.D);
         break;
     case TypicalBars::RebarLine:
-        c.positive("dtyp", in.dtyp);
+        c.barDiameter("dtyp", in.dtyp);
         break;
     }
     if (info.round)

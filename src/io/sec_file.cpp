@@ -4,6 +4,8 @@
 
 #include "io/text_file.h"
 #include "model/errors.h"
+#include "model/material_rules.h"
+#include "model/model_commands.h"
 #include "model/number_text.h"
 #include "model/polygon_properties.h"
 
@@ -195,47 +197,127 @@ std::vector<Block> findSteelBlocks(const std::vector<std::string>& DATA)
     return blocks;
 }
 
-// Reads a count line's value: not negative and not more than the section's
-// lines could describe, so a damaged count never allocates beyond the file.
-int readCount(const Record& r, const Block& b)
+// The field of a grade's value in its record line.
+std::size_t materialField(const std::string& name)
 {
-    r.need(2);
-    const int n = r.integer(2);
-    if (n < 0)
-        r.fail(r.keyword() + " " + std::to_string(n) + " is negative");
-    if (n > b.recordLines())
-        r.fail(r.keyword() + " " + std::to_string(n) + " is more than the " + std::to_string(b.recordLines()) +
-               " lines of its section can hold");
-    return n;
+    static const std::pair<const char*, std::size_t> fields[] = {
+        {"EC", 4}, {"FC", 5}, {"EPS_0", 6}, {"EPS_CU", 7}, {"ES", 4}, {"FY", 5}};
+    for (const auto& [n, f] : fields)
+        if (name == n)
+            return f;
+    return 2;
 }
 
-int readIndex(const Record& r, int low, int high, const char* countName, bool countSeen)
-{
-    if (!countSeen)
-        r.fail(r.keyword() + " comes before " + countName);
-    const int i = r.integer(2);
-    if (i < low || i > high)
-        r.fail(r.keyword() + " index " + std::to_string(i) + " is outside " + std::to_string(low) + " … " +
-               std::to_string(high));
-    return i;
-}
+// The records of one section: a count line and the records it announces,
+// each index exactly once. `first` … count − 1 + `first` must all be there;
+// with `spare` the index just past them may appear too (a polygon's spare
+// element). Lines with other keywords are left alone.
+class CountedRecords {
+public:
+    CountedRecords(const Block& b, const char* section, const char* countKeyword, const char* recordKeyword,
+                   std::size_t fields, int first, bool spare)
+        : block_(b), section_(section), countKeyword_(countKeyword), recordKeyword_(recordKeyword),
+          fields_(fields), first_(first), spare_(spare)
+    {
+    }
 
-void readPolygon(const std::vector<std::string>& DATA, const Block& b, TPOLYSHAPE& poly)
+    // Reads the block: `onCount(n)` for the count line, then `onRecord(r, i)`
+    // for each record line. Throws FileError for a missing, repeated or
+    // misplaced count line, an index outside the count, an index given twice
+    // and an index the count announces that no line gives.
+    template <class OnCount, class OnRecord>
+    void read(const std::vector<std::string>& DATA, OnCount onCount, OnRecord onRecord)
+    {
+        for (int line = block_.start + 1; line < block_.end; ++line) {
+            const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
+            if (r.keyword() == countKeyword_) {
+                if (countLine_ > 0)
+                    r.fail(std::string("a second ") + countKeyword_ + " line (the first is line " +
+                           std::to_string(countLine_) + ")");
+                count_ = readCount(r);
+                countLine_ = r.lineNo();
+                seenOn_.assign(static_cast<std::size_t>(count_) + 1, 0);
+                onCount(count_);
+            } else if (r.keyword() == recordKeyword_) {
+                r.need(fields_);
+                const int i = readIndex(r);
+                int& seen = seenOn_[static_cast<std::size_t>(i - first_)];
+                if (seen > 0)
+                    r.fail(r.keyword() + " index " + std::to_string(i) + " is given twice (also on line " +
+                           std::to_string(seen) + ")");
+                seen = r.lineNo();
+                onRecord(r, i);
+            }
+        }
+        if (countLine_ == 0)
+            throw FileError("line " + std::to_string(block_.start + 1) + ": the " + section_ + " section has no " +
+                            countKeyword_ + " line");
+        for (int k = 0; k < count_; ++k)
+            if (seenOn_[static_cast<std::size_t>(k)] == 0)
+                throw FileError("line " + std::to_string(countLine_) + ": " + countKeyword_ + " " +
+                                std::to_string(count_) + " announces " + recordKeyword_ + " " +
+                                std::to_string(first_) + " … " + std::to_string(count_ - 1 + first_) +
+                                ", but there is no " + recordKeyword_ + " line with index " +
+                                std::to_string(k + first_));
+    }
+
+private:
+    // Not negative and not more than the section's lines could describe, so
+    // a damaged count never allocates beyond the file.
+    int readCount(const Record& r) const
+    {
+        r.need(2);
+        const int n = r.integer(2);
+        if (n < 0)
+            r.fail(r.keyword() + " " + std::to_string(n) + " is negative");
+        if (n > block_.recordLines())
+            r.fail(r.keyword() + " " + std::to_string(n) + " is more than the " +
+                   std::to_string(block_.recordLines()) + " lines of its section can hold");
+        return n;
+    }
+
+    int readIndex(const Record& r) const
+    {
+        if (countLine_ == 0)
+            r.fail(r.keyword() + " comes before " + countKeyword_);
+        const int i = r.integer(2);
+        const int high = count_ - 1 + first_ + (spare_ ? 1 : 0);
+        if (i < first_ || i > high)
+            r.fail(r.keyword() + " index " + std::to_string(i) + " is outside " + std::to_string(first_) + " … " +
+                   std::to_string(high));
+        return i;
+    }
+
+    Block block_;
+    const char* section_;
+    const char* countKeyword_;
+    const char* recordKeyword_;
+    std::size_t fields_;
+    int first_;
+    bool spare_;
+    int count_ = 0;
+    int countLine_ = 0;
+    std::vector<int> seenOn_;  // line of each index (0: not yet), from `first_`
+};
+
+void readPolygon(const std::vector<std::string>& DATA, const Block& b, const char* section, TPOLYSHAPE& poly)
 {
-    bool countSeen = false;
-    for (int line = b.start + 1; line < b.end; ++line) {
-        const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
-        if (r.keyword() == "NPOINT") {
-            poly.setNPoint(readCount(r, b));
-            countSeen = true;
-        } else if (r.keyword() == "PT") {
-            r.need(4);
-            const int i = readIndex(r, 0, poly.NPOINT, "NPOINT", countSeen);
+    CountedRecords records(b, section, "NPOINT", "PT", 4, 0, true);
+    records.read(
+        DATA, [&](int n) { poly.setNPoint(n); },
+        [&](const Record& r, int i) {
             const double x = r.real(3);
             const double y = r.real(4);
             poly.PT[static_cast<std::size_t>(i)] = TPOS{x, y};
-        }
-    }
+        });
+}
+
+// A value of a grade or a bar that cannot be, named by its field.
+[[noreturn]] void refuseField(const Record& r, int index, std::size_t field, const std::string& name,
+                              const std::string& reason)
+{
+    r.fail(r.keyword() + " " + std::to_string(index) + ": " + name + " (field " + std::to_string(field) + ") = " +
+           shortText(r.text(field)) + " " + reason);
 }
 
 }  // namespace
@@ -248,7 +330,7 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
     // 1. Concrete outline.
     if (const auto b = findSection(DATA, "POLY START", "POLY END")) {
         anySection = true;
-        readPolygon(DATA, *b, m.CONC_POLY);
+        readPolygon(DATA, *b, "POLY", m.CONC_POLY);
     }
 
     // 2. Steel polygons: every block counts.
@@ -259,7 +341,7 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
         m.STEEL_POLY.setCount(static_cast<int>(blocks.size()));
         for (std::size_t k = 0; k < blocks.size(); ++k) {
             TPOLYSHAPE poly;
-            readPolygon(DATA, blocks[k], poly);
+            readPolygon(DATA, blocks[k], "STEELPOLY", poly);
             m.STEEL_POLY[static_cast<int>(k) + 1] = poly;
         }
     }
@@ -267,49 +349,41 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
     // 3. Rebar layout polygon.
     if (const auto b = findSection(DATA, "REBARPOLY START", "REBARPOLY END")) {
         anySection = true;
-        readPolygon(DATA, *b, m.REBAR_POLY);
+        readPolygon(DATA, *b, "REBARPOLY", m.REBAR_POLY);
     }
 
     // 4. Rebars.
     if (const auto b = findSection(DATA, "REBAR START", "REBAR END")) {
         anySection = true;
-        bool countSeen = false;
-        for (int line = b->start + 1; line < b->end; ++line) {
-            const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
-            if (r.keyword() == "NBAR") {
-                m.BARS.setCount(readCount(r, *b));
-                countSeen = true;
-            } else if (r.keyword() == "BAR") {
-                r.need(5);
-                const int i = readIndex(r, 1, m.NBAR(), "NBAR", countSeen);
-                TBAR& bar = m.BARS[i];
-                bar.X = r.real(3);
-                bar.Y = r.real(4);
-                bar.DB = r.real(5);
-            }
-        }
+        CountedRecords(*b, "REBAR", "NBAR", "BAR", 5, 1, false)
+            .read(
+                DATA, [&](int n) { m.BARS.setCount(n); },
+                [&](const Record& r, int i) {
+                    TBAR& bar = m.BARS[i];
+                    bar.X = r.real(3);
+                    bar.Y = r.real(4);
+                    bar.DB = r.real(5);
+                    if (const auto fault = barDiameterFault(bar.DB))
+                        refuseField(r, i, 5, "the bar diameter DB", *fault);
+                });
     }
 
     // 5. Concrete grades. FCU is not in the file and keeps the table's value.
     if (const auto b = findSection(DATA, "CONC MAT START", "CONC MAT END")) {
         anySection = true;
-        bool countSeen = false;
-        for (int line = b->start + 1; line < b->end; ++line) {
-            const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
-            if (r.keyword() == "NCONCMAT") {
-                m.CONC_MAT.setCount(readCount(r, *b));
-                countSeen = true;
-            } else if (r.keyword() == "CONCMAT") {
-                r.need(7);
-                const int i = readIndex(r, 1, m.NCONCMAT(), "NCONCMAT", countSeen);
-                TMAT& mat = m.CONC_MAT[i];
-                mat.NAME = r.text(3);
-                mat.EC = r.real(4);
-                mat.FC = r.real(5);
-                mat.EPS_0 = r.real(6);
-                mat.EPS_CU = r.real(7);
-            }
-        }
+        CountedRecords(*b, "CONC MAT", "NCONCMAT", "CONCMAT", 7, 1, false)
+            .read(
+                DATA, [&](int n) { m.CONC_MAT.setCount(n); },
+                [&](const Record& r, int i) {
+                    TMAT& mat = m.CONC_MAT[i];
+                    mat.NAME = r.text(3);
+                    mat.EC = r.real(4);
+                    mat.FC = r.real(5);
+                    mat.EPS_0 = r.real(6);
+                    mat.EPS_CU = r.real(7);
+                    if (const auto fault = concreteFault(mat))
+                        refuseField(r, i, materialField(fault->field), fault->field, fault->reason);
+                });
     }
 
     // 6. Steel grades. The design yield stress FY1 is not in the file: a grade
@@ -318,45 +392,35 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
     // fibers never carry a yield stress of zero or of a different grade.
     if (const auto b = findSection(DATA, "STEEL MAT START", "STEEL MAT END")) {
         anySection = true;
-        bool countSeen = false;
-        for (int line = b->start + 1; line < b->end; ++line) {
-            const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
-            if (r.keyword() == "NSTEELMAT") {
-                m.STEEL_MAT.setCount(readCount(r, *b));
-                countSeen = true;
-            } else if (r.keyword() == "STEELMAT") {
-                r.need(5);
-                const int i = readIndex(r, 1, m.NSTEELMAT(), "NSTEELMAT", countSeen);
-                TMAT& mat = m.STEEL_MAT[i];
-                mat.NAME = r.text(3);
-                mat.ES = r.real(4);
-                mat.FY = r.real(5);
-                const bool known = i <= model.NSTEELMAT() && model.STEEL_MAT[i].FY == mat.FY;
-                mat.FY1 = known ? model.STEEL_MAT[i].FY1 : mat.FY / 1.15;
-            }
-        }
+        CountedRecords(*b, "STEEL MAT", "NSTEELMAT", "STEELMAT", 5, 1, false)
+            .read(
+                DATA, [&](int n) { m.STEEL_MAT.setCount(n); },
+                [&](const Record& r, int i) {
+                    TMAT& mat = m.STEEL_MAT[i];
+                    mat.NAME = r.text(3);
+                    mat.ES = r.real(4);
+                    mat.FY = r.real(5);
+                    if (const auto fault = steelFault(mat))
+                        refuseField(r, i, materialField(fault->field), fault->field, fault->reason);
+                    const bool known = i <= model.NSTEELMAT() && model.STEEL_MAT[i].FY == mat.FY;
+                    mat.FY1 = known ? model.STEEL_MAT[i].FY1 : mat.FY / STEEL_PARTIAL_FACTOR;
+                });
     }
 
     // 7. Load combinations. Results of an earlier check no longer apply.
     if (const auto b = findSection(DATA, "CHECKLOADING START", "CHECKLOADING END")) {
         anySection = true;
-        bool countSeen = false;
-        for (int line = b->start + 1; line < b->end; ++line) {
-            const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
-            if (r.keyword() == "NFORCE") {
-                m.FORCES.setCount(readCount(r, *b));
-                countSeen = true;
-            } else if (r.keyword() == "FORCE") {
-                r.need(6);
-                const int i = readIndex(r, 1, m.NFORCE(), "NFORCE", countSeen);
-                TFORCE& f = m.FORCES[i];
-                f.P = r.real(3);
-                f.MX = r.real(4);
-                f.MY = r.real(5);
-                f.COMB_NAME = r.text(6);
-                f.LOAD_FRACTION = 0;
-            }
-        }
+        CountedRecords(*b, "CHECKLOADING", "NFORCE", "FORCE", 6, 1, false)
+            .read(
+                DATA, [&](int n) { m.FORCES.setCount(n); },
+                [&](const Record& r, int i) {
+                    TFORCE f;
+                    f.P = r.real(3);
+                    f.MX = r.real(4);
+                    f.MY = r.real(5);
+                    f.COMB_NAME = r.text(6);
+                    m.FORCES[i] = f;
+                });
         m.CRIT_COMB = 0;
     }
 

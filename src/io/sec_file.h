@@ -24,9 +24,13 @@ std::vector<std::string> SAVE_VELT_SEC_DATA(const SectionModel& model);
 
 // Reads the model from the file's lines, then recomputes the derived polygon
 // values for a view of W × H pixels. Sections the file does not contain keep
-// what the model had. All or nothing: on any error (a malformed line, an index
-// outside its count, a truncated section, degenerate geometry) the model is
-// unchanged and a FileError or GeometryError names the line and the reason.
+// what the model had. Every section has its count line once, and every index
+// the count announces appears exactly once (a polygon's spare element may be
+// left out); bar diameters and material values keep the rules of
+// material_rules.h. All or nothing: on any error (a malformed line, an index
+// outside its count, missing or given twice, a value no bar or grade can
+// have, a truncated section, degenerate geometry) the model is unchanged and
+// a FileError or GeometryError names the line, the field and the reason.
 void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DATA, int W, int H);
 
 // The Open command without its dialog: the file replaces the section. The

@@ -272,7 +272,7 @@ std::vector<std::string> getstr(const std::string& line)
         while (b > a && isTrimmed(static_cast<unsigned char>(line[b - 1])))
             --b;
         fields.emplace_back(line, a, b - a);
-        if (comma == std::string::npos)
+        if (comma == std::string::npos || fields.size() == MAX_LINE_FIELDS)
             break;
         start = comma + 1;
     }

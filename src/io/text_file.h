@@ -30,9 +30,15 @@ void writeFile(const std::string& path, const std::function<void(std::ostream&)>
 // Writes the lines, each ended by CR LF, as writeFile does.
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
-// Splits a line into fields at every comma; each field has leading and
-// trailing blanks and control characters removed. A line without commas is
-// one field; a line ending with a comma has an empty last field.
+// The most fields a record line is split into; the text beyond the last
+// one's comma is not looked at, so a line of a million commas costs no more
+// than a line of 50 fields.
+inline constexpr std::size_t MAX_LINE_FIELDS = 50;
+
+// Splits a line into fields at every comma, up to MAX_LINE_FIELDS; each field
+// has leading and trailing blanks and control characters removed. A line
+// without commas is one field; a line ending with a comma has an empty last
+// field.
 std::vector<std::string> getstr(const std::string& line);
 
 }  // namespace velt

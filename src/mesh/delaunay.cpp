@@ -1,5 +1,7 @@
 #include "mesh/delaunay.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -89,11 +91,18 @@ void TDelaunay::setPoints(const std::vector<dVertex>& points)
     tPoints = static_cast<int>(points.size()) + 1;
 }
 
-void TDelaunay::QuickSort(std::vector<dVertex>& A, int Low, int High)
+namespace {
+
+void partitionSort(std::vector<dVertex>& A, int Low, int High, int rounds)
 {
     // The smaller part recurses and the larger one loops, which bounds the
     // stack depth without changing the resulting order.
     while (Low < High) {
+        if (rounds-- <= 0) {
+            std::stable_sort(A.begin() + Low, A.begin() + High + 1,
+                             [](const dVertex& a, const dVertex& b) { return a.x < b.x; });
+            return;
+        }
         int i = Low;
         int j = High;
         const double pivot = A[static_cast<std::size_t>((Low + High) / 2)].x;
@@ -110,14 +119,22 @@ void TDelaunay::QuickSort(std::vector<dVertex>& A, int Low, int High)
         } while (i <= j);
         if (j - Low < High - i) {
             if (Low < j)
-                QuickSort(A, Low, j);
+                partitionSort(A, Low, j, rounds);
             Low = i;
         } else {
             if (i < High)
-                QuickSort(A, i, High);
+                partitionSort(A, i, High, rounds);
             High = j;
         }
     }
+}
+
+}  // namespace
+
+void TDelaunay::QuickSort(std::vector<dVertex>& A, int Low, int High)
+{
+    const int n = std::max(High - Low + 1, 1);
+    partitionSort(A, Low, High, 4 * static_cast<int>(std::bit_width(static_cast<unsigned>(n))) + 8);
 }
 
 void TDelaunay::Mesh()

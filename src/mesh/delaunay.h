@@ -47,6 +47,11 @@ public:
     void Mesh();
 
     // In-place sort of A[Low … High] by x (Hoare partitioning, middle pivot).
+    // Inputs on which the middle pivot splits badly, such as nodes that run
+    // out along a long edge and back along the next, would take quadratic
+    // time: a range still unsorted after about four times the partition
+    // rounds a good split needs is finished by a stable sort instead. Other
+    // inputs are ordered exactly as the plain partitioning orders them.
     static void QuickSort(std::vector<dVertex>& A, int Low, int High);
 
     // Messages of degenerate circumcircle tests ("INCIRCUM - F - Points are

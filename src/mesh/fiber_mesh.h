@@ -26,9 +26,11 @@ struct MeshResult {
 // they were computed from (mesh_source.h).
 //
 // Throws, with the mesh left empty: ConversionError when the text is not a
-// number; MeshError for a mesh size of zero or below, a mesh that would need
-// more than MAX_MESH_NODES nodes, or a grade index outside the material table
-// for a material the section contains.
+// number; MeshSizeError for a mesh size of zero or below or a mesh that would
+// need more than MAX_MESH_NODES nodes; MeshError for a grade index outside
+// the material table for a material the section contains, or an outline or
+// steel shape that crosses itself or goes round twice (the message says
+// where).
 MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const MeshGrades& grades, int W, int H);
 
 }  // namespace velt

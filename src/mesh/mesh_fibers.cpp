@@ -1,10 +1,14 @@
 #include "mesh/mesh_fibers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "mesh/delaunay.h"
 #include "mesh/mesh_nodes.h"
 #include "mesh/polygon_predicates.h"
+#include "model/errors.h"
+#include "model/number_text.h"
+#include "model/polygon_properties.h"
 #include "model/section_properties.h"
 
 namespace velt {
@@ -46,31 +50,132 @@ void CALC_TRI_AREA(SectionModel& model)
         s.AREA = 0.5 * std::abs(s.AX * s.BY - s.BX * s.AY + s.BX * s.CY - s.CX * s.BY + s.CX * s.AY - s.AX * s.CY);
 }
 
+namespace {
+
+// Triangle centroids sorted into a grid of cells, so that a polygon visits
+// only the triangles within its bounding box: a section of thousands of
+// steel shapes is classified in about the time of one pass.
+class CentroidGrid {
+public:
+    explicit CentroidGrid(const Counted<TSHELL>& shells)
+    {
+        const int n = shells.count();
+        if (n == 0)
+            return;
+        x0_ = x1_ = shells[1].OX;
+        y0_ = y1_ = shells[1].OY;
+        for (const TSHELL& s : shells) {
+            x0_ = std::min(x0_, s.OX);
+            x1_ = std::max(x1_, s.OX);
+            y0_ = std::min(y0_, s.OY);
+            y1_ = std::max(y1_, s.OY);
+        }
+        side_ = std::clamp(static_cast<int>(std::sqrt(n / 4.0)), 1, 2048);
+        start_.assign(static_cast<std::size_t>(side_) * side_ + 1, 0);
+        std::vector<int> cellOf(static_cast<std::size_t>(n) + 1);
+        for (int t = 1; t <= n; ++t) {
+            const int c = cell(shells[t].OX, shells[t].OY);
+            cellOf[static_cast<std::size_t>(t)] = c;
+            ++start_[static_cast<std::size_t>(c) + 1];
+        }
+        for (std::size_t c = 1; c < start_.size(); ++c)
+            start_[c] += start_[c - 1];
+        order_.resize(static_cast<std::size_t>(n));
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        // Triangle order within a cell, so that a visit follows SHELLS.
+        for (int t = 1; t <= n; ++t)
+            order_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(t)])]++)] = t;
+    }
+
+    // Calls f(t) for every triangle whose centroid may lie in the box.
+    template <class F>
+    void within(double xmin, double xmax, double ymin, double ymax, F f) const
+    {
+        if (order_.empty() || xmax < x0_ || xmin > x1_ || ymax < y0_ || ymin > y1_)
+            return;
+        const int cx0 = index(xmin, x0_, x1_), cx1 = index(xmax, x0_, x1_);
+        const int cy0 = index(ymin, y0_, y1_), cy1 = index(ymax, y0_, y1_);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                const std::size_t c = static_cast<std::size_t>(cy) * static_cast<std::size_t>(side_) + cx;
+                for (int k = start_[c]; k < start_[c + 1]; ++k)
+                    f(order_[static_cast<std::size_t>(k)]);
+            }
+    }
+
+private:
+    // Computed in floating point and clamped before conversion, so any
+    // extent is safe.
+    int index(double v, double lo, double hi) const
+    {
+        const double size = hi - lo;
+        if (!(size > 0) || !std::isfinite(size))
+            return 0;
+        return static_cast<int>(std::clamp(std::floor((v - lo) / size * side_), 0.0, side_ - 1.0));
+    }
+    int cell(double x, double y) const { return index(y, y0_, y1_) * side_ + index(x, x0_, x1_); }
+
+    double x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+    int side_ = 1;
+    std::vector<int> start_;
+    std::vector<int> order_;
+};
+
+// Marks the triangles whose centroid lies strictly inside the polygon. The
+// mesh takes a centroid inside by the parity of the boundary's crossings,
+// while the centroid and area of the polygon come from its signed area: the
+// two agree only where the boundary goes round each point once in one
+// direction. A point it goes round twice, or the other way, is refused.
+template <class Mark>
+void classify(const CentroidGrid& grid, Counted<TSHELL>& shells, const TPOLYSHAPE& poly, const std::string& what,
+              Mark mark)
+{
+    if (poly.NPOINT < 3)
+        return;
+    std::vector<TGPointF> pts = polygonPoints(poly);
+    double xmin = pts[0].x, xmax = xmin, ymin = pts[0].y, ymax = ymin;
+    for (const TGPointF& p : pts) {
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
+    const int orientation = polygonMoments(poly).A < 0 ? -1 : 1;
+    const PolygonIndex index(std::move(pts));
+    grid.within(xmin, xmax, ymin, ymax, [&](int t) {
+        TSHELL& s = shells[t];
+        int winding = 0;
+        const int where = index.locate({s.OX, s.OY}, &winding);
+        if (where == PIP_ON_EDGE)
+            return;
+        if (winding != 0 && winding != orientation)
+            throw MeshError(what + Format(" crosses itself or goes round twice near (%0.1F, %0.1F); it cannot be "
+                                          "meshed.",
+                                          {s.OX, s.OY}));
+        if (where == PIP_INSIDE)
+            mark(s);
+    });
+}
+
+}  // namespace
+
 void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades)
 {
     for (TSHELL& s : model.SHELLS)
         s.USED = false;
-    if (model.CONC_POLY.NPOINT > 0) {
-        const PolygonIndex outline(polygonPoints(model.CONC_POLY));
-        for (TSHELL& s : model.SHELLS) {
-            if (outline.locate({s.OX, s.OY}) == PIP_INSIDE) {
-                s.USED = true;
-                s.MAT = grades.concrete;
-                s.MATTY = FIB_CONCRETE;
-            }
-        }
-    }
+    const CentroidGrid grid(model.SHELLS);
+    classify(grid, model.SHELLS, model.CONC_POLY, "The concrete outline", [&](TSHELL& s) {
+        s.USED = true;
+        s.MAT = grades.concrete;
+        s.MATTY = FIB_CONCRETE;
+    });
     // Steel after concrete: a triangle inside both is steel.
-    for (int j = 1; j <= model.NSTEELPOLY(); ++j) {
-        const PolygonIndex steel(polygonPoints(model.STEEL_POLY[j]));
-        for (TSHELL& s : model.SHELLS) {
-            if (steel.locate({s.OX, s.OY}) == PIP_INSIDE) {
-                s.USED = true;
-                s.MAT = grades.steel;
-                s.MATTY = FIB_STEEL;
-            }
-        }
-    }
+    for (int j = 1; j <= model.NSTEELPOLY(); ++j)
+        classify(grid, model.SHELLS, model.STEEL_POLY[j], Format("Steel section %D", {j}), [&](TSHELL& s) {
+            s.USED = true;
+            s.MAT = grades.steel;
+            s.MATTY = FIB_STEEL;
+        });
 }
 
 void GEN_USER_DEFINE_SECTION(SectionModel& model, const MeshGrades& grades)

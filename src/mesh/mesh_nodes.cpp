@@ -160,49 +160,71 @@ void CHECK_MESH_POINT(SectionModel& model, double h)
     for (TNODE& n : model.KEY_NODES)
         n.USED = true;
 
-    // Grid nodes strictly inside the outline take part, and so do those
-    // strictly inside a steel shape: without them a steel-only section (or
-    // steel outside the concrete) would be meshed from its boundary alone,
-    // into slivers across its whole width that misplace its stresses.
-    std::vector<PolygonIndex> regions;
-    if (model.CONC_POLY.NPOINT > 0)
-        regions.emplace_back(polygonPoints(model.CONC_POLY));
-    for (int j = 1; j <= model.NSTEELPOLY(); ++j)
-        if (model.STEEL_POLY[j].NPOINT > 0)
-            regions.emplace_back(polygonPoints(model.STEEL_POLY[j]));
-    for (TNODE& n : model.GRID_NODES) {
-        for (const PolygonIndex& region : regions) {
-            if (region.locate({n.PX, n.PY}) == PIP_INSIDE) {
-                n.USED = true;
-                break;
-            }
-        }
-    }
-
-    // Grid nodes within 0.8·h of a boundary node are dropped. The grid is
-    // regular, so only the columns and rows near the boundary node are
-    // examined; one extra column and row on each side absorbs rounding, and
-    // the distance test itself decides.
     const Grid g = gridOf(model, h);
-    const double reach = 0.8 * h;
-    auto range = [reach](double p, double origin, double pitch, int last, int& lo, int& hi) {
+    const int rows = g.ny + 1;
+    const bool regular = model.GRID_NODES.count() == (g.nx + 1) * rows;
+    // The columns (or rows) within `reach` of [p0, p1], computed in floating
+    // point and clamped before conversion.
+    auto range = [](double p0, double p1, double reach, double origin, double pitch, int last, int& lo, int& hi) {
         if (!(pitch > 0)) {
             lo = 0;
             hi = last;
             return;
         }
-        const double a = std::floor((p - reach - origin) / pitch) - 1;
-        const double b = std::ceil((p + reach - origin) / pitch) + 1;
+        const double a = std::floor((p0 - reach - origin) / pitch) - 1;
+        const double b = std::ceil((p1 + reach - origin) / pitch) + 1;
         lo = static_cast<int>(std::clamp(a, 0.0, static_cast<double>(last)));
         hi = static_cast<int>(std::clamp(b, -1.0, static_cast<double>(last)));
-        if (b < 0 || a > last)
+        if (!(b >= 0) || !(a <= last))
             hi = lo - 1;
     };
-    const int rows = g.ny + 1;
+
+    // Grid nodes strictly inside the outline take part, and so do those
+    // strictly inside a steel shape: without them a steel-only section (or
+    // steel outside the concrete) would be meshed from its boundary alone,
+    // into slivers across its whole width that misplace its stresses. Each
+    // shape looks only at the grid nodes within its bounding box.
+    auto markInside = [&](const TPOLYSHAPE& poly) {
+        if (poly.NPOINT <= 0)
+            return;
+        std::vector<TGPointF> pts = polygonPoints(poly);
+        double xmin = pts[0].x, xmax = xmin, ymin = pts[0].y, ymax = ymin;
+        for (const TGPointF& p : pts) {
+            xmin = std::min(xmin, p.x);
+            xmax = std::max(xmax, p.x);
+            ymin = std::min(ymin, p.y);
+            ymax = std::max(ymax, p.y);
+        }
+        const PolygonIndex region(std::move(pts));
+        auto test = [&](TNODE& n) {
+            if (!n.USED && region.locate({n.PX, n.PY}) == PIP_INSIDE)
+                n.USED = true;
+        };
+        if (!regular) {
+            for (TNODE& n : model.GRID_NODES)
+                test(n);
+            return;
+        }
+        int m0, m1, k0, k1;
+        range(xmin, xmax, 0, g.x0, g.dx, g.nx, m0, m1);
+        range(ymin, ymax, 0, g.y0, g.dy, g.ny, k0, k1);
+        for (int m = m0; m <= m1; ++m)
+            for (int k = k0; k <= k1; ++k)
+                test(model.GRID_NODES[m * rows + k + 1]);
+    };
+    markInside(model.CONC_POLY);
+    for (int j = 1; j <= model.NSTEELPOLY(); ++j)
+        markInside(model.STEEL_POLY[j]);
+
+    // Grid nodes within 0.8·h of a boundary node are dropped. The grid is
+    // regular, so only the columns and rows near the boundary node are
+    // examined; one extra column and row on each side absorbs rounding, and
+    // the distance test itself decides.
+    const double reach = 0.8 * h;
     auto suppress = [&](const TNODE& b) {
         int m0, m1, k0, k1;
-        range(b.PX, g.x0, g.dx, g.nx, m0, m1);
-        range(b.PY, g.y0, g.dy, g.ny, k0, k1);
+        range(b.PX, b.PX, reach, g.x0, g.dx, g.nx, m0, m1);
+        range(b.PY, b.PY, reach, g.y0, g.dy, g.ny, k0, k1);
         for (int m = m0; m <= m1; ++m) {
             for (int k = k0; k <= k1; ++k) {
                 TNODE& n = model.GRID_NODES[m * rows + k + 1];
@@ -214,7 +236,7 @@ void CHECK_MESH_POINT(SectionModel& model, double h)
             }
         }
     };
-    if (model.GRID_NODES.count() != (g.nx + 1) * rows)
+    if (!regular)
         return;
     for (const TNODE& b : model.KEY_NODES)
         suppress(b);

@@ -35,20 +35,29 @@ bool SegmentsCross(const TGSegment& A, const TGSegment& B)
 namespace {
 
 // Contribution of one edge to the crossing count; returns -1 when P lies on it.
-int edgeCrossings(const TGSegment& ray, const TGSegment& E, const TGPointF& P)
+// `direction` receives +1 for a crossing of an upward edge, -1 for a downward
+// one.
+int edgeCrossings(const TGSegment& ray, const TGSegment& E, const TGPointF& P, int* direction = nullptr)
 {
     if (PointOnSegment(E, P))
         return -1;
     int count = 0;
-    if (SegmentsCross(ray, E))
+    int sign = 0;
+    if (SegmentsCross(ray, E)) {
         ++count;
+        sign = E.P2.y > E.P1.y ? 1 : -1;
+    }
     const bool first = PointOnSegment(ray, E.P1);
     const bool second = PointOnSegment(ray, E.P2);
     if (first != second) {
         const TGPointF& other = first ? E.P2 : E.P1;
-        if (other.y > P.y)
+        if (other.y > P.y) {
             ++count;
+            sign = first ? 1 : -1;
+        }
     }
+    if (direction)
+        *direction = sign;
     return count;
 }
 
@@ -110,8 +119,10 @@ PolygonIndex::PolygonIndex(std::vector<TGPointF> polygon) : poly_(std::move(poly
     }
 }
 
-int PolygonIndex::locate(const TGPointF& P) const
+int PolygonIndex::locate(const TGPointF& P, int* winding) const
 {
+    if (winding)
+        *winding = 0;
     const int n = static_cast<int>(poly_.size());
     if (n == 0)
         return PIP_OUTSIDE;
@@ -126,10 +137,13 @@ int PolygonIndex::locate(const TGPointF& P) const
     for (int k = bandStart_[static_cast<std::size_t>(band)]; k < bandStart_[static_cast<std::size_t>(band) + 1]; ++k) {
         const int i = edges_[static_cast<std::size_t>(k)];
         const TGSegment E{poly_[static_cast<std::size_t>(i)], poly_[static_cast<std::size_t>((i + 1) % n)]};
-        const int c = edgeCrossings(ray, E, P);
+        int direction = 0;
+        const int c = edgeCrossings(ray, E, P, &direction);
         if (c < 0)
             return PIP_ON_EDGE;
         count += c;
+        if (winding)
+            *winding += c * direction;
     }
     return (count % 2 == 1) ? PIP_INSIDE : PIP_OUTSIDE;
 }

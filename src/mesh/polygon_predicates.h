@@ -36,7 +36,11 @@ int PointInPolygon(const TGPointF* polygon, int n, const TGPointF& P);
 class PolygonIndex {
 public:
     explicit PolygonIndex(std::vector<TGPointF> polygon);
-    int locate(const TGPointF& P) const;
+    int locate(const TGPointF& P) const { return locate(P, nullptr); }
+    // The same, and for a point not on an edge the winding number: how often
+    // the boundary goes round the point anticlockwise (negative: clockwise).
+    // Its parity is the answer of `locate`.
+    int locate(const TGPointF& P, int* winding) const;
 
 private:
     std::vector<TGPointF> poly_;

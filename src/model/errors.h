@@ -38,6 +38,12 @@ public:
     using VeltError::VeltError;
 };
 
+// The mesh size is the trouble: not above 0, or too small for the section.
+class MeshSizeError : public MeshError {
+public:
+    using MeshError::MeshError;
+};
+
 // An analysis cannot proceed ("Singular matrix.", an empty fiber model, ...).
 class AnalysisError : public VeltError {
 public:

@@ -4,15 +4,26 @@
 #include <initializer_list>
 #include <utility>
 
+#include "model/number_text.h"
+
 namespace velt {
 
 namespace {
 
-std::optional<MaterialFault> firstNotPositive(std::initializer_list<std::pair<const char*, double>> values)
+struct Bounded {
+    const char* field;
+    double value;
+    double max;
+};
+
+std::optional<MaterialFault> firstOutOfBounds(std::initializer_list<Bounded> values)
 {
-    for (const auto& [field, v] : values)
-        if (!(v > 0) || !std::isfinite(v))
-            return MaterialFault{field, "must be greater than 0"};
+    for (const Bounded& b : values) {
+        if (!(b.value > 0))
+            return MaterialFault{b.field, "must be greater than 0"};
+        if (!(b.value <= b.max))
+            return MaterialFault{b.field, "must not be larger than " + Format("%g", {b.max})};
+    }
     return std::nullopt;
 }
 
@@ -20,7 +31,10 @@ std::optional<MaterialFault> firstNotPositive(std::initializer_list<std::pair<co
 
 std::optional<MaterialFault> concreteFault(const TMAT& m)
 {
-    if (auto f = firstNotPositive({{"EC", m.EC}, {"FC", m.FC}, {"EPS_0", m.EPS_0}, {"EPS_CU", m.EPS_CU}}))
+    if (auto f = firstOutOfBounds({{"EC", m.EC, MAX_MODULUS},
+                                   {"FC", m.FC, MAX_STRENGTH},
+                                   {"EPS_0", m.EPS_0, MAX_STRAIN},
+                                   {"EPS_CU", m.EPS_CU, MAX_STRAIN}}))
         return f;
     // The stress-strain curve rises to its peak at EPS_0 and ends at EPS_CU.
     if (!(m.EPS_0 < m.EPS_CU))
@@ -28,7 +42,19 @@ std::optional<MaterialFault> concreteFault(const TMAT& m)
     return std::nullopt;
 }
 
-std::optional<MaterialFault> steelFault(const TMAT& m) { return firstNotPositive({{"ES", m.ES}, {"FY", m.FY}}); }
+std::optional<MaterialFault> steelFault(const TMAT& m)
+{
+    return firstOutOfBounds({{"ES", m.ES, MAX_MODULUS}, {"FY", m.FY, MAX_STRENGTH}});
+}
+
+std::optional<std::string> barDiameterFault(double DB)
+{
+    if (!(DB > 0))
+        return "must be greater than 0 mm";
+    if (!(DB <= MAX_BAR_DIAMETER))
+        return "must not be larger than " + Format("%g", {MAX_BAR_DIAMETER}) + " mm";
+    return std::nullopt;
+}
 
 MaterialError::MaterialError(const MaterialFault& fault, const std::string& grade)
     : VeltError(fault.field + " of grade " + grade + " " + fault.reason + "."), fault_(fault)

@@ -1,6 +1,7 @@
 #pragma once
-// What a material grade must satisfy to be used: the one place these rules
-// live, for the material editor, the section file and the builders alike.
+// What a material grade and a rebar must satisfy to be used: the one place
+// these rules live, for the material editor, the section file and the
+// builders alike.
 
 #include <optional>
 #include <string>
@@ -18,12 +19,28 @@ struct MaterialFault {
     std::string reason;
 };
 
-// Concrete: EC, FC, EPS_0 and EPS_CU finite and above 0, and the strain at
-// peak stress below the crushing strain. The first fault in that order.
+// Bounds far beyond any building material, so that sums over a section's
+// fibers (forces, stiffness) stay finite: moduli and strengths in MPa,
+// strains as ratios.
+inline constexpr double MAX_MODULUS = 1e7;
+inline constexpr double MAX_STRENGTH = 1e5;
+inline constexpr double MAX_STRAIN = 1;
+
+// Concrete: EC, FC, EPS_0 and EPS_CU above 0 and within their bounds, and the
+// strain at peak stress below the crushing strain. The first fault in that
+// order.
 std::optional<MaterialFault> concreteFault(const TMAT& m);
 
-// Steel: ES and FY finite and above 0.
+// Steel: ES and FY above 0 and within their bounds.
 std::optional<MaterialFault> steelFault(const TMAT& m);
+
+// The largest rebar diameter (mm) a section may hold: far beyond any bar or
+// bundle, and small enough that areas and moments stay finite.
+inline constexpr double MAX_BAR_DIAMETER = 1000;
+
+// A bar diameter DB (mm) that cannot be: why, as the end of a sentence
+// ("must be greater than 0 mm"); nothing for a sound one.
+std::optional<std::string> barDiameterFault(double DB);
 
 // A grade refused for `fault`; the message names the field and the grade.
 class MaterialError : public VeltError {

@@ -69,52 +69,97 @@ bool isDecimalNumber(std::string_view s)
 
 }  // namespace
 
-bool TryStrToFloat(std::string_view text, double& value)
+namespace {
+
+enum class Parsed { Ok, NotANumber, OutOfRange };
+
+Parsed parseFloat(std::string_view text, double& value)
 {
     const std::string_view s = trimBlanks(text);
     if (!isDecimalNumber(s))
-        return false;
+        return Parsed::NotANumber;
     // from_chars does not accept a leading '+'.
     std::string_view digits = s;
     if (!digits.empty() && digits.front() == '+')
         digits.remove_prefix(1);
     double v = 0;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || !std::isfinite(v))
-        return false;
+    if (ec == std::errc::result_out_of_range)
+        return Parsed::OutOfRange;
+    if (ec != std::errc() || ptr != digits.data() + digits.size())
+        return Parsed::NotANumber;
+    if (!std::isfinite(v))
+        return Parsed::OutOfRange;
+    // A number written with a non-zero digit must not turn into zero or a
+    // denormal that has lost its precision.
+    if (v != 0 && std::fabs(v) < std::numeric_limits<double>::min())
+        return Parsed::OutOfRange;
+    if (v == 0 && digits.find_first_of("123456789") < digits.find_first_of("eE"))
+        return Parsed::OutOfRange;
     value = v;
-    return true;
+    return Parsed::Ok;
 }
 
-bool TryStrToInt(std::string_view text, int& value)
+Parsed parseInt(std::string_view text, int& value)
 {
     std::string_view s = trimBlanks(text);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
     if (s.empty())
-        return false;
+        return Parsed::NotANumber;
     int v = 0;
     const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || ptr != s.data() + s.size())
-        return false;
+    if (ptr != s.data() + s.size())
+        return Parsed::NotANumber;
+    if (ec == std::errc::result_out_of_range)
+        return Parsed::OutOfRange;
+    if (ec != std::errc())
+        return Parsed::NotANumber;
     value = v;
-    return true;
+    return Parsed::Ok;
 }
+
+}  // namespace
+
+std::string shortText(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return std::string(text);
+    std::size_t cut = limit;
+    // Back to the start of a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "… (" + std::to_string(text.size()) + " characters)";
+}
+
+bool TryStrToFloat(std::string_view text, double& value) { return parseFloat(text, value) == Parsed::Ok; }
+
+bool TryStrToInt(std::string_view text, int& value) { return parseInt(text, value) == Parsed::Ok; }
 
 double StrToFloat(std::string_view text)
 {
     double v = 0;
-    if (!TryStrToFloat(text, v))
-        throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
-    return v;
+    switch (parseFloat(text, v)) {
+    case Parsed::Ok:
+        return v;
+    case Parsed::OutOfRange:
+        throw ConversionError("'" + shortText(text) + "' is out of range for a floating point value");
+    default:
+        throw ConversionError("'" + shortText(text) + "' is not a valid floating point value");
+    }
 }
 
 int StrToInt(std::string_view text)
 {
     int v = 0;
-    if (!TryStrToInt(text, v))
-        throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
-    return v;
+    switch (parseInt(text, v)) {
+    case Parsed::Ok:
+        return v;
+    case Parsed::OutOfRange:
+        throw ConversionError("'" + shortText(text) + "' is out of range for an integer value");
+    default:
+        throw ConversionError("'" + shortText(text) + "' is not a valid integer value");
+    }
 }
 
 namespace {

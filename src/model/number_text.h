@@ -13,12 +13,21 @@ namespace velt {
 
 // Decimal number with a period, optional sign and exponent, blanks around it
 // allowed. Throws ConversionError "'<text>' is not a valid floating point
-// value" for anything else, including texts out of range, "nan" and "inf".
+// value" for anything else ("nan" and "inf" among them), and "'<text>' is out
+// of range for a floating point value" for a number too large for a double
+// or so small that it would lose its digits (a non-zero value that rounds to
+// zero or to a denormal). The text is shortened as shortText does.
 double StrToFloat(std::string_view text);
 
 // Decimal 32-bit integer, blanks around it allowed. Throws ConversionError
-// "'<text>' is not a valid integer value".
+// "'<text>' is not a valid integer value", or "'<text>' is out of range for
+// an integer value" for digits beyond the 32-bit range.
 int StrToInt(std::string_view text);
+
+// A text as messages quote it: at most `limit` characters, longer ones cut
+// with "…" and their length, so that a damaged file's megabyte field is not
+// echoed whole. The cut never splits a UTF-8 character.
+std::string shortText(std::string_view text, std::size_t limit = 40);
 
 // Non-throwing forms.
 bool TryStrToFloat(std::string_view text, double& value);

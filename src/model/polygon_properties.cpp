@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/errors.h"
+#include "model/number_text.h"
 
 namespace velt {
 
@@ -43,7 +44,13 @@ Centroid centroidOf(const TPOLYSHAPE& poly, const std::string& what)
         if (i == 0 || p.Y > ymax) ymax = p.Y;
     }
     const double extent2 = (xmax - xmin) * (xmax - xmin) + (ymax - ymin) * (ymax - ymin);
-    if (!(std::abs(m.A) > 1e-12 * extent2) || !std::isfinite(m.A))
+    // Coordinates whose products overflow leave nothing to compare with.
+    if (!std::isfinite(extent2) || !std::isfinite(m.A) || !std::isfinite(m.Qx) || !std::isfinite(m.Qy))
+        throw GeometryError(what + " has coordinates too large to compute its area and centroid (up to " +
+                            Format("%g", {std::max({std::fabs(xmin), std::fabs(xmax), std::fabs(ymin),
+                                                     std::fabs(ymax)})}) +
+                            " mm).");
+    if (!(std::abs(m.A) > 1e-12 * extent2))
         throw GeometryError(what + " has no area (its points are coincident or on one line).");
     const Centroid c{m.Qy / m.A, m.Qx / m.A, m.A};
     if (!std::isfinite(c.cx) || !std::isfinite(c.cy))

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/errors.h"
+#include "model/material_rules.h"
 #include "model/view_transform.h"
 
 namespace velt {
@@ -29,8 +30,8 @@ std::vector<int> selectedBars(SectionModel& model)
 
 void checkDiameter(double DB)
 {
-    if (!(DB > 0))
-        throw VeltError("The rebar diameter must be greater than 0 mm.");
+    if (const auto fault = barDiameterFault(DB))
+        throw VeltError("The rebar diameter " + *fault + ".");
 }
 
 }  // namespace

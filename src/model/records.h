@@ -66,6 +66,10 @@ struct TFORCE {
     double MY = 0;
     std::string COMB_NAME;
     double LOAD_FRACTION = 0;
+    // Why the last check found no load fraction for this combination; empty
+    // when it found one or has not run. Not kept in any file but the
+    // exported table.
+    std::string CHECK_ERROR;
     bool operator==(const TFORCE&) const = default;
 };
 

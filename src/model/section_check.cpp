@@ -48,26 +48,13 @@ std::vector<TGPointF> pointsOf(const TPOLYSHAPE& p)
     return pts;
 }
 
-// The first two edges (1-based, edge i from vertex i to the next) that cross
-// each other; edges meeting at a vertex or lying on one another do not cross.
-bool crossesItself(const TPOLYSHAPE& poly, int& first, int& second)
-{
-    const std::vector<TGPointF> p = pointsOf(poly);
-    const int n = static_cast<int>(p.size());
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1)
-                continue;  // adjacent through the closing edge
-            if (SegmentsCross({p[i], p[(i + 1) % n]}, {p[j], p[(j + 1) % n]})) {
-                first = i + 1;
-                second = j + 1;
-                return true;
-            }
-        }
-    return false;
-}
+// A coordinate as messages give it: one decimal, or for one far out of any
+// section, in powers of ten rather than hundreds of digits.
+std::string coordinate(double v) { return std::fabs(v) < 1e9 ? Format("%0.1F", {v}) : Format("%0.6G", {v}); }
 
-std::string at(const TBAR& b) { return Format("(%0.1F, %0.1F)", {b.X, b.Y}); }
+std::string at(double x, double y) { return "(" + coordinate(x) + ", " + coordinate(y) + ")"; }
+
+std::string at(const TBAR& b) { return at(b.X, b.Y); }
 
 std::string barName(int k, const TBAR& b) { return Format("Bar %D at ", {k}) + at(b); }
 
@@ -79,16 +66,66 @@ bool inside(const TPOLYSHAPE& poly, double x, double y)
 
 void checkOutlines(const SectionModel& m, Problems& out)
 {
-    int i = 0, j = 0;
-    if (m.CONC_POLY.NPOINT > 0 && crossesItself(m.CONC_POLY, i, j))
-        out.add(Format("The concrete outline crosses itself (edges %D and %D).", {i, j}));
+    if (const auto c = findSelfCrossing(m.CONC_POLY))
+        out.add(selfCrossingText("The concrete outline", *c));
     for (int k = 1; k <= m.NSTEELPOLY(); ++k)
-        if (crossesItself(m.STEEL_POLY[k], i, j))
-            out.add(Format("Steel section %D crosses itself (edges %D and %D).", {k, i, j}));
+        if (const auto c = findSelfCrossing(m.STEEL_POLY[k]))
+            out.add(selfCrossingText(Format("Steel section %D", {k}), *c));
+}
+
+struct Box {
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+};
+
+Box boxOf(const TPOLYSHAPE& p)
+{
+    Box b;
+    for (int i = 0; i < p.NPOINT; ++i) {
+        const TPOS& q = p.PT[static_cast<std::size_t>(i)];
+        if (i == 0 || q.X < b.xmin) b.xmin = q.X;
+        if (i == 0 || q.X > b.xmax) b.xmax = q.X;
+        if (i == 0 || q.Y < b.ymin) b.ymin = q.Y;
+        if (i == 0 || q.Y > b.ymax) b.ymax = q.Y;
+    }
+    return b;
+}
+
+// For each steel shape k, the shapes j < k whose boxes meet its own, in
+// increasing j: only they can overlap it. A sweep over the shapes sorted by
+// their left edge finds them without comparing every pair.
+std::vector<std::vector<int>> touchingShapes(const SectionModel& m)
+{
+    const int n = m.NSTEELPOLY();
+    std::vector<Box> boxes(static_cast<std::size_t>(n) + 1);
+    std::vector<int> order;
+    for (int k = 1; k <= n; ++k) {
+        boxes[static_cast<std::size_t>(k)] = boxOf(m.STEEL_POLY[k]);
+        order.push_back(k);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return boxes[static_cast<std::size_t>(a)].xmin < boxes[static_cast<std::size_t>(b)].xmin;
+    });
+    std::vector<std::vector<int>> touching(static_cast<std::size_t>(n) + 1);
+    for (std::size_t u = 0; u < order.size(); ++u) {
+        const Box& a = boxes[static_cast<std::size_t>(order[u])];
+        for (std::size_t v = u + 1; v < order.size(); ++v) {
+            const Box& b = boxes[static_cast<std::size_t>(order[v])];
+            if (b.xmin > a.xmax)
+                break;
+            if (b.ymin <= a.ymax && a.ymin <= b.ymax) {
+                const int j = std::min(order[u], order[v]), k = std::max(order[u], order[v]);
+                touching[static_cast<std::size_t>(k)].push_back(j);
+            }
+        }
+    }
+    for (std::vector<int>& list : touching)
+        std::sort(list.begin(), list.end());
+    return touching;
 }
 
 void checkSteel(const SectionModel& m, Problems& out)
 {
+    const std::vector<std::vector<int>> touching = touchingShapes(m);
     const bool concrete = m.CONC_POLY.NPOINT > 0;
     const double outlineArea = concrete ? std::abs(polygonMoments(m.CONC_POLY).A) : 0;
     for (int k = 1; k <= m.NSTEELPOLY(); ++k) {
@@ -103,7 +140,7 @@ void checkSteel(const SectionModel& m, Problems& out)
             else if (shared > kSlack * area && shared < (1 - kSlack) * area)
                 out.add(Format("Steel section %D sticks out of the concrete.", {k}));
         }
-        for (int j = 1; j < k; ++j) {
+        for (const int j : touching[static_cast<std::size_t>(k)]) {
             const double other = std::abs(polygonMoments(m.STEEL_POLY[j]).A);
             if (overlapArea(m.STEEL_POLY[j], m.STEEL_POLY[k]) > kSlack * std::min(area, other))
                 out.add(Format("Steel sections %D and %D overlap.", {j, k}));
@@ -142,11 +179,13 @@ void checkBarPairs(const SectionModel& m, Problems& out)
         cell = std::max(cell, b.DB);
     if (!(cell > 0))
         return;
-    auto key = [cell](double x, double y) {
-        const auto ix = static_cast<long long>(std::floor(x / cell));
-        const auto iy = static_cast<long long>(std::floor(y / cell));
-        return std::pair{ix, iy};
+    // Cell numbers clamped in floating point before conversion: a bar far
+    // out shares an edge cell with others, which only costs a comparison.
+    auto index = [cell](double v) {
+        constexpr double lim = 4.0e18;
+        return static_cast<long long>(std::clamp(std::floor(v / cell), -lim, lim));
     };
+    auto key = [&](double x, double y) { return std::pair{index(x), index(y)}; };
     struct Hash {
         std::size_t operator()(const std::pair<long long, long long>& k) const
         {
@@ -175,7 +214,104 @@ void checkBarPairs(const SectionModel& m, Problems& out)
     }
 }
 
+// Whether two edges cross or run over each other in the same direction;
+// `where` receives the point. Edges that only touch, and collinear edges
+// walked in opposite directions (a keyhole's slit), do neither.
+bool edgesClash(const TGPointF& a, const TGPointF& b, const TGPointF& c, const TGPointF& d, bool adjacent,
+                TGPointF& where, bool& doubled)
+{
+    const double d1 = CrossProduct(b, c, a), d2 = CrossProduct(b, d, a);
+    if (d1 == 0 && d2 == 0) {
+        // Collinear: a shared stretch of positive length walked the same way.
+        const double ux = b.x - a.x, uy = b.y - a.y;
+        if (ux * (d.x - c.x) + uy * (d.y - c.y) <= 0)
+            return false;
+        auto along = [&](const TGPointF& p) { return (p.x - a.x) * ux + (p.y - a.y) * uy; };
+        const double lo = std::max(0.0, std::min(along(c), along(d)));
+        const double hi = std::min(ux * ux + uy * uy, std::max(along(c), along(d)));
+        if (!(hi > lo))
+            return false;
+        const double len2 = ux * ux + uy * uy;
+        where = {a.x + ux * (lo / len2), a.y + uy * (lo / len2)};
+        doubled = true;
+        return true;
+    }
+    if (adjacent)
+        return false;
+    if (SegmentsCross({a, b}, {c, d})) {
+        const double t = d1 / (d1 - d2);
+        where = {c.x + (d.x - c.x) * t, c.y + (d.y - c.y) * t};
+        doubled = false;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::optional<SelfCrossing> findSelfCrossing(const TPOLYSHAPE& poly)
+{
+    const int n = poly.NPOINT;
+    if (n < 3)
+        return std::nullopt;
+    const std::vector<TGPointF> p = pointsOf(poly);
+    auto from = [&](int i) { return p[static_cast<std::size_t>(i)]; };
+    auto to = [&](int i) { return p[static_cast<std::size_t>((i + 1) % n)]; };
+
+    double xmin = p[0].x, xmax = xmin, ymin = p[0].y, ymax = ymin;
+    for (const TGPointF& q : p) {
+        xmin = std::min(xmin, q.x);
+        xmax = std::max(xmax, q.x);
+        ymin = std::min(ymin, q.y);
+        ymax = std::max(ymax, q.y);
+    }
+    // About one edge per cell; cell indices are computed in floating point
+    // and clamped before conversion, so any extent is safe.
+    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 1024);
+    const double w = xmax - xmin, h = ymax - ymin;
+    auto cell = [&](double v, double lo, double size) {
+        if (!(size > 0) || !std::isfinite(size))
+            return 0;
+        return static_cast<int>(std::clamp(std::floor((v - lo) / size * side), 0.0, side - 1.0));
+    };
+    std::vector<std::vector<int>> cells(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+    for (int i = 0; i < n; ++i) {
+        const TGPointF a = from(i), b = to(i);
+        const int x0 = cell(std::min(a.x, b.x), xmin, w), x1 = cell(std::max(a.x, b.x), xmin, w);
+        const int y0 = cell(std::min(a.y, b.y), ymin, h), y1 = cell(std::max(a.y, b.y), ymin, h);
+        for (int cx = x0; cx <= x1; ++cx)
+            for (int cy = y0; cy <= y1; ++cy)
+                cells[static_cast<std::size_t>(cy) * static_cast<std::size_t>(side) + static_cast<std::size_t>(cx)]
+                    .push_back(i);
+    }
+
+    std::optional<SelfCrossing> best;
+    for (const std::vector<int>& edges : cells) {
+        for (std::size_t u = 0; u < edges.size(); ++u) {
+            for (std::size_t v = u + 1; v < edges.size(); ++v) {
+                const int i = std::min(edges[u], edges[v]), j = std::max(edges[u], edges[v]);
+                if (best && (i > best->first - 1 || (i == best->first - 1 && j >= best->second - 1)))
+                    continue;
+                const TGPointF a = from(i), b = to(i), c = from(j), d = to(j);
+                // Edges of no length take no part.
+                if ((a.x == b.x && a.y == b.y) || (c.x == d.x && c.y == d.y))
+                    continue;
+                const bool adjacent = j == i + 1 || (i == 0 && j == n - 1);
+                TGPointF where;
+                bool doubled = false;
+                if (edgesClash(a, b, c, d, adjacent, where, doubled))
+                    best = SelfCrossing{i + 1, j + 1, where.x, where.y, doubled};
+            }
+        }
+    }
+    return best;
+}
+
+std::string selfCrossingText(const std::string& what, const SelfCrossing& c)
+{
+    return what + (c.doubled ? " runs twice over the same line from " : " crosses itself at ") + at(c.x, c.y) +
+           Format(" (edges %D and %D).", {c.first, c.second});
+}
 
 std::vector<std::string> checkSection(const SectionModel& model, int limit)
 {

@@ -5,12 +5,32 @@
 // that cross themselves. The mesh would go through with any of them and the
 // analysis would count material twice or where there is none.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/section_model.h"
 
 namespace velt {
+
+// Where a polygon crosses itself (two edges cross, or one passes through the
+// other's end) or runs twice over the same stretch in the same direction (an
+// outline traced twice). Edges are numbered from 1, edge i running from
+// vertex i to the next. A keyhole, which reaches a hole through a slit of
+// zero width walked in and out again, is neither. The crossing found first in
+// edge order; edges are compared through a grid of cells, so that a polygon
+// of many edges costs about as much as its edges.
+struct SelfCrossing {
+    int first = 0, second = 0;
+    double x = 0, y = 0;   // where, model coordinates
+    bool doubled = false;  // runs twice over the stretch from (x, y)
+};
+std::optional<SelfCrossing> findSelfCrossing(const TPOLYSHAPE& poly);
+
+// The sentence that says so: "<what> crosses itself at (x, y) (edges i and
+// j)." or "<what> runs twice over the same line from (x, y) (edges i and
+// j)."
+std::string selfCrossingText(const std::string& what, const SelfCrossing& c);
 
 // One sentence per problem, outline first, then steel shapes, then bars;
 // empty when nothing was found. Shapes and bars are numbered from 1 as

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "model/number_text.h"
+#include "report/text_reports.h"
 
 namespace velt {
 
@@ -142,8 +143,9 @@ DataTable modelTable(const SectionModel& m, TableKind kind)
         t.rows.push_back(heading({"NUM", "LoadComb", "P", "Mx", "My", "LoadFraction"}));
         for (int i = 1; i <= m.NFORCE(); ++i) {
             const TFORCE& f = m.FORCES[i];
+            // A combination the check could not solve shows no number.
             t.rows.push_back({whole(i), text(f.COMB_NAME), fixed(f.P, 3), fixed(f.MX, 3), fixed(f.MY, 3),
-                              fixed(f.LOAD_FRACTION, 3)});
+                              f.CHECK_ERROR.empty() ? fixed(f.LOAD_FRACTION, 3) : text(FAILED_CHECK_CELL)});
         }
         break;
     default:

@@ -255,7 +255,8 @@ const std::vector<std::string> FORCE_TABLE_HEADER = {"No.", "LoadComb", "P", "My
 std::vector<std::string> forceTableRow(const SectionModel& model, int i)
 {
     const TFORCE& f = model.FORCES[i];
-    return {Format("%D", {i}), f.COMB_NAME, fixed3(f.P), fixed3(f.MX), fixed3(f.MY), fixed3(f.LOAD_FRACTION)};
+    return {Format("%D", {i}), f.COMB_NAME, fixed3(f.P), fixed3(f.MX), fixed3(f.MY),
+            f.CHECK_ERROR.empty() ? fixed3(f.LOAD_FRACTION) : std::string(FAILED_CHECK_CELL)};
 }
 
 TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model)

@@ -56,7 +56,9 @@ TextLines GEN_MM_analysis_result(const AnalysisResults& results, double AXIAL);
 
 // The load-combination table: its header cells and the cells of row i
 // (1 … NFORCE): number, name, then P, MX (under "Myy"), MY (under "Mxx") and
-// the load fraction, "%0.3F" each.
+// the load fraction, "%0.3F" each; a combination the check could not solve
+// shows FAILED_CHECK_CELL instead of a load fraction.
+inline constexpr const char* FAILED_CHECK_CELL = "failed";
 extern const std::vector<std::string> FORCE_TABLE_HEADER;
 std::vector<std::string> forceTableRow(const SectionModel& model, int i);
 

@@ -31,7 +31,7 @@ enum Column { COL_NO, COL_NAME, COL_P, COL_MX, COL_MY, COL_FRACTION, COLUMNS };
 bool sameForce(const TFORCE& a, const TFORCE& b)
 {
     return a.COMB_NAME == b.COMB_NAME && a.P == b.P && a.MX == b.MX && a.MY == b.MY &&
-           a.LOAD_FRACTION == b.LOAD_FRACTION;
+           a.LOAD_FRACTION == b.LOAD_FRACTION && a.CHECK_ERROR == b.CHECK_ERROR;
 }
 
 bool sameForces(const Counted<TFORCE>& forces, const std::vector<TFORCE>& shown)
@@ -186,6 +186,9 @@ void LoadWindow::fillTable()
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             if (c != COL_NAME)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // A combination the check could not solve says why.
+            if (c == COL_FRACTION && checkFailed(m.FORCES[i]))
+                item->setToolTip(QString::fromStdString(m.FORCES[i].CHECK_ERROR));
             table_->setItem(i - 1, c, item);
         }
     }
@@ -211,9 +214,12 @@ void LoadWindow::importCsv()
     const QString path = host_.prompter().openFileName(this, "Import CSV File", kCsvFilter);
     if (path.isEmpty())
         return;
-    if (host_.runCommand([&] { importForceCsvFile(workspace_.model, path.toStdString()); }, this)) {
+    bool noHeader = false;
+    if (host_.runCommand([&] { noHeader = importForceCsvFile(workspace_.model, path.toStdString()); }, this)) {
         prepare();
-        setStatus({QString("Imported %1 load combinations.").arg(workspace_.model.NFORCE())});
+        setStatus({QString("Imported %1 load combinations.").arg(workspace_.model.NFORCE()),
+                   noHeader ? QString("The file has no header line: its first line was read as combination 1.")
+                            : QString()});
     }
 }
 
@@ -261,6 +267,7 @@ void LoadWindow::modify()
                 f.MY = MY;
                 // Its load fraction was found for other forces.
                 f.LOAD_FRACTION = 0;
+                f.CHECK_ERROR.clear();
                 anyForceChanged = true;
             }
         }
@@ -308,8 +315,10 @@ void LoadWindow::checkMember()
                      setStatus({"The load combinations changed during the check: its results were dropped."});
                      return;
                  }
-                 for (int i = 1; i <= m.NFORCE(); ++i)
+                 for (int i = 1; i <= m.NFORCE(); ++i) {
                      m.FORCES[i].LOAD_FRACTION = t.model.FORCES[i].LOAD_FRACTION;
+                     m.FORCES[i].CHECK_ERROR = t.model.FORCES[i].CHECK_ERROR;
+                 }
                  m.CRIT_COMB = t.model.CRIT_COMB;
                  workspace_.results.CRIT_SOURCE = t.model.MESH_SOURCE;
                  keepCheckStates(workspace_.results, t.model, *result, minimums);
@@ -317,9 +326,11 @@ void LoadWindow::checkMember()
                  fillCritical();
                  QString failed;
                  if (!result->failures.empty()) {
-                     failed = QString("%1 of %2 combinations could not be solved (load fraction 999).")
+                     failed = QString("%1 of %2 combinations could not be solved: they show \"%3\" and are "
+                                      "not considered for the critical one.")
                                   .arg(result->failures.size())
-                                  .arg(m.NFORCE());
+                                  .arg(m.NFORCE())
+                                  .arg(FAILED_CHECK_CELL);
                      const std::vector<std::string> messages = result->messages();
                      // Said once, and not thousands of lines long.
                      const std::size_t shown = std::min<std::size_t>(messages.size(), 50);

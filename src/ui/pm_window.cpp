@@ -185,11 +185,9 @@ void PmWindow::runMm()
                  r.MM_SOURCE = t.model.MESH_SOURCE;
                  setMemo(GEN_MM_CURVE_TEXT(r));
                  memoShows_ = pictureShows_ = Shown::Mm;
-                 const int points = r.mmLastIndex() + 1;
-                 setStatus({AnalysisResults::failedPoints(r.MM_OK) == points
-                                ? QString("No contour at this axial force: it lies beyond the squash load or the "
-                                          "tension capacity.")
-                                : notComputedText(r.MM_OK, points)});
+                 // An axial force the section cannot carry is refused before the
+                 // run with the range it can; the failed run says so.
+                 setStatus({notComputedText(r.MM_OK, r.mmLastIndex() + 1)});
              });
 }
 

@@ -12,6 +12,7 @@
 #include "analysis/pmm_surface.h"
 #include "fiber_models.h"
 #include "model/errors.h"
+#include "model/number_text.h"
 
 namespace velt {
 namespace {
@@ -206,16 +207,44 @@ TEST(MmCurve, ContourHasMPlusOnePointsClosingOnItselfWithBothSymmetries)
     }
 }
 
-TEST(MmCurve, AboveTheSquashLoadTheContourShrinksToTheOrigin)
+TEST(AxialRange, ForcesBeyondTheSquashLoadOrTheTensionCapacityAreRefusedBeforeAnySolve)
 {
+    // The window's results of an earlier run stay as they were.
     SectionModel m = rcColumn(300, 300, 4, 4);
     m.MM_STEPS = 4;
     AnalysisResults r;
     CALC_NMAX(m, r);
     SolverState st;
-    runMmAnalysis(m, r, st, std::to_string(1.2 * r.NMAX));
-    for (int i = 0; i <= 4; ++i)
-        EXPECT_LT(std::hypot(r.MM_MX[i], r.MM_MY[i]), 1e-3) << i;
+    runMmAnalysis(m, r, st, "100");
+    const AnalysisResults before = r;
+    const FiberSection fibers(m);
+    const double squash = fibers.squashLoad() / 1000, tension = fibers.tensionCapacity()[1] / 1000;
+    for (const double P : {1.2 * squash, squash, tension, 2 * tension, 1e30}) {
+        const SolveCounts counts = st.counts;
+        EXPECT_THROW(runMmAnalysis(m, r, st, Format("%0.15g", {P})), AnalysisError) << P;
+        MphiInput in;
+        in.P = P;
+        try {
+            runMphiAnalysis(m, r, st, in);
+            ADD_FAILURE() << P << " accepted";
+        } catch (const AnalysisError& e) {
+            EXPECT_NE(std::string(e.what()).find(Format("between %0.1F kN (the tension capacity) and %0.1F kN (the "
+                                                        "squash load)",
+                                                        {tension, squash})),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(st.counts.solves, counts.solves) << P;
+        EXPECT_EQ(r.MM_MX, before.MM_MX);
+        EXPECT_EQ(r.MPHI_M, before.MPHI_M);
+    }
+    // Just inside the range both run.
+    runMmAnalysis(m, r, st, Format("%0.15g", {0.99 * squash}));
+    {
+        MphiInput in;
+        in.P = 0.99 * tension;
+        EXPECT_NO_THROW(runMphiAnalysis(m, r, st, in));
+    }
 }
 
 TEST(MmCurve, ATextThatIsNotANumberStopsBeforeAnythingIsComputed)

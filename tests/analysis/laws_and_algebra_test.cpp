@@ -141,6 +141,26 @@ TEST(FiberSection, SectionForcesEqualTheFiberByFiberSumForAnyPlane)
     }
 }
 
+TEST(FiberSection, FibersAnyDistanceApartArePacked)
+{
+    // Bars at ±1e300 mm make an extent beyond any double; the tiling of the
+    // packed fibers must stay defined (the sanitizer build traps otherwise),
+    // and a uniform strain still sums every fiber.
+    SectionModel m = fourFibers();
+    for (const double x : {1e300, -1e300, 1e-300}) {
+        TFIB bar = m.FIBS[3];
+        bar.X = x;
+        bar.Y = -x;
+        m.FIBS.append(bar);
+    }
+    const FiberSection fs(m);
+    const Vec3 SS = fs.sectionForces(vec3(0.0001, 0, 0));
+    double N = 0;
+    for (const TFIB& f : m.FIBS)
+        N += fiberStress(f, 0.0001) * f.AREA;
+    EXPECT_NEAR(SS[1], N, 1e-9 * std::fabs(N));
+}
+
 TEST(FiberSection, RefusesASectionWithoutFibers)
 {
     const SectionModel m = FormCreate();

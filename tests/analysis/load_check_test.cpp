@@ -36,8 +36,14 @@ TEST(ForceCsv, ImportsNewtonsAsKilonewtonsAndSkipsTheHeaderAndBlankLines)
     // The critical combination of an earlier check no longer applies.
     EXPECT_EQ(m.CRIT_COMB, 0);
 
-    importForceCsvFile(m, data("loads_header_only.csv"));
+    EXPECT_FALSE(importForceCsvFile(m, data("loads_header_only.csv")));
     EXPECT_EQ(m.NFORCE(), 0);
+    // A file that starts with a combination rather than a header loses
+    // nothing, and the import says so.
+    EXPECT_TRUE(importForceCsvFile(m, data("loads_no_header.csv")));
+    ASSERT_EQ(m.NFORCE(), 2);
+    EXPECT_EQ(m.FORCES[1].COMB_NAME, "COMB1");
+    EXPECT_DOUBLE_EQ(m.FORCES[1].MY, -30);
     // A file without any line, not even a header, holds no combinations.
     importForceCsvFile(m, data("loads_basic.csv"));
     importForceCsvFile(m, data("loads_empty.csv"));
@@ -76,12 +82,16 @@ TEST(ForceCsv, ExportsKilonewtonsWithATrailingCommaOnEveryLine)
     importForceCsvFile(m, data("loads_basic.csv"));
     m.FORCES[2].COMB_NAME = "WIND,X";
     m.FORCES[3].LOAD_FRACTION = 1.23456;
+    // A combination the check could not solve has no load fraction to show,
+    // and its reason stands in a column of its own.
+    m.FORCES[1].LOAD_FRACTION = FAILED_LOAD_FRACTION;
+    m.FORCES[1].CHECK_ERROR = "Singular matrix, twice";
     const std::vector<std::string> lines = SAVE_FORCE_CSV_FILE(m);
     const std::vector<std::string> expected = {
-        "No,LoadComb,P,Mx,My,Load_Fraction,",
-        "1,COMB1,-2000.000,150.000,-30.000,0.000,",
-        "2,WIND;X,500.000,0.000,80.000,0.000,",  // a comma would shift the fields
-        "3,GRAVITY,-3500.001,15.000,0.000,1.235,",
+        "No,LoadComb,P,Mx,My,Load_Fraction,Failure,",
+        "1,COMB1,-2000.000,150.000,-30.000,,Singular matrix; twice,",
+        "2,WIND;X,500.000,0.000,80.000,0.000,,",  // a comma would shift the fields
+        "3,GRAVITY,-3500.001,15.000,0.000,1.235,,",
     };
     EXPECT_EQ(lines, expected);
 
@@ -157,15 +167,24 @@ TEST_F(CheckMember, FailedSolvesGet999AndAreReportedOnce)
     EXPECT_EQ(r.failures[0].index, 2);
     EXPECT_EQ(r.messages(), std::vector<std::string>{"case Error:2"});
     EXPECT_EQ(m.FORCES[2].LOAD_FRACTION, FAILED_LOAD_FRACTION);
+    EXPECT_EQ(m.FORCES[2].CHECK_ERROR, r.failures[0].reason);
+    EXPECT_FALSE(checkFailed(m.FORCES[1]));
     EXPECT_EQ(m.CRIT_COMB, 1);
 
-    // Without fibers every combination fails.
+    // Without fibers every combination fails, and none is the critical one:
+    // a failure is never shown as the safest result.
     SectionModel empty = FormCreate();
     empty.FORCES = m.FORCES;
+    empty.CRIT_COMB = 1;
     const CheckResult all = checkMember(empty, st, CheckMinimums{});
     EXPECT_EQ(all.messages(), (std::vector<std::string>{"case Error:1", "case Error:2"}));
     EXPECT_EQ(empty.FORCES[1].LOAD_FRACTION, 999);
-    EXPECT_EQ(empty.CRIT_COMB, 2);
+    EXPECT_TRUE(checkFailed(empty.FORCES[1]));
+    EXPECT_EQ(empty.CRIT_COMB, 0);
+
+    // A check that solves it again clears the reason.
+    checkMember(m, st, CheckMinimums{});
+    EXPECT_FALSE(checkFailed(m.FORCES[2]));
 }
 
 TEST_F(CheckMember, WithoutCombinationsSaysSoAndKeepsTheCriticalOne)

@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "io/sec_file.h"
@@ -75,6 +78,20 @@ TEST_F(CliBuild, WritesTheSectionWithTheValuesSet)
     EXPECT_EQ(c.STEEL_POLY[1].NPOINT, 28);
 }
 
+TEST_F(CliBuild, DashWritesTheFileToStandardOutputAndTheCountsToStandardError)
+{
+    const std::string piped = out("piped.sec"), counts = out("counts.txt");
+    const int status = std::system((std::string(VELT_CLI_PATH) + " build typical 0 -o - >" + piped + " 2>" + counts).c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream err(counts);
+    const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("NBAR 12"), std::string::npos) << said;
+    SectionModel m = FormCreate();
+    openSectionFile(m, piped, 1000, 800);
+    EXPECT_EQ(m.NBAR(), 12);
+    EXPECT_FALSE(std::filesystem::exists("-"));
+}
+
 TEST_F(CliBuild, RefusesBadInputWithoutWritingAFile)
 {
     struct Case {
@@ -90,6 +107,11 @@ TEST_F(CliBuild, RefusesBadInputWithoutWritingAFile)
         {"build steel 3 --set W=abc", 2, "--set W: 'abc' is not a valid floating point value"},
         {"build steel 3 --set t=600", 1, "Web thickness(t) = 600 must be less than Flange width(W) = 500."},
         {"build composite 9 --set W1=900", 1, "Steel Section 1 Sec Width (tube diameter Dt) = 900 must not be larger"},
+        // Bar diameters keep the rules the section file and the material
+        // dialog keep.
+        {"build typical 0 --set dia1=1e308", 1, "= 1E+308 must not be larger than 1000 mm."},
+        {"build typical 3 --set dtyp=0", 1, "Typical Rebar Diameter = 0 must be greater than 0 mm."},
+        {"build typical 0 --set num3=10000", 1, "into one whose diameter must not be larger than 1000 mm."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

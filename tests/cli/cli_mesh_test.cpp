@@ -8,7 +8,8 @@
 using velt::test::runCli;
 
 namespace {
-const std::string kRect = std::string(VELT_TEST_DATA_DIR) + "/rect_400x600_4bars.sec";
+const std::string kData = VELT_TEST_DATA_DIR;
+const std::string kRect = kData + "/rect_400x600_4bars.sec";
 }
 
 TEST(CliMesh, PrintsTheMeshFigures)
@@ -83,13 +84,27 @@ TEST(CliMesh, ErrorsAndUsage)
         {"mesh " + kRect + " --mesh-size", 2, "--mesh-size needs a value"},
         {"frobnicate", 2, "unknown command 'frobnicate'"},
         {"mesh /nonexistent/x.sec", 1, "/nonexistent/x.sec: cannot open the file"},
-        {"mesh " + kRect + " --mesh-size abc", 1, ": 'abc' is not a valid floating point value"},
+        // Mesh-size trouble is bad usage and names the option.
+        {"mesh " + kRect + " --mesh-size abc", 2, "--mesh-size: 'abc' is not a valid floating point value"},
+        {"mesh " + kRect + " --mesh-size 1e-400", 2, "--mesh-size: '1e-400' is out of range"},
+        {"mesh " + kRect + " --mesh-size -5", 2, "--mesh-size -5: the mesh size must be greater than 0 mm"},
+        {"mesh " + kRect + " --mesh-size 0.001", 2, "--mesh-size 0.001: A mesh size of 0.001 mm is too small"},
+        // Outlines the mesh would get wrong.
+        {"mesh " + kData + "/outline_crosses_itself.sec", 1,
+         "The concrete outline crosses itself at (133.3, 200.0) (edges 1 and 3). It cannot be meshed."},
+        {"mesh " + kData + "/outline_traced_twice.sec", 1,
+         "The concrete outline runs twice over the same line from (0.0, 0.0) (edges 1 and 5)."},
+        {"fibers " + kData + "/outline_crosses_at_a_vertex.sec", 1,
+         "The concrete outline crosses itself or goes round twice near ("},
         {"mesh " + kRect + " --concrete C33", 1, "no concrete grade named 'C33'"},
         {"mesh " + std::string(VELT_TEST_DATA_DIR) + "/truncated.sec", 1, "truncated.sec: line 9:"},
     };
     for (const auto& c : cases) {
         const auto r = runCli(c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
+        if (c.status == 2) {
+            EXPECT_EQ(r.err.find("rect_400x600"), std::string::npos) << r.err;
+        }
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << " → " << r.err;
         EXPECT_TRUE(r.out.empty()) << c.args;
     }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "analysis/limit_surface_reference.h"
+#include "analysis/load_check.h"
 #include "cli/cli_run.h"
 #include "io/sec_file.h"
 #include "mesh/fiber_mesh.h"
@@ -123,16 +124,22 @@ TEST(CliMm, CsvOfPointsZeroToNWithTheirAngles)
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "  Moment_Myy  Moment_Mzz");
 
-    // Above the squash load (400·600·8.93 + 1256·400.2 N) there is no
-    // contour: no point has numbers, and the run says why.
-    r = runCli("mm " + kColumn + " --axial 3000 --steps 4");
-    ASSERT_EQ(r.status, 0) << r.err;
-    lines = linesOf(r.out);
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[1], "0,0,,,0");
-    EXPECT_NE(r.err.find("no contour at 3000 kN"), std::string::npos) << r.err;
-    r = runCli("mm " + kColumn + " --axial 3000 --steps 4 --text");
-    EXPECT_EQ(linesOf(r.out)[1], "           -           -  not computed");
+}
+
+TEST(CliAxialRange, ForcesTheSectionCannotCarryAreRefusedWithTheRange)
+{
+    // The range runs from the tension capacity, −1256·400.2 N, to the squash
+    // load, 400·600·8.93333 + 1256·400.2 N; beyond either end, and for the
+    // moment-curvature curve as for the contour, nothing is printed.
+    const std::string range = "between -502.7 kN (the tension capacity) and 2646.7 kN (the squash load)";
+    for (const std::string& command : {"mm " + kColumn + " --axial 3000 --steps 4", "mm " + kColumn + " --axial 1e30",
+                                      "mphi " + kColumn + " --axial -1005.3", "mphi " + kColumn + " --axial 2647"}) {
+        const CliRun r = runCli(command);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_TRUE(r.out.empty()) << command << ": " << r.out;
+        EXPECT_NE(r.err.find("is outside what the section can carry"), std::string::npos) << command << r.err;
+        EXPECT_NE(r.err.find(range), std::string::npos) << command << ": " << r.err;
+    }
 }
 
 TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
@@ -208,7 +215,7 @@ TEST(CliCheck, PrintsTheExportAndNamesFailuresOnStderr)
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "No,LoadComb,P,Mx,My,Load_Fraction,");
+    EXPECT_EQ(lines[0], "No,LoadComb,P,Mx,My,Load_Fraction,Failure,");
     EXPECT_EQ(lines[1].substr(0, 34), "1,COMB1,-2000.000,150.000,-30.000,");
     EXPECT_NE(r.err.find("critical load combination"), std::string::npos) << r.err;
     // Each load fraction puts its combination's load, raised to the default
@@ -222,7 +229,7 @@ TEST(CliCheck, PrintsTheExportAndNamesFailuresOnStderr)
         const double loads[][3] = {{2000, 1000, -1000}, {1000, 1000, 1000}, {-1000, 1000, 1000}};
         for (int i = 0; i < 3; ++i) {
             const std::string& line = lines[static_cast<std::size_t>(i) + 1];
-            const std::size_t end = line.rfind(','), start = line.rfind(',', end - 1) + 1;
+            const std::size_t end = line.rfind(',', line.size() - 2), start = line.rfind(',', end - 1) + 1;
             const double lf = std::stod(line.substr(start, end - start));
             const double* L = loads[i];
             const double M = std::hypot(L[1], L[2]);
@@ -234,19 +241,34 @@ TEST(CliCheck, PrintsTheExportAndNamesFailuresOnStderr)
     }
 
     // --loads replaces the file's combinations; with zero minimums the
-    // all-zero combination has no direction and fails on its own.
+    // all-zero combination has no direction and fails on its own: it has no
+    // load fraction but its reason, the run lists it and exits with 3.
     const std::string out =
         (std::filesystem::temp_directory_path() / ("loads_checked_" + std::to_string(getpid()) + ".csv")).string();
     r = runCli("check " + kColumn + " --loads " + data("loads_zero_combination.csv") +
                " --min-p 0 --min-mx 0 --min-my 0 --output " + out);
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 3) << r.err;
     EXPECT_TRUE(r.out.empty());
     lines = linesOf(readFile(out));
-    std::filesystem::remove(out);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2], "2,NOTHING,0.000,0.000,0.000,999.000,\r");
+    EXPECT_EQ(lines[2].substr(0, 35), "2,NOTHING,0.000,0.000,0.000,,The lo");
     EXPECT_NE(r.err.find("case Error:2 (NOTHING): The load vector is zero"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1 of 2 load combinations failed"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("case Error:1"), std::string::npos) << r.err;
+    // What the check wrote, the import reads again.
+    velt::SectionModel back = velt::FormCreate();
+    velt::importForceCsvFile(back, out);
+    EXPECT_EQ(back.NFORCE(), 2);
+    std::filesystem::remove(out);
+
+    // A load file without a header loses no combination, and the run says so.
+    r = runCli("check " + kColumn + " --loads " + data("loads_no_header.csv"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(linesOf(r.out).size(), 3u);
+    EXPECT_NE(r.err.find("loads_no_header.csv: the file has no header line: its first line was read as "
+                         "combination 1"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(CliReport, SummaryDataAndPointTables)
@@ -290,13 +312,17 @@ TEST(CliErrors, BadUsageExitsTwoAndFailuresExitOneWithOneLineNamingTheFile)
         {"check " + kColumn + " --p-min 0", 2, "unknown option --p-min"},
         {"report " + kColumn + " --kind pdf", 2, "--kind must be summary, data or pm"},
         {"check " + data("analysis_steel_plate.sec"), 1,
-         data("analysis_steel_plate.sec") + ": There are no load combinations to check"},
+         data("analysis_steel_plate.sec") + ": the section file holds no load combinations"},
+        // An empty load file is the load file's trouble, not the section's.
+        {"check " + kColumn + " --loads " + data("loads_empty.csv"), 1, "loads_empty.csv: no load combinations"},
+        {"check " + kColumn + " --loads " + data("loads_header_only.csv"), 1,
+         "loads_header_only.csv: no load combinations"},
         {"check " + kColumn + " --loads " + data("loads_short_line.csv"), 1,
          "loads_short_line.csv: line 3: a load combination needs 5 fields"},
         {"check " + kColumn + " --loads " + data("loads_bad_number.csv"), 1,
          "loads_bad_number.csv: line 3: '12kNm' is not a valid floating point value"},
         {"pm " + data("no_such_section.sec") + " --angle 0", 1, "no_such_section.sec"},
-        {"mm " + kColumn + " --axial 10 --mesh-size 0", 1, kColumn + ": "},
+        {"mm " + kColumn + " --axial 10 --mesh-size 0", 2, "--mesh-size 0: the mesh size must be greater than 0"},
     };
     for (const auto& c : cases) {
         const CliRun r = runCli(c.args);

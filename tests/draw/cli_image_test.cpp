@@ -34,6 +34,7 @@ private slots:
     void writesThePicture_data();
     void writesThePicture();
     void markersNeedAndRunTheCheck();
+    void dashWritesPngToStandardOutput();
     void refusesBadUsage_data();
     void refusesBadUsage();
 
@@ -69,6 +70,18 @@ void CliImageTest::writesThePicture()
     QVERIFY(image.load(out, "PNG"));
     QCOMPARE(image.size(), size);
     QVERIFY(count(image, drawn) > 50);
+}
+
+void CliImageTest::dashWritesPngToStandardOutput()
+{
+    QProcess p;
+    p.start(VELT_CLI_PATH, {"image", "section", kColumn, "-o", "-"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QImage image;
+    QVERIFY(image.loadFromData(p.readAllStandardOutput(), "PNG"));
+    QCOMPARE(image.size(), QSize(534, 439));
+    QVERIFY(!QFile::exists("-"));
 }
 
 void CliImageTest::markersNeedAndRunTheCheck()

@@ -106,10 +106,10 @@ TEST(AlignRebars, AlongDirectionNeedsThreeBars)
     EXPECT_EQ(m.NSEL(), 2);
 }
 
-TEST(AssignDiameter, SetsEverySelectedBarAndRefusesNonPositiveDiameters)
+TEST(AssignDiameter, SetsEverySelectedBarAndRefusesDiametersNoBarHas)
 {
     SectionModel m = withBars({{0, 0, 20}, {1, 0, 20}, {2, 0, 20}}, {3, 1});
-    for (double bad : {0.0, -16.0}) {
+    for (double bad : {0.0, -16.0, 1e308}) {
         EXPECT_THROW(assignRebarDiameter(m, bad), VeltError);
         EXPECT_EQ(bars(m), (std::vector<Bar>{{0, 0, 20}, {1, 0, 20}, {2, 0, 20}}));
         EXPECT_EQ(m.NSEL(), 2);

@@ -227,6 +227,23 @@ TEST(SecFileRead, MalformedFilesAreRefusedWithTheModelUnchanged)
         {"binary.sec", "not a text file"},
         {"zero_area_outline.sec", "The concrete outline has no area"},
         {"does_not_exist.sec", "cannot open the file"},
+        // Every index a count announces, exactly once.
+        {"missing_point_line.sec", "line 2: NPOINT 4 announces PT 0 … 3, but there is no PT line with index 3"},
+        {"missing_bar_line.sec", "line 10: NBAR 4 announces BAR 1 … 4, but there is no BAR line with index 4"},
+        {"repeated_bar_index.sec", "line 14: BAR index 3 is given twice (also on line 13)"},
+        // Values no bar or grade can have, by the rules of the material
+        // dialog and the builders.
+        {"bar_diameter_zero.sec", "line 12: BAR 2: the bar diameter DB (field 5) = 0.00000 must be greater than 0 mm"},
+        {"bar_diameter_negative.sec", "line 12: BAR 2: the bar diameter DB (field 5) = -20.00000 must be greater"},
+        {"bar_diameter_1e308.sec", "line 12: BAR 2: the bar diameter DB (field 5) = 1e308 must not be larger than "
+                                   "1000 mm"},
+        {"concrete_fc_negative.sec", "line 18: CONCMAT 1: FC (field 5) = -8.93333 must be greater than 0"},
+        {"concrete_eps0_zero.sec", "line 18: CONCMAT 1: EPS_0 (field 6) = 0.00000 must be greater than 0"},
+        {"steel_fy_zero.sec", "line 22: STEELMAT 1: FY (field 5) = 0.00000 must be greater than 0"},
+        // Messages that say what is wrong.
+        {"number_underflows.sec", "line 4: '1e-400' is out of range for a floating point value"},
+        {"coordinates_too_large.sec", "The concrete outline has coordinates too large to compute its area and "
+                                      "centroid (up to 6E+200 mm)"},
     };
     const SectionModel before = fullModel();
     const std::vector<std::string> beforeLines = SAVE_VELT_SEC_DATA(before);
@@ -244,6 +261,39 @@ TEST(SecFileRead, MalformedFilesAreRefusedWithTheModelUnchanged)
         EXPECT_EQ(SAVE_VELT_SEC_DATA(m), beforeLines) << c.file;
         EXPECT_EQ(m.REF_X, before.REF_X);
     }
+}
+
+TEST(SecFileRead, CountLinesAreNeededOnceAndLongLinesCostLittle)
+{
+    const struct {
+        std::vector<std::string> lines;
+        const char* message;
+    } cases[] = {
+        {{"REBAR START", "REBAR END"}, "line 1: the REBAR section has no NBAR line"},
+        {{"REBAR START", "NBAR,1", "BAR,1,0,0,10", "NBAR,1", "REBAR END"},
+         "line 4: a second NBAR line (the first is line 2)"},
+        // A polygon's spare element may be left out; its vertices may not.
+        {{"POLY START", "NPOINT,3", "PT,0,0,0", "PT,1,1,0", "PT,3,0,0", "POLY END"},
+         "line 2: NPOINT 3 announces PT 0 … 2, but there is no PT line with index 2"},
+        // A field of a megabyte is quoted by its start.
+        {{"REBAR START", "NBAR,1", "BAR,1,0,0," + std::string(1'000'000, '9') + "x", "REBAR END"},
+         "line 3: '9999999999999999999999999999999999999999… (1000001 characters)' is not a valid floating point "
+         "value"},
+    };
+    for (const auto& c : cases) {
+        SectionModel m = FormCreate();
+        try {
+            LOAD_VELT_SEC_DATA(m, c.lines, 1000, 800);
+            ADD_FAILURE() << c.message;
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // Ten million commas are split into no more fields than a record can use.
+    EXPECT_EQ(getstr(std::string(10'000'000, ',')).size(), MAX_LINE_FIELDS);
+    SectionModel m = FormCreate();
+    LOAD_VELT_SEC_DATA(m, {"REBAR START", "NBAR,0", std::string(10'000'000, ','), "REBAR END"}, 1000, 800);
+    EXPECT_EQ(m.NBAR(), 0);
 }
 
 TEST(SecFileRead, MarkerTroubleIsNamed)

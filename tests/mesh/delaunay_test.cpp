@@ -217,6 +217,25 @@ TEST(Delaunay, QuickSortOrdersByX)
     EXPECT_EQ(v[0].y, 0);  // slot 0 untouched
     for (std::size_t i = 2; i < v.size(); ++i)
         EXPECT_LE(v[i - 1].x, v[i].x);
+
+    // Nodes out along one long edge and back along the next (the middle
+    // pivot's worst case) are sorted too, every point kept; with a plain
+    // partitioning two million of them would take hours.
+    const int n = 2'000'000;
+    std::vector<dVertex> pipe(1);
+    for (int k = 0; k < n / 2; ++k)
+        pipe.push_back({static_cast<double>(k), 0});
+    for (int k = n / 2; k > 0; --k)
+        pipe.push_back({k - 0.5, 1});
+    TDelaunay::QuickSort(pipe, 1, n);
+    double ySum = 0;
+    for (int i = 1; i <= n; ++i) {
+        ySum += pipe[static_cast<std::size_t>(i)].y;
+        if (i > 1) {
+            ASSERT_LE(pipe[static_cast<std::size_t>(i) - 1].x, pipe[static_cast<std::size_t>(i)].x) << i;
+        }
+    }
+    EXPECT_EQ(ySum, n / 2);
 }
 
 // The walk-and-grow insertion must give the triangles the full sweep gives,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "io/sec_file.h"
 #include "mesh/fiber_mesh.h"
 #include "mesh/mesh_nodes.h"
 #include "model/errors.h"
@@ -316,6 +317,40 @@ TEST(MeshCommand, BadSettingsAreRefusedAndLeaveNoMesh)
     // A grade the section does not use is not checked.
     SectionModel plain = test::rectangle400x600();
     EXPECT_NO_THROW(mesh(plain, "100", MeshGrades{1, 9, 9}));
+}
+
+TEST(MeshCommand, OutlinesThatCrossThemselvesAreRefusedAndKeyholesMeshed)
+{
+    // Crossing edges, an outline traced twice (found before meshing, with
+    // the place), and loops that cross at a shared vertex (found when the
+    // triangles are classified: the boundary goes round them in opposite
+    // directions). Each leaves no mesh.
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"outline_crosses_itself.sec", "The concrete outline crosses itself at (133.3, 200.0) (edges 1 and 3)."},
+        {"outline_traced_twice.sec", "The concrete outline runs twice over the same line from (0.0, 0.0)"},
+        {"outline_crosses_at_a_vertex.sec", "The concrete outline crosses itself or goes round twice near ("},
+    };
+    for (const auto& c : cases) {
+        SectionModel m = FormCreate();
+        openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + c.file, 1000, 800);
+        try {
+            mesh(m, "50");
+            ADD_FAILURE() << c.file << " was meshed";
+        } catch (const MeshError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(m.NFIB(), 0) << c.file;
+        EXPECT_EQ(m.NSHELL(), 0) << c.file;
+    }
+    // A keyhole reaches its hole through a slit walked in and out: a ring of
+    // 1000² − 600² mm², whose area the fibers and the outline agree on.
+    SectionModel box = FormCreate();
+    openSectionFile(box, std::string(VELT_TEST_DATA_DIR) + "/surface_hollow_box.sec", 1000, 800);
+    mesh(box, "50");
+    EXPECT_NEAR(fiberArea(box, FIB_CONCRETE), 1000.0 * 1000 - 600.0 * 600, 1e-6);
 }
 
 TEST(MeshCommand, EmptyModelGivesTheRebarsAlone)

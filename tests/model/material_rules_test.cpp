@@ -28,6 +28,10 @@ TEST(MaterialRules, DefaultGradesPassAndEachBadValueIsNamed)
         {&TMAT::EPS_CU, -0.0035, "EPS_CU", "must be greater than 0"},
         {&TMAT::EPS_0, 0.0035, "EPS_0", "must be below the ultimate strain eps_cu"},
         {&TMAT::EPS_0, 0.004, "EPS_0", "must be below the ultimate strain eps_cu"},
+        // Bounds past any material keep the section's sums finite.
+        {&TMAT::EC, 1e308, "EC", "must not be larger than 10000000"},
+        {&TMAT::FC, 2e5, "FC", "must not be larger than 100000"},
+        {&TMAT::EPS_CU, 1.5, "EPS_CU", "must not be larger than 1"},
     };
     for (const auto& c : concrete) {
         TMAT g = m.CONC_MAT[1];
@@ -44,6 +48,15 @@ TEST(MaterialRules, DefaultGradesPassAndEachBadValueIsNamed)
     s = m.STEEL_MAT[1];
     s.FY = -460;
     EXPECT_EQ(steelFault(s)->field, "FY");
+    s.FY = 1e308;
+    EXPECT_EQ(steelFault(s)->reason, "must not be larger than 100000");
+
+    // Bar diameters: above 0 and not beyond the largest any bundle makes.
+    for (const double good : {6.0, 40.0, MAX_BAR_DIAMETER})
+        EXPECT_FALSE(barDiameterFault(good)) << good;
+    for (const double bad : {0.0, -20.0})
+        EXPECT_EQ(barDiameterFault(bad), "must be greater than 0 mm") << bad;
+    EXPECT_EQ(barDiameterFault(1e308), "must not be larger than 1000 mm");
 }
 
 TEST(MaterialRules, ModifyChangesNothingUnlessEveryValueIsSound)

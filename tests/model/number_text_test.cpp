@@ -14,7 +14,7 @@ TEST(NumberText, FloatsParseWithPeriodAndBlanks)
     for (const auto& c : ok)
         EXPECT_EQ(StrToFloat(c.text), c.value) << c.text;
 
-    for (const char* bad : {"abc", "", " ", "1,5", "1.2.3", "nan", "inf", "0x10", "1e", "1e999", "--1", "12abc"}) {
+    for (const char* bad : {"abc", "", " ", "1,5", "1.2.3", "nan", "inf", "0x10", "1e", "--1", "12abc"}) {
         try {
             StrToFloat(bad);
             ADD_FAILURE() << "accepted " << bad;
@@ -22,6 +22,40 @@ TEST(NumberText, FloatsParseWithPeriodAndBlanks)
             EXPECT_EQ(std::string(e.what()), std::string("'") + bad + "' is not a valid floating point value");
         }
     }
+    // Numbers a double cannot hold, too large or so small that their digits
+    // would be lost, are named as such; a zero is a zero.
+    EXPECT_EQ(StrToFloat("0.000e-999"), 0);
+    for (const char* far : {"1e999", "-1e400", "1e-400", "2.5e-320", "0.0000001e-320"}) {
+        try {
+            StrToFloat(far);
+            ADD_FAILURE() << "accepted " << far;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("'") + far + "' is out of range for a floating point value");
+        }
+    }
+}
+
+TEST(NumberText, HugeTextsAreCutInMessages)
+{
+    // A megabyte of digits and a megabyte of letters: the message quotes the
+    // start and says how long the text was, and a cut never splits a
+    // character.
+    const std::string digits(1'000'000, '7'), letters = "\xC3\xA9" + std::string(999'998, 'x');
+    try {
+        StrToFloat(letters);
+        ADD_FAILURE();
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), "'\xC3\xA9" + std::string(38, 'x') +
+                                             "… (1000000 characters)' is not a valid floating point value");
+    }
+    try {
+        StrToInt(digits);
+        ADD_FAILURE();
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), "'" + std::string(40, '7') +
+                                             "… (1000000 characters)' is out of range for an integer value");
+    }
+    EXPECT_EQ(shortText(std::string(39, 'x') + "\xC3\xA9"), std::string(39, 'x') + "… (41 characters)");
 }
 
 TEST(NumberText, IntegersParseOnlyWholeDecimals)
@@ -29,12 +63,20 @@ TEST(NumberText, IntegersParseOnlyWholeDecimals)
     EXPECT_EQ(StrToInt(" 42 "), 42);
     EXPECT_EQ(StrToInt("-7"), -7);
     EXPECT_EQ(StrToInt("2147483647"), 2147483647);
-    for (const char* bad : {"4.5", "x", "", "2147483648", "1e3"}) {
+    for (const char* bad : {"4.5", "x", "", "1e3"}) {
         try {
             StrToInt(bad);
             ADD_FAILURE() << "accepted " << bad;
         } catch (const ConversionError& e) {
             EXPECT_EQ(std::string(e.what()), std::string("'") + bad + "' is not a valid integer value");
+        }
+    }
+    for (const char* far : {"2147483648", "-99999999999"}) {
+        try {
+            StrToInt(far);
+            ADD_FAILURE() << "accepted " << far;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("'") + far + "' is out of range for an integer value");
         }
     }
 }

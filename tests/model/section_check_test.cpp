@@ -46,6 +46,10 @@ TEST(CheckSection, EachProblemIsNamed)
         {"a sound column", [](SectionModel&) {}, ""},
         {"a bar outside", [](SectionModel& m) { ADD_SINGLE_REBAR(m, 500, 300, 20); },
          "Bar 5 at (500.0, 300.0) lies outside the concrete.\n"},
+        // Far out of any section: found without undefined arithmetic, and
+        // written in powers of ten.
+        {"a bar far away", [](SectionModel& m) { ADD_SINGLE_REBAR(m, 1e300, -1e300, 20); },
+         "Bar 5 at (1E+300, -1E+300) lies outside the concrete.\n"},
         {"a bar through a face", [](SectionModel& m) { ADD_SINGLE_REBAR(m, 5, 300, 20); },
          "Bar 5 at (5.0, 300.0) sticks out of the concrete.\n"},
         {"a bar touching a face", [](SectionModel& m) { ADD_SINGLE_REBAR(m, 10, 300, 20); }, ""},
@@ -84,7 +88,13 @@ TEST(CheckSection, EachProblemIsNamed)
              m.BARS.reset();
              m.CONC_POLY = polygon({{0, 0}, {400, 600}, {400, 0}, {0, 600}});
          },
-         "The concrete outline crosses itself (edges 1 and 3).\n"},
+         "The concrete outline crosses itself at (200.0, 300.0) (edges 1 and 3).\n"},
+        {"an outline traced twice",
+         [](SectionModel& m) {
+             m.BARS.reset();
+             m.CONC_POLY = polygon({{0, 0}, {400, 0}, {400, 600}, {0, 600}, {0, 0}, {400, 0}, {400, 600}, {0, 600}});
+         },
+         "The concrete outline runs twice over the same line from (0.0, 0.0) (edges 1 and 5).\n"},
         {"bars without concrete",
          [](SectionModel& m) { m.CONC_POLY.setNPoint(0); },
          "There are 4 bars but no concrete outline around them.\n"},

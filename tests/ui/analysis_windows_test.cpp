@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include "analysis/fiber_section.h"
 #include "io/text_file.h"
 #include "model/mesh_source.h"
 #include "report/text_reports.h"
@@ -166,13 +167,21 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     // The P-M curve stays as its run left it.
     QCOMPARE(r.PM_ANG, -30.0);
 
-    // Beyond the squash load there is no contour, and the window says so.
+    // Beyond the squash load there is no contour: the run is refused with
+    // the range the section carries, and the contour shown stays.
+    const std::vector<double> contour = r.MM_MX;
     editOf(w, "Edit2")->setText("1e6");
     buttonOf(w, "Button4")->click();
     WAIT_FOR_RUN(f);
-    QCOMPARE(status(w),
-             QString("No contour at this axial force: it lies beyond the squash load or the tension capacity."));
-    QVERIFY(memoLines(w)[1].contains("not computed"));
+    QVERIFY2(status(w).startsWith("The axial force 1000000 kN is outside what the section can carry: it must lie "
+                                  "between -"),
+             qPrintable(status(w)));
+    QVERIFY(status(w).contains("kN (the squash load)."));
+    QVERIFY(!f.prompter->errors.isEmpty());
+    QCOMPARE(f.prompter->errors.last(), status(w));
+    QCOMPARE(r.MM_MX, contour);
+    QCOMPARE(memoLines(w), memo);
+    savePicture(w->grab().toImage(), "TForm3_axial_force_refused");
 }
 
 // A curve point whose solve finds no state shows no numbers: a section
@@ -396,8 +405,8 @@ void AnalysisWindowsTest::modifyAppliesEveryRowOrNone()
     f.prompter->fileToSave = dir.filePath("loads.csv");
     buttonOf(load, "Button6")->click();
     const QStringList lines = fileLines(dir.filePath("loads.csv"));
-    QCOMPARE(lines[0], QString("No,LoadComb,P,Mx,My,Load_Fraction,"));
-    QCOMPARE(lines[1], QString("1,FIRST,-2500.000,150.000,-30.000,0.000,"));
+    QCOMPARE(lines[0], QString("No,LoadComb,P,Mx,My,Load_Fraction,Failure,"));
+    QCOMPARE(lines[1], QString("1,FIRST,-2500.000,150.000,-30.000,0.000,,"));
 
     // An export that cannot be written says so and leaves the file alone.
     f.prompter->errors.clear();
@@ -427,12 +436,17 @@ void AnalysisWindowsTest::checkMemberReportsFailedCombinationsOnce()
     WAIT_FOR_RUN(f);
     QCOMPARE(f.prompter->errors.size(), 1);
     QVERIFY(f.prompter->errors[0].startsWith("case Error:2"));
-    QCOMPARE(table->item(1, 5)->text(), QString("999.000"));
+    // The failed combination shows no number that could read as a safe
+    // result; its cell says why.
+    QCOMPARE(table->item(1, 5)->text(), QString("failed"));
+    QCOMPARE(table->item(1, 5)->toolTip().toStdString(), f.model().FORCES[2].CHECK_ERROR);
+    QVERIFY(!f.model().FORCES[2].CHECK_ERROR.empty());
     QVERIFY(table->item(0, 5)->text().toDouble() > 0);
     QCOMPARE(editOf(load, "Edit2")->text(), QString("1"));
     QCOMPARE(editOf(load, "Edit4")->text(), QString("COMB1"));
     QCOMPARE(editOf(load, "Edit3")->text(), table->item(0, 5)->text());
-    QVERIFY(status(load).contains("1 of 2 combinations could not be solved"));
+    QVERIFY(status(load).contains("1 of 2 combinations could not be solved: they show \"failed\""));
+    savePicture(load->grab().toImage(), "TForm9_failed_combination");
     QCOMPARE(load->findChild<QProgressBar*>("ProgressBar1")->value(), 0);
 
     // The analysis window shows the critical combination when it is shown.
@@ -442,6 +456,15 @@ void AnalysisWindowsTest::checkMemberReportsFailedCombinationsOnce()
     QCOMPARE(editOf(pm, "Edit4")->text(), QString("-2000.000"));
     QCOMPARE(editOf(pm, "Edit5")->text(), QString("150.000"));
     QCOMPARE(editOf(pm, "Edit6")->text(), QString("-30.000"));
+
+    // A load file without a header keeps its first combination, and the
+    // window says it read the first line as one.
+    f.prompter->fileToOpen = QString(VELT_TEST_DATA_DIR) + "/loads_no_header.csv";
+    buttonOf(load, "Button1")->click();
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(0, 1)->text(), QString("COMB1"));
+    QVERIFY2(status(load).contains("The file has no header line: its first line was read as combination 1."),
+             qPrintable(status(load)));
 }
 
 void AnalysisWindowsTest::resultsAreMarkedOutOfDateWhenTheSectionChanges()
@@ -580,9 +603,19 @@ void AnalysisWindowsTest::mphiSaysWhichStepsAreNotReachable()
     QCOMPARE(memoLines(mphi)[0], QString("   Moment_M,  Curvature,"));
     QVERIFY2(status(mphi).isEmpty(), qPrintable(status(mphi)));
 
+    // Beyond the squash load the run is refused with the range the section
+    // carries, and the curve shown stays.
+    const FiberSection fibers(f.model());
+    const QStringList before = memoLines(mphi);
+    editOf(mphi, "Edit2")->setText(QString::number(fibers.squashLoad() / 1000 * 1.01));
+    buttonOf(mphi, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    QVERIFY2(status(mphi).contains("is outside what the section can carry"), qPrintable(status(mphi)));
+    QCOMPARE(memoLines(mphi), before);
+
     // Near the squash load the small strains of the first steps cannot carry
     // the axial force.
-    editOf(mphi, "Edit2")->setText("5000");
+    editOf(mphi, "Edit2")->setText(QString::number(fibers.squashLoad() / 1000 * 0.9));
     buttonOf(mphi, "Button3")->click();
     WAIT_FOR_RUN(f);
     const AnalysisResults& r = f.workspace.results;
