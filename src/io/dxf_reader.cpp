@@ -9,6 +9,7 @@
 
 #include "io/text_file.h"
 #include "model/errors.h"
+#include "model/material_rules.h"
 #include "model/number_text.h"
 #include "model/polygon_properties.h"
 #include "model/rebar_edit.h"
@@ -326,6 +327,10 @@ private:
         bar.X = c.at.x(*c.x);
         bar.Y = *c.y;
         bar.DB = 2 * c.r;
+        // A circle too large for any bar is refused as the section file's
+        // reader refuses such a diameter.
+        if (const auto fault = barDiameterFault(bar.DB))
+            failAt(c.line, "a CIRCLE of diameter " + Format("%g", {bar.DB}) + ": the bar diameter " + *fault);
         bar.RS = c.line;
         bar.RE = c.lastLine;
         d_.bars.push_back(bar);

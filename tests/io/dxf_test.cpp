@@ -453,7 +453,8 @@ TEST(DxfReader, MalformedFilesLeaveTheModelUnchanged)
     }
 
     // Geometry that cannot be a section: a polygon of two vertices, one
-    // without area, a POLYLINE whose SEQEND never comes.
+    // without area, a POLYLINE whose SEQEND never comes, a circle too large
+    // to be a bar.
     const struct {
         std::vector<std::string> lines;
         const char* message;
@@ -466,6 +467,8 @@ TEST(DxfReader, MalformedFilesLeaveTheModelUnchanged)
         {drawing({{"0", "LWPOLYLINE"}, {"8", "POLY"}, {"10", "0"}, {"20", "0"}, {"10", "1"}, {"20", "1"},
                   {"10", "2"}, {"20", "2"}}),
          "has no area"},
+        {drawing({{"0", "CIRCLE"}, {"8", "REBAR"}, {"10", "0"}, {"20", "0"}, {"40", "1e300"}}),
+         "line 5: a CIRCLE of diameter 2E+300: the bar diameter must not be larger than 1000 mm"},
     };
     const std::string path = tempPath("bad.dxf");
     for (const auto& c : bad) {
