@@ -133,13 +133,8 @@ void classify(const CentroidGrid& grid, Counted<TSHELL>& shells, const TPOLYSHAP
     if (poly.NPOINT < 3)
         return;
     std::vector<TGPointF> pts = polygonPoints(poly);
-    double xmin = pts[0].x, xmax = xmin, ymin = pts[0].y, ymax = ymin;
-    for (const TGPointF& p : pts) {
-        xmin = std::min(xmin, p.x);
-        xmax = std::max(xmax, p.x);
-        ymin = std::min(ymin, p.y);
-        ymax = std::max(ymax, p.y);
-    }
+    const PolygonBox box = polygonBox(poly);
+    const double xmin = box.xmin, xmax = box.xmax, ymin = box.ymin, ymax = box.ymax;
     const int orientation = polygonMoments(poly).A < 0 ? -1 : 1;
     const PolygonIndex index(std::move(pts));
     grid.within(xmin, xmax, ymin, ymax, [&](int t) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/polygon_properties.h"
+
 namespace velt {
 
 namespace {
@@ -188,13 +190,8 @@ void CHECK_MESH_POINT(SectionModel& model, double h)
         if (poly.NPOINT <= 0)
             return;
         std::vector<TGPointF> pts = polygonPoints(poly);
-        double xmin = pts[0].x, xmax = xmin, ymin = pts[0].y, ymax = ymin;
-        for (const TGPointF& p : pts) {
-            xmin = std::min(xmin, p.x);
-            xmax = std::max(xmax, p.x);
-            ymin = std::min(ymin, p.y);
-            ymax = std::max(ymax, p.y);
-        }
+        const PolygonBox box = polygonBox(poly);
+        const double xmin = box.xmin, xmax = box.xmax, ymin = box.ymin, ymax = box.ymax;
         const PolygonIndex region(std::move(pts));
         auto test = [&](TNODE& n) {
             if (!n.USED && region.locate({n.PX, n.PY}) == PIP_INSIDE)

@@ -24,6 +24,19 @@ PolygonMoments polygonMoments(const TPOLYSHAPE& poly)
     return m;
 }
 
+PolygonBox polygonBox(const TPOLYSHAPE& poly)
+{
+    PolygonBox b;
+    for (int i = 0; i < poly.NPOINT; ++i) {
+        const TPOS& q = poly.PT[static_cast<std::size_t>(i)];
+        b.xmin = i == 0 ? q.X : std::min(b.xmin, q.X);
+        b.xmax = i == 0 ? q.X : std::max(b.xmax, q.X);
+        b.ymin = i == 0 ? q.Y : std::min(b.ymin, q.Y);
+        b.ymax = i == 0 ? q.Y : std::max(b.ymax, q.Y);
+    }
+    return b;
+}
+
 namespace {
 
 struct Centroid {

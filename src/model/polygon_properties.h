@@ -15,6 +15,13 @@ struct PolygonMoments {
 };
 PolygonMoments polygonMoments(const TPOLYSHAPE& poly);
 
+// The smallest axis-parallel box holding a polygon's vertices (all zero for
+// a polygon without any).
+struct PolygonBox {
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+};
+PolygonBox polygonBox(const TPOLYSHAPE& poly);
+
 // Centroids of the outline and each steel shape (steel GAREA signed) and the
 // reference point REF_X, REF_Y. Throws GeometryError, leaving the model
 // unchanged, when a polygon has no area.

@@ -73,33 +73,16 @@ void checkOutlines(const SectionModel& m, Problems& out)
             out.add(selfCrossingText(Format("Steel section %D", {k}), *c));
 }
 
-struct Box {
-    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-};
-
-Box boxOf(const TPOLYSHAPE& p)
-{
-    Box b;
-    for (int i = 0; i < p.NPOINT; ++i) {
-        const TPOS& q = p.PT[static_cast<std::size_t>(i)];
-        if (i == 0 || q.X < b.xmin) b.xmin = q.X;
-        if (i == 0 || q.X > b.xmax) b.xmax = q.X;
-        if (i == 0 || q.Y < b.ymin) b.ymin = q.Y;
-        if (i == 0 || q.Y > b.ymax) b.ymax = q.Y;
-    }
-    return b;
-}
-
 // For each steel shape k, the shapes j < k whose boxes meet its own, in
 // increasing j: only they can overlap it. A sweep over the shapes sorted by
 // their left edge finds them without comparing every pair.
 std::vector<std::vector<int>> touchingShapes(const SectionModel& m)
 {
     const int n = m.NSTEELPOLY();
-    std::vector<Box> boxes(static_cast<std::size_t>(n) + 1);
+    std::vector<PolygonBox> boxes(static_cast<std::size_t>(n) + 1);
     std::vector<int> order;
     for (int k = 1; k <= n; ++k) {
-        boxes[static_cast<std::size_t>(k)] = boxOf(m.STEEL_POLY[k]);
+        boxes[static_cast<std::size_t>(k)] = polygonBox(m.STEEL_POLY[k]);
         order.push_back(k);
     }
     std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -107,9 +90,9 @@ std::vector<std::vector<int>> touchingShapes(const SectionModel& m)
     });
     std::vector<std::vector<int>> touching(static_cast<std::size_t>(n) + 1);
     for (std::size_t u = 0; u < order.size(); ++u) {
-        const Box& a = boxes[static_cast<std::size_t>(order[u])];
+        const PolygonBox& a = boxes[static_cast<std::size_t>(order[u])];
         for (std::size_t v = u + 1; v < order.size(); ++v) {
-            const Box& b = boxes[static_cast<std::size_t>(order[v])];
+            const PolygonBox& b = boxes[static_cast<std::size_t>(order[v])];
             if (b.xmin > a.xmax)
                 break;
             if (b.ymin <= a.ymax && a.ymin <= b.ymax) {
@@ -258,13 +241,8 @@ std::optional<SelfCrossing> findSelfCrossing(const TPOLYSHAPE& poly)
     auto from = [&](int i) { return p[static_cast<std::size_t>(i)]; };
     auto to = [&](int i) { return p[static_cast<std::size_t>((i + 1) % n)]; };
 
-    double xmin = p[0].x, xmax = xmin, ymin = p[0].y, ymax = ymin;
-    for (const TGPointF& q : p) {
-        xmin = std::min(xmin, q.x);
-        xmax = std::max(xmax, q.x);
-        ymin = std::min(ymin, q.y);
-        ymax = std::max(ymax, q.y);
-    }
+    const PolygonBox box = polygonBox(poly);
+    const double xmin = box.xmin, xmax = box.xmax, ymin = box.ymin, ymax = box.ymax;
     // About one edge per cell; cell indices are computed in floating point
     // and clamped before conversion, so any extent is safe.
     const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 1024);
