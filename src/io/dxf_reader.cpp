@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "io/text_file.h"
 #include "model/errors.h"
@@ -376,6 +377,11 @@ DxfImportReport importDxfFile(SectionModel& model, const std::string& path, int 
         const std::string what = e.what();
         throw FileError(what.rfind(path, 0) == 0 ? what : path + ": " + what);
     }
+    return installDxfDrawing(model, std::move(d), path, W, H);
+}
+
+DxfImportReport installDxfDrawing(SectionModel& model, DxfDrawing d, const std::string& path, int W, int H)
+{
     if (d.outline.NPOINT == 0 && d.steel.empty() && d.bars.empty())
         throw FileError(path + ": the drawing holds no outline (a polyline on layer POLY), no steel shape "
                                "(a polyline on layer STEEL) and no circle; the section is unchanged");

@@ -64,6 +64,8 @@ std::vector<std::string> readDxfLines(const std::string& path);
 // area, or holds no outline, no steel shape and no circle, a FileError names
 // the path (and the line) and the model is unchanged.
 DxfImportReport importDxfFile(SectionModel& model, const std::string& path, int W, int H);
+// The same for a drawing already read; errors name `path`.
+DxfImportReport installDxfDrawing(SectionModel& model, DxfDrawing d, const std::string& path, int W, int H);
 
 // The report as sentences for the user: what was read, what was dropped and
 // skipped.
