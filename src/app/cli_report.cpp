@@ -126,8 +126,11 @@ int runPrint(const Args& args)
 
     SectionModel m = reportSection(path, args, o);
     const MeshGrades grades = meshGrades(m, args);
+    // A combination that failed is shown as failed on the pages; the status
+    // tells a script.
+    bool failed = false;
     if ((kind == "figure" && (args.has("loads") || m.NFORCE() > 0)) || kind == "loads")
-        checkCombinations(m, path, args);
+        failed = !checkCombinations(m, path, args).failures.empty();
 
     ReportCurves curves;
     SolverState st;
@@ -149,7 +152,7 @@ int runPrint(const Args& args)
     else
         report = textReport("PMM Report", pmmTextReportPages(curves, o.angle, o.axial));
     writeReportPdf(QString::fromStdString(out), report, page);
-    return 0;
+    return failed ? EXIT_CHECK_FAILED : 0;
 }
 
 int runTables(const Args& args)
@@ -176,8 +179,9 @@ int runTables(const Args& args)
 
     SectionModel m = reportSection(path, args, o);
     const bool loading = std::find(entries.begin(), entries.end(), *tableEntryOfSheet("Loading")) != entries.end();
+    bool failed = false;
     if (loading && (args.has("loads") || m.NFORCE() > 0))
-        checkCombinations(m, path, args);
+        failed = !checkCombinations(m, path, args).failures.empty();
     else if (args.has("loads"))
         importForceCsvFile(m, args.get("loads", ""));
 
@@ -195,7 +199,7 @@ int runTables(const Args& args)
         writeTextLines(out, tableCsvLines(sheets.front().table));
     else
         writeWorkbook(out, sheets);
-    return 0;
+    return failed ? EXIT_CHECK_FAILED : 0;
 }
 
 const std::vector<OptionSpec> kCommonOptions = {
@@ -223,7 +227,8 @@ const bool registered = [] {
     registerCommand({"print", "figure|loads|data|pmm FILE.sec -o OUT.pdf [--loads FORCES.csv] [--angle DEG] "
                               "[--axial KN] [--page a4|letter] [mesh options]",
                      "a printed report as a PDF: figure (\"Print PMM Report(Fig)\"), loads (the load-combination "
-                     "report, after a load check), data (\"Print Section Data\") or pmm (\"Print PMM Report(Txt)\")",
+                     "report, after a load check), data (\"Print Section Data\") or pmm (\"Print PMM Report(Txt)\"). Exit status 3 "
+                     "when a load combination of the report failed (the report is written and shows it as failed)",
                      {"REPORT", "FILE.sec"}, print, runPrint});
 
     std::vector<OptionSpec> tables = {
@@ -238,7 +243,8 @@ const bool registered = [] {
     tables.insert(tables.end(), mesh.begin(), mesh.end());
     registerCommand({"tables", "FILE.sec -o OUT.xlsx|OUT.csv [--table NAME] [--loads FORCES.csv] [mesh options]",
                      "the tables of the \"Export Data\" window: all of them as sheets of a workbook, or one as the "
-                     "workbook's only sheet or as CSV as \"Export CSV File\" writes it",
+                     "workbook's only sheet or as CSV as \"Export CSV File\" writes it. Exit status 3 when a load "
+                     "combination of the Loading table failed (the tables are written and show it as failed)",
                      {"FILE.sec"}, tables, runTables});
     return true;
 }();

@@ -250,13 +250,17 @@ TextLines GEN_MM_analysis_result(const AnalysisResults& r, double AXIAL)
     return out;
 }
 
+std::string loadFractionText(const TFORCE& f)
+{
+    return f.CHECK_ERROR.empty() ? fixed3(f.LOAD_FRACTION) : std::string(FAILED_CHECK_CELL);
+}
+
 const std::vector<std::string> FORCE_TABLE_HEADER = {"No.", "LoadComb", "P", "Myy", "Mxx", "LoadFraction"};
 
 std::vector<std::string> forceTableRow(const SectionModel& model, int i)
 {
     const TFORCE& f = model.FORCES[i];
-    return {Format("%D", {i}), f.COMB_NAME, fixed3(f.P), fixed3(f.MX), fixed3(f.MY),
-            f.CHECK_ERROR.empty() ? fixed3(f.LOAD_FRACTION) : std::string(FAILED_CHECK_CELL)};
+    return {Format("%D", {i}), f.COMB_NAME, fixed3(f.P), fixed3(f.MX), fixed3(f.MY), loadFractionText(f)};
 }
 
 TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model)
@@ -266,7 +270,7 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model)
     for (int i = 1; i <= model.NFORCE(); ++i) {
         const TFORCE& f = model.FORCES[i];
         out.push_back(PAD_RIGHT(12, Format("COMB_%D", {i})) + PAD_RIGHT(12, fixed3(f.P)) + PAD_RIGHT(12, fixed3(f.MX)) +
-                      PAD_RIGHT(12, fixed3(f.MY)) + PAD_RIGHT(12, fixed3(f.LOAD_FRACTION)));
+                      PAD_RIGHT(12, fixed3(f.MY)) + PAD_RIGHT(12, loadFractionText(f)));
     }
     return out;
 }

@@ -61,11 +61,15 @@ TextLines GEN_MM_analysis_result(const AnalysisResults& results, double AXIAL);
 inline constexpr const char* FAILED_CHECK_CELL = "failed";
 extern const std::vector<std::string> FORCE_TABLE_HEADER;
 std::vector<std::string> forceTableRow(const SectionModel& model, int i);
+// A combination's load fraction as the tables and reports show it:
+// FAILED_CHECK_CELL where the check found none.
+std::string loadFractionText(const TFORCE& f);
 
 // The lines of the load-combination report: a rule of 60 dashes, the
 // heading "COMB        P(kN)       My(kNm)     Mx(kNm)     LoadFraction", the
 // rule, then per combination "COMB_i", P, MX (under "My(kNm)"), MY (under
-// "Mx(kNm)") and the load fraction, each right-padded to 12 characters.
+// "Mx(kNm)") and the load fraction (FAILED_CHECK_CELL for a combination the
+// check could not solve), each right-padded to 12 characters.
 TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model);
 
 // The critical combination's boxes of the analysis and load windows, or

@@ -29,6 +29,7 @@ private slots:
     void printsEachReport_data();
     void printsEachReport();
     void writesTheTables();
+    void failedCombinationsAreShownAndSetTheStatus();
     void refusesBadUsageBeforeWriting_data();
     void refusesBadUsageBeforeWriting();
 
@@ -101,6 +102,32 @@ for name, ref in (("P_Mx_Curve", "B2"), ("Mx_My_Curve", "C2"), ("Loading", "B2")
                            "P_Mx_Curve 23 float 0.000\n"
                            "Mx_My_Curve 14 float 0.000\n"
                            "Loading 4 str General\n"));
+}
+
+// With zero minimums the all-zero combination has no direction: the report
+// and the Loading table are written with it marked failed, and the status
+// says so, as `check` does.
+void CliReportTest::failedCombinationsAreShownAndSetTheStatus()
+{
+    const QStringList loads{"--loads", VELT_TEST_DATA_DIR "/loads_zero_combination.csv", "--min-p", "0",
+                            "--min-mx", "0", "--min-my", "0"};
+    const QString pdf = dir_.filePath("failed_loads.pdf");
+    Run r = runCli(QStringList{"print", "loads", kColumn} + loads + QStringList{"-o", pdf});
+    QVERIFY2(r.status == 3, qPrintable(r.err));
+    QVERIFY2(r.err.contains("1 of 2 load combinations failed"), qPrintable(r.err));
+    const PdfWords found = pdfWords(pdf);
+    QVERIFY(found.words.contains("COMB_2"));
+    QVERIFY(found.words.contains("failed"));
+    QVERIFY(!found.words.contains("999.000"));
+
+    const QString csv = dir_.filePath("failed_loading.csv");
+    r = runCli(QStringList{"tables", kColumn, "--table", "Loading"} + loads + QStringList{"-o", csv});
+    QVERIFY2(r.status == 3, qPrintable(r.err));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = file.readAll().split('\n');
+    QVERIFY(rows.size() >= 3);
+    QVERIFY2(rows[2].startsWith("2,NOTHING,") && rows[2].contains(",failed,"), rows[2].constData());
 }
 
 void CliReportTest::refusesBadUsageBeforeWriting_data()

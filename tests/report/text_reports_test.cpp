@@ -407,6 +407,8 @@ TEST(LoadReport, LinesAndPagesOfSixtyLinesInThreeColumns)
     m.FORCES.append(TFORCE{-2000, 150, -30.0004, "COMB1", 0.87654});
     m.FORCES.append(TFORCE{123456789.5, 0, 0, "BIG", 0});
     m.FORCES.append(TFORCE{300, 0, 1.5, "TENSION", 999});
+    // A combination the check could not solve shows no number.
+    m.FORCES.append(TFORCE{0, 0, 0, "NOTHING", 999, "The load vector is zero"});
     const TextLines t = GEN_LOAD_REPORT_TEXT(m);
     const TextLines expected = {
         std::string(60, '-'),
@@ -415,11 +417,13 @@ TEST(LoadReport, LinesAndPagesOfSixtyLinesInThreeColumns)
         "COMB_1      -2000.000   150.000     -30.000     0.877       ",
         "COMB_2      123456789.5000.000       0.000       0.000       ",  // never cut
         "COMB_3      300.000     0.000       1.500       999.000     ",
+        "COMB_4      0.000       0.000       0.000       failed      ",
     };
     EXPECT_EQ(t, expected);
+    m.FORCES.setCount(3);
 
     // 3 combinations: six lines on one page, all in the first column.
-    std::vector<TextPage> pages = loadReportPages(t);
+    std::vector<TextPage> pages = loadReportPages(GEN_LOAD_REPORT_TEXT(m));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].fontSize, 7);
     EXPECT_FALSE(pages[0].frame);
