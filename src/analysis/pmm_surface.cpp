@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/pm_curve.h"
+#include "model/view_transform.h"
 
 namespace velt {
 
@@ -149,17 +150,6 @@ void GEN_PMM_LINE(PmmSurface& s)
 }
 
 namespace {
-
-int toPixel(double v)
-{
-    // Far outside any picture; keeps the conversion defined for any zoom.
-    constexpr double kLimit = 1e9;
-    if (!(v > -kLimit))
-        return static_cast<int>(-kLimit);
-    if (!(v < kLimit))
-        return static_cast<int>(kLimit);
-    return static_cast<int>(std::nearbyint(v));
-}
 
 void project(std::vector<TPMMNODE>& nodes, const PmmView& v, int W, int H)
 {

@@ -69,16 +69,6 @@ AxisRange positiveAxis(double hi, double unit, bool roundUp)
     return {0, unit, true};
 }
 
-int toPixel(double v)
-{
-    constexpr double kLimit = 1e9;
-    if (!(v > -kLimit))
-        return static_cast<int>(-kLimit);
-    if (!(v < kLimit))
-        return static_cast<int>(kLimit);
-    return static_cast<int>(std::nearbyint(v));
-}
-
 PlotFrame plotFrame(int ox, int oy, int W, int H, int m, AxisRange x, AxisRange y)
 {
     PlotFrame f;

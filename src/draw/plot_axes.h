@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/view_transform.h"
+
 namespace velt {
 
 // A curve point as a plot sees it: its values and whether it is drawn. A
@@ -45,10 +47,6 @@ AxisRange roundedAxis(double lo, double hi, double unit);
 // [0, hi], hi rounded up to whole units when `roundUp`; [0, unit] when hi is
 // not positive.
 AxisRange positiveAxis(double hi, double unit, bool roundUp);
-
-// A pixel from a coordinate: nearest, ties to even, held within ±1e9 so that
-// any value converts.
-int toPixel(double v);
 
 // The plot area of a W × H picture at (ox, oy) with margin m on all four
 // sides, and the transform of a value pair onto it.

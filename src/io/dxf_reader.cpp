@@ -1,11 +1,7 @@
 #include "io/dxf_reader.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "io/text_file.h"
@@ -355,14 +351,7 @@ DxfDrawing readDxfDrawing(const std::vector<std::string>& lines) { return Reader
 
 std::vector<std::string> readDxfLines(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FileError(path + ": cannot open the file: " + std::strerror(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        throw FileError(path + ": cannot read the file: " + std::strerror(errno));
-    const std::string bytes = buffer.str();
+    const std::string bytes = readFileBytes(path);
     if (bytes.rfind("AutoCAD Binary DXF", 0) == 0)
         throw FileError(path + ": a binary DXF file; save the drawing as ASCII DXF and import that");
     return decodeTextLines(bytes, path);

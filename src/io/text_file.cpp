@@ -170,7 +170,9 @@ std::vector<std::string> decodeTextLines(const std::string& bytes, const std::st
     return splitLines(text);
 }
 
-std::vector<std::string> readTextLines(const std::string& path)
+std::vector<std::string> readTextLines(const std::string& path) { return decodeTextLines(readFileBytes(path), path); }
+
+std::string readFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -179,7 +181,7 @@ std::vector<std::string> readTextLines(const std::string& path)
     buffer << in.rdbuf();
     if (in.bad())
         throw FileError(path + ": cannot read the file: " + std::strerror(errno));
-    return decodeTextLines(buffer.str(), path);
+    return buffer.str();
 }
 
 void writeFile(const std::string& path, const std::function<void(std::ostream&)>& fill)

@@ -17,6 +17,9 @@ std::vector<std::string> decodeTextLines(const std::string& bytes, const std::st
 
 // Reads a whole file. Throws FileError naming the path and the reason.
 std::vector<std::string> readTextLines(const std::string& path);
+// The file's bytes as they are. Throws FileError naming the path when the
+// file cannot be opened or read.
+std::string readFileBytes(const std::string& path);
 
 // Writes a file with what `fill` puts into the stream. A regular file is
 // written beside its final name and moved over it only when complete, so a

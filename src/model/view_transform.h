@@ -33,6 +33,18 @@ inline double roundHalfEven(double v)
     return v >= 0 ? (v + SHIFT) - SHIFT : (v - SHIFT) + SHIFT;
 }
 
+// A pixel from a coordinate: nearest, ties to even, held within ±1e9 (far
+// outside any picture) so that any value, at any zoom, converts.
+inline int toPixel(double v)
+{
+    constexpr double LIMIT = 1e9;
+    if (!(v > -LIMIT))
+        return static_cast<int>(-LIMIT);
+    if (!(v < LIMIT))
+        return static_cast<int>(LIMIT);
+    return static_cast<int>(std::nearbyint(v));
+}
+
 inline ScreenPoint worldToScreen(const SectionModel& model, double x, double y, int W, int H)
 {
     return {roundHalfEven(W / 2.0 + (x - model.VIEW_CX) * model.VIEW_SCALE),
