@@ -28,18 +28,12 @@ namespace {
 const char* const kCsvFilter = "CSV File (*.csv)";
 enum Column { COL_NO, COL_NAME, COL_P, COL_MX, COL_MY, COL_FRACTION, COLUMNS };
 
-bool sameForce(const TFORCE& a, const TFORCE& b)
-{
-    return a.COMB_NAME == b.COMB_NAME && a.P == b.P && a.MX == b.MX && a.MY == b.MY &&
-           a.LOAD_FRACTION == b.LOAD_FRACTION && a.CHECK_ERROR == b.CHECK_ERROR;
-}
-
 bool sameForces(const Counted<TFORCE>& forces, const std::vector<TFORCE>& shown)
 {
     if (static_cast<std::size_t>(forces.count()) != shown.size())
         return false;
     for (int i = 1; i <= forces.count(); ++i)
-        if (!sameForce(forces[i], shown[static_cast<std::size_t>(i - 1)]))
+        if (forces[i] != shown[static_cast<std::size_t>(i - 1)])
             return false;
     return true;
 }

@@ -925,7 +925,12 @@ void MainWindow::openRecentFile(const QString& path)
                                          .arg(QDir::toNativeSeparators(path)));
         return;
     }
-    if (maybeSave())
+    openPathAfterQuestion(path);
+}
+
+void MainWindow::openPathAfterQuestion(const QString& path)
+{
+    if (!sectionLocked_ && maybeSave())
         openPath(path);
 }
 
@@ -950,13 +955,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // Opened once the drop is over: the application the file came from
     // waits for its end, and the save question is modal.
-    QMetaObject::invokeMethod(
-        this,
-        [this, path] {
-            if (!sectionLocked_ && maybeSave())
-                openPath(path);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, path] { openPathAfterQuestion(path); }, Qt::QueuedConnection);
 }
 
 bool MainWindow::openSectionPath(const QString& path)

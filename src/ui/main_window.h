@@ -187,6 +187,9 @@ public:
     // extension), without the save question: the file given at start, a
     // dropped or a recent one.
     bool openPath(const QString& path);
+    // The same after the unsaved-work question; nothing while an analysis
+    // runs.
+    void openPathAfterQuestion(const QString& path);
     // A file of the Recent Files list: one that has gone is said so and
     // taken off the list; any other is opened after the save question.
     void openRecentFile(const QString& path);

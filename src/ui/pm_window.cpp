@@ -185,8 +185,6 @@ void PmWindow::runMm()
                  r.MM_SOURCE = t.model.MESH_SOURCE;
                  setMemo(GEN_MM_CURVE_TEXT(r));
                  memoShows_ = pictureShows_ = Shown::Mm;
-                 // An axial force the section cannot carry is refused before the
-                 // run with the range it can; the failed run says so.
                  setStatus({notComputedText(r.MM_OK, r.mmLastIndex() + 1)});
              });
 }
