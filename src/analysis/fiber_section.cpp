@@ -397,6 +397,27 @@ StrainExtremes FiberSection::controlExtremes(const Vec3& ABC, bool fromFirstPoin
     return e;
 }
 
+bool FiberSection::isTensionEnd(const Vec3& ABC) const
+{
+    if (steel_.empty() || controlExtremes(ABC, false).max > 0)
+        return false;
+    for (const Tile& t : steel_)
+        for (int i = t.begin; i < t.end; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (a_[k] > 0 && !(ABC[1] + ABC[2] * x_[k] + ABC[3] * y_[k] < -t.ey))
+                return false;
+        }
+    return true;
+}
+
+Vec3 FiberSection::tensionEndPlane(double limitStrain) const
+{
+    double ey = limitStrain;
+    for (const Tile& t : steel_)
+        ey = std::max(ey, t.ey);
+    return vec3(-2 * ey, 0, 0);
+}
+
 void FiberSection::writeState(SectionModel& model, const Vec3& fiberPlane, const Vec3& controlPlane) const
 {
     for (TFIB& f : model.FIBS) {

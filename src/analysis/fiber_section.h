@@ -67,6 +67,13 @@ public:
     // yielded in tension and the concrete carries nothing (N, N·mm): the
     // tension end of every P-M curve.
     Vec3 tensionCapacity() const { return tensionCapacity_; }
+    // Whether every steel and rebar fiber has yielded in tension at the
+    // plane and no control point is compressed: the plane's forces are then
+    // exactly tensionCapacity(). False for a section without steel.
+    bool isTensionEnd(const Vec3& ABC) const;
+    // A plane that is a tension end: uniform tension at twice the largest
+    // yield strain of the steel (and at least the limiting strain).
+    Vec3 tensionEndPlane(double limitStrain) const;
 
     // The fiber-state step: the section forces (N, N·mm, N·mm) of a plane.
     // The sums run in a fixed order of the packed fibers, so a plane gives

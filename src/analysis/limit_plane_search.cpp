@@ -188,16 +188,16 @@ bool bracketed(const Search& s, const Search::Point& a, const Search::Point& b)
     return (a.f < 0) != (b.f < 0) && (dot(a.V, s.d) > 0 || dot(b.V, s.d) > 0);
 }
 
-Vec3 scaledDirection(const Search& s, const Vec3& D)
+Vec3 scaledDirection(const Vec3& scale, const Vec3& D)
 {
-    return vec3(D[1] / s.scale[1], D[2] / s.scale[2], D[3] / s.scale[3]);
+    return vec3(D[1] / scale[1], D[2] / scale[2], D[3] / scale[3]);
 }
 
 // Every state on the line B + μ·D (μ > 0) of `s` (set up with its normals),
 // by a scan of all directions.
 std::vector<FoundPlane> allOnLine(Search& s, const Vec3& D)
 {
-    const Vec3 ds = scaledDirection(s, D);
+    const Vec3 ds = scaledDirection(s.scale, D);
     std::vector<FoundPlane> found;
     std::optional<Search::Point> previous;
     for (int k = 0; k <= kDirectionScan; ++k) {
@@ -215,7 +215,7 @@ std::vector<FoundPlane> allOnLine(Search& s, const Vec3& D)
 // then, with `scanAll`, over every direction (the largest μ of several).
 std::optional<FoundPlane> searchLine(Search& s, const Vec3& D, std::optional<double> hint, bool scanAll)
 {
-    const Vec3 ds = scaledDirection(s, D);
+    const Vec3 ds = scaledDirection(s.scale, D);
     // Near the hint first: widening steps either side until the condition
     // changes sign.
     if (hint) {
@@ -271,7 +271,18 @@ Search lineSearch(const FiberSection& fs, LimitRule rule, double strain, const V
 // condition.
 std::optional<FoundPlane> searchAxialLoad(const FiberSection& fs, LimitRule rule, double strain, const Vec3& D)
 {
-    Search s{fs, rule, strain, Vec3{}, sectionScales(fs)};
+    const Vec3 scale = sectionScales(fs);
+    // The tension end of a section whose steel carries no moment about the
+    // reference point: every steel fiber yielded in tension.
+    if (D[1] < 0 && rule != LimitRule::LargestStrain) {
+        const Vec3 T = fs.tensionCapacity();
+        if (std::hypot(T[2] / scale[2], T[3] / scale[3]) <= SOLVER_TOLERANCE) {
+            if (!(T[1] < 0))
+                return std::nullopt;
+            return FoundPlane{fs.tensionEndPlane(strain), T[1] / D[1], 0};
+        }
+    }
+    Search s{fs, rule, strain, Vec3{}, scale};
     s.d = vec3(D[1] > 0 ? 1 : -1, 0, 0);
     s.tolerance = 0.1 * SOLVER_TOLERANCE;
     s.fromEnd = D[1] > 0 ? 1 - kEdge : kEdge;
@@ -340,6 +351,44 @@ std::optional<FoundPlane> searchRayBySlices(const FiberSection& fs, LimitRule ru
 }
 
 }  // namespace
+
+std::optional<FoundPlane> tensionSideStart(const FiberSection& fs, LimitRule rule, double strain, const Vec3& D)
+{
+    const Vec3 scale = sectionScales(fs);
+    const Vec3 d = unit(scaledDirection(scale, D));
+    const Vec3 T = fs.tensionCapacity();
+    const Vec3 VT = scaledDirection(scale, T);
+    // The vertex's offset across the ray. Planes near the tension end have
+    // forces T + C·(1, X, Y), C a small compression at (X, Y) near the most
+    // compressed point: the ray is met where that point lies in the
+    // direction of the ray's moment at the tension capacity less the
+    // vertex's own.
+    Vec3 across = VT;
+    for (int i = 1; i <= 3; ++i)
+        across[i] -= dot(VT, d) * d[i];
+    const double gap = std::sqrt(dot(across, across));
+    if (!(D[1] < 0) || !(T[1] < 0))
+        return std::nullopt;
+    if (gap <= SOLVER_TOLERANCE)
+        return FoundPlane{fs.tensionEndPlane(strain), T[1] / D[1], 0};
+    const double lambda = T[1] / D[1];
+    const double psi = std::atan2(lambda * D[3] - T[3], lambda * D[2] - T[2]);
+    Search sr{fs, rule, strain, Vec3{}, scale};
+    sr.e2 = unit(across);
+    sr.tolerance = 1e-3;
+    // From the tension end inwards to the first plane past the ray's level.
+    Search::Point outer = sr.depthPoint(psi, 1e-6);
+    for (const double t : {1e-4, 1e-3, 0.01, 0.03, 0.06, 0.1, 0.15, 0.2, 0.3, 0.45, 0.6, 0.8, 0.95}) {
+        const Search::Point inner = sr.depthPoint(psi, t);
+        if ((inner.f < 0) != (outer.f < 0)) {
+            const Search::Point p = illinois([&](double x) { return sr.depthPoint(psi, x); }, outer, inner, 30,
+                                             [&](const Search::Point& q) { return std::fabs(q.f) <= sr.tolerance; });
+            return FoundPlane{p.plane, 0, sr.sweeps};
+        }
+        outer = inner;
+    }
+    return std::nullopt;
+}
 
 std::optional<FoundPlane> searchLimitPlane(const FiberSection& fs, LimitRule rule, double strain, const Vec3& B,
                                            const Vec3& D, std::optional<double> hint)

@@ -33,6 +33,13 @@ Vec3 limitPlane(const FiberSection& fs, LimitRule rule, double strain, double ps
 // The direction ψ of a plane's strain gradient.
 double limitPlaneDirection(const Vec3& plane);
 
+// A start for a ray B = 0, D of tension whose elastic plane has no
+// compressed point: near the tension vertex, the limiting plane turned
+// towards where the ray passes the vertex and deep enough for its forces to
+// have reached the ray's level. With μ > 0 the tension end itself, when the
+// ray runs through the vertex. Nothing when no such plane is found.
+std::optional<FoundPlane> tensionSideStart(const FiberSection& fs, LimitRule rule, double strain, const Vec3& D);
+
 // The limiting plane whose forces lie on B + μ·D with μ > 0 and within the
 // solver tolerance; nothing when the search finds none (a load direction
 // along the axial axis starts from the vertex it points to). The search looks near the direction

@@ -44,59 +44,45 @@ void checkFinite(const Vec3& v, const char* what)
         throw AnalysisError(what);
 }
 
-// The factor that scales a plane onto the limit state. A factor that has no
-// extreme to follow in a pass (a concrete plane without compression) keeps
-// its value from the previous pass, or takes the other side's in the first.
-class PlaneScaler {
-public:
-    PlaneScaler(const FiberSection& fs, LimitRule rule, double strain) : fs_(fs), rule_(rule), strain_(strain) {}
-
-    double operator()(const Vec3& ABC)
-    {
-        switch (rule_) {
-        case LimitRule::ConcreteTop: {
-            const StrainExtremes e = fs_.controlExtremes(ABC, false);
-            if (e.max > 0) {
-                held_ = strain_ / e.max;
-                known_ = true;
-            } else if (!known_ && e.min < 0) {
-                return strain_ / -e.min;
-            }
-            return known_ ? held_ : 1.0;
+// The plane scaled onto the limit of the rule, or nothing when no positive
+// factor puts it there (every control point in tension under the concrete
+// or the largest-strain rule: such a plane is no limit state, whatever its
+// scale).
+std::optional<Vec3> ontoLimit(const FiberSection& fs, LimitRule rule, double strain, const Vec3& plane)
+{
+    const StrainExtremes e = fs.controlExtremes(plane, true);
+    double factor = 0;
+    switch (rule) {
+    case LimitRule::ConcreteTop:
+        if (!(e.max > 0)) {
+            if (fs.isTensionEnd(plane))
+                return plane;
+            return std::nullopt;
         }
-        case LimitRule::SteelSmaller: {
-            const StrainExtremes e = fs_.controlExtremes(ABC, true);
-            const double far = std::max(std::fabs(e.max), std::fabs(e.min));
-            if (far == 0)
-                return known_ ? held_ : 1.0;
-            // An extreme at zero strain would need an infinite factor: every
-            // fiber has yielded long before a thousand times the limit.
-            const double near = std::max(std::min(std::fabs(e.max), std::fabs(e.min)), 1e-3 * far);
-            held_ = strain_ / near;
-            known_ = true;
-            return held_;
-        }
-        case LimitRule::LargestStrain: {
-            const StrainExtremes e = fs_.controlExtremes(ABC, true);
-            if (e.max != 0) {
-                held_ = strain_ / e.max;
-                known_ = true;
-            } else if (!known_ && e.min != 0) {
-                return std::fabs(strain_ / e.min);
-            }
-            return known_ ? held_ : 1.0;
-        }
-        }
-        return 1.0;
+        factor = strain / e.max;
+        break;
+    case LimitRule::LargestStrain:
+        if (!(e.max > 0))
+            return std::nullopt;
+        factor = strain / e.max;
+        break;
+    case LimitRule::SteelSmaller: {
+        const double far = std::max(std::fabs(e.max), std::fabs(e.min));
+        if (!(far > 0))
+            return std::nullopt;
+        // An extreme at zero strain would need an infinite factor: every
+        // fiber has yielded long before a thousand times the limit.
+        factor = strain / std::max(std::min(std::fabs(e.max), std::fabs(e.min)), 1e-3 * far);
+        break;
     }
-
-private:
-    const FiberSection& fs_;
-    LimitRule rule_;
-    double strain_;
-    double held_ = 1;
-    bool known_ = false;
-};
+    }
+    Vec3 scaled{};
+    for (int i = 1; i <= 3; ++i)
+        scaled[i] = plane[i] * factor;
+    if (!finite(scaled))
+        return std::nullopt;
+    return scaled;
+}
 
 // The gradient of the limit condition at a plane on the limit: the strain
 // of the control point that the rule holds, by the plane's components.
@@ -175,6 +161,121 @@ constexpr double kMinDamping = 1e-10;
 constexpr double kDampingFactor = 100;
 constexpr double kMaxDamping = 1;
 
+// A limiting plane of the concrete rule by its neutral axis: direction ψ
+// (the strain grows along u = X·cos ψ + Y·sin ψ) and depth s below the most
+// compressed control point, ε = L·(1 − (u_top − u)/s); with the plane's
+// derivatives by ψ and by ln s. Near the tension end the forces change
+// smoothly with the depth of the compressed zone where they hardly change
+// with the plane's components, which grow without bound there.
+struct AxisPlane {
+    Vec3 plane{}, dPsi{}, dLnS{};
+};
+
+AxisPlane axisPlane(const FiberSection& fs, double strain, double psi, double lnS)
+{
+    const double cx = std::cos(psi), sy = std::sin(psi);
+    const StrainExtremes u = fs.controlExtremes(vec3(0, cx, sy), true);
+    const double xt = fs.controlX(u.maxAt), yt = fs.controlY(u.maxAt);
+    const double k = strain / std::exp(lnS);
+    AxisPlane p;
+    p.plane = vec3(strain - k * u.max, k * cx, k * sy);
+    p.dPsi = vec3(-k * (-xt * sy + yt * cx), -k * sy, k * cx);
+    p.dLnS = vec3(k * u.max, -k * cx, -k * sy);
+    return p;
+}
+
+// The state on B + μ·D among the limiting planes of the concrete rule, by
+// Levenberg-Marquardt steps in (ψ, ln s, μ) from the plane of direction psi
+// and depth s, on equations scaled by the section's scales. Nothing when the
+// steps stop reducing the residual before it meets the tolerance.
+struct AxisSolve {
+    Vec3 plane{};
+    double mu = 0;
+};
+
+std::optional<AxisSolve> solveByNeutralAxis(const FiberSection& fs, SolverState& st, double strain, const Vec3& B,
+                                            const Vec3& D, double psi, double s, double mu)
+{
+    const double tiny = 1e-300;
+    const Vec3 scale =
+        vec3(std::max(fs.axialScale(), tiny), std::max(fs.momentScaleX(), tiny), std::max(fs.momentScaleY(), tiny));
+    struct Point {
+        double psi = 0, lnS = 0, mu = 0, size = 0, norm = 0;
+        bool flat = false;  // no fiber responds to the axis: nothing to steer by
+        AxisPlane p;
+        Vec3 F{}, R{};
+        matrx2 Kt{};
+    };
+    auto at = [&](double psi, double lnS, double mu) {
+        ++st.counts.passes;
+        Point q;
+        q.psi = psi;
+        q.lnS = lnS;
+        q.mu = mu;
+        q.p = axisPlane(fs, strain, psi, lnS);
+        q.F = fs.sectionForces(q.p.plane, q.Kt);
+        for (int i = 1; i <= 3; ++i)
+            q.R[i] = (B[i] + mu * D[i] - q.F[i]) / scale[i];
+        q.size = std::max({std::fabs(q.R[1]), std::fabs(q.R[2]), std::fabs(q.R[3])});
+        q.norm = dot(q.R, q.R);
+        const Vec3 jPsi = times(q.Kt, q.p.dPsi), jLnS = times(q.Kt, q.p.dLnS);
+        q.flat = dot(jPsi, jPsi) == 0 && dot(jLnS, jLnS) == 0;
+        return q;
+    };
+    Point cur = at(psi, std::log(s), mu);
+    double damping = 1e-6;
+    for (int step = 0; step < 40; ++step) {
+
+        if (!std::isfinite(cur.size))
+            return std::nullopt;
+        if (cur.size <= 0.1 * SOLVER_TOLERANCE && cur.mu > 0)
+            return AxisSolve{cur.p.plane, cur.mu};
+        // Columns of the scaled Jacobian of the residual.
+        const Vec3 jPsi = times(cur.Kt, cur.p.dPsi), jLnS = times(cur.Kt, cur.p.dLnS);
+        double A[4][4] = {};
+        for (int i = 1; i <= 3; ++i) {
+            A[i][1] = jPsi[i] / scale[i];
+            A[i][2] = jLnS[i] / scale[i];
+            A[i][3] = -D[i] / scale[i];
+        }
+        matrx2 N{};
+        Vec3 g{};
+        for (int j = 1; j <= 3; ++j) {
+            for (int k = 1; k <= 3; ++k)
+                for (int i = 1; i <= 3; ++i)
+                    N[j][k] += A[i][j] * A[i][k];
+            for (int i = 1; i <= 3; ++i)
+                g[j] += A[i][j] * cur.R[i];
+        }
+        std::optional<Point> next;
+        for (; damping <= 1e8 && !next; damping *= 10) {
+            matrx2 M = N;
+            for (int j = 1; j <= 3; ++j)
+                M[j][j] += damping * (N[j][j] + 1e-12);
+            Vec3 z = g;
+            try {
+                GAUSSJ(M, 3, z);
+            } catch (const AnalysisError&) {
+                continue;
+            }
+            // Steps held to a turn of the axis and a change of depth that the
+            // tangent can still speak for.
+            const double shrink = std::min({1.0, 0.5 / std::max(std::fabs(z[1]), tiny), 2.0 / std::max(std::fabs(z[2]), tiny)});
+            const Point trial = at(cur.psi + shrink * z[1], cur.lnS + shrink * z[2], cur.mu + shrink * z[3]);
+
+            // A step onto a flat stretch (every fiber yielded or cracked)
+            // would leave the iteration nothing to steer by.
+            if (std::isfinite(trial.norm) && trial.norm < cur.norm && !trial.flat)
+                next = trial;
+        }
+        if (!next)
+            return std::nullopt;
+        damping = std::max(1e-9, damping / 100);
+        cur = *next;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
@@ -210,7 +311,6 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
 
     ++st.counts.solves;
     st.converged = false;
-    PlaneScaler scale(fs, rule, strain);
 
     // The state of one plane: scaled onto the limit, its forces, tangent,
     // multiplier and residual.
@@ -218,19 +318,19 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
         Vec3 plane{}, forces{}, residual{};
         matrx2 tangent{};
         double mu = 0, size = 0;
-        bool valid = false, carries = true;
+        bool scaled = false, valid = false, carries = true;
     };
-    // A plane the iteration cannot use (it ran off to no finite value, or no
-    // fiber carries force there) is marked invalid; only the first one is an
-    // error.
-    auto evaluate = [&](Vec3 x) {
+    // A plane the iteration cannot use (no factor puts it on the limit, it
+    // ran off to no finite value, or no fiber carries force there) is marked
+    // invalid.
+    auto evaluate = [&](const Vec3& x) {
         ++st.counts.passes;
         State e;
-        const double s = scale(x);
-        for (int i = 1; i <= 3; ++i)
-            e.plane[i] = x[i] * s;
-        if (!finite(e.plane))
+        const std::optional<Vec3> plane = ontoLimit(fs, rule, strain, x);
+        if (!plane)
             return e;
+        e.scaled = true;
+        e.plane = *plane;
         e.forces = fs.sectionForces(e.plane, e.tangent);
         if (e.forces[1] == 0 && e.forces[2] == 0 && e.forces[3] == 0) {
             e.carries = false;
@@ -253,91 +353,159 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
         st.SS = e.forces;
         st.solved = true;
     };
+    // Only a state on the limit whose forces lie on the line is a result.
+    auto done = [&](const State& e) {
+        return e.valid && e.size <= SOLVER_TOLERANCE && e.mu > 0 && isLimitState(fs, rule, strain, e.plane);
+    };
 
+    const bool ray = B[1] == 0 && B[2] == 0 && B[3] == 0;
+    if (ray && D[1] < 0 && !(fs.tensionCapacity()[1] < 0))
+        throw AnalysisError("The section has no steel: no state of it carries tension.");
     State at = evaluate(elastic);
-    if (!at.carries)
+
+    // A load without moment has no direction to start a tilted plane from;
+    // the search finds its state from the vertex it points to.
+    const double tiny = 1e-300;
+    const bool axialOnly =
+        std::hypot(D[2] / std::max(fs.momentScaleX(), tiny), D[3] / std::max(fs.momentScaleY(), tiny)) <=
+        1e-9 * std::fabs(D[1]) / std::max(fs.axialScale(), tiny);
+    if (!at.scaled && !axialOnly) {
+        // An elastic plane wholly in tension (a load that is mostly tension)
+        // has no scale onto a limit that holds a compressed point: start
+        // from a limiting plane of its direction near the tension end.
+        if (const std::optional<FoundPlane> start = tensionSideStart(fs, rule, strain, D)) {
+            st.counts.passes += start->passes;
+            if (start->mu > 0) {
+                // The ray runs through the tension vertex.
+                st.fiberPlane = st.controlPlane = st.ABC = start->plane;
+                st.SS = fs.sectionForces(start->plane);
+                st.solved = st.converged = true;
+                return start->mu;
+            }
+            at = evaluate(start->plane);
+            if (rule == LimitRule::ConcreteTop && at.valid && !done(at)) {
+                const double s = strain / std::hypot(at.plane[2], at.plane[3]);
+                if (const std::optional<AxisSolve> axis =
+                        solveByNeutralAxis(fs, st, strain, B, D, limitPlaneDirection(at.plane), s, at.mu)) {
+                    const State found = evaluate(axis->plane);
+                    if (found.valid)
+                        at = found;
+                }
+            }
+        }
+    }
+    if (at.scaled && !at.carries)
         throw AnalysisError("No fiber carries force at the limiting strain state (zero section forces).");
-    if (!at.valid)
+    if (at.scaled && !at.valid)
         throw AnalysisError("The load vector is too large to solve.");
-    keep(at);
-    int flat = 0;
-    int stalled = 0;
-    double damping = kMinDamping;
-    double radius = strain;
-    for (int pass = 1; pass <= kIterationPasses; ++pass) {
-        if (at.size <= SOLVER_TOLERANCE && at.mu > 0) {
+    if (at.valid) {
+        keep(at);
+        int flat = 0;
+        int stalled = 0;
+        double damping = kMinDamping;
+        double radius = strain;
+        for (int pass = 1; pass <= kIterationPasses && !done(at); ++pass) {
+            // Newton, damped while it does not reduce the residual; where it
+            // cannot, the step of the elastic stiffness, which always heads
+            // the right way if slowly.
+            const Vec3 g = limitGradient(fs, rule, at.plane);
+            std::optional<State> next;
+            for (double beta = damping; beta <= kMaxDamping && !next; beta *= kDampingFactor) {
+                const std::optional<Vec3> newton =
+                    newtonStep(at.tangent, fs.stiffness(), beta, D, g, at.residual);
+                if (!newton)
+                    continue;
+                // No step moves a control point's strain by more than the
+                // trust radius, which starts at the limiting strain (beyond
+                // it the tangent of the first state says little) and grows
+                // while capped steps succeed.
+                const StrainExtremes change = fs.controlExtremes(*newton, true);
+                const double reach = std::max(std::fabs(change.max), std::fabs(change.min));
+                const double length = reach > radius ? radius / reach : 1;
+                Vec3 x = at.plane;
+                for (int i = 1; i <= 3; ++i)
+                    x[i] += length * (*newton)[i];
+                const State trial = evaluate(x);
+                // Where every fiber near the state has yielded the forces do
+                // not change at all: the undamped step is taken across such a
+                // flat stretch rather than refused.
+                const bool sameSide = trial.mu > 0 || !(at.mu > 0);
+                if (trial.valid && sameSide &&
+                    (trial.size < at.size || (beta == damping && trial.size == at.size))) {
+                    next = trial;
+                    damping = std::max(kMinDamping, beta / kDampingFactor);
+                    if (length < 1)
+                        radius = std::min(4 * radius, kMaxRadius * strain);
+                }
+            }
+            if (!next) {
+                radius /= 4;
+                Vec3 x = at.plane;
+                const Vec3 step = times(st.KK, at.residual);
+                for (int i = 1; i <= 3; ++i)
+                    x[i] += step[i];
+                next = evaluate(x);
+                if (!next->valid)
+                    break;
+            }
+            // Flat stretches of the resistance surface (every fiber near a
+            // vertex has yielded) give the iteration nothing to steer by:
+            // when it stalls, the search takes over.
+            stalled = next->size > 0.5 * at.size ? stalled + 1 : 0;
+            // A state whose forces do not change at all is on a flat stretch
+            // the iteration may cross or may run along without end.
+            flat = next->forces == at.forces ? flat + 1 : 0;
+            at = *next;
+            keep(at);
+
+            if (stalled >= kStalledPasses || flat >= kFlatPasses)
+                break;
+        }
+        if (done(at)) {
             st.converged = true;
             return at.mu;
         }
-        // Newton, damped while it does not reduce the residual; where it
-        // cannot, the step of the elastic stiffness, which always heads the
-        // right way if slowly.
-        const Vec3 g = limitGradient(fs, rule, at.plane);
-        std::optional<State> next;
-        for (double beta = damping; beta <= kMaxDamping && !next; beta *= kDampingFactor) {
-            const std::optional<Vec3> newton = newtonStep(at.tangent, fs.stiffness(), beta, D, g, at.residual);
-            if (!newton)
-                continue;
-            // No step moves a control point's strain by more than the trust
-            // radius, which starts at the limiting strain (beyond it the
-            // tangent of the first state says little) and grows while capped
-            // steps succeed.
-            const StrainExtremes change = fs.controlExtremes(*newton, true);
-            const double reach = std::max(std::fabs(change.max), std::fabs(change.min));
-            const double length = reach > radius ? radius / reach : 1;
-            Vec3 x = at.plane;
-            for (int i = 1; i <= 3; ++i)
-                x[i] += length * (*newton)[i];
-            const State trial = evaluate(x);
-            // Where every fiber near the state has yielded the forces do not
-            // change at all: the undamped step is taken across such a flat
-            // stretch rather than refused.
-            const bool sameSide = trial.mu > 0 || !(at.mu > 0);
-            if (trial.valid && sameSide && (trial.size < at.size || (beta == damping && trial.size == at.size))) {
-                next = trial;
-                damping = std::max(kMinDamping, beta / kDampingFactor);
-                if (length < 1)
-                    radius = std::min(4 * radius, kMaxRadius * strain);
-            }
-        }
-        if (!next) {
-            radius /= 4;
-            Vec3 x = at.plane;
-            const Vec3 step = times(st.KK, at.residual);
-            for (int i = 1; i <= 3; ++i)
-                x[i] += step[i];
-            next = evaluate(x);
-            if (!next->valid)
-                break;
-        }
-        // Flat stretches of the resistance surface (every fiber near a
-        // vertex has yielded) give the iteration nothing to steer by: when it
-        // stalls, the search takes over.
-        stalled = next->size > 0.5 * at.size ? stalled + 1 : 0;
-        // A state whose forces do not change at all is on a flat stretch
-        // the iteration may cross or may run along without end.
-        flat = next->forces == at.forces ? flat + 1 : 0;
-        at = *next;
-        keep(at);
-        if (stalled >= kStalledPasses || flat >= kFlatPasses)
-            break;
-    }
-    if (at.size <= SOLVER_TOLERANCE && at.mu > 0) {
-        st.converged = true;
-        return at.mu;
     }
 
     // The iteration did not settle: search the limit planes themselves.
     ++st.counts.searched;
-    if (const auto found = searchLimitPlane(fs, rule, strain, B, D, limitPlaneDirection(at.plane))) {
-        st.fiberPlane = st.controlPlane = st.ABC = found->plane;
-        st.SS = fs.sectionForces(found->plane);
+    const std::optional<double> hint =
+        at.valid ? std::optional<double>(limitPlaneDirection(at.plane)) : std::nullopt;
+    if (const auto found = searchLimitPlane(fs, rule, strain, B, D, hint)) {
         st.counts.passes += found->passes;
-        st.converged = true;
-        return found->mu;
+        if (isLimitState(fs, rule, strain, found->plane)) {
+            st.fiberPlane = st.controlPlane = st.ABC = found->plane;
+            st.SS = fs.sectionForces(found->plane);
+            st.solved = true;
+            st.converged = true;
+            return found->mu;
+        }
     }
     ++st.counts.unconverged;
     return at.mu;
+}
+
+bool isLimitState(const FiberSection& fs, LimitRule rule, double strain, const Vec3& plane)
+{
+    if (rule != LimitRule::LargestStrain && fs.isTensionEnd(plane))
+        return true;
+    const StrainExtremes e = fs.controlExtremes(plane, true);
+    double held = 0;
+    switch (rule) {
+    case LimitRule::ConcreteTop:
+    case LimitRule::LargestStrain:
+        held = e.max;
+        break;
+    case LimitRule::SteelSmaller: {
+        const double far = std::max(std::fabs(e.max), std::fabs(e.min));
+        held = std::max(std::min(std::fabs(e.max), std::fabs(e.min)), 1e-3 * far);
+        break;
+    }
+    }
+    // The held strain is a sum of terms as large as the plane's largest
+    // strain, so its rounding grows with that.
+    const double rounding = 1e-13 * std::max(std::fabs(e.max), std::fabs(e.min));
+    return std::fabs(held - strain) <= kLimitStrainTolerance * strain + rounding;
 }
 
 Vec3 effectiveLoad(double P, double MX, double MY, double K_P, double K_MX, double K_MY)

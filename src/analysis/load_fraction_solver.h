@@ -25,23 +25,40 @@ inline constexpr double SOLVER_TOLERANCE = 1e-6;
 enum SectionType : int { SECTION_CONCRETE = 1, SECTION_STEEL = 2 };
 SectionType sectionTypeOf(const SectionModel& model);
 
-// How each pass scales its plane onto the limit state.
+// How each pass scales its plane onto the limit state. The rule is the
+// definition of the section's limit that every capacity is reported by.
 enum class LimitRule {
-    // The largest compressive control strain at `strain` (concrete sections).
+    // The largest compressive control strain at `strain` (concrete
+    // sections). This holds over the whole resistance surface: from uniform
+    // compression through the balanced point to the tension end, where the
+    // most compressed control point stays at the limit while the neutral
+    // axis closes in on it and every other strain grows without bound in
+    // tension. The tension end itself (every steel fiber yielded in tension,
+    // the end of every P-M curve) is the limit of that family, which no
+    // finite plane reaches. A plane with every control point in tension is
+    // never a limit state: its strains can still grow.
     ConcreteTop,
     // The extreme control strain of smaller magnitude at ± `strain`; a plane
     // of one sign has every control point at least that far from zero
     // (steel sections).
     SteelSmaller,
-    // The largest control strain at `strain`, the plane flipped when that is
-    // negative (moment-curvature steps).
+    // The largest control strain at `strain`; as for concrete sections, a
+    // plane with no control point in compression is not on it.
     LargestStrain,
 };
 LimitRule limitRuleOf(SectionType type);
 
+// How near the held strain must be to the limiting strain, relative to it,
+// for a plane to count as on the limit.
+inline constexpr double kLimitStrainTolerance = 1e-9;
+
+// Whether the plane is a limit state of the rule at `strain`.
+bool isLimitState(const FiberSection& fs, LimitRule rule, double strain, const Vec3& plane);
+
 // Finds the plane of strain, scaled by `rule` onto the limit, whose section
 // forces lie on the line B + μ·D (forces in N and N·mm; D not zero). Returns
-// μ. Leaves in `st`: LL = D, SS the forces of the final state, ABC and
+// μ, and marks as converged only a state that is a limit state of the rule
+// (isLimitState) with its forces on the line. Leaves in `st`: LL = D, SS the forces of the final state, ABC and
 // fiberPlane its plane, controlPlane the same plane (every strain written back
 // belongs to the state the result comes from), KK the inverse elastic
 // stiffness and `converged`. A solve is converged when the residual meets

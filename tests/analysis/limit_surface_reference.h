@@ -40,17 +40,16 @@ class Section {
 public:
     explicit Section(const SectionModel& m) : steelOnly_(m.CONC_POLY.NPOINT == 0)
     {
-        for (const TFIB& f : m.FIBS)
-            fibers_.push_back(f);
+        for (const TFIB& f : m.FIBS) {
+            const bool concrete = f.TY == FIB_CONCRETE;
+            fibers_.push_back({f.X, f.Y, f.AREA, concrete ? f.FC : f.FY1, f.EPS_0, concrete});
+        }
         for (const TCFIB& c : m.CFIBS)
             control_.push_back({c.X, c.Y});
-        for (const TFIB& f : fibers_) {
-            if (f.TY == FIB_CONCRETE) {
-                squash_ += f.AREA * f.FC;
-            } else {
-                squash_ += f.AREA * f.FY1;
-                tension_ -= f.AREA * f.FY1;
-            }
+        for (const Fiber& f : fibers_) {
+            squash_ += f.area * f.strength;
+            if (!f.concrete)
+                tension_ -= f.area * f.strength;
         }
     }
 
@@ -61,12 +60,12 @@ public:
     Forces forces(double a, double b, double c) const
     {
         Forces F;
-        for (const TFIB& f : fibers_) {
-            const double eps = a + b * f.X + c * f.Y;
-            const double s = f.TY == FIB_CONCRETE ? CONCRETE01(f.FC, f.EPS_0, eps) : STEEL01(STEEL_LAW_ES, f.FY1, eps);
-            F.N += s * f.AREA;
-            F.MX += s * f.AREA * f.X;
-            F.MY += s * f.AREA * f.Y;
+        for (const Fiber& f : fibers_) {
+            const double eps = a + b * f.x + c * f.y;
+            const double s = f.concrete ? CONCRETE01(f.strength, f.eps0, eps) : STEEL01(STEEL_LAW_ES, f.strength, eps);
+            F.N += s * f.area;
+            F.MX += s * f.area * f.x;
+            F.MY += s * f.area * f.y;
         }
         return F;
     }
@@ -128,23 +127,54 @@ public:
         return best;
     }
 
-    std::vector<double> momentsAt(double PkN, double theta) const
+    // Every moment (kNm) at which the direction θ crosses the contour of the
+    // axial force P (kN), from a scan of `scan` neutral-axis directions.
+    std::vector<double> momentsAt(double PkN, double theta, int scan = 360) const
     {
         const double P = PkN * 1000, dx = std::sin(theta), dy = std::cos(theta);
         auto cross = [&](const Forces& f) { return f.MX * dy - f.MY * dx; };
         // Fine enough to part two states close together near the squash
         // load; offset so that no root of a symmetric section falls on a
         // scan point.
-        constexpr int kScan = 360;
+        const int kScan = scan;
         constexpr double kOffset = 0.0123;
-        std::optional<Forces> prev;
-        double prevPsi = 0;
-        std::vector<double> found;
+        struct Sample {
+            double psi;
+            std::optional<Forces> f;
+        };
+        std::vector<Sample> samples;
         for (int k = 0; k <= kScan; ++k) {
             const double psi = kOffset + 2 * kPi * k / kScan;
-            const std::optional<Forces> f = atAxialForce(P, psi);
+            samples.push_back({psi, atAxialForce(P, psi)});
+        }
+        // Where the contour's moment turns quickly between two directions
+        // (a long, thin section near its tension end) the scan is refined,
+        // so that no crossing slips between two samples.
+        auto turn = [](const Forces& a, const Forces& b) {
+            return std::fabs(std::atan2(a.MX * b.MY - a.MY * b.MX, a.MX * b.MX + a.MY * b.MY));
+        };
+        for (int round = 0; round < 12; ++round) {
+            std::vector<Sample> finer{samples.front()};
+            for (std::size_t i = 1; i < samples.size(); ++i) {
+                const Sample& a = samples[i - 1];
+                const Sample& b = samples[i];
+                if (a.f && b.f && turn(*a.f, *b.f) > 0.05 && b.psi - a.psi > 1e-9) {
+                    const double mid = (a.psi + b.psi) / 2;
+                    finer.push_back({mid, atAxialForce(P, mid)});
+                }
+                finer.push_back(b);
+            }
+            const bool refined = finer.size() > samples.size();
+            samples = std::move(finer);
+            if (!refined)
+                break;
+        }
+        std::vector<double> found;
+        for (std::size_t k = 1; k < samples.size(); ++k) {
+            const std::optional<Forces>& prev = samples[k - 1].f;
+            const std::optional<Forces>& f = samples[k].f;
             if (f && prev && (cross(*prev) <= 0) != (cross(*f) <= 0) && f->MX * dx + f->MY * dy > 0) {
-                double lo = prevPsi, hi = psi;
+                double lo = samples[k - 1].psi, hi = samples[k].psi;
                 const bool loNegative = cross(*prev) <= 0;
                 Forces g = *f;
                 for (int i = 0; i < 40; ++i) {
@@ -157,8 +187,6 @@ public:
                 }
                 found.push_back((g.MX * dx + g.MY * dy) / 1e6);
             }
-            prev = f;
-            prevPsi = psi;
         }
         return found;
     }
@@ -180,6 +208,40 @@ public:
             const double mid = (lo + hi) / 2;
             const std::optional<double> m = momentAt(mid * P, theta);
             (m && *m > mid * M ? lo : hi) = mid;
+        }
+        return (lo + hi) / 2;
+    }
+
+    // Whether the load (P kN, moment M kNm in the direction θ) lies inside
+    // the resistance: the half-line beyond it in its moment direction leaves
+    // the contour of P an odd number of times. Unlike comparing with the
+    // largest crossing, this holds where the contour does not enclose the
+    // origin (near the vertices of a section whose steel or concrete lies
+    // off the reference point), which a ray near the tension end meets.
+    bool inside(double PkN, double theta, double M, int scan) const
+    {
+        int beyond = 0;
+        for (const double m : momentsAt(PkN, theta, scan))
+            beyond += m > M ? 1 : 0;
+        return beyond % 2 == 1;
+    }
+
+    // The load fraction of (P kN, MX, MY kNm; moments ≠ 0) if it lies within
+    // the share `within` of `guess`: the load at guess·(1 − within) must be
+    // inside and at guess·(1 + within) outside by the parity test of
+    // `inside`; a bisection between the two then places it to 1/16 of that
+    // bracket. A ray from the origin leaves the resistance once, so the test
+    // changes once along it. Nothing when the fraction lies outside.
+    std::optional<double> rayLoadFractionNear(double P, double MX, double MY, double guess, double within,
+                                              int scan = 72) const
+    {
+        const double M = std::hypot(MX, MY), theta = std::atan2(MX, MY);
+        double lo = guess * (1 - within), hi = guess * (1 + within);
+        if (!inside(lo * P, theta, lo * M, scan) || inside(hi * P, theta, hi * M, scan))
+            return std::nullopt;
+        for (int k = 0; k < 4; ++k) {
+            const double mid = (lo + hi) / 2;
+            (inside(mid * P, theta, mid * M, scan) ? lo : hi) = mid;
         }
         return (lo + hi) / 2;
     }
@@ -208,7 +270,13 @@ public:
     }
 
 private:
-    std::vector<TFIB> fibers_;
+    // What the laws need of a fiber: centre, area, strength (fc or the
+    // yield stress), the concrete's peak strain.
+    struct Fiber {
+        double x, y, area, strength, eps0;
+        bool concrete;
+    };
+    std::vector<Fiber> fibers_;
     std::vector<std::pair<double, double>> control_;
     bool steelOnly_ = false;
     double squash_ = 0, tension_ = 0;

@@ -236,6 +236,39 @@ TEST_P(StateEquilibrium, CombinationsAtTheirLoadFractionAndCurvePointsCarryWhatT
     }
 }
 
+// Tension with a small moment on a round column: the states the window and
+// `state --comb` show are limit states (the most compressed point at the
+// limit) carrying the combination at its load fraction, in every direction
+// alike. A state off the limit once gave a tenth of the fraction at 45°.
+TEST(SectionState, TensionDominatedCombinationsAreShownAtTheLimit)
+{
+    SectionModel m = meshedFixture("surface_circle.sec", "40");
+    m.FORCES = {};
+    for (const double deg : {0.0, 45.0, 120.0}) {
+        TFORCE f;
+        f.P = 471;  // tension: the file counts compression negative
+        f.MX = 14 * std::sin(deg * 3.14159265358979 / 180);
+        f.MY = 14 * std::cos(deg * 3.14159265358979 / 180);
+        f.COMB_NAME = "T";
+        m.FORCES.append(f);
+    }
+    AnalysisResults r;
+    SolverState st;
+    const CheckMinimums none{0, 0, 0};
+    const CheckResult check = checkMember(m, st, none);
+    ASSERT_TRUE(check.failures.empty());
+    keepCheckStates(r, m, check, none);
+    r.CRIT_SOURCE = m.MESH_SOURCE;
+    for (int i = 1; i <= m.NFORCE(); ++i) {
+        const SectionState s = sectionState(m, r, {StateOrigin::Combination, i});
+        expectEquilibrium(m, s, Format("combination %D", {i}));
+        EXPECT_NEAR(s.controlMax.eps, LIMIT_STRAIN, 1e-12) << "combination " << i;
+        // A 24-sided outline with twelve bars is round to within a few
+        // tenths of a percent.
+        EXPECT_NEAR(m.FORCES[i].LOAD_FRACTION, m.FORCES[1].LOAD_FRACTION, 5e-3 * m.FORCES[1].LOAD_FRACTION);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sections, StateEquilibrium,
                          ::testing::Values(EquilibriumCase{"analysis_rect_column.sec", "50"},
                                            EquilibriumCase{"surface_encased_i_off_centre.sec", "60"},

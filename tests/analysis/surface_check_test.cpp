@@ -20,6 +20,7 @@
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
 #include "io/sec_file.h"
+#include "fiber_models.h"
 #include "limit_surface_reference.h"
 #include "mesh/fiber_mesh.h"
 
@@ -48,11 +49,11 @@ const Case kCases[] = {
     {"surface_cft.sec", 5, true},
 };
 
-SectionModel meshed(const Case& c)
+SectionModel meshed(const Case& c, const char* size = "40")
 {
     SectionModel m = FormCreate();
     openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + c.file, 1000, 800);
-    meshSection(m, "40", MeshGrades{c.concrete, 1, 1}, 1000, 800);
+    meshSection(m, size, MeshGrades{c.concrete, 1, 1}, 1000, 800);
     return m;
 }
 
@@ -284,6 +285,91 @@ TEST(SurfaceShape, PlainConcreteCarriesNoMomentWithoutAxialForce)
     }
 }
 
+// Loads near the tension end, where the limit states have the most
+// compressed control point at the limit and a neutral axis close to it:
+// tension at 0.2 … 0.99 of the tension capacity with small moments in eight
+// directions. Each load fraction must be the reference's within 0.3 %, its
+// state on the limit with forces along the load.
+// Meshed at 60 mm: 600 references cost time in proportion to the fibers.
+class TensionRegion : public ::testing::TestWithParam<Case> {
+protected:
+    SectionModel m = meshed(GetParam(), "60");
+    reference::Section ref{m};
+    SolverState st;
+};
+
+TEST_P(TensionRegion, LoadFractionsAreOnTheLimitAndMatchTheReference)
+{
+    const FiberSection fs(m);
+    const LimitRule rule = limitRuleOf(sectionTypeOf(m));
+    const double T = -fs.tensionCapacity()[1] / 1000;  // kN
+    double worst = 0;
+    for (int d = 0; d < 8; ++d) {
+        const double theta = d * reference::kPi / 4 + 0.1;  // off the axes, so both moments act
+        const double sx = std::sin(theta), cy = std::cos(theta);
+        const double scale = std::hypot(fs.momentScaleX() * sx, fs.momentScaleY() * cy) / 1e6;  // kNm
+        for (const double share : {0.2, 0.5, 0.8, 0.95, 0.99}) {
+            for (const double bend : {0.01, 0.05, 0.2}) {
+                const double P = -share * T, M = bend * scale;
+                SCOPED_TRACE(::testing::Message() << "direction " << d << " tension " << share << " moment " << bend);
+                const double lf = CALC_LOAD_FRACTION_TYPE1(fs, st, sectionTypeOf(m), P, M * sx, M * cy, 0, 0, 0);
+                ASSERT_TRUE(st.converged);
+                EXPECT_TRUE(isLimitState(fs, rule, LIMIT_STRAIN, st.fiberPlane));
+                const Vec3 S = fs.sectionForces(st.fiberPlane);
+                EXPECT_NEAR(S[1], lf * P * 1000, SOLVER_TOLERANCE * fs.axialScale());
+                EXPECT_NEAR(S[2], lf * M * sx * 1e6, SOLVER_TOLERANCE * fs.momentScaleX());
+                EXPECT_NEAR(S[3], lf * M * cy * 1e6, SOLVER_TOLERANCE * fs.momentScaleY());
+                const std::optional<double> expected = ref.rayLoadFractionNear(P, M * sx, M * cy, lf, kTolerance);
+                ASSERT_TRUE(expected) << "load fraction " << lf << " is not the reference's within 0.3 %";
+                const double off = std::fabs(lf - *expected) / *expected;
+                worst = std::max(worst, off);
+            }
+        }
+    }
+    std::printf("[ surface ] %-34s %-16s worst %.4f %%\n", GetParam().file, "tension fractions", 100 * worst);
+}
+
+// On a section symmetric about the Y axis the mirror (X → −X) turns MX
+// round: loads mirrored so give the same load fraction, and along MX at a
+// fixed tension the fraction cannot grow with the moment (the load's share
+// of the resistance is even and convex in MX). Both failed when states off
+// the limit were taken for capacities. A regular grid of fibers, so that the
+// mirror holds exactly (a mesh is symmetric only to its triangles); extra
+// bars at the bottom keep it unsymmetric about X.
+TEST(TensionRegionShape, MirroredLoadsAgreeAndMoreMomentNeverAddsCapacity)
+{
+    SectionModel m = testing::rcColumn(400, 600, 16, 24);
+    for (const double x : {-100.0, 100.0}) {
+        TFIB bar;
+        bar.X = x;
+        bar.Y = -250;
+        bar.AREA = 804;
+        bar.TY = FIB_REBAR;
+        bar.MAT = 1;
+        m.FIBS.append(bar);
+    }
+    GEN_FIB_MAT(m);
+    const FiberSection fs(m);
+    SolverState st;
+    const double T = -fs.tensionCapacity()[1] / 1000, scale = fs.momentScaleX() / 1e6;
+    for (const double share : {0.2, 0.8, 0.99}) {
+        double previous = 1e300;
+        for (const double bend : {0.001, 0.01, 0.03, 0.1, 0.3}) {
+            SCOPED_TRACE(::testing::Message() << "tension " << share << " moment " << bend);
+            const double P = -share * T, MX = bend * scale, MY = 0.02 * scale;
+            const double lf = CALC_LOAD_FRACTION_TYPE1(fs, st, SECTION_CONCRETE, P, MX, MY, 0, 0, 0);
+            ASSERT_TRUE(st.converged);
+            const double mirrored = CALC_LOAD_FRACTION_TYPE1(fs, st, SECTION_CONCRETE, P, -MX, MY, 0, 0, 0);
+            ASSERT_TRUE(st.converged);
+            EXPECT_NEAR(mirrored, lf, 1e-6 * lf);
+            const double alongMX = CALC_LOAD_FRACTION_TYPE1(fs, st, SECTION_CONCRETE, P, MX, 0, 0, 0, 0);
+            ASSERT_TRUE(st.converged);
+            EXPECT_LE(alongMX, previous * (1 + 1e-6));
+            previous = alongMX;
+        }
+    }
+}
+
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
     std::string name = info.param.file;
@@ -302,6 +388,14 @@ std::vector<Case> symmetricCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, SurfaceCheck, ::testing::ValuesIn(kCases), caseName);
+const Case kTensionCases[] = {
+    {"surface_circle.sec", 3, true},
+    {"surface_hollow_box.sec", 3, true},
+    {"surface_t_section.sec", 5, true},
+    {"surface_steel_plate_composite.sec", 3, false},
+    {"surface_wall.sec", 3, false},
+};
+INSTANTIATE_TEST_SUITE_P(Sections, TensionRegion, ::testing::ValuesIn(kTensionCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Sections, SymmetricSurfaceCheck, ::testing::ValuesIn(symmetricCases()), caseName);
 
 }  // namespace
