@@ -56,9 +56,9 @@ struct AnalysisResults {
     // could not be computed: such a point's numbers are not a result and are
     // never shown as one. The unused element 0 holds 1.
     std::vector<char> PM_OK;
-    // Per point, the plane of strain of the state it comes from (the
-    // tension end: a uniform tension past every yield strain, which carries
-    // the same forces as its limit).
+    // Per point, the plane of strain of the state it comes from (at the
+    // tension capacity a uniform tension past every yield strain, which
+    // carries the same forces as the limit of the planes there).
     std::vector<Vec3> PM_PLANE;
 
     // Myy-Mzz contour at the axial force MM_AXIAL: points 0 … m, kNm.
@@ -72,6 +72,9 @@ struct AnalysisResults {
     // direction's angle (0 about X, −90 about Y) and the extents of the
     // control points are those the curvature was taken over.
     std::vector<double> MPHI_M, MPHI_PHI;
+    // The neutral axis of each step: its angle from the X axis, degrees
+    // (0 for bending about X of a section symmetric about Y).
+    std::vector<double> MPHI_NA;
     double MPHI_SANG = 0;
     std::vector<char> MPHI_OK;  // as PM_OK; 0 for a step whose strain cannot
                                 // carry the axial force

@@ -1,6 +1,7 @@
 #include "analysis/mphi_curve.h"
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -45,19 +46,18 @@ namespace {
 
 struct CurvatureStep {
     Vec3 plane{}, forces{};
+    double psi = 0;  // direction of the strain's gradient, towards compression
 };
 
-// The state of a step: the plane whose largest control strain is `eps`,
-// curved about the axis normal to (ux, uy) with the compression towards it,
-// ε = eps − κ·(u_max − u) with u = ux·X + uy·Y, that carries the axial force
-// P (N). Along κ every strain falls, so the axial force falls too, from that
-// of uniform compression at eps (κ = 0) towards the tension capacity: a
-// bracketed search in κ finds it. Nothing when P lies outside that range.
-std::optional<CurvatureStep> curvatureStep(const FiberSection& fs, SolverState& st, double ux, double uy, double eps,
-                                           double P)
+// The plane whose largest control strain is `eps`, curved with the
+// compression towards u = X·cos ψ + Y·sin ψ, ε = eps − κ·(u_max − u), that
+// carries the axial force P (N). Along κ every strain falls, so the axial
+// force falls too, from that of uniform compression at eps (κ = 0) towards
+// the tension capacity: a bracketed search in κ finds it. Nothing when P lies
+// outside that range or the search does not meet the tolerance.
+std::optional<CurvatureStep> curvatureAt(const FiberSection& fs, SolverState& st, double psi, double eps, double P)
 {
-    ++st.counts.solves;
-    st.converged = false;
+    const double ux = std::cos(psi), uy = std::sin(psi);
     const StrainExtremes u = fs.controlExtremes(vec3(0, ux, uy), true);
     const double depth = u.max - u.min;
     struct Point {
@@ -73,7 +73,7 @@ std::optional<CurvatureStep> curvatureStep(const FiberSection& fs, SolverState& 
         return p;
     };
     const Point flat = at(0);
-    if (!(flat.f > 0))
+    if (!(flat.f > 0) || !(depth > 0))
         return std::nullopt;
     // Widening until the axial force falls below P; forty doublings take
     // every fiber below the top far past yield.
@@ -84,15 +84,87 @@ std::optional<CurvatureStep> curvatureStep(const FiberSection& fs, SolverState& 
         return std::nullopt;
     const double tolerance = 0.1 * SOLVER_TOLERANCE * fs.axialScale();
     const Point root = illinois(at, flat, curved, 200, [&](const Point& p) { return std::fabs(p.f) <= tolerance; });
-    st.fiberPlane = st.controlPlane = st.ABC = root.plane;
-    st.SS = root.forces;
-    st.solved = true;
-    if (std::fabs(root.f) > tolerance) {
+    if (std::fabs(root.f) > tolerance)
+        return std::nullopt;
+    return CurvatureStep{root.plane, root.forces, psi};
+}
+
+// Where every fiber has yielded the forces hardly change with the neutral
+// axis's direction. A mesh of a section symmetric about the axis is
+// symmetric only to its triangles, and that difference alone — a
+// ten-thousandth of the moment about the other axis — would then turn the
+// neutral axis by many degrees and the curvature with it. So a step keeps the
+// previous direction when its moment already points within a thousandth of a
+// radian (0.06°) of the axis and the nearest direction free of the cross
+// moment lies more than a degree away.
+constexpr double kMomentDirectionTolerance = 1e-3;
+constexpr double kFlatTurn = 0.02;
+
+// The state of a step: the plane of curvatureAt whose moment lies along the
+// bending axis — no moment about the other axis (`crossAt`: 2 for MX, 3 for
+// MY) within the solver's tolerance — the neutral axis turned from `psiFrom`
+// as far as that needs. Where many directions carry nearly the same forces
+// (every fiber yielded) the one nearest `psiFrom` (the previous step's) is
+// taken, so the curve never jumps to an arbitrary tilt: the search widens
+// from there and stops at the first change of sign of the cross moment, and
+// keeps `psiFrom` itself in the flat case above. Nothing when no direction
+// within a quarter turn carries the force without a cross moment.
+std::optional<CurvatureStep> stepAlongAxis(const FiberSection& fs, SolverState& st, int crossAt, double psiFrom,
+                                           double eps, double P)
+{
+    ++st.counts.solves;
+    st.converged = false;
+    const double tolerance = SOLVER_TOLERANCE * (crossAt == 2 ? fs.momentScaleX() : fs.momentScaleY());
+    const int momentAt = crossAt == 2 ? 3 : 2;
+    struct Point {
+        double x = 0, f = 0;  // ψ and the cross moment
+        std::optional<CurvatureStep> step;
+    };
+    auto at = [&](double psi) {
+        Point p{psi};
+        p.step = curvatureAt(fs, st, psi, eps, P);
+        p.f = p.step ? p.step->forces[crossAt] : 0;
+        return p;
+    };
+    auto keep = [&](const Point& p) -> std::optional<CurvatureStep> {
+        st.fiberPlane = st.controlPlane = st.ABC = p.step->plane;
+        st.SS = p.step->forces;
+        st.solved = st.converged = true;
+        return p.step;
+    };
+    auto fail = [&]() -> std::optional<CurvatureStep> {
         ++st.counts.unconverged;
         return std::nullopt;
+    };
+    const Point start = at(psiFrom);
+    if (!start.step)
+        return fail();
+    if (std::fabs(start.f) <= tolerance)
+        return keep(start);
+    const bool nearlyAlong =
+        std::fabs(start.f) <= kMomentDirectionTolerance * std::fabs(start.step->forces[momentAt]);
+    constexpr double kQuarter = std::numbers::pi / 2;
+    for (double turn = 0.01; turn <= kQuarter; turn *= 2) {
+        if (nearlyAlong && turn > kFlatTurn)
+            return keep(start);
+        for (const double sense : {1.0, -1.0}) {
+            const Point other = at(psiFrom + sense * std::min(turn, kQuarter));
+            if (other.step && (other.f < 0) != (start.f < 0)) {
+                const Point root = illinois([&](double psi) {
+                    Point p = at(psi);
+                    // A direction that carries no state cannot lie between
+                    // two that do with a monotonic law; keep the bracket.
+                    if (!p.step)
+                        p.f = start.f;
+                    return p;
+                }, start, other, 100, [&](const Point& p) { return p.step && std::fabs(p.f) <= tolerance; });
+                if (root.step && std::fabs(root.f) <= tolerance)
+                    return keep(root);
+                return nearlyAlong ? keep(start) : fail();
+            }
+        }
     }
-    st.converged = true;
-    return CurvatureStep{root.plane, root.forces};
+    return nearlyAlong ? keep(start) : fail();
 }
 
 }  // namespace
@@ -111,32 +183,43 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     const bool aboutX = input.axis == MphiAxis::AboutX;
     const double SANG = aboutX ? 0 : -90;
     const double depth = aboutX ? zone.FIB_ZONE_HEIGHT : zone.FIB_ZONE_WIDTH;
-    const double cx = aboutX ? 0 : 1, cy = aboutX ? 1 : 0;
     if (!(depth > 0))
         throw AnalysisError("The control points have no extent in the bending direction: no curvature can be "
                             "taken.");
 
     const std::size_t size = static_cast<std::size_t>(nstep) + 1;
-    std::vector<double> M(size, 0), PHI(size, 0);
+    std::vector<double> M(size, 0), PHI(size, 0), NA(size, 0);
     std::vector<char> ok(size, 1);
     std::vector<Vec3> planes(size, Vec3{});
     const double P = input.P * 1000;
-    forEachSolve(nstep, state, feedback, [&](int index, SolverState& own) {
-        const int i = index + 1;
+    // About X the moment is MY (lever arm Y), the compression towards +Y
+    // for a positive moment, and MX must vanish; about Y the other way round.
+    const double nominal = aboutX ? (sign > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2)
+                                  : (sign > 0 ? 0.0 : std::numbers::pi);
+    const int momentAt = aboutX ? 3 : 2, crossAt = aboutX ? 2 : 3;
+    // One chain of steps, each started from the direction of the step before
+    // it: a step depends on its predecessor, so the curve runs in order.
+    double psi = nominal;
+    for (int i = 1; i <= nstep; ++i) {
+        feedback.poll();
         const std::size_t k = static_cast<std::size_t>(i);
-        const std::optional<CurvatureStep> step =
-            curvatureStep(fibers, own, cx * sign, cy * sign, i * input.epsMax / nstep, P);
+        const std::optional<CurvatureStep> step = stepAlongAxis(fibers, state, crossAt, psi, i * input.epsMax / nstep, P);
+        feedback.progress(static_cast<double>(i) / nstep);
         if (!step) {
             ok[k] = 0;
-            return;
+            continue;
         }
+        psi = step->psi;
         planes[k] = step->plane;
-        const StrainExtremes e = fibers.controlExtremes(step->plane, true);
-        M[k] = std::fabs(step->forces[2] * cx + step->forces[3] * cy) / 1000000;
-        PHI[k] = std::fabs(e.min - e.max) / (depth / 1000);
-    });
+        M[k] = std::fabs(step->forces[momentAt]) / 1000000;
+        // The curvature about the bending axis: the strain gradient across it.
+        PHI[k] = std::fabs(step->plane[momentAt]) * 1000;
+        // The neutral axis runs normal to the gradient.
+        NA[k] = std::remainder(step->psi * 180 / std::numbers::pi - 90, 360.0);
+    }
     results.MPHI_M = std::move(M);
     results.MPHI_PHI = std::move(PHI);
+    results.MPHI_NA = std::move(NA);
     results.MPHI_OK = std::move(ok);
     results.MPHI_PLANE = std::move(planes);
     results.MPHI_SANG = SANG;
@@ -148,6 +231,7 @@ void takeMphiCurve(AnalysisResults& to, AnalysisResults& from)
 {
     to.MPHI_M = std::move(from.MPHI_M);
     to.MPHI_PHI = std::move(from.MPHI_PHI);
+    to.MPHI_NA = std::move(from.MPHI_NA);
     to.MPHI_OK = std::move(from.MPHI_OK);
     to.MPHI_PLANE = std::move(from.MPHI_PLANE);
     to.MPHI_SANG = from.MPHI_SANG;

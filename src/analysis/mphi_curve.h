@@ -43,19 +43,21 @@ struct MphiInput {
 MphiInput mphiInput(MphiAxis axis, bool negative, std::string_view axialText, std::string_view maxStrainText,
                     std::string_view stepsText);
 
-// The curve: MPHI_M (kNm, ≥ 0), MPHI_PHI (1/m, ≥ 0) and MPHI_OK at
-// 0 … NSTEP, with point 0 at the origin, plus MPHI_SANG and the
+// The curve: MPHI_M (kNm, ≥ 0), MPHI_PHI (1/m, ≥ 0), MPHI_NA (degrees) and
+// MPHI_OK at 0 … NSTEP, with point 0 at the origin, plus MPHI_SANG and the
 // control-point extents. Step i is the plane whose largest control strain is
-// i·εmax/NSTEP, curved about the chosen axis (the compressed side by the
-// sign), that carries the axial force; its moment is the one about that
-// axis, its curvature the difference of the plane's extreme control strains
-// over the extent of the control points. Holding the curvature's direction
-// rather than the moment's keeps each step one well-defined state even where
-// every fiber has yielded and many tilted planes would carry the same
-// forces. A step whose strain cannot carry the axial force (even uniform
-// compression at that strain carries less; or a tension beyond the tension
-// capacity) has no state: it is marked as not computed with zero values.
-// The solver works on its own state. All or nothing. Throws AnalysisError for
+// i·εmax/NSTEP that carries the axial force and whose moment lies along the
+// chosen axis (the compressed side by the sign): no moment about the other
+// axis within the solver's tolerance, the neutral axis turned as far as that
+// needs, which a section unsymmetric about the axis does. Its moment is the
+// one about that axis, its curvature the strain gradient across that axis
+// (1/m) and MPHI_NA the angle of its neutral axis from the X axis. Where many
+// directions carry the same forces (every fiber yielded) the one nearest the
+// previous step's is taken. A step without such a state (even uniform
+// compression at its strain carries less than the axial force; a tension
+// beyond the tension capacity; no direction within a quarter turn free of
+// the cross moment) is marked as not computed with zero values. The steps
+// run in order on the given state. All or nothing. Throws AnalysisError for
 // NSTEP outside MIN_MPHI_STEPS … MAX_MPHI_STEPS, a section without control
 // points or without extent in the bending direction.
 void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, SolverState& state,

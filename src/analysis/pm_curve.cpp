@@ -100,15 +100,27 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     });
 
     // The tension end closes the polygon as point 1 and again as point
-    // 2n + 2. No ray reaches it: at the tension capacity every steel fiber has
-    // yielded, so its forces come straight from the fibers. Its moment is
-    // signed by the side of the bending direction it lies on.
-    const Vec3 T = solver.fibers.tensionCapacity();
-    const double MXt = T[2] / 1000000, MYt = T[3] / 1000000;
-    const double side = MXt * s + MYt * c < 0 ? -1 : 1;
-    store(1, r.NMIN, MXt, MYt, side, true);
-    store(2 * n + 2, r.NMIN, MXt, MYt, side, true);
-    r.PM_PLANE[1] = r.PM_PLANE[static_cast<std::size_t>(2 * n + 2)] = TENSION_END_PLANE;
+    // 2n + 2: where the axial axis leaves the resistance in tension, which
+    // every cut through that axis shares. For steel that carries no moment
+    // about the reference point it is the tension capacity itself (every
+    // steel fiber yielded); otherwise the vertex lies off the axis, out of
+    // the curve's plane, and the axis leaves at less tension with no moment.
+    if (!(r.NMIN < 0)) {
+        // Without steel the section carries no tension: the curve closes at
+        // the origin.
+        store(1, 0, 0, 0, 1, true);
+        store(2 * n + 2, 0, 0, 0, 1, true);
+        r.PM_PLANE[1] = r.PM_PLANE[static_cast<std::size_t>(2 * n + 2)] = Vec3{};
+    } else {
+        SolverState own;
+        const double l = solverFor(own).loadFraction(r.NMIN, 0, 0);
+        solver.state.counts += own.counts;
+        const bool vertex = own.converged && solver.fibers.isTensionEnd(own.fiberPlane);
+        const double P = vertex ? r.NMIN : l * r.NMIN;
+        store(1, P, 0, 0, 1, own.converged);
+        store(2 * n + 2, P, 0, 0, 1, own.converged);
+        r.PM_PLANE[1] = r.PM_PLANE[static_cast<std::size_t>(2 * n + 2)] = own.fiberPlane;
+    }
     r.PM_ANG = ANG;
 
     takePmCurve(results, r);

@@ -17,10 +17,6 @@ inline constexpr int MAX_PM_STEPS = 10000;
 // Refuses (AnalysisError) a count outside MIN_PM_STEPS … MAX_PM_STEPS.
 void checkPmSteps(int n);
 
-// The plane given for the tension end: a uniform tension ten times the
-// limiting strain, past the yield strain of any steel.
-inline const Vec3 TENSION_END_PLANE = vec3(-10 * LIMIT_STRAIN, 0, 0);
-
 // Squash load and tension capacity (kN) from the fibers of the model.
 void CALC_NMAX(const SectionModel& model, AnalysisResults& results);
 
@@ -36,9 +32,10 @@ bool CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, doubl
 // The curve for the moment angle ANG (degrees; MX ∝ sin, MY ∝ cos) with
 // `PM_STEPS` steps per side: NMAX, NMIN, PM_P, PM_MX, PM_MY, PM_M, PM_OK,
 // PM_PLANE and PM_ANG. Points 2 … 2n + 1 are rays scaled onto the resistance surface;
-// points 1 and 2n + 2 are the tension capacity, where every steel fiber has
-// yielded in tension, with the moment of that state (zero for a section
-// whose steel is symmetric). All or nothing: on an error or a cancellation
+// points 1 and 2n + 2 are where the axial axis leaves the surface in tension,
+// with no moment, so that the curve stays in its plane: the tension capacity
+// NMIN (every steel fiber yielded) where the steel carries no moment about
+// the reference point, else the pure tension the section carries. All or nothing: on an error or a cancellation
 // the results keep the previous curve. Throws AnalysisError for PM_STEPS
 // outside MIN_PM_STEPS … MAX_PM_STEPS.
 void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solver, int PM_STEPS,

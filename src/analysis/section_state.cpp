@@ -374,7 +374,9 @@ SectionState sectionState(const SectionModel& model, const AnalysisResults& r, c
         if (i > 0 && std::isfinite(r.MPHI_P))
             st.checks.push_back({"P [kN]", r.MPHI_P, F[1]});
         st.checks.push_back({"M [kNm]", r.MPHI_M[at(i)], std::fabs(aboutX ? F[3] : F[2])});
-        st.checks.push_back({"Phi [1/m]", r.MPHI_PHI[at(i)], st.gradient * 1000});
+        // The moment lies along the axis: none about the other one.
+        st.checks.push_back({aboutX ? "MX [kNm]" : "MY [kNm]", 0, aboutX ? F[2] : F[3]});
+        st.checks.push_back({"Phi [1/m]", r.MPHI_PHI[at(i)], st.gradient * std::fabs(aboutX ? st.gradY : st.gradX) * 1000});
         break;
     }
     }

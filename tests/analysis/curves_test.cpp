@@ -102,10 +102,10 @@ TEST_F(PmCurve, StepsOutsideTheRangeAndFailuresKeepThePreviousCurve)
 
 TEST_F(PmCurve, CommandLeavesTheFibersInTheStateOfItsLastSolve)
 {
-    // Two probes and the 2n rays; the tension end takes no solve.
+    // Two probes, the 2n rays and the tension end's solve along the axis.
     const SolveCounts counts = runPmAnalysis(m, r, st, 0);
     const int n = m.PM_STEPS;
-    EXPECT_EQ(counts.solves, 2 + 2 * n);
+    EXPECT_EQ(counts.solves, 3 + 2 * n);
     EXPECT_EQ(counts.unconverged, 0);
     EXPECT_EQ(st.counts.solves, counts.solves);
     EXPECT_GE(counts.passes, counts.solves);
@@ -150,30 +150,41 @@ TEST_F(PmCurve, EveryPointKeepsThePlaneOfItsState)
     }
 }
 
-TEST_F(PmCurve, TensionEndIsEveryBarYieldedInTension)
+TEST_F(PmCurve, TensionEndIsWhereTheAxialAxisLeavesTheSurface)
 {
-    // The bars of this column are symmetric: no moment at the tension end.
+    // The bars of this column are symmetric: the tension capacity itself,
+    // every bar yielded, no moment.
     runPmAnalysis(m, r, st, -30);
     EXPECT_EQ(r.PM_P[1], r.NMIN);
     EXPECT_EQ(r.PM_MX[1], 0);
     EXPECT_EQ(r.PM_MY[1], 0);
-    // One bar less on the top face: the remaining bars in tension bend the
-    // section with their own lever arms, and the point lies on the side of
-    // the bending direction that moment has.
+    EXPECT_TRUE(FiberSection(m).isTensionEnd(r.PM_PLANE[1]));
+    // One bar less on the top face: the others yielded in tension bend the
+    // section, so that vertex lies off the axis and out of the curve's
+    // plane. The curve ends where the axis leaves the surface, at less
+    // tension and without moment, and its plane is a limit state carrying
+    // just that.
     SectionModel one = rcColumn(400, 600, 8, 12);
     TFIB* top = nullptr;
     for (TFIB& f : one.FIBS)
         if (f.TY == FIB_REBAR && f.Y > 0 && (!top || f.X > top->X))
             top = &f;
     ASSERT_NE(top, nullptr);
-    const double area = top->AREA, fy = top->FY1, x = top->X, y = top->Y;
     top->AREA = 0;
-    runPmAnalysis(one, r, st, 0);
-    // Without that bar, the others' Σ fy·A·(X, Y) is the bar's own, negated.
-    EXPECT_NEAR(r.PM_MX[1], fy * area * x / 1e6, 1e-9);
-    EXPECT_NEAR(r.PM_MY[1], fy * area * y / 1e6, 1e-9);
-    EXPECT_DOUBLE_EQ(r.PM_M[1], std::hypot(r.PM_MX[1], r.PM_MY[1]));
-    EXPECT_EQ(r.PM_OK[1], 1);
+    for (const double ANG : {0.0, 60.0}) {
+        runPmAnalysis(one, r, st, ANG);
+        const FiberSection fs(one);
+        ASSERT_EQ(r.PM_OK[1], 1);
+        EXPECT_GT(r.PM_P[1], r.NMIN);
+        EXPECT_LT(r.PM_P[1], 0);
+        EXPECT_EQ(r.PM_M[1], 0);
+        EXPECT_EQ(r.PM_P[r.pmPointCount()], r.PM_P[1]);
+        const Vec3 F = fs.sectionForces(r.PM_PLANE[1]);
+        EXPECT_NEAR(F[1] / 1000, r.PM_P[1], SOLVER_TOLERANCE * fs.axialScale() / 1000);
+        EXPECT_NEAR(F[2], 0, SOLVER_TOLERANCE * fs.momentScaleX());
+        EXPECT_NEAR(F[3], 0, SOLVER_TOLERANCE * fs.momentScaleY());
+        EXPECT_TRUE(isLimitState(fs, LimitRule::ConcreteTop, LIMIT_STRAIN, r.PM_PLANE[1]));
+    }
 }
 
 TEST(MmCurve, ContourHasMPlusOnePointsClosingOnItselfWithBothSymmetries)

@@ -269,6 +269,79 @@ public:
         return std::pair{plane(kappa).MY / 1e6, kappa * 1000};
     }
 
+    // The step of a moment-curvature curve whose moment lies along an axis:
+    // the plane with its largest control strain `top` and its compression
+    // towards u = x·cos ψ + y·sin ψ, ε = top − κ·(u_max − u), that carries
+    // P kN and no moment about the other axis. Bending about X puts the
+    // moment in MY (ψ near 90°, or −90° for a negative moment), about Y in
+    // MX (ψ near 0° or 180°). Found by a scan of ψ within 80° of that and
+    // bisections, κ always by bisection on the axial force; of several
+    // directions free of the cross moment the one nearest the nominal.
+    // Returns the moment about the axis (kNm, ≥ 0), the curvature across it
+    // (1/m) and ψ.
+    struct AxisStep {
+        double M = 0, phi = 0, psi = 0;
+    };
+    std::optional<AxisStep> axisStep(double PkN, double top, bool aboutX, bool negative) const
+    {
+        const double nominal = aboutX ? (negative ? -kPi / 2 : kPi / 2) : (negative ? kPi : 0);
+        const double P = PkN * 1000;
+        struct At {
+            Forces f;
+            double kappa = 0;
+        };
+        auto atDirection = [&](double psi) -> std::optional<At> {
+            const double cx = std::cos(psi), cy = std::sin(psi);
+            double umax = -1e300;
+            for (const auto& [x, y] : control_)
+                umax = std::max(umax, x * cx + y * cy);
+            auto plane = [&](double kappa) { return forces(top - kappa * umax, kappa * cx, kappa * cy); };
+            if (plane(0).N < P)
+                return std::nullopt;
+            double lo = 0, hi = 1e-6;
+            while (plane(hi).N > P && hi < 1)
+                hi *= 2;
+            if (plane(hi).N > P)
+                return std::nullopt;
+            for (int k = 0; k < 80; ++k) {
+                const double mid = (lo + hi) / 2;
+                (plane(mid).N > P ? lo : hi) = mid;
+            }
+            const double kappa = (lo + hi) / 2;
+            return At{plane(kappa), kappa};
+        };
+        auto cross = [&](const Forces& f) { return aboutX ? f.MX : f.MY; };
+        std::optional<AxisStep> best;
+        std::optional<At> prev;
+        double prevPsi = 0;
+        for (int k = -160; k <= 160; ++k) {
+            const double psi = nominal + k * kPi / 360;
+            const std::optional<At> a = atDirection(psi);
+            if (a && prev && (cross(prev->f) <= 0) != (cross(a->f) <= 0)) {
+                double lo = prevPsi, hi = psi;
+                const bool loNegative = cross(prev->f) <= 0;
+                At g = *a;
+                for (int i = 0; i < 50; ++i) {
+                    const double mid = (lo + hi) / 2;
+                    const std::optional<At> h = atDirection(mid);
+                    if (!h)
+                        break;
+                    g = *h;
+                    ((cross(g.f) <= 0) == loNegative ? lo : hi) = mid;
+                }
+                const double psiRoot = (lo + hi) / 2;
+                if (!best || std::fabs(psiRoot - nominal) < std::fabs(best->psi - nominal)) {
+                    const double M = std::fabs(aboutX ? g.f.MY : g.f.MX) / 1e6;
+                    const double phi = g.kappa * std::fabs(aboutX ? std::sin(psiRoot) : std::cos(psiRoot)) * 1000;
+                    best = AxisStep{M, phi, psiRoot};
+                }
+            }
+            prev = a;
+            prevPsi = psi;
+        }
+        return best;
+    }
+
 private:
     // What the laws need of a fiber: centre, area, strength (fc or the
     // yield stress), the concrete's peak strain.

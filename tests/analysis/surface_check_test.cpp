@@ -93,15 +93,13 @@ TEST_P(SurfaceCheck, PmCurvesLieOnTheSurface)
         double largest = 0;
         for (int k = 1; k <= r.pmPointCount(); ++k)
             largest = std::max(largest, std::fabs(r.PM_M[k]));
-        // The tension end: every steel fiber yielded in tension.
-        double MX = 0, MY = 0;
-        for (const TFIB& f : m.FIBS)
-            if (f.TY != FIB_CONCRETE) {
-                MX -= f.FY1 * f.AREA * f.X / 1e6;
-                MY -= f.FY1 * f.AREA * f.Y / 1e6;
-            }
-        EXPECT_NEAR(r.PM_MX[1], MX, 1e-9 * largest);
-        EXPECT_NEAR(r.PM_MY[1], MY, 1e-9 * largest);
+        // The tension end lies in the curve's plane: on the axial axis,
+        // where the reference's contour of that axial force runs through the
+        // origin (no moment, so no direction: checked by its two crossings
+        // of any direction being none or the origin itself).
+        ASSERT_EQ(r.PM_OK[1], 1);
+        EXPECT_EQ(r.PM_M[1], 0);
+        EXPECT_GE(r.PM_P[1], r.NMIN);
         for (int k = 2; k < r.pmPointCount(); ++k) {
             ASSERT_EQ(r.PM_OK[k], 1) << k;
             const double M = std::hypot(r.PM_MX[k], r.PM_MY[k]);
@@ -369,6 +367,104 @@ TEST(TensionRegionShape, MirroredLoadsAgreeAndMoreMomentNeverAddsCapacity)
         }
     }
 }
+
+// Limit states that exist are found: a double tee under tension with equal
+// moments both ways, and the T under a tension hundreds of times its
+// capacity with moments (once "no limit state" for both). Checked against
+// the reference's parity test within 0.3 %.
+TEST(SurfaceShape, LimitStatesThatExistAreFound)
+{
+    const struct {
+        const char* file;
+        int concrete;
+        double P, MX, MY;
+    } cases[] = {{"surface_double_tee.sec", 3, -285.9, 86.6, 86.6},
+                 {"surface_double_tee.sec", 3, -285.9, 86.6, -86.6},
+                 {"surface_t_section.sec", 5, -999999, 1000, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.file << " " << c.MY);
+        const SectionModel m = meshed(Case{c.file, c.concrete, false});
+        const FiberSection fs(m);
+        const reference::Section ref(m);
+        SolverState st;
+        const double lf = CALC_LOAD_FRACTION_TYPE1(fs, st, sectionTypeOf(m), c.P, c.MX, c.MY, 0, 0, 0);
+        ASSERT_TRUE(st.converged);
+        EXPECT_TRUE(isLimitState(fs, LimitRule::ConcreteTop, LIMIT_STRAIN, st.fiberPlane));
+        EXPECT_TRUE(ref.rayLoadFractionNear(c.P, c.MX, c.MY, lf, kTolerance)) << "load fraction " << lf;
+    }
+}
+
+// Moment-curvature about an axis of sections unsymmetric about it: each step
+// carries the axial force and a moment along the axis only, its neutral axis
+// turned as the reference (which holds the moment's direction, not the
+// curvature's) finds it. A curve that held the curvature's direction
+// overstated the moment by up to a third on such sections.
+struct AxisCase {
+    const char* file;
+    int concrete;
+    bool aboutX;
+    const char* name;
+};
+
+class AxisMomentCurvature : public ::testing::TestWithParam<AxisCase> {};
+
+TEST_P(AxisMomentCurvature, StepsHoldTheMomentAlongTheAxis)
+{
+    const AxisCase& c = GetParam();
+    SectionModel m = meshed(Case{c.file, c.concrete, false}, "50");
+    const reference::Section ref(m);
+    AnalysisResults r;
+    SolverState st;
+    CALC_NMAX(m, r);
+    const FiberSection fs(m);
+    double worstM = 0, worstPhi = 0;
+    for (const double P : {0.0, 0.3 * r.NMAX}) {
+        SCOPED_TRACE(::testing::Message() << "P " << P);
+        MphiInput in;
+        in.axis = c.aboutX ? MphiAxis::AboutX : MphiAxis::AboutY;
+        in.P = P;
+        in.epsMax = LIMIT_STRAIN;
+        in.NSTEP = 4;
+        runMphiAnalysis(m, r, st, in);
+        const double largest = *std::max_element(r.MPHI_M.begin(), r.MPHI_M.end());
+        for (int i = 1; i <= in.NSTEP; ++i) {
+            SCOPED_TRACE(::testing::Message() << "step " << i);
+            ASSERT_EQ(r.MPHI_OK[i], 1);
+            const Vec3 F = fs.sectionForces(r.MPHI_PLANE[i]);
+            EXPECT_NEAR(F[1], P * 1000, SOLVER_TOLERANCE * fs.axialScale());
+            EXPECT_NEAR(c.aboutX ? F[2] : F[3], 0, SOLVER_TOLERANCE * (c.aboutX ? fs.momentScaleX() : fs.momentScaleY()));
+            const auto step = ref.axisStep(P, i * in.epsMax / in.NSTEP, c.aboutX, false);
+            ASSERT_TRUE(step);
+            EXPECT_NEAR(r.MPHI_M[i], step->M, kTolerance * largest);
+            EXPECT_NEAR(r.MPHI_PHI[i], step->phi, 0.005 * step->phi);
+            EXPECT_NEAR(r.MPHI_NA[i], std::remainder(step->psi * 180 / reference::kPi - 90, 360.0), 0.5);
+            worstM = std::max(worstM, std::fabs(r.MPHI_M[i] - step->M) / largest);
+            worstPhi = std::max(worstPhi, std::fabs(r.MPHI_PHI[i] - step->phi) / step->phi);
+        }
+        // At the limiting strain the step is a state of the Myy-Mzz contour
+        // at the same axial force: never more moment than the contour's in
+        // that direction (about X the moment is MY, direction 0°; about Y
+        // it is MX, 90°).
+        double NN = P, MX = 0, MY = 0;
+        const bool converged = CALC_PMM_POINT(SectionSolver{fs, st, sectionTypeOf(m)}, c.aboutX ? 0 : 1,
+                                              c.aboutX ? 1 : 0, NN, MX, MY);
+        ASSERT_TRUE(converged);
+        EXPECT_LE(r.MPHI_M[in.NSTEP], std::hypot(MX, MY) * (1 + 1e-5));
+    }
+    std::printf("[ surface ] %-34s M-Phi about %s  worst M %.4f %%, curvature %.4f %%\n", c.file,
+                c.aboutX ? "X" : "Y", 100 * worstM, 100 * worstPhi);
+}
+
+const AxisCase kAxisCases[] = {
+    {"surface_angle.sec", 3, true, "angleAboutX"},
+    {"surface_angle.sec", 3, false, "angleAboutY"},
+    {"surface_t_section.sec", 5, false, "tAboutItsWeb"},
+    {"surface_channel.sec", 3, true, "channelAboutX"},
+    {"surface_rotated_rectangle.sec", 3, true, "rectangleTurned30"},
+    {"surface_encased_i_off_centre.sec", 5, true, "encasedIOffCentre"},
+};
+INSTANTIATE_TEST_SUITE_P(Sections, AxisMomentCurvature, ::testing::ValuesIn(kAxisCases),
+                         [](const ::testing::TestParamInfo<AxisCase>& info) { return std::string(info.param.name); });
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {

@@ -148,7 +148,7 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "Step,M,Phi,Converged");
+    EXPECT_EQ(lines[0], "Step,M,Phi,Converged,NA_Angle");
     EXPECT_EQ(lines[1], "0,0,0,1");
     // Step 5 at 0.0035: the plane bent about X carrying 300 kN.
     const auto top = referenceColumn().curvatureStep(300, 0.0035);
