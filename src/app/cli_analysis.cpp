@@ -127,10 +127,9 @@ int runMphi(const Args& args)
     if (const int failed = AnalysisResults::failedPoints(r.MPHI_OK); failed > 0)
         std::cerr << args.positional[0] << ": " << failed << " of " << in.NSTEP
                   << " steps are not reachable: at their strain no state carries the axial force (Converged 0)\n";
-    return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "Step,M,Phi,Converged,NA_Angle", 0, r.mphiLastIndex(), [&](int i) {
-        const bool ok = AnalysisResults::pointOk(r.MPHI_OK, i);
-        return curveRow(i, {}, {r.MPHI_M[i], r.MPHI_PHI[i]}, ok) + "," +
-               (ok ? Format("%0.4F", {r.MPHI_NA[static_cast<std::size_t>(i)]}) : std::string());
+    return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "Step,M,Phi,NA_Angle,Converged", 0, r.mphiLastIndex(), [&](int i) {
+        return curveRow(i, {}, {r.MPHI_M[i], r.MPHI_PHI[i], r.MPHI_NA[static_cast<std::size_t>(i)]},
+                        AnalysisResults::pointOk(r.MPHI_OK, i));
     });
 }
 
@@ -235,7 +234,7 @@ const bool registered = [] {
     registerCommand({"mphi",
                      "FILE.sec --axial P [--max-strain 0.0035] [--steps 20] [--axis x|y] [--negative] [--text] "
                      "[mesh options]",
-                     "moment-curvature curve at the axial force P: CSV Step,M,Phi,Converged,NA_Angle of steps 0 ... N "
+                     "moment-curvature curve at the axial force P: CSV Step,M,Phi,NA_Angle,Converged of steps 0 ... N "
                      "(kNm, 1/m, the neutral axis's angle from the X axis in degrees; each step's moment lies along "
                      "the axis, the neutral axis turning as a section unsymmetric about it needs; a "
                      "step whose strain cannot carry P has no values and Converged 0); an axial force at or beyond "

@@ -148,8 +148,10 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "Step,M,Phi,Converged,NA_Angle");
-    EXPECT_EQ(lines[1], "0,0,0,1");
+    EXPECT_EQ(lines[0], "Step,M,Phi,NA_Angle,Converged");
+    EXPECT_EQ(lines[1], "0,0,0,0,1");
+    // Symmetric about Y: the neutral axis stays along X.
+    EXPECT_NEAR(fields(lines[6])[3], 0, 1e-3);
     // Step 5 at 0.0035: the plane bent about X carrying 300 kN.
     const auto top = referenceColumn().curvatureStep(300, 0.0035);
     ASSERT_TRUE(top);
@@ -169,8 +171,8 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(r.status, 0) << r.err;
     lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 22u);
-    EXPECT_EQ(lines[0], "   Moment_M,  Curvature,");
-    EXPECT_EQ(lines[1], "      0.000,  0.0000E+000,");
+    EXPECT_EQ(lines[0], "   Moment_M,  Curvature,   NA_Angle,");
+    EXPECT_EQ(lines[1], "      0.000,  0.0000E+000,       0.00,");
 
     // 2000 kN is more than uniform compression at the first step's strain
     // carries (at 0.0005 about 1600 kN): that step is not reachable; the
@@ -179,7 +181,7 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(r.status, 0) << r.err;
     lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[2], "1,,,0");
+    EXPECT_EQ(lines[2], "1,,,,0");
     EXPECT_EQ(lines[8].back(), '1');
     EXPECT_GT(fields(lines[8])[1], 0);
     EXPECT_NE(r.err.find("steps are not reachable"), std::string::npos) << r.err;

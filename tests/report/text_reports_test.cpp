@@ -56,9 +56,10 @@ TEST(CurveText, MmAndMphiAndSurface)
 
     r.MPHI_M = {0, 125.0964};
     r.MPHI_PHI = {0, 0.00134143};
+    r.MPHI_NA = {0, -12.345};
     const TextLines mphi = GEN_M_fai_CURVE_TEXT(r);
-    const TextLines expectedMphi = {"   Moment_M,  Curvature,", "      0.000,  0.0000E+000,",
-                                    "    125.096,  1.3414E-003,"};
+    const TextLines expectedMphi = {"   Moment_M,  Curvature,   NA_Angle,", "      0.000,  0.0000E+000,       0.00,",
+                                    "    125.096,  1.3414E-003,     -12.35,"};
     EXPECT_EQ(mphi, expectedMphi);
 
     PmmSurface s;

@@ -600,7 +600,7 @@ void AnalysisWindowsTest::mphiSaysWhichStepsAreNotReachable()
     buttonOf(mphi, "Button3")->click();
     WAIT_FOR_RUN(f);
     QCOMPARE(memoLines(mphi).size(), 22);
-    QCOMPARE(memoLines(mphi)[0], QString("   Moment_M,  Curvature,"));
+    QCOMPARE(memoLines(mphi)[0], QString("   Moment_M,  Curvature,   NA_Angle,"));
     QVERIFY2(status(mphi).isEmpty(), qPrintable(status(mphi)));
 
     // Beyond the squash load the run is refused with the range the section
