@@ -37,7 +37,9 @@ TEST(CliExchange, DxfOutAndBackIn)
 
     const auto in = runCli("import-dxf " + quoteArg(dxf) + " -o " + quoteArg(back));
     ASSERT_EQ(in.status, 0) << in.err;
-    EXPECT_EQ(in.out, "Read an outline of 4 points, 1 steel shape and 4 bars.\n");
+    // Our own drawings name no unit: they are read as the mm they are.
+    EXPECT_EQ(in.out, "The drawing names no unit ($INSUNITS): it was read as mm.\n"
+                      "Read an outline of 4 points, 1 steel shape and 4 bars (4 × 25 mm).\n");
     SectionModel b = FormCreate();
     openSectionFile(b, back, 1000, 800);
     // The file keeps five decimals; the drawing had three of the same values.
@@ -46,7 +48,8 @@ TEST(CliExchange, DxfOutAndBackIn)
     // What was skipped is said; a malformed drawing writes nothing.
     const auto skipped = runCli("import-dxf " + quoteArg(kData + "/dxf_r2000_lwpolyline.dxf") + " -o " + quoteArg(back));
     ASSERT_EQ(skipped.status, 0) << skipped.err;
-    EXPECT_EQ(skipped.out, "Read an outline of 4 points, 0 steel shapes and 4 bars.\n"
+    EXPECT_EQ(skipped.out, "The drawing is in millimetres ($INSUNITS 4).\n"
+                           "Read an outline of 4 points, 0 steel shapes and 4 bars (2 × 25 mm, 2 × 20 mm).\n"
                            "Skipped what the section cannot use: 1 TEXT, 1 LINE, 1 INSERT.\n");
     std::filesystem::remove(back);
     const auto bad = runCli("import-dxf " + quoteArg(kData + "/dxf_not_a_number.dxf") + " -o " + quoteArg(back));
