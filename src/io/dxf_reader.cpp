@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "builders/section_shapes.h"
-#include "io/sec_file.h"
 #include "io/text_file.h"
 #include "model/errors.h"
 #include "model/material_rules.h"
@@ -498,12 +497,21 @@ private:
         d_.bars.push_back(bar);
     }
 
-    // A kept shape in mm, its arcs made into chords.
-    TPOLYSHAPE shapeOf(const RawShape& s)
+    // A kept shape in mm, its arcs made into chords. A polyline without arcs
+    // gives up its points, which are converted where they are.
+    TPOLYSHAPE shapeOf(RawShape& s)
     {
         const double scale = d_.report.unit.mm;
         auto mm = [&](TPOS p) { return TPOS{(s.mirrored ? -p.X : p.X) * scale, p.Y * scale}; };
         TPOLYSHAPE out;
+        if (!s.circle && s.bulges.empty()) {
+            for (TPOS& p : s.points)
+                p = mm(p);
+            out.NPOINT = static_cast<int>(s.points.size());
+            s.points.emplace_back();  // the spare element
+            out.PT = std::move(s.points);
+            return out;
+        }
         if (s.circle) {
             const TPOS c = mm(s.centre);
             const double r = s.r * scale;
@@ -567,7 +575,7 @@ private:
             if (outline_->circle)
                 d_.report.roundOutlinePoints = d_.outline.NPOINT;
         }
-        for (const RawShape& s : steel_) {
+        for (RawShape& s : steel_) {
             try {
                 d_.steel.push_back(shapeOf(s));
             } catch (const FileError& e) {
@@ -576,6 +584,7 @@ private:
                 throw;
             }
             d_.steelSources.push_back(s.source);
+            s.points = {};
         }
         const double scale = d_.report.unit.mm;
         for (TBAR& bar : d_.bars) {
@@ -649,23 +658,27 @@ void checkShape(const TPOLYSHAPE& shape, const DxfDrawing::Source& source, bool 
         throw FileError(path + ": line " + std::to_string(source.line) + ": the " + source.what + " " + reason +
                         "; the section is unchanged");
     };
-    const TPOLYSHAPE kept = asFileKeepsIt(shape);
+    TPOLYSHAPE kept = asFileKeepsIt(shape);
     const double drawn = areaAbout(shape, shape.PT[0]);
     const double change = std::fabs(areaAbout(kept, shape.PT[0]) - drawn) / std::fabs(drawn);
     if (drawn != 0 && !(change <= kFileChange))
         refuse("is too small for the section file, which keeps lengths to 0.00001 mm: kept so, its area would "
                "change by " + percent(change) + " (is the drawing's unit right?)");
+    // The reader's own rules judge the shape as the file would hold it.
     SectionModel alone = FormCreate();
     CLEAR_MODEL(alone);
-    if (outline)
-        alone.CONC_POLY = kept;
-    else
-        alone.STEEL_POLY.append(kept);
+    if (outline) {
+        alone.CONC_POLY = std::move(kept);
+    } else {
+        alone.STEEL_POLY.setCount(1);
+        alone.STEEL_POLY[1] = std::move(kept);
+    }
+    const TPOLYSHAPE& judged = outline ? alone.CONC_POLY : alone.STEEL_POLY[1];
     try {
         recomputeGeometry(alone, 1000, 800);
     } catch (const GeometryError& e) {
         // A bow tie's halves cancel: that it crosses itself is the reason.
-        if (const auto crossing = findSelfCrossing(kept)) {
+        if (const auto crossing = findSelfCrossing(judged)) {
             std::string text = selfCrossingText("", *crossing);
             if (!text.empty() && text.back() == '.')
                 text.pop_back();
@@ -766,17 +779,15 @@ DxfImportReport installDxfDrawing(SectionModel& model, DxfDrawing d, const std::
     next.CONC_POLY = std::move(d.outline);
     for (TPOLYSHAPE& s : d.steel)
         next.STEEL_POLY.append(std::move(s));
-    for (const TBAR& b : d.bars)
-        next.BARS.append(b);
+    d.steel = {};
+    next.BARS.setCount(static_cast<int>(d.bars.size()));
+    std::copy(d.bars.begin(), d.bars.end(), next.BARS.begin());
+    d.bars = {};
     REMOVE_REP_REBAR(next);
     r.repeatedBars = r.bars - next.NBAR();
     r.bars = next.NBAR();
     try {
         recomputeGeometry(next, W, H);
-        // What is saved of the section must read back: the section file's
-        // own reader is the judge.
-        SectionModel back = FormCreate();
-        LOAD_VELT_SEC_DATA(back, SAVE_VELT_SEC_DATA(next), W, H);
     } catch (const VeltError& e) {
         throw FileError(path + ": " + e.what() + "; the section is unchanged");
     }

@@ -100,3 +100,47 @@ TEST(CliExchange, XtractWithMeshSizeAndNeverOverASectionFileUnasked)
     }
     EXPECT_FALSE(std::filesystem::exists(out));
 }
+
+// A drawing the import refuses writes nothing and exits 1; one it reads is
+// saved as a section file that opens again. The arcs' chords follow
+// --mesh-size.
+TEST(CliExchange, ImportedDrawingsOpenAndRefusedOnesWriteNothing)
+{
+    const std::string out = temp("imported.sec");
+    const struct {
+        const char* file;
+        int status;
+    } cases[] = {
+        {"dxf_metres.dxf", 0},           {"dxf_bulged_outline.dxf", 0},    {"dxf_circle_on_poly.dxf", 0},
+        {"dxf_layer_lowercase.dxf", 0},  {"dxf_outline_on_other_layer.dxf", 1}, {"dxf_bow_tie.dxf", 1},
+        {"dxf_tiny_circle.dxf", 1},      {"dxf_sliver.dxf", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove(out);
+        const std::string in = kData + "/" + c.file;
+        const auto r = runCli("import-dxf " + quoteArg(in) + " -o " + quoteArg(out));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status != 0) {
+            EXPECT_EQ(r.err.rfind(in + ": ", 0), 0u) << r.err;
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        SectionModel m = FormCreate();
+        EXPECT_NO_THROW(openSectionFile(m, out, 1000, 800));
+    }
+
+    auto points = [&](const std::string& meshSize) {
+        const auto r = runCli("import-dxf " + quoteArg(kData + "/dxf_circle_two_bulges.dxf") + " -o " + quoteArg(out) +
+                              " --mesh-size " + meshSize);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto at = r.out.find("an outline of ");
+        return at == std::string::npos ? 0 : std::stoi(r.out.substr(at + 14));
+    };
+    EXPECT_EQ(points("100"), 46);
+    EXPECT_GT(points("10"), 3 * 46);
+    EXPECT_EQ(runCli("import-dxf " + quoteArg(kData + "/dxf_metres.dxf") + " -o " + quoteArg(out) + " --mesh-size 0")
+                  .status,
+              2);
+    std::filesystem::remove(out);
+}

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -757,4 +760,67 @@ TEST(DxfReader, WhatTheSectionFileWouldRefuseIsRefusedAtItsLine)
         EXPECT_EQ(SAVE_VELT_SEC_DATA(m), SAVE_VELT_SEC_DATA(before));
     }
     std::filesystem::remove(barsOnly);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELT_ASAN 1
+#endif
+#endif
+
+// Where memory runs out while a drawing is read, the message names the file
+// and what was being read, not a bare "std::bad_alloc". The reader keeps one
+// pair in hand, so a limit of a few megabytes above what the process holds is
+// enough for a file of many times that, until a polyline of millions of
+// vertices needs its room.
+TEST(DxfReader, RunningOutOfMemoryNamesTheFileAndWhatWasRead)
+{
+#ifdef VELT_ASAN
+    GTEST_SKIP() << "the address sanitizer's allocator ends the program instead of failing an allocation";
+#else
+    const std::string path = tempPath("huge_outline.dxf");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLWPOLYLINE\r\n8\r\nPOLY\r\n";
+        for (int k = 0; k < 3000000; ++k)
+            out << "10\r\n" << k % 1000 << "\r\n20\r\n" << k / 1000 << "\r\n";
+        out << "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    }
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child's address space: what it holds now and 24 MB more.
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        long long kb = 0;
+        while (std::getline(status, line))
+            if (line.rfind("VmSize:", 0) == 0)
+                kb = std::stoll(line.substr(7));
+        const rlimit limit{static_cast<rlim_t>((kb + 24 * 1024) * 1024), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::string said = "no error";
+        try {
+            SectionModel m = FormCreate();
+            importDxfFile(m, path, 1000, 800);
+        } catch (const std::exception& e) {
+            said = e.what();
+        }
+        (void)!::write(channel[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::filesystem::remove(path);
+    EXPECT_EQ(said, path + ": line 5: not enough memory to read the vertices of the LWPOLYLINE that starts here");
+#endif
 }
