@@ -96,7 +96,7 @@ struct DxfImportReport {
 
 // The section a drawing describes, in mm, before it goes into a model. Bars
 // keep the 0-based lines of their entity in RS and RE; repeated centres are
-// still there. Each shape keeps the 0-based line and the description of the
+// still there. Each shape keeps the 1-based line and the description of the
 // entity it came from, for messages.
 struct DxfDrawing {
     TPOLYSHAPE outline;
@@ -116,8 +116,9 @@ struct DxfDrawing {
 // reason for a malformed file: a group code that is not an integer, a value
 // that is not a number, a polyline without its end, a file that ends before
 // EOF; a binary DXF or any other binary file; a unit no section is drawn in;
-// an allocation that fails (naming what was being read). Error messages do
-// not carry `name` unless the text itself is refused.
+// an allocation that fails (naming what was being read). The messages start
+// with the line; only those about the bytes as a whole (binary, unreadable)
+// start with `name`.
 DxfDrawing readDxfDrawing(std::istream& bytes, const std::string& name, double meshSize);
 
 // The Import DXF command without its dialog: the drawing replaces the
