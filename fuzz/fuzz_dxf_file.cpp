@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "fuzz_common.h"
 #include "io/dxf_reader.h"
-#include "io/text_file.h"
 
 using namespace velt;
 
@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     SectionModel model = FormCreate();
     try {
-        const std::string bytes(reinterpret_cast<const char*>(data), size);
-        installDxfDrawing(model, readDxfDrawing(decodeTextLines(bytes, "input")), "input", 1000, 800);
+        std::istringstream bytes(std::string(reinterpret_cast<const char*>(data), size));
+        installDxfDrawing(model, readDxfDrawing(bytes, "input", model.MESH_SIZE), "input", 1000, 800);
     } catch (const VeltError&) {
         return 0;
     }

@@ -7,6 +7,7 @@ codes, blocks), made here from scratch so that every group is known. Run it
 again after changing a drawing; the tests read the files it writes.
 """
 
+import math
 import os
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data")
@@ -36,14 +37,16 @@ class Handles:
 
 # ------------------------------------------------------------------ R2000
 
-def r2000_header(h):
-    return [
+def r2000_header(h, units=4):
+    """$INSUNITS: 1 inches, 4 millimetres, 6 metres; None leaves it out."""
+    out = [
         (0, "SECTION"), (2, "HEADER"),
         (9, "$ACADVER"), (1, "AC1015"),
         (9, "$HANDSEED"), (5, "FFFF"),
-        (9, "$INSUNITS"), (70, 4),
-        (0, "ENDSEC"),
     ]
+    if units is not None:
+        out += [(9, "$INSUNITS"), (70, units)]
+    return out + [(0, "ENDSEC")]
 
 
 def r2000_tables(h, layers):
@@ -56,17 +59,35 @@ def r2000_tables(h, layers):
     return out
 
 
-def lwpolyline(h, layer, points, closed):
+def number(v):
+    """As CAD programs write coordinates: up to 12 significant digits."""
+    return f"{v:.12g}" if v != int(v) else f"{v:.1f}"
+
+
+def lwpolyline(h, layer, points, closed, bulges=None):
+    """bulges[i]: the bulge of the segment from vertex i (group 42 after its
+    coordinates)."""
     out = [(0, "LWPOLYLINE"), (5, h()), (100, "AcDbEntity"), (8, layer), (100, "AcDbPolyline"),
            (90, len(points)), (70, 1 if closed else 0), (43, 0.0)]
-    for x, y in points:
-        out += [(10, f"{x:.1f}"), (20, f"{y:.1f}")]
+    for i, (x, y) in enumerate(points):
+        out += [(10, number(x)), (20, number(y))]
+        if bulges and bulges.get(i):
+            out += [(42, number(bulges[i]))]
     return out
 
 
 def circle(h, layer, x, y, r):
     return [(0, "CIRCLE"), (5, h()), (100, "AcDbEntity"), (8, layer), (100, "AcDbCircle"),
-            (10, f"{x:.1f}"), (20, f"{y:.1f}"), (30, "0.0"), (40, f"{r:.1f}")]
+            (10, number(x)), (20, number(y)), (30, "0.0"), (40, number(r))]
+
+
+def r2000_section(entities, units=4, layers=(("0", 7), ("POLY", 2), ("STEEL", 3), ("REBAR", 1))):
+    h = Handles()
+    body = [(0, "SECTION"), (2, "ENTITIES")]
+    for make in entities:
+        body += make(h)
+    body += [(0, "ENDSEC"), (0, "EOF")]
+    return r2000_header(h, units) + r2000_tables(h, list(layers)) + body
 
 
 def blocks_with_circle(h):
@@ -150,6 +171,98 @@ def r12_drawing():
     return header + tables + entities
 
 
+# ------------------------------------------------------------------ units, arcs, layers
+
+def column_in(unit, scale):
+    """The 400 x 600 mm column with four 25 mm bars, drawn in `unit` (mm per
+    drawing unit: scale)."""
+    s = 1.0 / scale
+    return r2000_section([
+        lambda h: lwpolyline(h, "POLY", [(0, 0), (400 * s, 0), (400 * s, 600 * s), (0, 600 * s)], closed=True),
+        lambda h: circle(h, "REBAR", 50 * s, 50 * s, 12.5 * s),
+        lambda h: circle(h, "REBAR", 350 * s, 50 * s, 12.5 * s),
+        lambda h: circle(h, "REBAR", 350 * s, 550 * s, 12.5 * s),
+        lambda h: circle(h, "REBAR", 50 * s, 550 * s, 12.5 * s),
+    ], units=unit)
+
+
+def rounded_rectangle():
+    """A 400 x 600 outline with corners rounded to a radius of 50: eight
+    vertices, a quarter arc (bulge tan 22.5°) after every second one."""
+    b = math.tan(math.radians(22.5))
+    pts = [(50, 0), (350, 0), (400, 50), (400, 550), (350, 600), (50, 600), (0, 550), (0, 50)]
+    return pts, {1: b, 3: b, 5: b, 7: b}
+
+
+def main_units_and_arcs():
+    # Metres and inches: the same column, its lengths to be converted.
+    write("dxf_metres.dxf", column_in(6, 1000))
+    write("dxf_inches.dxf", column_in(1, 25.4))
+    # No $INSUNITS at all: read as mm.
+    write("dxf_no_units.dxf", column_in(None, 1))
+
+    pts, bulges = rounded_rectangle()
+    write("dxf_bulged_outline.dxf", r2000_section([
+        lambda h: lwpolyline(h, "POLY", pts, closed=True, bulges=bulges),
+        lambda h: circle(h, "REBAR", 60, 60, 10),
+        lambda h: circle(h, "REBAR", 340, 540, 10),
+    ]))
+
+    # A round column of diameter 800 as two vertices joined by half circles.
+    write("dxf_circle_two_bulges.dxf", r2000_section([
+        lambda h: lwpolyline(h, "POLY", [(-400, 0), (400, 0)], closed=True, bulges={0: 1, 1: 1}),
+        lambda h: circle(h, "REBAR", 0, 300, 12.5),
+        lambda h: circle(h, "REBAR", 0, -300, 12.5),
+    ]))
+
+    # The round column as a CIRCLE on layer POLY, a round steel core as a
+    # CIRCLE on layer STEEL, bars on REBAR and a circle of a dimension mark on
+    # layer DIM (a bar, which the report's diameters show).
+    write("dxf_circle_on_poly.dxf", r2000_section([
+        lambda h: circle(h, "POLY", 0, 0, 400),
+        lambda h: circle(h, "STEEL", 0, 0, 100),
+        lambda h: circle(h, "REBAR", 300, 0, 12.5),
+        lambda h: circle(h, "REBAR", -300, 0, 12.5),
+        lambda h: circle(h, "REBAR", 0, 300, 12.5),
+        lambda h: circle(h, "REBAR", 0, -300, 12.5),
+        lambda h: circle(h, "DIM", 600, 600, 2),
+    ], layers=(("0", 7), ("POLY", 2), ("STEEL", 3), ("REBAR", 1), ("DIM", 4))))
+
+    # Layer names as another program writes them: in lower case.
+    write("dxf_layer_lowercase.dxf", r2000_section([
+        lambda h: lwpolyline(h, "poly", [(0, 0), (500, 0), (500, 800), (0, 800)], closed=True),
+        lambda h: lwpolyline(h, "Steel", [(100, 100), (400, 100), (400, 120), (100, 120)], closed=True),
+        lambda h: circle(h, "rebar", 250, 400, 16),
+    ], layers=(("0", 7), ("poly", 2), ("Steel", 3), ("rebar", 1))))
+
+    # The outline on a layer of its own name, bars on REBAR: no outline read.
+    write("dxf_outline_on_other_layer.dxf", r2000_section([
+        lambda h: lwpolyline(h, "CONCRETE", [(0, 0), (500, 0), (500, 800), (0, 800)], closed=True),
+        lambda h: lwpolyline(h, "FRAME", [(-100, -100), (600, -100), (600, 900), (-100, 900)], closed=True),
+        lambda h: circle(h, "REBAR", 60, 60, 12.5),
+    ], layers=(("0", 7), ("CONCRETE", 2), ("FRAME", 8), ("REBAR", 1))))
+
+    # An outline drawn as a bow tie: its halves cancel, it has no area.
+    write("dxf_bow_tie.dxf", r2000_section([
+        lambda h: lwpolyline(h, "POLY", [(0, 0), (400, 600), (400, 0), (0, 600)], closed=True),
+    ]))
+
+    # A circle of radius 0.000002: the section file would keep its diameter
+    # as 0.00000.
+    write("dxf_tiny_circle.dxf", r2000_section([
+        lambda h: lwpolyline(h, "POLY", [(0, 0), (400, 0), (400, 600), (0, 600)], closed=True),
+        lambda h: circle(h, "REBAR", 200, 300, 2e-6),
+    ]))
+
+    # A steel plate 0.000004 thick: the section file would keep it without
+    # area.
+    write("dxf_sliver.dxf", r2000_section([
+        lambda h: lwpolyline(h, "POLY", [(0, 0), (400, 0), (400, 600), (0, 600)], closed=True),
+        lambda h: lwpolyline(h, "STEEL", [(100, 300), (300, 300), (300, 300.000004), (100, 300.000004)],
+                             closed=True),
+    ]))
+
+
 # ------------------------------------------------------------------ malformed
 
 def small_entities(extra):
@@ -189,6 +302,8 @@ def main():
         f.write(b"AutoCAD Binary DXF\r\n\x1a\x00" + bytes([0, 0]) + b"SECTION\x00" + bytes([2, 0]) + b"ENTITIES\x00")
 
     open(os.path.join(DATA, "dxf_empty.dxf"), "wb").close()
+
+    main_units_and_arcs()
 
 
 if __name__ == "__main__":

@@ -143,14 +143,9 @@ int runBuild(const Args& args)
     }
     // "-" puts the file on standard output and the counts beside it on
     // standard error.
-    if (args.get("output", "") == "-") {
-        for (const std::string& line : SAVE_VELT_SEC_DATA(model))
-            std::cout << line << "\r\n";
-        printCounts(model, std::cerr);
-        return 0;
-    }
-    saveSectionFile(model, args.get("output", ""));
-    printCounts(model, std::cout);
+    const std::string out = args.get("output", "");
+    saveSectionFile(model, out);
+    printCounts(model, messageStream(out));
     return 0;
 }
 

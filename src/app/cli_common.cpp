@@ -1,8 +1,10 @@
 #include "app/cli_common.h"
 
 #include <cstdio>
+#include <iostream>
 
 #include "io/sec_file.h"
+#include "io/text_file.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "model/section_check.h"
@@ -177,6 +179,11 @@ SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* 
         throw VeltError(path + ": " + e.what());
     }
     return model;
+}
+
+std::ostream& messageStream(const std::string& out)
+{
+    return out == STANDARD_OUTPUT || isStreamPath(out) ? std::cerr : std::cout;
 }
 
 std::string num(double v)

@@ -3,6 +3,7 @@
 // the load-and-mesh step every analysis command starts with.
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ MeshGrades meshGrades(const SectionModel& model, const Args& args);
 // (the model's first grades when not given). The warnings are those of Check
 // Section, then the mesh's. Errors name the file.
 SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* result = nullptr);
+
+// Where a command says what it did: standard error when its output (`out`)
+// is standard output ("-") or another of the program's streams
+// (/dev/stdout …), so that the file there stays whole; else standard output.
+std::ostream& messageStream(const std::string& out);
 
 // Window size assumed for the view fit of headless runs.
 inline constexpr int CLI_VIEW_W = 1000;

@@ -7,6 +7,7 @@
 #include "io/dxf_reader.h"
 #include "io/dxf_writer.h"
 #include "io/sec_file.h"
+#include "io/text_file.h"
 #include "io/xtract_file.h"
 #include "model/errors.h"
 
@@ -30,8 +31,9 @@ SectionModel openSection(const std::string& path)
 
 void printWritten(const std::string& path, const SectionModel& m)
 {
-    std::cout << "wrote " << path << ": CONC_NPOINT " << m.CONC_POLY.NPOINT << ", NSTEELPOLY " << m.NSTEELPOLY()
-              << ", NBAR " << m.NBAR() << "\n";
+    const std::string where = path == STANDARD_OUTPUT ? std::string("standard output") : path;
+    messageStream(path) << "wrote " << where << ": CONC_NPOINT " << m.CONC_POLY.NPOINT << ", NSTEELPOLY "
+                        << m.NSTEELPOLY() << ", NBAR " << m.NBAR() << "\n";
 }
 
 int runExportDxf(const Args& args)
@@ -47,10 +49,13 @@ int runImportDxf(const Args& args)
 {
     const std::string out = outputOf(args, "OUT.sec");
     SectionModel model = FormCreate();
+    model.MESH_SIZE = args.number("mesh-size", model.MESH_SIZE);
+    if (!(model.MESH_SIZE > 0))
+        throw UsageError("--mesh-size must be greater than 0 mm");
     const DxfImportReport report = importDxfFile(model, args.positional[0], CLI_VIEW_W, CLI_VIEW_H);
     saveSectionFile(model, out);
     for (const std::string& line : describeDxfImport(report))
-        std::cout << line << "\n";
+        messageStream(out) << line << "\n";
     return 0;
 }
 
@@ -74,18 +79,23 @@ const bool registered = [] {
                      "write the outline (layer POLY), steel shapes (STEEL) and bars (circles on REBAR) as a "
                      "DXF drawing",
                      {"FILE.sec"},
-                     {{"output", "OUT.dxf", "the drawing to write (short form -o)"}},
+                     {{"output", "OUT.dxf", "the drawing to write (short form -o); - writes it to standard output"}},
                      runExportDxf});
-    registerCommand({"import-dxf", "IN.dxf -o OUT.sec",
-                     "read a section from a DXF drawing (the last polyline on layer POLY, polylines on STEEL, "
-                     "every circle) and save it; prints what was read and skipped",
+    registerCommand({"import-dxf", "IN.dxf -o OUT.sec [--mesh-size H]",
+                     "read a section from a DXF drawing (the last polyline or circle on layer POLY, polylines and "
+                     "circles on STEEL, circles elsewhere as bars; layer names in any case; lengths in the unit of "
+                     "$INSUNITS, mm without one) and save it; prints what was read, converted and skipped",
                      {"IN.dxf"},
-                     {{"output", "OUT.sec", "the section file to write (short form -o)"}},
+                     {{"output", "OUT.sec", "the section file to write (short form -o); - writes it to standard "
+                                            "output and the report to standard error"},
+                      {"mesh-size", "H",
+                       "mesh size in mm the arcs' chords are made for: each within 1 % of it from its arc "
+                       "(default 100)"}},
                      runImportDxf});
     registerCommand({"export-xtract", "FILE.sec -o OUT [--mesh-size H] [--force]",
                      "write an XTRACT input file of the section's geometry",
                      {"FILE.sec"},
-                     {{"output", "OUT", "the file to write (short form -o)"},
+                     {{"output", "OUT", "the file to write (short form -o); - writes it to standard output"},
                       {"mesh-size", "H", "mesh size of the shapes in mm (default 100)"},
                       {"force", "", "write even over a section file"}},
                      runExportXtract});

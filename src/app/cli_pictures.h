@@ -4,16 +4,14 @@
 // platform serves) and writing the image. Only in the build with the
 // pictures.
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
 
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
-#include "model/errors.h"
+#include "draw/file_output.h"
 
 namespace velt::cli {
 
@@ -35,23 +33,11 @@ private:
     QGuiApplication app_;
 };
 
-// Writes `image` to `out` in the format its suffix names, PNG without one;
-// "-" is standard output, which has no suffix to name a format: PNG.
+// Writes `image` to `out` in the format its suffix names, PNG without one
+// and for "-" (standard output).
 inline void saveImage(const QImage& image, const std::string& out)
 {
-    if (out == "-") {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG"))
-            throw FileError("cannot make the image");
-        std::cout.write(bytes.constData(), bytes.size());
-        std::cout.flush();
-        return;
-    }
-    const bool hasSuffix = out.find('.', out.find_last_of('/') + 1) != std::string::npos;
-    if (!image.save(QString::fromStdString(out), hasSuffix ? nullptr : "PNG"))
-        throw FileError(out + ": cannot write the image");
+    writeImageFile(QString::fromStdString(out), image);
 }
 
 }  // namespace velt::cli

@@ -158,12 +158,24 @@ int runPrint(const Args& args)
 int runTables(const Args& args)
 {
     const std::string& path = args.positional[0];
-    refuseOthers(args, {"table", "loads", "min-p", "min-mx", "min-my", "angle", "axial", "pm-steps", "mm-steps"},
+    refuseOthers(args,
+                 {"table", "format", "loads", "min-p", "min-mx", "min-my", "angle", "axial", "pm-steps", "mm-steps"},
                  "tables");
     const std::string out = requiredOutput(args, "OUT.xlsx or OUT.csv");
-    const bool csv = endsWith(out, ".csv");
-    if (!csv && !endsWith(out, ".xlsx"))
-        throw UsageError("the output must be a .xlsx workbook or a .csv file, not '" + out + "'");
+    // The format: as --format names it, else as the file's suffix does; on
+    // standard output a workbook unless --format says csv.
+    std::string format = args.get("format", "");
+    if (format.empty() && out == STANDARD_OUTPUT)
+        format = "xlsx";
+    for (const char* suffix : {"xlsx", "csv"})
+        if (format.empty() && endsWith(out, std::string(".") + suffix))
+            format = suffix;
+    if (format.empty())
+        throw UsageError("the output must be a .xlsx workbook or a .csv file (or --format names it), not '" + out +
+                         "'");
+    if (format != "xlsx" && format != "csv")
+        throw UsageError("--format must be xlsx or csv, not '" + format + "'");
+    const bool csv = format == "csv";
     std::vector<int> entries;
     if (args.has("table")) {
         const std::optional<int> entry = tableEntryOfSheet(args.get("table", ""));
@@ -216,7 +228,7 @@ const std::vector<OptionSpec> kCommonOptions = {
 
 const bool registered = [] {
     std::vector<OptionSpec> print = {
-        {"output", "OUT.pdf", "the PDF file (required; -o for short)"},
+        {"output", "OUT.pdf", "the PDF file (required; -o for short); - writes it to standard output"},
         {"angle", "DEG", "pmm: moment angle of the third P-M table, as typed in the window (default 45); the "
                          "figure report draws its third plot at 45 degrees"},
         {"page", "a4|letter", "paper of the landscape pages (default a4)"},
@@ -233,7 +245,9 @@ const bool registered = [] {
 
     std::vector<OptionSpec> tables = {
         {"output", "OUT.xlsx|OUT.csv",
-         "a workbook of every table (or of the one named by --table), or one table as CSV (required; -o for short)"},
+         "a workbook of every table (or of the one named by --table), or one table as CSV (required; -o for short); "
+         "- writes it to standard output"},
+        {"format", "xlsx|csv", "the format of the output (default: as its suffix names it; xlsx for -)"},
         {"table", "NAME",
          "the table by its sheet name: Concrete_Section, Steel_Section, Rebars_Information, Mehs_Information, "
          "Concrete_Material, Steel_Material, Loading, P_Mx_Curve, P_My_Curve, P_Ma_Curve, Mx_My_Curve"},
@@ -241,7 +255,9 @@ const bool registered = [] {
     };
     tables.insert(tables.end(), kCommonOptions.begin(), kCommonOptions.end());
     tables.insert(tables.end(), mesh.begin(), mesh.end());
-    registerCommand({"tables", "FILE.sec -o OUT.xlsx|OUT.csv [--table NAME] [--loads FORCES.csv] [mesh options]",
+    registerCommand({"tables",
+                     "FILE.sec -o OUT.xlsx|OUT.csv [--format xlsx|csv] [--table NAME] [--loads FORCES.csv] "
+                     "[mesh options]",
                      "the tables of the \"Export Data\" window: all of them as sheets of a workbook, or one as the "
                      "workbook's only sheet or as CSV as \"Export CSV File\" writes it. Exit status 3 when a load "
                      "combination of the Loading table failed (the tables are written and show it as failed)",

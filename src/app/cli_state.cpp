@@ -51,16 +51,16 @@ std::string suffixOf(const std::string& path)
     return s;
 }
 
-void writeOutput(const std::string& out, const SectionModel& m, const SectionState& s, int W, int H)
+void writeOutput(const std::string& out, const std::string& format, const SectionModel& m, const SectionState& s,
+                 int W, int H)
 {
-    const std::string suffix = suffixOf(out);
-    if (suffix == "csv") {
+    if (format == "csv") {
         writeTextLines(out, stateFiberTable(m, s));
         return;
     }
 #ifdef VELT_CLI_PICTURES
     const PaintSession session;
-    if (suffix == "pdf") {
+    if (format == "pdf") {
         writeSectionStatePdf(out, m, s);
         return;
     }
@@ -70,7 +70,7 @@ void writeOutput(const std::string& out, const SectionModel& m, const SectionSta
         QPainter p(&image);
         drawSectionState(p, PaintContext{QRect(0, 0, W, H), 1}, m, s);
     }
-    saveImage(image, out);
+    writeImageFile(QString::fromStdString(out), image, "PNG");
 #else
     throw VeltError(out + ": pictures need the build with the desktop program; write a .csv fiber table instead");
 #endif
@@ -107,8 +107,15 @@ int runState(const Args& args)
         values = triple(args, args.has("load") ? "load" : "plane");
     }
     const std::string out = args.get("output", "");
-    if (!out.empty() && suffixOf(out) != "csv" && suffixOf(out) != "png" && suffixOf(out) != "pdf")
-        throw UsageError("-o writes a .csv fiber table, a .png picture or a .pdf page");
+    // The format as --format names it, else as the file's suffix does; on
+    // standard output the fiber table unless --format names another.
+    std::string format = args.get("format", out == STANDARD_OUTPUT ? "csv" : suffixOf(out));
+    if (args.has("format") && out.empty())
+        throw UsageError("--format applies to -o");
+    if (!out.empty() && format != "csv" && format != "png" && format != "pdf")
+        throw UsageError(args.has("format") ? "--format must be csv, png or pdf, not '" + format + "'"
+                                            : "-o writes a .csv fiber table, a .png picture or a .pdf page (or "
+                                              "--format names which)");
 
     SectionModel m = meshedSection(path, args);
     AnalysisResults r;
@@ -132,13 +139,13 @@ int runState(const Args& args)
     }
     const SectionState s = sectionState(m, r, request);
     for (const std::string& line : stateSummary(m, s))
-        std::cout << line << "\n";
+        messageStream(out) << line << "\n";
     if (!s.valid) {
         std::cerr << path << ": no state: " << s.problem << "\n";
         return 1;
     }
     if (!out.empty())
-        writeOutput(out, m, s, W, H);
+        writeOutput(out, format, m, s, W, H);
     return 0;
 }
 
@@ -157,7 +164,9 @@ const bool registered = [] {
         {"min-mx", "KNM", "smallest moment Mx the solver uses (default 1000)"},
         {"min-my", "KNM", "smallest moment My the solver uses (default 1000)"},
         {"output", "OUT.csv|OUT.png|OUT.pdf",
-         "also write the fiber table (CSV), the picture (PNG) or the picture and figures on an A4 page (PDF)"},
+         "also write the fiber table (CSV), the picture (PNG) or the picture and figures on an A4 page (PDF); - "
+         "writes it to standard output and the figures to standard error"},
+        {"format", "csv|png|pdf", "the format of the output (default: as its suffix names it; csv for -)"},
         {"width", "W", "picture width in pixels (default 900)"},
         {"height", "H", "picture height in pixels (default 680)"},
     };
@@ -165,7 +174,7 @@ const bool registered = [] {
     options.insert(options.end(), mesh.begin(), mesh.end());
     registerCommand({"state",
                      "FILE.sec (--comb N|critical | --load P,MX,MY | --plane E0,KX,KY) [--min-p ...] "
-                     "[-o OUT.csv|OUT.png|OUT.pdf] [mesh options]",
+                     "[-o OUT.csv|OUT.png|OUT.pdf [--format csv|png|pdf]] [mesh options]",
                      "the state of the section at a load: strain plane, neutral axis, forces from the fibers and "
                      "the extreme strains and stresses on stdout; the fiber table or the picture with -o. Exit "
                      "status 1 where the solve found no state",

@@ -1,16 +1,17 @@
 #include "draw/report_pages.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
 
 #include "draw/curve_plots.h"
+#include "draw/file_output.h"
 #include "draw/section_plan.h"
 #include "model/errors.h"
 
@@ -301,23 +302,28 @@ void paintReport(QPainter& painter, QPagedPaintDevice& device, const PrintedRepo
 
 void writeReportPdf(const QString& path, const PrintedReport& report, QPageSize::PageSizeId size)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(path.toStdString() + ": cannot write the file: " + file.errorString().toStdString());
+    writeReportPdf(path, report, QPageLayout(QPageSize(size), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+}
+
+void writeReportPdf(const QString& path, const PrintedReport& report, const QPageLayout& layout)
+{
+    QByteArray bytes;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(PAGE_DPI);
-        writer.setPageLayout(QPageLayout(QPageSize(size), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        writer.setPageLayout(layout);
         writer.setTitle(report.title);
         writer.setCreator(QStringLiteral("VELT Section v1.0"));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw FileError(path.toStdString() + ": cannot write the PDF");
+            throw FileError(path.toStdString() + ": cannot make the PDF");
         paintReport(painter, writer, report);
-        painter.end();
+        if (!painter.end())
+            throw FileError(path.toStdString() + ": cannot make the PDF");
     }
-    if (!file.commit())
-        throw FileError(path.toStdString() + ": cannot write the file: " + file.errorString().toStdString());
+    writeFileBytes(path, bytes);
 }
 
 QImage renderReportPage(const PrintedReport& report, int page, int width)

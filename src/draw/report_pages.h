@@ -6,6 +6,7 @@
 // PAGE_DPI (a printer or PDF writer set to it, or an image whose dots per
 // metre say so; renderReportPage makes such an image).
 
+#include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 
@@ -71,9 +72,12 @@ PrintedReport textReport(const QString& title, std::vector<TextPage> pages);
 void paintReport(QPainter& painter, QPagedPaintDevice& device, const PrintedReport& report);
 
 // Writes the report as a PDF of landscape pages of `size` at PAGE_DPI without
-// margins; text stays text and lines stay lines. The file is written beside
-// its final name and moved over it when complete. Throws FileError.
+// margins; text stays text and lines stay lines. The PDF is made in memory
+// and placed by the one file writer ("-" is standard output). Throws
+// FileError.
 void writeReportPdf(const QString& path, const PrintedReport& report, QPageSize::PageSizeId size);
+// The same on pages of `layout` (a printer's paper and margins).
+void writeReportPdf(const QString& path, const PrintedReport& report, const QPageLayout& layout);
 
 // Page `page` (from 0) as an image `width` pixels wide, the layout scaled to
 // it, for a look at it.

@@ -1,5 +1,6 @@
 #include "draw/section_state_view.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -17,6 +18,7 @@
 #include <limits>
 
 #include "draw/bounds.h"
+#include "draw/file_output.h"
 #include "model/errors.h"
 #include "model/mesh_source.h"
 #include "model/number_text.h"
@@ -715,7 +717,10 @@ void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& mo
 
 void writeSectionStatePdf(const std::string& path, const SectionModel& model, const SectionState& state)
 {
-    QPdfWriter writer(QString::fromStdString(path));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageOrientation(QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
@@ -725,7 +730,7 @@ void writeSectionStatePdf(const std::string& path, const SectionModel& model, co
     writer.setCreator(QStringLiteral("VELT Section v1.0"));
     QPainter p;
     if (!p.begin(&writer))
-        throw FileError(path + ": cannot write the file");
+        throw FileError(path + ": cannot make the PDF");
     const QRect paint = writer.pageLayout().paintRectPixels(writer.resolution());
     const QRect page(0, 0, paint.width(), paint.height());
     const int pictureHeight = page.width() * 62 / 100;
@@ -747,7 +752,9 @@ void writeSectionStatePdf(const std::string& path, const SectionModel& model, co
         y += fm.lineSpacing();
     }
     if (!p.end())
-        throw FileError(path + ": cannot write the file");
+        throw FileError(path + ": cannot make the PDF");
+    buffer.close();
+    writeFileBytes(QString::fromStdString(path), bytes);
 }
 
 }  // namespace velt

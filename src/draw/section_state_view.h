@@ -73,8 +73,8 @@ void drawSectionState(QPainter& painter, const PaintContext& context, const Sect
                       const SectionState& state, const FiberImage* fibers = nullptr);
 
 // The state on an A4 page, upright, as a PDF file: the picture across the
-// top, its figures (stateSummary) below. Throws FileError when the file
-// cannot be written.
+// top, its figures (stateSummary) below, placed by the one file writer ("-"
+// is standard output). Throws FileError when the file cannot be written.
 void writeSectionStatePdf(const std::string& path, const SectionModel& model, const SectionState& state);
 
 // The fiber under a logical position: a bar's circle first (bars are drawn

@@ -1,6 +1,8 @@
 #include "io/sec_file.h"
 
+#include <functional>
 #include <optional>
+#include <ostream>
 
 #include "io/text_file.h"
 #include "model/errors.h"
@@ -41,7 +43,19 @@ std::string fileName(const std::string& name)
     return out;
 }
 
-void writePolygon(std::vector<std::string>& out, const TPOLYSHAPE& poly, const char* start, const char* end)
+// Where the lines of a section file go as they are made: into a list, or
+// straight into the file, so that a large section is never held twice.
+class SectionLines {
+public:
+    explicit SectionLines(std::function<void(std::string_view)> put) : put_(std::move(put)) {}
+    void push_back(std::string_view line) { put_(line); }
+    void emplace_back(std::string_view line) { put_(line); }
+
+private:
+    std::function<void(std::string_view)> put_;
+};
+
+void writePolygon(SectionLines& out, const TPOLYSHAPE& poly, const char* start, const char* end)
 {
     out.emplace_back(start);
     out.push_back(Format("NPOINT,%D", {poly.NPOINT}));
@@ -52,11 +66,8 @@ void writePolygon(std::vector<std::string>& out, const TPOLYSHAPE& poly, const c
     out.emplace_back(end);
 }
 
-}  // namespace
-
-std::vector<std::string> SAVE_VELT_SEC_DATA(const SectionModel& model)
+void writeSectionLines(const SectionModel& model, SectionLines& out)
 {
-    std::vector<std::string> out;
     if (model.CONC_POLY.NPOINT != 0)
         writePolygon(out, model.CONC_POLY, "POLY START", "POLY END");
     for (int k = 1; k <= model.NSTEELPOLY(); ++k)
@@ -98,7 +109,16 @@ std::vector<std::string> SAVE_VELT_SEC_DATA(const SectionModel& model)
         }
         out.emplace_back("CHECKLOADING END");
     }
-    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> SAVE_VELT_SEC_DATA(const SectionModel& model)
+{
+    std::vector<std::string> lines;
+    SectionLines out([&](std::string_view line) { lines.emplace_back(line); });
+    writeSectionLines(model, out);
+    return lines;
 }
 
 // ---------------------------------------------------------------- reading
@@ -456,7 +476,13 @@ void openSectionFile(SectionModel& model, const std::string& path, int W, int H)
 
 void saveSectionFile(const SectionModel& model, const std::string& path)
 {
-    writeTextLines(path, SAVE_VELT_SEC_DATA(model));
+    writeFile(path, [&](std::ostream& file) {
+        SectionLines out([&](std::string_view line) {
+            file.write(line.data(), static_cast<std::streamsize>(line.size()));
+            file.write("\r\n", 2);
+        });
+        writeSectionLines(model, out);
+    });
 }
 
 }  // namespace velt

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
@@ -145,7 +147,29 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
+// The descriptor a path names when it is one of the program's own streams:
+// /dev/stdin, /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N.
+std::optional<int> streamOf(const std::string& path)
+{
+    if (path == "/dev/stdin")
+        return 0;
+    if (path == "/dev/stdout")
+        return 1;
+    if (path == "/dev/stderr")
+        return 2;
+    for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string digits = path.substr(prefix.size());
+        if (digits.size() < 9 && digits.find_first_not_of("0123456789") == std::string::npos)
+            return std::stoi(digits);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool isStreamPath(const std::string& path) { return streamOf(path).has_value(); }
 
 std::vector<std::string> decodeTextLines(const std::string& bytes, const std::string& name)
 {
@@ -172,22 +196,203 @@ std::vector<std::string> decodeTextLines(const std::string& bytes, const std::st
 
 std::vector<std::string> readTextLines(const std::string& path) { return decodeTextLines(readFileBytes(path), path); }
 
-std::string readFileBytes(const std::string& path)
+std::ifstream openForReading(const std::string& path)
 {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_character_file(status) || fs::is_block_file(status) || fs::is_socket(status))
+        throw FileError(path + ": cannot read the file: not a regular file (a device)");
+    if (fs::is_directory(status))
+        throw FileError(path + ": cannot read the file: it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw FileError(path + ": cannot open the file: " + std::strerror(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    return in;
+}
+
+std::string readFileBytes(const std::string& path)
+{
+    std::ifstream in = openForReading(path);
+    // Read in place: a file's size when it has one, chunks from a pipe.
+    std::string bytes;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec)
+        bytes.reserve(static_cast<std::size_t>(size));
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad())
         throw FileError(path + ": cannot read the file: " + std::strerror(errno));
-    return buffer.str();
+    return bytes;
+}
+
+// ---------------------------------------------------------------- line reader
+
+namespace {
+constexpr std::size_t kReadChunk = 1 << 16;
+}
+
+TextLineReader::TextLineReader(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {}
+
+bool TextLineReader::fill()
+{
+    if (atEnd_)
+        return false;
+    // Keep what is not yet used (a byte-order mark being looked at).
+    buffer_.erase(0, pos_);
+    end_ -= pos_;
+    pos_ = 0;
+    buffer_.resize(end_ + kReadChunk);
+    in_.read(buffer_.data() + end_, static_cast<std::streamsize>(kReadChunk));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    if (in_.bad())
+        throw FileError(name_ + ": cannot read the file: " + std::strerror(errno));
+    end_ += got;
+    buffer_.resize(end_);
+    if (got == 0)
+        atEnd_ = true;
+    return got > 0;
+}
+
+int TextLineReader::byte()
+{
+    if (pos_ == end_ && !fill())
+        return -1;
+    return static_cast<unsigned char>(buffer_[pos_++]);
+}
+
+std::string_view TextLineReader::head()
+{
+    while (end_ - pos_ < 32 && fill()) {
+    }
+    return std::string_view(buffer_).substr(pos_, end_ - pos_);
+}
+
+bool TextLineReader::next(std::string& line)
+{
+    line.clear();
+    if (encoding_ == Encoding::Unknown) {
+        const std::string_view h = head();
+        auto at = [&](std::size_t i) { return i < h.size() ? static_cast<unsigned char>(h[i]) : 0u; };
+        encoding_ = Encoding::Bytes;
+        if (at(0) == 0xFF && at(1) == 0xFE) {
+            encoding_ = Encoding::Utf16Le;
+            pos_ += 2;
+        } else if (at(0) == 0xFE && at(1) == 0xFF) {
+            encoding_ = Encoding::Utf16Be;
+            pos_ += 2;
+        } else if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+            pos_ += 3;
+        }
+    }
+    const bool any = encoding_ == Encoding::Bytes ? nextBytes(line) : nextUtf16(line);
+    if (!any)
+        return false;
+    ++line_;
+    if (line.find('\0') != std::string::npos)
+        throw FileError(name_ + ": not a text file (it contains binary data)");
+    if (encoding_ == Encoding::Bytes && !isValidUtf8(line))
+        line = cp1252ToUtf8(line);
+    return true;
+}
+
+bool TextLineReader::nextBytes(std::string& line)
+{
+    bool any = false;
+    while (pos_ < end_ || fill()) {
+        any = true;
+        // The rest of the line within the buffer, in one piece.
+        const char* from = buffer_.data() + pos_;
+        const char* last = buffer_.data() + end_;
+        const char* stop = from;
+        while (stop < last && *stop != '\r' && *stop != '\n')
+            ++stop;
+        line.append(from, stop);
+        pos_ += static_cast<std::size_t>(stop - from);
+        if (stop == last)
+            continue;
+        if (buffer_[pos_++] == '\r' && (pos_ < end_ || fill()) && buffer_[pos_] == '\n')
+            ++pos_;
+        break;
+    }
+    return any;
+}
+
+long TextLineReader::unit16()
+{
+    if (pending_ >= 0) {
+        const long u = pending_;
+        pending_ = -1;
+        return u;
+    }
+    const int a = byte();
+    const int b = a < 0 ? -1 : byte();
+    if (b < 0)
+        return -1;  // half a unit at the end is dropped
+    return encoding_ == Encoding::Utf16Be ? (a << 8 | b) : (b << 8 | a);
+}
+
+bool TextLineReader::nextUtf16(std::string& line)
+{
+    bool any = false;
+    for (long u = unit16(); u >= 0; u = unit16()) {
+        any = true;
+        if (u == '\n')
+            break;
+        if (u == '\r') {
+            const long n = unit16();
+            if (n != '\n')
+                pending_ = n;
+            break;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            const long low = unit16();
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(line, static_cast<unsigned>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00)));
+                continue;
+            }
+            pending_ = low;
+        }
+        appendUtf8(line, u >= 0xD800 && u <= 0xDFFF ? 0xFFFDu : static_cast<unsigned>(u));
+    }
+    return any;
 }
 
 void writeFile(const std::string& path, const std::function<void(std::ostream&)>& fill)
 {
     namespace fs = std::filesystem;
     auto fail = [&](const std::string& reason) { throw FileError(path + ": cannot write the file: " + reason); };
+
+    if (path == STANDARD_OUTPUT) {
+        fill(std::cout);
+        std::cout.flush();
+        if (!std::cout)
+            throw FileError(std::string("standard output: cannot write: ") + std::strerror(errno));
+        return;
+    }
+    // A stream the program was given, by its name: written where the caller
+    // pointed it (a file the shell appends to stays appended to), never
+    // replaced.
+    if (const std::optional<int> fd = streamOf(path)) {
+        if (*fd == 0)
+            fail("it is the standard input");
+        std::ostringstream bytes;
+        fill(bytes);
+        const std::string data = bytes.str();
+        if (*fd == 1)
+            std::cout.flush();
+        for (std::size_t done = 0; done < data.size();) {
+            const ssize_t n = ::write(*fd, data.data() + done, data.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                fail(std::strerror(errno));
+            done += static_cast<std::size_t>(n);
+        }
+        return;
+    }
 
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
@@ -248,6 +453,11 @@ void writeFile(const std::string& path, const std::function<void(std::ostream&)>
         std::remove(temp.c_str());
         fail(ec.message());
     }
+}
+
+void writeFileBytes(const std::string& path, std::string_view bytes)
+{
+    writeFile(path, [&](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); });
 }
 
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines)

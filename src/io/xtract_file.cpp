@@ -100,7 +100,7 @@ void exportXtractFile(const SectionModel& model, const std::string& path)
 bool isSectionFile(const std::string& path)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (isStreamPath(path) || !std::filesystem::is_regular_file(path, ec))
         return false;
     try {
         const std::vector<std::string> lines = readTextLines(path);

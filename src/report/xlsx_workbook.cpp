@@ -3,11 +3,16 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
+#include <unistd.h>
+
+#include "io/text_file.h"
 #include "model/errors.h"
 
 namespace velt {
@@ -31,7 +36,7 @@ public:
     ~Workbook()
     {
         if (book_)
-            workbook_close(book_);  // only after a failure: the part file is removed by the caller
+            workbook_close(book_);  // only after a failure: the caller removes the file
     }
 
     void addSheet(const WorkbookSheet& sheet)
@@ -102,22 +107,26 @@ private:
 
 void writeWorkbook(const std::string& path, const std::vector<WorkbookSheet>& sheets)
 {
-    const std::string temp = path + ".part~";
+    // The library writes only to a path of its own choosing: a private file
+    // in the temporary folder, whose bytes the one file writer then places.
+    std::string temp = (std::filesystem::temp_directory_path() / "velt-workbook-XXXXXX").string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        throw FileError(path + ": cannot write the workbook: no temporary file: " + std::strerror(errno));
+    ::close(fd);
+    std::string bytes;
     try {
         Workbook book(temp, path);
         for (const WorkbookSheet& s : sheets)
             book.addSheet(s);
         book.close();
+        bytes = readFileBytes(temp);
     } catch (...) {
         std::remove(temp.c_str());
         throw;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        throw FileError(path + ": cannot write the workbook: " + ec.message());
-    }
+    std::remove(temp.c_str());
+    writeFileBytes(path, bytes);
 }
 
 }  // namespace velt

@@ -16,9 +16,9 @@ struct WorkbookSheet {
     DataTable table;
 };
 
-// Writes the sheets, in order from the left, into a new workbook at `path`.
-// The file is written beside its final name and moved over it only when
-// complete. Throws FileError naming the path and the reason.
+// Writes the sheets, in order from the left, into a new workbook at `path`,
+// placed as writeFile places a file ("-" is standard output). Throws
+// FileError naming the path and the reason.
 void writeWorkbook(const std::string& path, const std::vector<WorkbookSheet>& sheets);
 
 }  // namespace velt

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "draw/file_output.h"
 #include "draw/pmm_surface_view.h"
 #include "model/number_text.h"
 #include "ui/picture_box.h"
@@ -111,8 +112,7 @@ void PmmWindow::saveImage()
     if (path.isEmpty())
         return;
     const char* format = QFileInfo(path).suffix().compare("png", Qt::CaseInsensitive) == 0 ? "PNG" : "BMP";
-    if (!picture_->picture().save(path, format))
-        showError(QString("The picture could not be written to %1.").arg(path));
+    guarded([&] { writeImageFile(path, picture_->picture(), format); });
 }
 
 void PmmWindow::saveText() { saveMemo("Save Text", "TextFile (*.txt)"); }

@@ -64,16 +64,20 @@ QString ReportOutput::send(const Target& target, const PrintedReport& report)
     printer_.setResolution(PAGE_DPI);
     printer_.setPageOrientation(QPageLayout::Landscape);
     printer_.setDocName(report.title);
+    if (printer_.outputFormat() == QPrinter::PdfFormat) {
+        // A printer that prints to a file: the PDF on its paper, placed by
+        // the one file writer like every other file.
+        writeReportPdf(printer_.outputFileName(), report, printer_.pageLayout());
+        return QString("Printed %1 on %2.")
+            .arg(pages(report.pages.size()), QDir::toNativeSeparators(printer_.outputFileName()));
+    }
     QPainter painter;
     if (!painter.begin(&printer_))
         throw VeltError("The printer could not start the job.");
     paintReport(painter, printer_, report);
     if (!painter.end())
         throw VeltError("The printer could not finish the job.");
-    return QString("Printed %1 on %2.")
-        .arg(pages(report.pages.size()),
-             printer_.outputFormat() == QPrinter::PdfFormat ? QDir::toNativeSeparators(printer_.outputFileName())
-                                                             : printer_.printerName());
+    return QString("Printed %1 on %2.").arg(pages(report.pages.size()), printer_.printerName());
 }
 
 ReportOutput::Sent ReportOutput::trySend(const Target& target, const PrintedReport& report)

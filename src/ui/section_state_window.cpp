@@ -20,6 +20,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "draw/file_output.h"
 #include "io/text_file.h"
 #include "model/errors.h"
 #include "model/number_text.h"
@@ -442,8 +443,7 @@ void SectionStateWindow::writeCsv(const QString& path) const
 void SectionStateWindow::writePng(const QString& path) const
 {
     // Twice the screen's resolution, for print.
-    if (!canvas_->picture(canvas_->size(), 2).save(path, "PNG"))
-        throw FileError(path.toStdString() + ": cannot write the image");
+    writeImageFile(path, canvas_->picture(canvas_->size(), 2), "PNG");
 }
 
 void SectionStateWindow::writePdf(const QString& path) const

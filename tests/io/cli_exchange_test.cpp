@@ -37,7 +37,9 @@ TEST(CliExchange, DxfOutAndBackIn)
 
     const auto in = runCli("import-dxf " + quoteArg(dxf) + " -o " + quoteArg(back));
     ASSERT_EQ(in.status, 0) << in.err;
-    EXPECT_EQ(in.out, "Read an outline of 4 points, 1 steel shape and 4 bars.\n");
+    // Our own drawings name no unit: they are read as the mm they are.
+    EXPECT_EQ(in.out, "The drawing names no unit ($INSUNITS): it was read as mm.\n"
+                      "Read an outline of 4 points, 1 steel shape and 4 bars (4 × 25 mm).\n");
     SectionModel b = FormCreate();
     openSectionFile(b, back, 1000, 800);
     // The file keeps five decimals; the drawing had three of the same values.
@@ -46,7 +48,8 @@ TEST(CliExchange, DxfOutAndBackIn)
     // What was skipped is said; a malformed drawing writes nothing.
     const auto skipped = runCli("import-dxf " + quoteArg(kData + "/dxf_r2000_lwpolyline.dxf") + " -o " + quoteArg(back));
     ASSERT_EQ(skipped.status, 0) << skipped.err;
-    EXPECT_EQ(skipped.out, "Read an outline of 4 points, 0 steel shapes and 4 bars.\n"
+    EXPECT_EQ(skipped.out, "The drawing is in millimetres ($INSUNITS 4).\n"
+                           "Read an outline of 4 points, 0 steel shapes and 4 bars (2 × 25 mm, 2 × 20 mm).\n"
                            "Skipped what the section cannot use: 1 TEXT, 1 LINE, 1 INSERT.\n");
     std::filesystem::remove(back);
     const auto bad = runCli("import-dxf " + quoteArg(kData + "/dxf_not_a_number.dxf") + " -o " + quoteArg(back));
@@ -96,4 +99,48 @@ TEST(CliExchange, XtractWithMeshSizeAndNeverOverASectionFileUnasked)
         EXPECT_EQ(e.err.substr(0, e.err.find("Usage:")), u.err) << u.args;
     }
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A drawing the import refuses writes nothing and exits 1; one it reads is
+// saved as a section file that opens again. The arcs' chords follow
+// --mesh-size.
+TEST(CliExchange, ImportedDrawingsOpenAndRefusedOnesWriteNothing)
+{
+    const std::string out = temp("imported.sec");
+    const struct {
+        const char* file;
+        int status;
+    } cases[] = {
+        {"dxf_metres.dxf", 0},           {"dxf_bulged_outline.dxf", 0},    {"dxf_circle_on_poly.dxf", 0},
+        {"dxf_layer_lowercase.dxf", 0},  {"dxf_outline_on_other_layer.dxf", 1}, {"dxf_bow_tie.dxf", 1},
+        {"dxf_tiny_circle.dxf", 1},      {"dxf_sliver.dxf", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove(out);
+        const std::string in = kData + "/" + c.file;
+        const auto r = runCli("import-dxf " + quoteArg(in) + " -o " + quoteArg(out));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status != 0) {
+            EXPECT_EQ(r.err.rfind(in + ": ", 0), 0u) << r.err;
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        SectionModel m = FormCreate();
+        EXPECT_NO_THROW(openSectionFile(m, out, 1000, 800));
+    }
+
+    auto points = [&](const std::string& meshSize) {
+        const auto r = runCli("import-dxf " + quoteArg(kData + "/dxf_circle_two_bulges.dxf") + " -o " + quoteArg(out) +
+                              " --mesh-size " + meshSize);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto at = r.out.find("an outline of ");
+        return at == std::string::npos ? 0 : std::stoi(r.out.substr(at + 14));
+    };
+    EXPECT_EQ(points("100"), 46);
+    EXPECT_GT(points("10"), 3 * 46);
+    EXPECT_EQ(runCli("import-dxf " + quoteArg(kData + "/dxf_metres.dxf") + " -o " + quoteArg(out) + " --mesh-size 0")
+                  .status,
+              2);
+    std::filesystem::remove(out);
 }

@@ -155,7 +155,8 @@ void ExchangeCommandsTest::dxfImportAsksToSaveFirstAndReplacesTheSection()
     QCOMPARE(f.model().NSTEELPOLY(), 1);
     QCOMPARE(f.model().NBAR(), 2);
     QCOMPARE(f.status1(7), QString("2"));
-    QCOMPARE(p->notes.last(), QString("Read an outline of 4 points, 1 steel shape and 2 bars.\n"
+    QCOMPARE(p->notes.last(), QString("The drawing names no unit ($INSUNITS): it was read as mm.\n"
+                                      "Read an outline of 4 points, 1 steel shape and 2 bars (2 × 20 mm).\n"
                                       "Skipped what the section cannot use: 1 ARC."));
     // A drawing is a section without a file of its own, not yet saved.
     QVERIFY(f.window->currentFile().isEmpty());
