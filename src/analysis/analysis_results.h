@@ -67,6 +67,12 @@ struct AnalysisResults {
     std::vector<char> MM_OK;  // as PM_OK; all 0 when the axial force lies
                               // outside NMIN … NMAX (no contour exists)
     std::vector<Vec3> MM_PLANE;  // as PM_PLANE
+    // Whether the contour encloses the moment origin; where it does not, a
+    // direction that meets it twice has its nearer crossing here (kNm, flag
+    // 1), so that the contour can be drawn closed.
+    bool MM_ENCLOSES = true;
+    std::vector<double> MM_NEAR_MX, MM_NEAR_MY;
+    std::vector<char> MM_NEAR_OK;
 
     // Moment-curvature: points 0 … NSTEP, kNm and 1/m; SANG is the bending
     // direction's angle (0 about X, −90 about Y) and the extents of the
@@ -112,6 +118,11 @@ struct AnalysisResults {
         for (const char c : ok)
             n += c ? 0 : 1;
         return n;
+    }
+    // Whether the flag of point i is set (flags missing: none is).
+    static bool flagSet(const std::vector<char>& flags, int i)
+    {
+        return i >= 0 && static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
     }
     // Whether point i of a curve is a result (flags missing: every point is).
     static bool pointOk(const std::vector<char>& ok, int i)

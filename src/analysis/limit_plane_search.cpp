@@ -18,8 +18,12 @@ constexpr double kEdge = 1e-12;
 // residual is met.
 constexpr int kDepthSteps = 80;
 constexpr int kDirectionSteps = 60;
-// The scan of directions when the search near the hint finds nothing.
+// The scan of directions when the search near the hint finds nothing, and
+// its refinement where the states turn by more than kLargestTurn (radians)
+// about the line between two directions.
 constexpr int kDirectionScan = 72;
+constexpr int kRefineRounds = 8;
+constexpr double kLargestTurn = 0.1;
 
 double dot(const Vec3& a, const Vec3& b) { return a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
 
@@ -198,15 +202,46 @@ Vec3 scaledDirection(const Vec3& scale, const Vec3& D)
 std::vector<FoundPlane> allOnLine(Search& s, const Vec3& D)
 {
     const Vec3 ds = scaledDirection(s.scale, D);
-    std::vector<FoundPlane> found;
-    std::optional<Search::Point> previous;
+    struct Sample {
+        double psi;
+        std::optional<Search::Point> p;
+    };
+    std::vector<Sample> samples;
     for (int k = 0; k <= kDirectionScan; ++k) {
-        const std::optional<Search::Point> p = s.atDirection(2 * kPi * k / kDirectionScan);
+        const double psi = 2 * kPi * k / kDirectionScan;
+        samples.push_back({psi, s.atDirection(psi)});
+    }
+    // Where the states turn quickly about the line between two directions
+    // (a long, thin section, or a contour that does not enclose the line)
+    // the scan is refined, so that no crossing slips between two samples.
+    auto turn = [&](const Search::Point& a, const Search::Point& b) {
+        const double ax = dot(a.V, s.d), ay = dot(a.V, s.e3), bx = dot(b.V, s.d), by = dot(b.V, s.e3);
+        return std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
+    };
+    for (int round = 0; round < kRefineRounds; ++round) {
+        std::vector<Sample> finer{samples.front()};
+        for (std::size_t i = 1; i < samples.size(); ++i) {
+            const Sample& a = samples[i - 1];
+            const Sample& b = samples[i];
+            if (a.p && b.p && turn(*a.p, *b.p) > kLargestTurn) {
+                const double mid = (a.psi + b.psi) / 2;
+                finer.push_back({mid, s.atDirection(mid)});
+            }
+            finer.push_back(b);
+        }
+        const bool refined = finer.size() > samples.size();
+        samples = std::move(finer);
+        if (!refined)
+            break;
+    }
+    std::vector<FoundPlane> found;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const std::optional<Search::Point>& previous = samples[i - 1].p;
+        const std::optional<Search::Point>& p = samples[i].p;
         if (p && previous && bracketed(s, *previous, *p))
             if (const std::optional<Search::Point> r = s.refineDirection(*previous, *p))
                 if (const std::optional<FoundPlane> f = onLine(s, ds, *r))
                     found.push_back(*f);
-        previous = p;
     }
     return found;
 }
@@ -388,6 +423,16 @@ std::optional<FoundPlane> tensionSideStart(const FiberSection& fs, LimitRule rul
         outer = inner;
     }
     return std::nullopt;
+}
+
+std::vector<FoundPlane> limitStatesOnLine(const FiberSection& fs, LimitRule rule, double strain, const Vec3& B,
+                                          const Vec3& D, long long& sweeps)
+{
+    Search s = lineSearch(fs, rule, strain, B, D);
+    std::vector<FoundPlane> found = allOnLine(s, D);
+    sweeps += s.sweeps;
+    std::sort(found.begin(), found.end(), [](const FoundPlane& a, const FoundPlane& b) { return a.mu < b.mu; });
+    return found;
 }
 
 std::optional<FoundPlane> searchLimitPlane(const FiberSection& fs, LimitRule rule, double strain, const Vec3& B,

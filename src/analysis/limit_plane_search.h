@@ -40,6 +40,14 @@ double limitPlaneDirection(const Vec3& plane);
 // ray runs through the vertex. Nothing when no such plane is found.
 std::optional<FoundPlane> tensionSideStart(const FiberSection& fs, LimitRule rule, double strain, const Vec3& D);
 
+// Every limiting plane whose forces lie on B + μ·D with μ > 0 within the
+// solver tolerance, by a scan of the directions refined where the states
+// turn quickly; in order of μ. A line at a fixed axial force whose contour
+// does not enclose it meets the contour twice or not at all. `sweeps` grows
+// by the fiber sweeps taken.
+std::vector<FoundPlane> limitStatesOnLine(const FiberSection& fs, LimitRule rule, double strain, const Vec3& B,
+                                          const Vec3& D, long long& sweeps);
+
 // The limiting plane whose forces lie on B + μ·D with μ > 0 and within the
 // solver tolerance; nothing when the search finds none (a load direction
 // along the axial axis starts from the vertex it points to). The search looks near the direction

@@ -24,12 +24,22 @@ double mmDirectionAngle(int i, int MM_STEPS);
 // degrees (MX ∝ sin, MY ∝ cos) for the axial force AXIAL_FORCE (kN,
 // compression positive): MM_MX, MM_MY, MM_OK and MM_AXIAL. Each point is the
 // limit state that carries exactly that axial force with its moment in the
-// point's direction. An axial force at or beyond the squash load or the
-// tension capacity has no contour: every point is marked as not computed,
-// with zero moments. All or nothing. Throws AnalysisError for MM_STEPS outside
+// point's direction. Near the squash load or the tension capacity of a
+// section whose plastic centroid lies off the reference point the contour
+// need not enclose the moment origin (MM_ENCLOSES false): a direction then
+// meets it twice — the far crossing is the point, the near one goes to
+// MM_NEAR_MX, MM_NEAR_MY, MM_NEAR_OK so that the contour can be closed — or
+// not at all (not computed). An axial force at or beyond the squash load or
+// the tension capacity has no contour: every point is marked as not
+// computed, with zero moments. All or nothing. Throws AnalysisError for MM_STEPS outside
 // MIN_MM_STEPS … MAX_MM_STEPS.
 void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisResults& results,
                            double AXIAL_FORCE, const FeedbackSpan& feedback = {});
+
+// Whether the contour at the axial force P (kN) encloses the moment origin:
+// P lies between where the axial axis leaves the resistance in tension and
+// in compression.
+bool mmContourEnclosesOrigin(const SectionSolver& solver, double P);
 
 // Moves the Myy-Mzz contour (points, flags, planes, axial force) of `from`
 // into `to`.

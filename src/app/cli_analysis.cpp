@@ -111,9 +111,19 @@ int runMm(const Args& args)
     AnalysisResults r;
     SolverState st;
     analyse(args.positional[0], st, [&] { runMmAnalysis(m, r, st, args.get("axial", "")); });
-    return emitCurve(args, GEN_MM_CURVE_TEXT(r), "Point,Angle,MX,MY,Converged", 0, r.mmLastIndex(), [&](int i) {
-        return curveRow(i, {mmDirectionAngle(i, steps)}, {r.MM_MX[i], r.MM_MY[i]}, AnalysisResults::pointOk(r.MM_OK, i));
-    });
+    if (!r.MM_ENCLOSES)
+        std::cerr << args.positional[0]
+                  << ": the contour does not enclose the moment origin at this axial force: a direction that meets "
+                     "it twice has its nearer crossing in Near_MX, Near_MY\n";
+    // The nearer crossings follow the columns scripts already read.
+    return emitCurve(args, GEN_MM_CURVE_TEXT(r), "Point,Angle,MX,MY,Converged,Near_MX,Near_MY", 0, r.mmLastIndex(),
+                     [&](int i) {
+                         const bool near = AnalysisResults::flagSet(r.MM_NEAR_OK, i);
+                         const std::size_t k = static_cast<std::size_t>(i);
+                         return curveRow(i, {mmDirectionAngle(i, steps)}, {r.MM_MX[i], r.MM_MY[i]},
+                                         AnalysisResults::pointOk(r.MM_OK, i)) +
+                                (near ? "," + num(r.MM_NEAR_MX[k]) + "," + num(r.MM_NEAR_MY[k]) : std::string(",,"));
+                     });
 }
 
 int runMphi(const Args& args)
@@ -127,9 +137,11 @@ int runMphi(const Args& args)
     if (const int failed = AnalysisResults::failedPoints(r.MPHI_OK); failed > 0)
         std::cerr << args.positional[0] << ": " << failed << " of " << in.NSTEP
                   << " steps are not reachable: at their strain no state carries the axial force (Converged 0)\n";
-    return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "Step,M,Phi,NA_Angle,Converged", 0, r.mphiLastIndex(), [&](int i) {
-        return curveRow(i, {}, {r.MPHI_M[i], r.MPHI_PHI[i], r.MPHI_NA[static_cast<std::size_t>(i)]},
-                        AnalysisResults::pointOk(r.MPHI_OK, i));
+    // The neutral axis's angle follows the columns scripts already read.
+    return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "Step,M,Phi,Converged,NA_Angle", 0, r.mphiLastIndex(), [&](int i) {
+        const bool ok = AnalysisResults::pointOk(r.MPHI_OK, i);
+        return curveRow(i, {}, {r.MPHI_M[i], r.MPHI_PHI[i]}, ok) + "," +
+               (ok ? num(r.MPHI_NA[static_cast<std::size_t>(i)]) : std::string());
     });
 }
 
@@ -222,8 +234,9 @@ const bool registered = [] {
                      runPm});
     registerCommand({"mm", "FILE.sec --axial P [--steps N] [--text] [mesh options]",
                      "Myy-Mzz moment contour at the axial force P (kN, compression positive): CSV "
-                     "Point,Angle,MX,MY,Converged of points 0 ... N (no values and Converged 0 where a point could "
-                     "not be computed); an axial force at or beyond the squash load or the tension capacity is "
+                     "Point,Angle,MX,MY,Converged,Near_MX,Near_MY of points 0 ... N (no values and Converged 0 where a "
+                     "point could not be computed; where the contour does not enclose the moment origin, a direction "
+                     "that meets it twice has its nearer crossing in Near_MX, Near_MY); an axial force at or beyond the squash load or the tension capacity is "
                      "refused (exit status 1) with the range the section carries",
                      {"FILE.sec"},
                      withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
@@ -234,7 +247,7 @@ const bool registered = [] {
     registerCommand({"mphi",
                      "FILE.sec --axial P [--max-strain 0.0035] [--steps 20] [--axis x|y] [--negative] [--text] "
                      "[mesh options]",
-                     "moment-curvature curve at the axial force P: CSV Step,M,Phi,NA_Angle,Converged of steps 0 ... N "
+                     "moment-curvature curve at the axial force P: CSV Step,M,Phi,Converged,NA_Angle of steps 0 ... N "
                      "(kNm, 1/m, the neutral axis's angle from the X axis in degrees; each step's moment lies along "
                      "the axis, the neutral axis turning as a section unsymmetric about it needs; a "
                      "step whose strain cannot carry P has no values and Converged 0); an axial force at or beyond "

@@ -137,7 +137,7 @@ void drawNotes(QPainter& p, const PaintContext& c, int u, const std::vector<std:
 template <class Place>
 void curvePlot(QPainter& p, const PaintContext& c, const std::vector<PlotPoint>& points, const CurveExtremes& e,
                AxisRange x, AxisRange y, const FrameStyle& s, const std::string& noCurve, const SectionModel& model,
-               LoadMarkers markers, Place&& place)
+               LoadMarkers markers, Place&& place, const std::vector<std::string>& moreNotes = {})
 {
     beginPicture(p, c.rect);
     setFixedFont(p, 8);
@@ -145,7 +145,9 @@ void curvePlot(QPainter& p, const PaintContext& c, const std::vector<PlotPoint>&
     setPen(p, kRed);
     drawCurve(p, f, points);
     drawMarkers(p, c, model, markers, [&](const TFORCE& t) { return place(f, t); });
-    drawNotes(p, c, s.u, curveNotes(e, x.unit || y.unit, noCurve));
+    std::vector<std::string> notes = curveNotes(e, x.unit || y.unit, noCurve);
+    notes.insert(notes.end(), moreNotes.begin(), moreNotes.end());
+    drawNotes(p, c, s.u, notes);
     p.restore();
 }
 
@@ -250,8 +252,31 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
                         LoadMarkers markers)
 {
     const CurveLayout l = mmLayout(r);
-    const std::vector<PlotPoint>& points = l.points;
+    std::vector<PlotPoint> points = l.points;
     const CurveExtremes& e = l.e;
+    std::vector<std::string> notes;
+    if (!r.MM_ENCLOSES) {
+        // The contour lies beside the origin: the far crossings of the
+        // directions that meet it, then their near crossings back, closed.
+        notes.push_back("The contour does not enclose the moment origin");
+        const int m = r.mmLastIndex();
+        int gap = 0;
+        while (gap < m && AnalysisResults::pointOk(r.MM_OK, gap))
+            ++gap;
+        std::vector<PlotPoint> far, near;
+        for (int j = 1; j <= m; ++j) {
+            const int i = (gap + j) % m;
+            if (!AnalysisResults::pointOk(r.MM_OK, i))
+                continue;
+            far.push_back(points[static_cast<std::size_t>(i)]);
+            if (AnalysisResults::flagSet(r.MM_NEAR_OK, i))
+                near.push_back({r.MM_NEAR_MX[static_cast<std::size_t>(i)], r.MM_NEAR_MY[static_cast<std::size_t>(i)], true});
+        }
+        points = far;
+        points.insert(points.end(), near.rbegin(), near.rend());
+        if (!far.empty())
+            points.push_back(far.front());
+    }
     const FrameStyle s{.title = QStringLiteral("Myy-Mzz Curve [HK-COP-2013]"),
                        .xTitle = QStringLiteral("Moment Myy[kNm]"),
                        .yTitle = QStringLiteral("Moment Mzz[kNm]"),
@@ -262,7 +287,7 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
                        .rowLabelGap = 0,
                        .u = 1};
     curvePlot(painter, c, points, e, l.x, l.y, s, "No contour at this axial force", model, markers,
-              [](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX), f.Y(t.MY)); });
+              [](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX), f.Y(t.MY)); }, notes);
 }
 
 void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r)

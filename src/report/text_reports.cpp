@@ -103,6 +103,18 @@ TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& r)
         out.push_back(AnalysisResults::pointOk(r.MM_OK, i)
                           ? PAD_LEFT(12, fixed3(r.MM_MX[i])) + PAD_LEFT(12, fixed3(r.MM_MY[i]))
                           : notComputed(2, 12, ""));
+    if (!r.MM_ENCLOSES) {
+        // The rows above are the far crossings; the near ones close the
+        // contour, listed with their point's number.
+        out.push_back("The contour does not enclose the moment origin at this axial force:");
+        out.push_back("directions that miss it are not computed; those that meet it twice");
+        out.push_back("cross it nearer the origin at:");
+        out.push_back(PAD_LEFT(5, "Point") + PAD_LEFT(12, "Moment_Myy") + PAD_LEFT(12, "Moment_Mzz"));
+        for (int i = 0; i <= r.mmLastIndex(); ++i)
+            if (AnalysisResults::flagSet(r.MM_NEAR_OK, i))
+                out.push_back(PAD_LEFT(5, std::to_string(i)) + PAD_LEFT(12, fixed3(r.MM_NEAR_MX[static_cast<std::size_t>(i)])) +
+                              PAD_LEFT(12, fixed3(r.MM_NEAR_MY[static_cast<std::size_t>(i)])));
+    }
     return out;
 }
 

@@ -368,6 +368,47 @@ TEST(TensionRegionShape, MirroredLoadsAgreeAndMoreMomentNeverAddsCapacity)
     }
 }
 
+// Near the squash load of a section whose plastic centroid lies off the
+// reference point the contour does not enclose the moment origin: every
+// direction that meets it has both crossings (on the reference's contour),
+// one that misses it has none, so that the contour closes.
+TEST(SurfaceShape, ContourBesideTheOriginHasBothCrossings)
+{
+    const SectionModel m = meshed(Case{"surface_encased_i_off_centre.sec", 5, false});
+    const reference::Section ref(m);
+    const FiberSection fs(m);
+    SolverState st;
+    const SectionSolver solver{fs, st, sectionTypeOf(m)};
+    const double squash = fs.squashLoad() / 1000;
+    const double exit = solver.loadFraction(squash, 0, 0) * squash;  // where the axial axis leaves
+    ASSERT_LT(exit, 0.99 * squash);
+    EXPECT_TRUE(mmContourEnclosesOrigin(solver, 0.99 * exit));
+    const double P = exit + 0.2 * (squash - exit);
+    ASSERT_FALSE(mmContourEnclosesOrigin(solver, P));
+    AnalysisResults r;
+    RUN_MM_CURVE_ANALYSIS(solver, 12, r, P);
+    EXPECT_FALSE(r.MM_ENCLOSES);
+    int met = 0;
+    for (int i = 0; i <= 12; ++i) {
+        SCOPED_TRACE(i);
+        const double theta = mmDirectionAngle(i, 12) * reference::kPi / 180;
+        std::vector<double> expected = ref.momentsAt(P, theta);
+        std::sort(expected.begin(), expected.end());
+        if (!AnalysisResults::pointOk(r.MM_OK, i)) {
+            EXPECT_TRUE(expected.empty());
+            continue;
+        }
+        ++met;
+        ASSERT_EQ(expected.size(), 2u);
+        ASSERT_TRUE(AnalysisResults::flagSet(r.MM_NEAR_OK, i));
+        const double scale = expected.back();
+        EXPECT_NEAR(std::hypot(r.MM_MX[i], r.MM_MY[i]), expected.back(), kTolerance * scale);
+        EXPECT_NEAR(std::hypot(r.MM_NEAR_MX[i], r.MM_NEAR_MY[i]), expected.front(), kTolerance * scale);
+    }
+    EXPECT_GE(met, 2);
+    EXPECT_LT(met, 12);
+}
+
 // Limit states that exist are found: a double tee under tension with equal
 // moments both ways, and the T under a tension hundreds of times its
 // capacity with moments (once "no limit state" for both). Checked against

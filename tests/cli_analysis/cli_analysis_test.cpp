@@ -104,7 +104,7 @@ TEST(CliMm, CsvOfPointsZeroToNWithTheirAngles)
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], "Point,Angle,MX,MY,Converged");
+    EXPECT_EQ(lines[0], "Point,Angle,MX,MY,Converged,Near_MX,Near_MY");
     const std::vector<double> p0 = fields(lines[1]), p1 = fields(lines[2]);
     EXPECT_EQ(p0[1], 0);
     EXPECT_EQ(p1[1], 90);
@@ -148,10 +148,10 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "Step,M,Phi,NA_Angle,Converged");
-    EXPECT_EQ(lines[1], "0,0,0,0,1");
+    EXPECT_EQ(lines[0], "Step,M,Phi,Converged,NA_Angle");
+    EXPECT_EQ(lines[1], "0,0,0,1,0");
     // Symmetric about Y: the neutral axis stays along X.
-    EXPECT_NEAR(fields(lines[6])[3], 0, 1e-3);
+    EXPECT_NEAR(fields(lines[6])[4], 0, 1e-3);
     // Step 5 at 0.0035: the plane bent about X carrying 300 kN.
     const auto top = referenceColumn().curvatureStep(300, 0.0035);
     ASSERT_TRUE(top);
@@ -181,8 +181,8 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(r.status, 0) << r.err;
     lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[2], "1,,,,0");
-    EXPECT_EQ(lines[8].back(), '1');
+    EXPECT_EQ(lines[2], "1,,,0,");
+    EXPECT_EQ(fields(lines[8])[3], 1);
     EXPECT_GT(fields(lines[8])[1], 0);
     EXPECT_NE(r.err.find("steps are not reachable"), std::string::npos) << r.err;
 }
