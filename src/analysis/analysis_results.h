@@ -47,7 +47,7 @@ struct PmmSurface {
 
 struct AnalysisResults {
     // P-M curve: points 1 … 2·n + 2 (element 0 unused), kN and kNm, for the
-    // moment angle PM_ANG (degrees, as the solver used it).
+    // moment angle PM_ANG (degrees; Mx = M·sin, My = M·cos).
     std::vector<double> PM_P, PM_MX, PM_MY, PM_M;
     double NMAX = 0;  // squash load, kN
     double NMIN = 0;  // tension capacity, kN (negative)
@@ -61,7 +61,7 @@ struct AnalysisResults {
     // carries the same forces as the limit of the planes there).
     std::vector<Vec3> PM_PLANE;
 
-    // Myy-Mzz contour at the axial force MM_AXIAL: points 0 … m, kNm.
+    // Mx-My contour at the axial force MM_AXIAL: points 0 … m, kNm.
     std::vector<double> MM_MX, MM_MY;
     double MM_AXIAL = 0;
     std::vector<char> MM_OK;  // as PM_OK; all 0 when the axial force lies
@@ -75,8 +75,9 @@ struct AnalysisResults {
     std::vector<char> MM_NEAR_OK;
 
     // Moment-curvature: points 0 … NSTEP, kNm and 1/m; SANG is the bending
-    // direction's angle (0 about X, −90 about Y) and the extents of the
-    // control points are those the curvature was taken over.
+    // direction's moment angle (0 about X, 90 about Y; 180 and −90 for the
+    // negative moments) and the extents of the control points are those the
+    // curvature was taken over.
     std::vector<double> MPHI_M, MPHI_PHI;
     // The neutral axis of each step: its angle from the X axis, degrees
     // (0 for bending about X of a section symmetric about Y).
@@ -132,7 +133,7 @@ struct AnalysisResults {
 
     // Number of P-M points (2·n + 2), 0 before the first run.
     int pmPointCount() const { return PM_P.empty() ? 0 : static_cast<int>(PM_P.size()) - 1; }
-    // Last index of the Myy-Mzz contour (m), −1 before the first run.
+    // Last index of the Mx-My contour (m), −1 before the first run.
     int mmLastIndex() const { return static_cast<int>(MM_MX.size()) - 1; }
     // Last index of the M-Phi curve (NSTEP), −1 before the first run.
     int mphiLastIndex() const { return static_cast<int>(MPHI_M.size()) - 1; }

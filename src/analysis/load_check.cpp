@@ -1,5 +1,6 @@
 #include "analysis/load_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -61,29 +62,47 @@ bool isCombination(const std::vector<std::string>& fields)
 
 }  // namespace
 
-bool LOAD_FORCE_CSV_FILE(SectionModel& model, const std::vector<std::string>& lines)
+LoadFileRead LOAD_FORCE_CSV_FILE(SectionModel& model, const std::vector<std::string>& lines)
 {
+    LoadFileRead read;
+    const std::vector<std::string> first = lines.empty() ? std::vector<std::string>{} : getstr(lines[0]);
+    const bool noHeader = !lines.empty() && isCombination(first);
+    read.columns = loadFileColumns(first, noHeader);
+    const LoadFileColumns& c = read.columns;
+    const std::size_t needed = c.fieldsNeeded();
+
     Counted<TFORCE> forces;
-    const bool noHeader = !lines.empty() && isCombination(getstr(lines[0]));
+    double largestForce = 0, largestMoment = 0;
     for (std::size_t i = noHeader ? 0 : 1; i < lines.size(); ++i) {
         if (isBlankLine(lines[i]))
             continue;
         const std::vector<std::string> fields = getstr(lines[i]);
         const std::size_t lineNo = i + 1;
-        if (fields.size() < 5)
-            throw FileError("line " + std::to_string(lineNo) + ": a load combination needs 5 fields (No, LoadComb, "
-                            "P, Mx, My), the line has " + std::to_string(fields.size()));
+        if (fields.size() < needed)
+            throw FileError("line " + std::to_string(lineNo) + ": a load combination needs " +
+                            std::to_string(needed) + " fields (" +
+                            (c.header == LoadFileColumns::Header::Named ? "as the header names them"
+                                                                         : "No, LoadComb, P, Mx, My") +
+                            "), the line has " + std::to_string(fields.size()));
         TFORCE f;
-        f.COMB_NAME = fields[1];
-        f.P = fieldNumber(fields, 3, lineNo) * 0.001;
-        f.MX = fieldNumber(fields, 4, lineNo) * 0.001 * 0.001;
-        f.MY = fieldNumber(fields, 5, lineNo) * 0.001 * 0.001;
+        f.COMB_NAME = c.name > 0 ? fields[c.name - 1] : std::string();
+        const double P = fieldNumber(fields, c.P, lineNo), MX = fieldNumber(fields, c.MX, lineNo),
+                     MY = fieldNumber(fields, c.MY, lineNo);
+        largestForce = std::max(largestForce, std::fabs(P));
+        largestMoment = std::max({largestMoment, std::fabs(MX), std::fabs(MY)});
+        f.P = P * c.pFactor;
+        f.MX = MX * c.mxFactor;
+        f.MY = MY * c.myFactor;
         f.LOAD_FRACTION = 0;
         forces.append(f);
     }
+    read.notes.push_back(c.description());
+    if (!c.unitsGiven && c.header != LoadFileColumns::Header::Export && forces.count() > 0 &&
+        largestForce < 100 && largestMoment < 100)
+        read.notes.emplace_back(LOOKS_LIKE_KN_NOTE);
     model.FORCES = std::move(forces);
     model.CRIT_COMB = 0;
-    return noHeader;
+    return read;
 }
 
 std::vector<std::string> SAVE_FORCE_CSV_FILE(const SectionModel& model)
@@ -95,12 +114,13 @@ std::vector<std::string> SAVE_FORCE_CSV_FILE(const SectionModel& model)
         const TFORCE& f = model.FORCES[i];
         const bool failed = checkFailed(f);
         out.push_back(Format("%D,%s,%0.3F,%0.3F,%0.3F,", {i, csvText(f.COMB_NAME), f.P, f.MX, f.MY}) +
-                      (failed ? "," + csvText(f.CHECK_ERROR) : Format("%0.3F,", {f.LOAD_FRACTION})) + ",");
+                      (failed ? "," + csvText(f.CHECK_ERROR) : Format("%0.3F,", {f.LOAD_FRACTION})) + "," +
+                      solvedForcesText(f) + ",");
     }
     return out;
 }
 
-bool importForceCsvFile(SectionModel& model, const std::string& path)
+LoadFileRead importForceCsvFile(SectionModel& model, const std::string& path)
 {
     const std::vector<std::string> lines = readTextLines(path);
     try {
@@ -113,6 +133,22 @@ bool importForceCsvFile(SectionModel& model, const std::string& path)
 void exportForceCsvFile(const SectionModel& model, const std::string& path)
 {
     writeTextLines(path, SAVE_FORCE_CSV_FILE(model));
+}
+
+std::string solvedForcesText(const TFORCE& f, const char* separator)
+{
+    if (!f.SOLVED_WITH_MINIMUMS)
+        return {};
+    return Format("%0.3F", {f.SOLVED_P}) + separator + Format("%0.3F", {f.SOLVED_MX}) + separator +
+           Format("%0.3F", {f.SOLVED_MY});
+}
+
+int solvedWithMinimumsCount(const SectionModel& model)
+{
+    int n = 0;
+    for (const TFORCE& f : model.FORCES)
+        n += f.SOLVED_WITH_MINIMUMS ? 1 : 0;
+    return n;
 }
 
 CheckMinimums checkMinimums(std::string_view pMinText, std::string_view mxMinText, std::string_view myMinText)
@@ -183,6 +219,11 @@ CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMini
         TFORCE& f = model.FORCES[i];
         f.LOAD_FRACTION = fractions[static_cast<std::size_t>(i)];
         f.CHECK_ERROR = reasons[static_cast<std::size_t>(i)];
+        const Vec3 solved = effectiveLoad(-f.P, f.MX, f.MY, minimums.K_P, minimums.K_MX, minimums.K_MY);
+        f.SOLVED_WITH_MINIMUMS = solved[1] != -f.P || solved[2] != f.MX || solved[3] != f.MY;
+        f.SOLVED_P = f.SOLVED_WITH_MINIMUMS ? -solved[1] : 0;
+        f.SOLVED_MX = f.SOLVED_WITH_MINIMUMS ? solved[2] : 0;
+        f.SOLVED_MY = f.SOLVED_WITH_MINIMUMS ? solved[3] : 0;
         if (checkFailed(f))
             result.failures.push_back({i, f.CHECK_ERROR});
     }

@@ -13,7 +13,7 @@
 
 namespace velt {
 
-void checkMmSteps(int n) { checkStepCount("Myy-Mzz angle steps", n, MIN_MM_STEPS, MAX_MM_STEPS); }
+void checkMmSteps(int n) { checkStepCount("Mx-My angle steps", n, MIN_MM_STEPS, MAX_MM_STEPS); }
 
 double mmDirectionAngle(int i, int MM_STEPS) { return static_cast<double>(i * 360) / MM_STEPS; }
 

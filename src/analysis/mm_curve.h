@@ -1,6 +1,6 @@
 #pragma once
-// Myy-Mzz (biaxial moment) contour at a fixed axial force, and the window's
-// "Run Myy-Mzz Analysis" command without its window.
+// Mx-My (biaxial moment) contour at a fixed axial force, and the window's
+// "Run Mx-My Analysis" command without its window.
 
 #include <string_view>
 
@@ -41,11 +41,11 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
 // in compression.
 bool mmContourEnclosesOrigin(const SectionSolver& solver, double P);
 
-// Moves the Myy-Mzz contour (points, flags, planes, axial force) of `from`
+// Moves the Mx-My contour (points, flags, planes, axial force) of `from`
 // into `to`.
 void takeMmCurve(AnalysisResults& to, AnalysisResults& from);
 
-// "Run Myy-Mzz Analysis": reads the axial force from its text (throws
+// "Run Mx-My Analysis": reads the axial force from its text (throws
 // ConversionError before anything is computed), packs the section, refuses an
 // axial force outside the range it can carry (AnalysisError giving the range,
 // checkAxialForceRange, before any solve), runs the contour with the model's

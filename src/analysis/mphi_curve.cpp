@@ -181,7 +181,9 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     const FibZone zone = GET_FIB_ZONE(model);
     const double sign = input.negative ? -1 : 1;
     const bool aboutX = input.axis == MphiAxis::AboutX;
-    const double SANG = aboutX ? 0 : -90;
+    // The moment angle of the bending direction (Mx = M·sin, My = M·cos):
+    // towards the compressed side.
+    const double SANG = aboutX ? (input.negative ? 180 : 0) : (input.negative ? -90 : 90);
     const double depth = aboutX ? zone.FIB_ZONE_HEIGHT : zone.FIB_ZONE_WIDTH;
     if (!(depth > 0))
         throw AnalysisError("The control points have no extent in the bending direction: no curvature can be "

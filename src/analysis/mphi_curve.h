@@ -24,9 +24,9 @@ struct FibZone {
 };
 FibZone GET_FIB_ZONE(const SectionModel& model);
 
-// The bending axes the window offers: "Mxx about X Axis" bends with the
-// moment in MY (lever arm Y) over the height, "Myy aoubt Y Axis" with the
-// moment in MX over the width.
+// The bending axes the window offers: about the X axis bends with the
+// moment My (lever arm Y) over the height, about the Y axis with the moment
+// Mx over the width.
 enum class MphiAxis { AboutX = 0, AboutY = 1 };
 
 struct MphiInput {

@@ -152,14 +152,14 @@ void takePmCurve(AnalysisResults& to, AnalysisResults& from)
 double pmRunAngle(PmDirection direction, std::string_view angleText)
 {
     switch (direction) {
-    case PmDirection::Mxx:
+    case PmDirection::My:
         return 0;
-    case PmDirection::Myy:
-        return -90;
+    case PmDirection::Mx:
+        return 90;
     case PmDirection::Angle:
         break;
     }
-    return -StrToFloat(angleText);
+    return StrToFloat(angleText);
 }
 
 SolveCounts runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, double ANG,

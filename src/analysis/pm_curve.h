@@ -42,7 +42,7 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
                            AnalysisResults& results, double ANG, const FeedbackSpan& feedback = {});
 
 // The General Setting dialog's "Okay": the P-M axial-force steps and the
-// Myy-Mzz angle steps from their texts. Both are read and checked before
+// Mx-My angle steps from their texts. Both are read and checked before
 // either setting changes; throws ConversionError for a text that is not an
 // integer and AnalysisError for a count outside its range.
 void applyGeneralSetting(SectionModel& model, std::string_view pmStepsText, std::string_view mmStepsText);
@@ -50,12 +50,14 @@ void applyGeneralSetting(SectionModel& model, std::string_view pmStepsText, std:
 // Moves the P-M curve (arrays, NMAX, NMIN, PM_ANG) of `from` into `to`.
 void takePmCurve(AnalysisResults& to, AnalysisResults& from);
 
-// The bending directions the window offers ("Mxx", "Myy", "M with Angle").
-enum class PmDirection { Mxx = 0, Myy = 1, Angle = 2 };
+// The bending directions the window offers: My alone (about the X axis), Mx
+// alone (about the Y axis), or "M with Angle".
+enum class PmDirection { My = 0, Mx = 1, Angle = 2 };
 
-// The angle the window runs with: 0 for Mxx, −90 for Myy, and the typed angle
-// negated for "M with Angle". Throws ConversionError for a typed angle that is
-// not a number (only read for "M with Angle").
+// The moment angle the window runs with, as every window, report, table and
+// the batch program take it (Mx = M·sin, My = M·cos): 0 for My, 90 for Mx,
+// and the typed angle for "M with Angle". Throws ConversionError for a typed
+// angle that is not a number (only read for "M with Angle").
 double pmRunAngle(PmDirection direction, std::string_view angleText);
 
 // "Run P-M Analysis": packs the section, runs the curve at ANG with the

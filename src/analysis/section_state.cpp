@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "analysis/fiber_section.h"
 #include "analysis/load_fraction_solver.h"
@@ -135,12 +136,55 @@ CurvePart curvePart(const AnalysisResults& r, StateOrigin origin)
     case StateOrigin::PmPoint:
         return {"P-M curve", "Run P-M Analysis", r.PM_SOURCE, {1, r.pmPointCount()}, &r.PM_OK, &r.PM_PLANE};
     case StateOrigin::MmPoint:
-        return {"Myy-Mzz contour", "Run Myy-Mzz Analysis", r.MM_SOURCE, {0, r.mmLastIndex()}, &r.MM_OK,
+        return {"Mx-My contour", "Run Mx-My Analysis", r.MM_SOURCE, {0, r.mmLastIndex()}, &r.MM_OK,
                 &r.MM_PLANE};
     default:
         return {"M-Phi curve", "Run M-Phi Analysis", r.MPHI_SOURCE, {0, r.mphiLastIndex()}, &r.MPHI_OK,
                 &r.MPHI_PLANE};
     }
+}
+
+// Why no state is shown for a given plane: a strain that is not a finite
+// number, or beyond 1 (100 %), at a fiber or a control point.
+std::optional<std::string> implausiblePlane(const SectionModel& model, const Vec3& plane)
+{
+    double worst = 0;
+    bool finite = std::isfinite(plane[1]) && std::isfinite(plane[2]) && std::isfinite(plane[3]);
+    auto take = [&](double x, double y) {
+        const double eps = plane[1] + plane[2] * x + plane[3] * y;
+        if (!std::isfinite(eps))
+            finite = false;
+        else
+            worst = std::max(worst, std::fabs(eps));
+    };
+    for (const TFIB& f : model.FIBS)
+        take(f.X, f.Y);
+    for (const TCFIB& c : model.CFIBS)
+        take(c.X, c.Y);
+    if (!finite)
+        return std::string("The plane gives strains that are not finite numbers: there is no state to show.");
+    if (worst > 1)
+        return "The plane gives strains up to " + Format("%0.4G", {worst}) +
+               ", beyond 1 (a strain of 100 %): no section reaches such a state, so there is none to show.";
+    return std::nullopt;
+}
+
+// Said of a given plane beyond the limit state the analyses scale to: the
+// most compressed control point past the limit strain (a section with
+// concrete), or the extreme of smaller magnitude (steel and rebars only).
+std::string pastTheLimit(const SectionModel& model, const SectionState& s)
+{
+    if (s.controlMax.point == 0)
+        return {};
+    const double limit = LIMIT_STRAIN * (1 + 1e-9);
+    const double hi = s.controlMax.eps, lo = s.controlMin.eps;
+    if (sectionTypeOf(model) == SECTION_CONCRETE)
+        return hi > limit ? Format("the largest compressive strain %0.6F is beyond the limit strain %0.4F", {hi, LIMIT_STRAIN})
+                          : std::string();
+    const double smaller = hi > 0 && lo < 0 ? std::min(hi, -lo) : std::min(std::fabs(hi), std::fabs(lo));
+    return smaller > limit ? Format("the extreme strain of smaller magnitude, %0.6F, is beyond the limit strain %0.4F",
+                                    {smaller, LIMIT_STRAIN})
+                           : std::string();
 }
 
 SectionState noState(SectionState s, std::string why)
@@ -301,8 +345,17 @@ SectionState sectionState(const SectionModel& model, const AnalysisResults& r, c
 
     if (request.origin == StateOrigin::Plane) {
         const auto k = curvaturesOf(request.plane);
-        s.title = Format("Strain plane e0 = %0.6F, kx = %0.6F 1/m, ky = %0.6F 1/m", {k[0], k[1], k[2]});
-        return finish(sectionStateAt(model, request.plane));
+        // A figure no section reaches is shown short, never in 300 digits.
+        auto figure = [](double v) { return Format(std::fabs(v) < 1e6 ? "%0.6F" : "%0.4E", {v}); };
+        s.title = "Strain plane e0 = " + figure(k[0]) + ", kx = " + figure(k[1]) + " 1/m, ky = " + figure(k[2]) + " 1/m";
+        // A strain of 100 % is no state of a section, and one that cannot be
+        // computed is not shown as a number.
+        if (const std::optional<std::string> why = implausiblePlane(model, request.plane))
+            return noState(s, *why);
+        SectionState st = sectionStateAt(model, request.plane);
+        if (st.valid)
+            st.pastLimit = pastTheLimit(model, st);
+        return finish(std::move(st));
     }
 
     if (request.origin == StateOrigin::Combination) {
@@ -313,7 +366,11 @@ SectionState sectionState(const SectionModel& model, const AnalysisResults& r, c
                                      : Format("There is no load combination %D: there are %D.", {i, n}));
         }
         const TFORCE& f = model.FORCES[i];
-        s.title = Format("Load combination %D \"%s\" at load fraction %0.3F", {i, f.COMB_NAME, f.LOAD_FRACTION});
+        s.title = checkFailed(f) ? Format("Load combination %D \"%s\": the check failed", {i, f.COMB_NAME})
+                                 : Format("Load combination %D \"%s\" at load fraction %0.3F", {i, f.COMB_NAME, f.LOAD_FRACTION});
+        if (f.SOLVED_WITH_MINIMUMS)
+            s.title += Format(" (solved with the minimums as P %0.3F, Mx %0.3F, My %0.3F)",
+                              {f.SOLVED_P, f.SOLVED_MX, f.SOLVED_MY});
         if (r.CHECK_PLANE.size() != at(n) + 1 || r.CHECK_OK.size() != at(n) + 1 || r.CHECK_FORCE.size() != at(n) + 1 ||
             r.CHECK_LOAD.size() != at(n) + 1 || r.CRIT_SOURCE == 0)
             return noState(s, "The load combinations have not been checked: run Check Member first.");
@@ -324,15 +381,15 @@ SectionState sectionState(const SectionModel& model, const AnalysisResults& r, c
         if (asChecked[1] != f.P || asChecked[2] != f.MX || asChecked[3] != f.MY)
             return noState(s, Format("Load combination %D has changed since the check: run Check Member again.", {i}));
         if (!r.CHECK_OK[at(i)])
-            return noState(s, Format("Load combination %D could not be solved (load fraction %0.0F): the solver "
-                                     "found no limit state for it, so there is no state to show.",
-                                     {i, FAILED_LOAD_FRACTION}));
+            return noState(s, Format("Load combination %D failed: the check found no load fraction for it (%s), so "
+                                     "there is no state to show.",
+                                     {i, f.CHECK_ERROR.empty() ? std::string("no limit state") : f.CHECK_ERROR}));
         SectionState st = sectionStateAt(model, r.CHECK_PLANE[at(i)]);
         const Vec3& load = r.CHECK_LOAD[at(i)];
         const double lf = f.LOAD_FRACTION;
         st.checks = {{"P [kN]", lf * load[1], st.forces[1]},
-                     {"MX [kNm]", lf * load[2], st.forces[2]},
-                     {"MY [kNm]", lf * load[3], st.forces[3]}};
+                     {"Mx [kNm]", lf * load[2], st.forces[2]},
+                     {"My [kNm]", lf * load[3], st.forces[3]}};
         return finish(std::move(st));
     }
 
@@ -358,18 +415,18 @@ SectionState sectionState(const SectionModel& model, const AnalysisResults& r, c
     switch (request.origin) {
     case StateOrigin::PmPoint:
         s.title = Format("P-M curve point %D of %D (moment angle %0.1F deg)", {i, part.range.last, r.PM_ANG});
-        st.checks = {{"P [kN]", r.PM_P[at(i)], F[1]}, {"MX [kNm]", r.PM_MX[at(i)], F[2]},
-                     {"MY [kNm]", r.PM_MY[at(i)], F[3]}};
+        st.checks = {{"P [kN]", r.PM_P[at(i)], F[1]}, {"Mx [kNm]", r.PM_MX[at(i)], F[2]},
+                     {"My [kNm]", r.PM_MY[at(i)], F[3]}};
         break;
     case StateOrigin::MmPoint:
-        s.title = Format("Myy-Mzz contour point %D (direction %0.1F deg) at P = %0.2F kN",
+        s.title = Format("Mx-My contour point %D (moment angle %0.1F deg) at P = %0.2F kN",
                          {i, mmDirectionAngle(i, part.range.last), r.MM_AXIAL});
-        st.checks = {{"P [kN]", r.MM_AXIAL, F[1]}, {"MX [kNm]", r.MM_MX[at(i)], F[2]},
-                     {"MY [kNm]", r.MM_MY[at(i)], F[3]}};
+        st.checks = {{"P [kN]", r.MM_AXIAL, F[1]}, {"Mx [kNm]", r.MM_MX[at(i)], F[2]},
+                     {"My [kNm]", r.MM_MY[at(i)], F[3]}};
         break;
     default: {
         // The moment about the bending axis: about X its lever arm is Y.
-        const bool aboutX = r.MPHI_SANG == 0;
+        const bool aboutX = r.MPHI_SANG == 0 || r.MPHI_SANG == 180;
         s.title = Format("M-Phi step %D of %D (about the %s axis)", {i, part.range.last, aboutX ? "X" : "Y"});
         if (i > 0 && std::isfinite(r.MPHI_P))
             st.checks.push_back({"P [kN]", r.MPHI_P, F[1]});
@@ -443,8 +500,8 @@ TextLines stateSummary(const SectionModel& model, const SectionState& s)
     out.push_back("");
     out.push_back("Forces from the fibers");
     row("  P [kN]", fixed("%0.3F", s.forces[1]));
-    row("  MX [kNm]", fixed("%0.3F", s.forces[2]));
-    row("  MY [kNm]", fixed("%0.3F", s.forces[3]));
+    row("  Mx [kNm]", fixed("%0.3F", s.forces[2]));
+    row("  My [kNm]", fixed("%0.3F", s.forces[3]));
     if (!s.checks.empty()) {
         out.push_back("");
         out.push_back(s.request.origin == StateOrigin::Combination ? "Against load fraction x load"
@@ -461,6 +518,8 @@ TextLines stateSummary(const SectionModel& model, const SectionState& s)
     if (s.controlMax.point != 0) {
         row("  largest strain", fixed("%0.6F", s.controlMax.eps) + Format("  point %D", {s.controlMax.point}));
         row("  smallest strain", fixed("%0.6F", s.controlMin.eps) + Format("  point %D", {s.controlMin.point}));
+        if (!s.pastLimit.empty())
+            out.push_back("  PAST THE LIMIT: " + s.pastLimit);
     } else {
         out.push_back("  none");
     }

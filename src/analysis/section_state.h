@@ -24,7 +24,7 @@ enum class StateOrigin { Combination, PmPoint, MmPoint, MphiPoint, Plane };
 
 struct StateRequest {
     StateOrigin origin = StateOrigin::Plane;
-    // Combination 1 … NFORCE; P-M point 1 … 2n + 2; Myy-Mzz or M-Phi point
+    // Combination 1 … NFORCE; P-M point 1 … 2n + 2; Mx-My or M-Phi point
     // 0 … last.
     int index = 0;
     // Origin Plane only: ε = plane[1] + plane[2]·X + plane[3]·Y, X and Y in
@@ -113,6 +113,10 @@ struct SectionState {
     double compressionDepth = 0;
 
     ControlExtreme controlMax, controlMin;
+    // A given plane beyond the limit state the analyses scale to says so
+    // here ("the largest compressive strain … is beyond the limit strain
+    // …"); empty otherwise and for states an analysis found.
+    std::string pastLimit;
     FiberExtreme concreteMax;                  // largest strain of a concrete fiber
     FiberExtreme rebarMax, rebarMin;           // largest and smallest strain of a rebar
     FiberExtreme steelMax, steelMin;           // the same of structural steel
@@ -129,11 +133,14 @@ SectionState sectionStateAt(const SectionModel& model, const Vec3& plane);
 
 // The state a request names, on the model's fibers with the results of the
 // runs: no state (valid false, with the reason) when the section has no
-// fibers, when the run or check it names has not been made or was made on
-// other fibers, when the index names no point, when its combination changed
-// since the check, or when its solve did not converge. The checks compare
-// the forces from the fibers with the load fraction times the solved load of
-// a combination, or with the point's figures of a curve.
+// fibers, when a given plane puts a strain that is not finite or beyond 1
+// (100 %) at a fiber or control point, when the run or check it names has not
+// been made or was made on other fibers, when the index names no point, when
+// its combination changed since the check, or when its solve did not
+// converge (the title of a combination whose check failed says "failed").
+// The checks compare the forces from the fibers with the load fraction times
+// the solved load of a combination, or with the point's figures of a curve. A
+// given plane past the limit state says so in pastLimit.
 SectionState sectionState(const SectionModel& model, const AnalysisResults& results, const StateRequest& request);
 
 // Keeps in `results` what `check` found for each combination of `checked`

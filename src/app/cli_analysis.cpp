@@ -1,4 +1,4 @@
-// Analysis commands of velt-section-cli: P-M and Myy-Mzz curves, moment-
+// Analysis commands of velt-section-cli: P-M and Mx-My curves, moment-
 // curvature, the P-M-M surface, load checking and the text reports. Each
 // loads and meshes a .sec file as `mesh` does, runs the analysis as its
 // window would (the section type set from the concrete outline) and prints
@@ -166,11 +166,12 @@ int runPmm(const Args& args)
 
 const std::vector<OptionSpec> kCheckOptions = {
     {"loads", "FORCES.csv",
-     "load combinations to check, read as Import does (No,LoadComb,P[N],Mx[Nmm],My[Nmm]; the first line a "
-     "header); default: the combinations of the section file"},
-    {"min-p", "KN", "smallest axial force the solver uses (default 1000)"},
-    {"min-mx", "KNM", "smallest moment Mx the solver uses (default 1000)"},
-    {"min-my", "KNM", "smallest moment My the solver uses (default 1000)"},
+     "load combinations to check, read as Import does: by the header (the program's own export in kN, kNm; "
+     "columns named P, Mx, My with units such as P[kN], Mx[kNm]), else No,LoadComb,P,Mx,My in N and N.mm; how "
+     "it was read is said on stderr; default: the combinations of the section file"},
+    {"min-p", "KN", "least axial force the check solves, a smaller one is raised to it (default 0: none)"},
+    {"min-mx", "KNM", "least moment Mx the check solves, a zero one becomes +KNM (default 0: none)"},
+    {"min-my", "KNM", "least moment My the check solves, a zero one becomes +KNM (default 0: none)"},
 };
 
 int runCheck(const Args& args)
@@ -189,7 +190,7 @@ int runReport(const Args& args)
     SectionModel m = meshedSection(args.positional[0], args);
     const MeshGrades grades = meshGrades(m, args);
     if (kind == "summary") {
-        emit(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", "100")), args);
+        emit(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", meshSizeText(m))), args);
     } else if (kind == "data") {
         bool failed = false;
         if (args.has("loads") || m.NFORCE() > 0)
@@ -233,7 +234,7 @@ const bool registered = [] {
                                kOutput}),
                      runPm});
     registerCommand({"mm", "FILE.sec --axial P [--steps N] [--text] [mesh options]",
-                     "Myy-Mzz moment contour at the axial force P (kN, compression positive): CSV "
+                     "Mx-My moment contour at the axial force P (kN, compression positive): CSV "
                      "Point,Angle,MX,MY,Converged,Near_MX,Near_MY of points 0 ... N (no values and Converged 0 where a "
                      "point could not be computed; where the contour does not enclose the moment origin, a direction "
                      "that meets it twice has its nearer crossing in Near_MX, Near_MY); an axial force at or beyond the squash load or the tension capacity is "
@@ -257,7 +258,7 @@ const bool registered = [] {
                      withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
                                {"max-strain", "E", "largest compressive strain of the last step (default 0.0035)"},
                                {"steps", "N", "number of steps (default 20)"},
-                               {"axis", "x|y", "x: \"Mxx about X Axis\" (default); y: about the Y axis"},
+                               {"axis", "x|y", "x: My, about the X axis (default); y: Mx, about the Y axis"},
                                {"negative", "", "negative moment"},
                                kText,
                                kOutput}),
@@ -271,20 +272,22 @@ const bool registered = [] {
     std::vector<OptionSpec> checkOptions = kCheckOptions;
     checkOptions.push_back(kOutput);
     registerCommand({"check",
-                     "FILE.sec [--loads FORCES.csv] [--min-p 1000] [--min-mx 1000] [--min-my 1000] [mesh options]",
+                     "FILE.sec [--loads FORCES.csv] [--min-p KN] [--min-mx KNM] [--min-my KNM] [mesh options]",
                      "load fraction of every load combination: prints the table as \"Export CSV File\" writes it, "
-                     "CSV No,LoadComb,P,Mx,My,Load_Fraction,Failure, (kN, kNm; a combination the solver could not "
-                     "solve has an empty Load_Fraction and the reason under Failure); the failed combinations and "
-                     "the critical one on stderr. Exit status 3 when any combination failed",
+                     "CSV No,LoadComb,P,Mx,My,Load_Fraction,Failure,Solved_With_Minimums, (kN, kNm; a combination "
+                     "the solver could not solve has an empty Load_Fraction and the reason under Failure; one the "
+                     "minimums changed has the forces solved for under Solved_With_Minimums as P;Mx;My); the "
+                     "failed combinations, those solved with the minimums and the critical one on stderr. Exit "
+                     "status 3 when any combination failed",
                      {"FILE.sec"}, withMesh(checkOptions), runCheck});
     std::vector<OptionSpec> reportOptions = {
         {"kind", "summary|data|pm",
          "summary: section summary; data: section data block (checks the load combinations first when there "
-         "are any; exit status 3 when any failed); pm: P-M tables at 0, 90 and --angle degrees and the Myy-Mzz table at --axial"},
+         "are any; exit status 3 when any failed); pm: P-M tables at 0, 90 and --angle degrees and the Mx-My table at --axial"},
         {"angle", "DEG", "moment angle of the third P-M table (default 45)"},
-        {"axial", "KN", "axial force of the Myy-Mzz table (default 1000)"},
+        {"axial", "KN", "axial force of the Mx-My table (default 1000)"},
         {"pm-steps", "N", "P-M axial-force steps per side (default 30)"},
-        {"mm-steps", "N", "Myy-Mzz angle steps (default 24)"},
+        {"mm-steps", "N", "Mx-My angle steps (default 24)"},
     };
     reportOptions.insert(reportOptions.end(), kCheckOptions.begin(), kCheckOptions.end());
     reportOptions.push_back(kOutput);

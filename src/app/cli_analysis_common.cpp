@@ -54,13 +54,22 @@ void reportUnconverged(const std::string& path, const SolveCounts& counts)
                   << " solves found no limit state; their points are not computed (Converged 0, no values)\n";
 }
 
+void importLoads(SectionModel& m, const std::string& path)
+{
+    const LoadFileRead read = importForceCsvFile(m, path);
+    // A file without combinations is refused, or ignored, on its own.
+    if (m.NFORCE() == 0)
+        return;
+    for (const std::string& note : read.notes)
+        std::cerr << path << ": " << note << "\n";
+}
+
 CheckResult checkCombinations(SectionModel& m, const std::string& path, const Args& args)
 {
     const CheckMinimums k = checkMinimumsOptions(args);
     if (args.has("loads")) {
         const std::string loads = args.get("loads", "");
-        if (importForceCsvFile(m, loads))
-            std::cerr << loads << ": the file has no header line: its first line was read as combination 1\n";
+        importLoads(m, loads);
         if (m.NFORCE() == 0)
             throw VeltError(loads + ": no load combinations in the file");
     } else if (m.NFORCE() == 0) {
@@ -73,7 +82,12 @@ CheckResult checkCombinations(SectionModel& m, const std::string& path, const Ar
         std::cerr << "case Error:" << f.index << " (" << m.FORCES[f.index].COMB_NAME << "): " << f.reason << "\n";
     if (const auto c = criticalCombinationText(m))
         std::cerr << "critical load combination " << c->number << " " << c->name << ": load fraction "
-                  << c->loadFraction << " (P " << c->P << ", Mx " << c->MX << ", My " << c->MY << ")\n";
+                  << c->loadFraction << " (P " << c->P << ", Mx " << c->MX << ", My " << c->MY << ")"
+                  << (c->solved.empty() ? "" : " " + c->solved) << "\n";
+    if (const int n = solvedWithMinimumsCount(m); n > 0)
+        std::cerr << n << " of " << m.NFORCE()
+                  << " load combinations were solved with the minimums in place of their own forces "
+                     "(Solved_With_Minimums)\n";
     if (!result.failures.empty())
         std::cerr << result.failures.size() << " of " << m.NFORCE() << " load combinations failed\n";
     return result;

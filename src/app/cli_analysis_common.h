@@ -50,6 +50,11 @@ void analyse(const std::string& path, const SolverState& state, Run&& run)
 // Exit status of a run whose check left combinations without a load fraction.
 inline constexpr int EXIT_CHECK_FAILED = 3;
 
+// Imports the load file `path` into the model as Import does and, when it
+// holds combinations, says on stderr how it was read (units, columns) and any
+// doubt about its values. Errors name the file.
+void importLoads(SectionModel& m, const std::string& path);
+
 // Check Member on the model's combinations (those of --loads when given)
 // with the options' minimums; the failed combinations and the critical one
 // are reported on stderr. Returns what the check found. Throws VeltError

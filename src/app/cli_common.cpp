@@ -122,19 +122,20 @@ Args parseArgs(const Command& command, const std::vector<std::string>& argv)
 std::vector<OptionSpec> meshOptions()
 {
     return {
-        {"mesh-size", "H", "target fiber size in mm (default 100)"},
-        {"concrete", "GRADE", "concrete grade by name, e.g. C30 (default: the first grade)"},
-        {"steel", "GRADE", "structural-steel grade by name (default: the first grade)"},
-        {"rebar", "GRADE", "rebar grade by name (default: the first grade)"},
+        {"mesh-size", "H", "target fiber size in mm (default: the section file's, else 100)"},
+        {"concrete", "GRADE", "concrete grade by name, e.g. C30 (default: the section file's, else the first grade)"},
+        {"steel", "GRADE", "structural-steel grade by name (default: the section file's, else the first grade)"},
+        {"rebar", "GRADE", "rebar grade by name (default: the section file's, else the first grade)"},
     };
 }
 
 namespace {
 
-int gradeIndex(const Counted<TMAT>& table, const Args& args, const std::string& option, const char* kind)
+int gradeIndex(const Counted<TMAT>& table, const Args& args, const std::string& option, const char* kind,
+               int fallback)
 {
     if (!args.has(option))
-        return 1;
+        return fallback;
     const std::string name = args.get(option, "");
     for (int i = 1; i <= table.count(); ++i)
         if (table[i].NAME == name)
@@ -146,22 +147,24 @@ int gradeIndex(const Counted<TMAT>& table, const Args& args, const std::string& 
 
 MeshGrades meshGrades(const SectionModel& model, const Args& args)
 {
+    const MeshGrades& file = model.MESH_GRADES;
     MeshGrades grades;
-    grades.concrete = gradeIndex(model.CONC_MAT, args, "concrete", "concrete");
-    grades.steel = gradeIndex(model.STEEL_MAT, args, "steel", "steel");
-    grades.rebar = gradeIndex(model.STEEL_MAT, args, "rebar", "steel");
+    grades.concrete = gradeIndex(model.CONC_MAT, args, "concrete", "concrete", file.concrete);
+    grades.steel = gradeIndex(model.STEEL_MAT, args, "steel", "steel", file.steel);
+    grades.rebar = gradeIndex(model.STEEL_MAT, args, "rebar", "steel", file.rebar);
     return grades;
 }
 
 SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* result)
 {
-    // The mesh size is the caller's option, not the file's: its trouble is
-    // bad usage and names the option.
-    const std::string meshSize = args.get("mesh-size", "100");
-    if (!(args.number("mesh-size", 100) > 0))
-        throw UsageError("--mesh-size " + shortText(meshSize) + ": the mesh size must be greater than 0 mm");
+    // A mesh size given is the caller's option: its trouble is bad usage and
+    // names the option. Without it the section file's is taken.
+    if (args.has("mesh-size") && !(args.number("mesh-size", 100) > 0))
+        throw UsageError("--mesh-size " + shortText(args.get("mesh-size", "")) +
+                         ": the mesh size must be greater than 0 mm");
     SectionModel model = FormCreate();
     openSectionFile(model, path, CLI_VIEW_W, CLI_VIEW_H);
+    const std::string meshSize = args.get("mesh-size", meshSizeText(model));
     try {
         // What the desktop program asks about before meshing is a warning
         // here; it comes before the mesh's own.
@@ -185,6 +188,8 @@ std::ostream& messageStream(const std::string& out)
 {
     return out == STANDARD_OUTPUT || isStreamPath(out) ? std::cerr : std::cout;
 }
+
+std::string meshSizeText(const SectionModel& model) { return Format("%g", {model.MESH_SIZE}); }
 
 std::string num(double v)
 {

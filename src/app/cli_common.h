@@ -58,14 +58,17 @@ Args parseArgs(const Command& command, const std::vector<std::string>& argv);
 std::vector<OptionSpec> meshOptions();
 
 // The grades named by --concrete, --steel and --rebar in the model's
-// material tables (1-based; the first grade of each when not given). Throws
-// VeltError for a name the table does not hold.
+// material tables (1-based; the model's MESH_GRADES, those of its section
+// file, when not given). Throws VeltError for a name the table does not hold.
 MeshGrades meshGrades(const SectionModel& model, const Args& args);
+
+// The model's mesh size as a text (what the section file gave, else 100).
+std::string meshSizeText(const SectionModel& model);
 
 // Loads FILE into a fresh model exactly as the Open command does, then meshes
 // it with --mesh-size and the grades named by --concrete, --steel and --rebar
-// (the model's first grades when not given). The warnings are those of Check
-// Section, then the mesh's. Errors name the file.
+// (the section file's when not given, else 100 mm and the first grades). The
+// warnings are those of Check Section, then the mesh's. Errors name the file.
 SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* result = nullptr);
 
 // Where a command says what it did: standard error when its output (`out`)

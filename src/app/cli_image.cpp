@@ -111,7 +111,7 @@ int runImage(const Args& args)
         if (kind == "mm")
             m.MM_STEPS = steps;
         if (args.has("loads") && !markers.critical)
-            importForceCsvFile(m, args.get("loads", ""));
+            importLoads(m, args.get("loads", ""));
         if (kind == "pm")
             analyse(path, st, [&] { runPmAnalysis(m, r, st, angle); });
         else if (kind == "mm")
@@ -158,20 +158,20 @@ const bool registered = [] {
         {"axial", "P", "mm, mphi: axial force in kN, compression positive (default 1000)"},
         {"steps", "N", "steps of the analysis, as its command takes them (default pm/pmm 30, mm 24, mphi 20)"},
         {"max-strain", "E", "mphi: largest compressive strain of the last step (default 0.0035)"},
-        {"axis", "x|y", "mphi: x \"Mxx about X Axis\" (default), y about the Y axis"},
+        {"axis", "x|y", "mphi: x My, about the X axis (default); y Mx, about the Y axis"},
         {"negative", "", "mphi: negative moment"},
         {"markers", "none|critical|all|both",
          "pm, mm: load combinations marked (default none): the critical one in blue (runs Check Member), all "
          "in grey, or both"},
         {"loads", "FORCES.csv", "pm, mm: load combinations read as the check command reads them (default: the file's)"},
-        {"min-p", "KN", "pm, mm: smallest axial force of Check Member (default 1000)"},
-        {"min-mx", "KNM", "pm, mm: smallest moment Mx of Check Member (default 1000)"},
-        {"min-my", "KNM", "pm, mm: smallest moment My of Check Member (default 1000)"},
+        {"min-p", "KN", "pm, mm: least axial force of Check Member (default 0: none)"},
+        {"min-mx", "KNM", "pm, mm: least moment Mx of Check Member (default 0: none)"},
+        {"min-my", "KNM", "pm, mm: least moment My of Check Member (default 0: none)"},
     };
     const std::vector<OptionSpec> mesh = meshOptions();
     options.insert(options.end(), mesh.begin(), mesh.end());
     registerCommand({"image", "pm|mm|mphi|pmm|section FILE.sec -o OUT.png [--width W] [--height H] [options]",
-                     "the picture the analysis window shows (P-M, Myy-Mzz, M-Phi plot, P-M-M surface at the "
+                     "the picture the analysis window shows (P-M, Mx-My, M-Phi plot, P-M-M surface at the "
                      "window's first view, section plan) as an image file",
                      {"KIND", "FILE.sec"}, options, runImage});
     return true;

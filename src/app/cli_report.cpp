@@ -148,7 +148,7 @@ int runPrint(const Args& args)
         report = loadCombinationReport(m);
     else if (kind == "data")
         report = textReport("Section Data",
-                            sectionDataPages(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", "100"))));
+                            sectionDataPages(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", meshSizeText(m)))));
     else
         report = textReport("PMM Report", pmmTextReportPages(curves, o.angle, o.axial));
     writeReportPdf(QString::fromStdString(out), report, page);
@@ -195,7 +195,7 @@ int runTables(const Args& args)
     if (loading && (args.has("loads") || m.NFORCE() > 0))
         failed = !checkCombinations(m, path, args).failures.empty();
     else if (args.has("loads"))
-        importForceCsvFile(m, args.get("loads", ""));
+        importLoads(m, args.get("loads", ""));
 
     // Only the curves a table shows are computed.
     const ReportCurveRequest request = tableCurveRequest(entries, o.angle, o.axial);
@@ -218,12 +218,12 @@ const std::vector<OptionSpec> kCommonOptions = {
     {"loads", "FORCES.csv",
      "load combinations read as Import does (default: the combinations of the section file); they are checked "
      "for their load fractions first"},
-    {"min-p", "KN", "smallest axial force of the load check (default 1000)"},
-    {"min-mx", "KNM", "smallest moment Mx of the load check (default 1000)"},
-    {"min-my", "KNM", "smallest moment My of the load check (default 1000)"},
-    {"axial", "KN", "axial force of the Myy-Mzz curve, compression positive (default 1000)"},
+    {"min-p", "KN", "least axial force of the load check (default 0: none)"},
+    {"min-mx", "KNM", "least moment Mx of the load check (default 0: none)"},
+    {"min-my", "KNM", "least moment My of the load check (default 0: none)"},
+    {"axial", "KN", "axial force of the Mx-My curve, compression positive (default 1000)"},
     {"pm-steps", "N", "P-M axial-force steps per side (default 30)"},
-    {"mm-steps", "N", "Myy-Mzz angle steps (default 24)"},
+    {"mm-steps", "N", "Mx-My angle steps (default 24)"},
 };
 
 const bool registered = [] {

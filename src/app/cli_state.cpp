@@ -144,6 +144,8 @@ int runState(const Args& args)
         std::cerr << path << ": no state: " << s.problem << "\n";
         return 1;
     }
+    if (!s.pastLimit.empty())
+        std::cerr << path << ": the plane is past the limit state: " << s.pastLimit << "\n";
     if (!out.empty())
         writeOutput(out, format, m, s, W, H);
     return 0;
@@ -160,9 +162,9 @@ const bool registered = [] {
          "the plane of strain: strain at the reference point and strain gradients along X and Y per metre "
          "(1/m), compression positive"},
         {"loads", "FORCES.csv", "with --comb: the load combinations, read as Import does (default: the file's)"},
-        {"min-p", "KN", "smallest axial force the solver uses (default 1000)"},
-        {"min-mx", "KNM", "smallest moment Mx the solver uses (default 1000)"},
-        {"min-my", "KNM", "smallest moment My the solver uses (default 1000)"},
+        {"min-p", "KN", "least axial force the check solves, a smaller one is raised to it (default 0: none)"},
+        {"min-mx", "KNM", "least moment Mx the check solves, a zero one becomes +KNM (default 0: none)"},
+        {"min-my", "KNM", "least moment My the check solves, a zero one becomes +KNM (default 0: none)"},
         {"output", "OUT.csv|OUT.png|OUT.pdf",
          "also write the fiber table (CSV), the picture (PNG) or the picture and figures on an A4 page (PDF); - "
          "writes it to standard output and the figures to standard error"},
@@ -177,7 +179,9 @@ const bool registered = [] {
                      "[-o OUT.csv|OUT.png|OUT.pdf [--format csv|png|pdf]] [mesh options]",
                      "the state of the section at a load: strain plane, neutral axis, forces from the fibers and "
                      "the extreme strains and stresses on stdout; the fiber table or the picture with -o. Exit "
-                     "status 1 where the solve found no state",
+                     "status 1 where there is no state: the check of the combination failed, or the plane puts a "
+                     "strain that is not finite or beyond 1 (100 %) at a fiber; a plane past the limit strain is "
+                     "said so on stdout and stderr",
                      {"FILE.sec"}, options, runState});
     return true;
 }();

@@ -17,7 +17,13 @@ using namespace canvas;
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
-// What sets the P-M and the Myy-Mzz plot apart within their shared frame.
+// The moment angle as every window, report and table gives it.
+QString momentAngleNote(double angle)
+{
+    return text(Format("Moment angle = %0.0F", {angle})) + QString::fromUtf8("\u00b0 (Mx = M\u00b7sin, My = M\u00b7cos)");
+}
+
+// What sets the P-M and the Mx-My plot apart within their shared frame.
 struct FrameStyle {
     QString title, xTitle, yTitle, note;
     bool textsOnWhite = false;       // title, axis titles and note on white boxes
@@ -105,24 +111,59 @@ void marker(QPainter& p, const PaintContext& c, int x, int y, int r)
     ellipse(p, x - r, y - r, x + r, y + r);
 }
 
-// Grey circles for every combination, then blue for the critical one.
+// A combination as the check solved it: where the minimums changed its
+// forces, the forces solved for.
+TFORCE asSolved(const TFORCE& f)
+{
+    TFORCE t = f;
+    if (f.SOLVED_WITH_MINIMUMS) {
+        t.P = f.SOLVED_P;
+        t.MX = f.SOLVED_MX;
+        t.MY = f.SOLVED_MY;
+    }
+    return t;
+}
+
+// Grey circles for every combination, then blue for the critical one. A
+// combination the minimums changed is also drawn where they put it, as a
+// square joined to its circle by a dotted line: its load fraction belongs
+// there. Returns how many were.
 template <class Place>
-void drawMarkers(QPainter& p, const PaintContext& c, const SectionModel& model, LoadMarkers markers, Place&& place)
+int drawMarkers(QPainter& p, const PaintContext& c, const SectionModel& model, LoadMarkers markers, Place&& place)
 {
     p.setBrush(Qt::NoBrush);
     const int r = 4 * c.k;
-    if (markers.all) {
-        setPen(p, kGrey);
-        for (const TFORCE& force : model.FORCES) {
-            const QPoint at = place(force);
-            marker(p, c, at.x(), at.y(), r);
-        }
-    }
-    if (markers.critical && model.CRIT_COMB != 0 && model.NFORCE() != 0 && model.CRIT_COMB <= model.NFORCE()) {
-        setPen(p, kBlue);
-        const QPoint at = place(model.FORCES[model.CRIT_COMB]);
+    int solved = 0;
+    auto mark = [&](const TFORCE& force, const QColor& colour) {
+        const QPoint at = place(force);
+        setPen(p, colour);
         marker(p, c, at.x(), at.y(), r);
+        if (!force.SOLVED_WITH_MINIMUMS)
+            return;
+        ++solved;
+        const QPoint to = place(asSolved(force));
+        if (!c.rect.adjusted(-r, -r, r, r).contains(to))
+            return;
+        rectangle(p, to.x() - r, to.y() - r, to.x() + r, to.y() + r);
+        // The dotted line between the circle's edge and the square's.
+        const QPointF d = QPointF(to - at);
+        const double length = std::hypot(d.x(), d.y());
+        if (length <= 3 * r)
+            return;
+        const QPointF u = d / length;
+        setPen(p, colour, 1, true);
+        p.drawLine((QPointF(at) + u * (r + 2)).toPoint(), (QPointF(to) - u * (r + 2)).toPoint());
+    };
+    if (markers.all)
+        for (const TFORCE& force : model.FORCES)
+            mark(force, kGrey);
+    if (markers.critical && model.CRIT_COMB != 0 && model.NFORCE() != 0 && model.CRIT_COMB <= model.NFORCE()) {
+        const TFORCE& critical = model.FORCES[model.CRIT_COMB];
+        // Drawn twice when all are shown: counted once.
+        solved -= markers.all && critical.SOLVED_WITH_MINIMUMS ? 1 : 0;
+        mark(critical, kBlue);
     }
+    return solved;
 }
 
 // Notes about left-out points or a curve without extent, under the title.
@@ -132,7 +173,7 @@ void drawNotes(QPainter& p, const PaintContext& c, int u, const std::vector<std:
     noteLines(p, c.rect.left() + 10 * u, c.rect.top() + 10 * u + h + 4 * c.k, notes);
 }
 
-// A P-M or Myy-Mzz plot: frame, curve, load markers (each at `place` of the
+// A P-M or Mx-My plot: frame, curve, load markers (each at `place` of the
 // frame and the combination), notes.
 template <class Place>
 void curvePlot(QPainter& p, const PaintContext& c, const std::vector<PlotPoint>& points, const CurveExtremes& e,
@@ -144,9 +185,12 @@ void curvePlot(QPainter& p, const PaintContext& c, const std::vector<PlotPoint>&
     const PlotFrame f = drawFrame(p, c, x, y, s);
     setPen(p, kRed);
     drawCurve(p, f, points);
-    drawMarkers(p, c, model, markers, [&](const TFORCE& t) { return place(f, t); });
+    const int solved = drawMarkers(p, c, model, markers, [&](const TFORCE& t) { return place(f, t); });
     std::vector<std::string> notes = curveNotes(e, x.unit || y.unit, noCurve);
     notes.insert(notes.end(), moreNotes.begin(), moreNotes.end());
+    if (solved > 0)
+        notes.push_back(std::to_string(solved) + (solved == 1 ? " combination" : " combinations") +
+                        " solved with the minimums: the square is the load solved for");
     drawNotes(p, c, s.u, notes);
     p.restore();
 }
@@ -163,7 +207,7 @@ struct CurveLayout {
     AxisRange x, y;
 };
 
-// The P-M and Myy-Mzz plots: moments across, on a symmetric axis; up the
+// The P-M and Mx-My plots: moments across, on a symmetric axis; up the
 // axial force (rounded, taking in zero) or the other moment (symmetric).
 CurveLayout momentPlot(std::vector<PlotPoint> points, int first, bool momentsUp)
 {
@@ -234,7 +278,7 @@ void GEN_PM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
     const FrameStyle s{.title = QStringLiteral("P-M Curve [HK-COP-2013]"),
                        .xTitle = QStringLiteral("Moment[kNm]"),
                        .yTitle = QStringLiteral("Axial Force[kN]"),
-                       .note = text(Format("Moment angle = %0.0F", {r.PM_ANG})),
+                       .note = momentAngleNote(r.PM_ANG),
                        .textsOnWhite = false,
                        .gridLabelsOnWhite = true,
                        .rowLabelPattern = "%0.0F",
@@ -277,9 +321,9 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
         if (!far.empty())
             points.push_back(far.front());
     }
-    const FrameStyle s{.title = QStringLiteral("Myy-Mzz Curve [HK-COP-2013]"),
-                       .xTitle = QStringLiteral("Moment Myy[kNm]"),
-                       .yTitle = QStringLiteral("Moment Mzz[kNm]"),
+    const FrameStyle s{.title = QStringLiteral("Mx-My Curve [HK-COP-2013]"),
+                       .xTitle = QStringLiteral("Moment Mx[kNm]"),
+                       .yTitle = QStringLiteral("Moment My[kNm]"),
                        .note = text(Format("Axial Load = %0.2F kN", {r.MM_AXIAL})),
                        .textsOnWhite = true,
                        .gridLabelsOnWhite = false,
@@ -309,7 +353,7 @@ void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analy
 
     const int h = textHeight(painter);
     const QString xTitle = QStringLiteral("Curvature[1/m]"), yTitle = QStringLiteral("Moment[kNm]");
-    const QString note = text(Format("Moment angle = %0.0F", {r.MPHI_SANG}));
+    const QString note = momentAngleNote(r.MPHI_SANG);
     textOut(painter, ox + 10 * k, oy + 10 * k, QStringLiteral("M-Phi Curve"), false);
     textOut(painter, ox + toPixel(W / 2.0) - textWidth(painter, xTitle) / 2, oy + H - m + h + 5 * k, xTitle, false);
     textOut(painter, ox + W - m - textWidth(painter, note), oy + m - h - 5 * k, note, false);

@@ -1,5 +1,5 @@
 #pragma once
-// The curve plots of the analysis windows: P-M, Myy-Mzz and M-Phi. Each
+// The curve plots of the analysis windows: P-M, Mx-My and M-Phi. Each
 // paints the whole picture into the context's rectangle from the results it
 // is given, for the rectangle's size; the same functions draw the window's
 // image, a PNG file and a printed page (k = 7).
@@ -17,18 +17,21 @@ class QPainter;
 namespace velt {
 
 // The P-M curve of the last P-M run (PM_M across, PM_P up) with the note of
-// its moment angle PM_ANG; `markers` marks the model's load combinations at
-// their moment projected on that angle and their axial force negated.
+// its moment angle PM_ANG (Mx = M·sin, My = M·cos); `markers` marks the
+// model's load combinations at their moment projected on that angle and their
+// axial force negated, and where the minimums changed a combination, the
+// forces solved for.
 void GEN_PM_CURVE_IMAGE(QPainter& painter, const PaintContext& context, const AnalysisResults& results,
                         const SectionModel& model, LoadMarkers markers);
 
-// The Myy-Mzz contour of the last run (MM_MX across, MM_MY up) with the note
-// of its axial force MM_AXIAL; markers at each combination's (MX, MY).
+// The Mx-My contour of the last run (MM_MX across, MM_MY up) with the note
+// of its axial force MM_AXIAL; markers at each combination's (MX, MY), as
+// for the P-M curve.
 void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& context, const AnalysisResults& results,
                         const SectionModel& model, LoadMarkers markers);
 
 // The moment-curvature curve of the last run (MPHI_PHI across, MPHI_M up)
-// with the note of its bending angle MPHI_SANG.
+// with the note of its moment angle MPHI_SANG.
 void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& context, const AnalysisResults& results);
 
 // Which curve a plot shows.

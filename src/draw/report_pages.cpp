@@ -175,7 +175,7 @@ void PRINT_OUT_TABLE_GRID(QPainter& p)
     const struct {
         int left, right;
     } blocks[] = {{425, 4725}, {4838, 9133}, {9246, 13553}};
-    const char* const headings[] = {"LOAD COMB", "P(kN)", "Myy(kNm)", "Mxx(kNm)", "LoadFraction"};
+    const char* const headings[] = {"LOAD COMB", "P(kN)", "Mx(kNm)", "My(kNm)", "LoadFraction"};
     for (const auto& b : blocks) {
         line(p, b.left, 1355, b.right, 1355);
         line(p, b.left, 1535, b.right, 1535);

@@ -57,7 +57,7 @@ void PRINT_DESIGN_SECTION(QPainter& p, const SectionModel& model, int SX, int SY
 
 // "Print PMM Report(Fig)": one page with the section plan, the section-data
 // text of `sectionData`, the P-M plots of curves.pm[0 … 2] (0°, 90°, 45°) and
-// the Myy-Mzz plot of curves.mm, under the title band. `model` gives the
+// the Mx-My plot of curves.mm, under the title band. `model` gives the
 // section and the load combinations the markers show.
 PrintedReport figureReport(SectionModel model, TextLines sectionData, ReportCurves curves, LoadMarkers markers);
 // "Print Report" of the load window: the combinations' lines in pages of

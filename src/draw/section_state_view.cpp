@@ -694,13 +694,20 @@ void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& mo
         const QString plane = QString::fromUtf8("\u03b50 %1,  \u03bax %2 1/m,  \u03bay %3 1/m")
                                   .arg(qs(Format("%0.6F", {kk[0]})), qs(Format("%0.6F", {kk[1]})),
                                        qs(Format("%0.6F", {kk[2]})));
-        const QString forces = QString("From the fibers: P %1 kN,  MX %2 kNm,  MY %3 kNm")
+        const QString forces = QString("From the fibers: P %1 kN,  Mx %2 kNm,  My %3 kNm")
                                    .arg(qs(Format("%0.1F", {s.forces[1]})), qs(Format("%0.1F", {s.forces[2]})),
                                         qs(Format("%0.1F", {s.forces[3]})));
         p.drawText(footer, Qt::AlignLeft | Qt::AlignTop, plane + "\n" + forces);
     }
-    if (!s.note.empty() || !s.valid) {
-        const QString text = s.valid ? qs(s.note) : "No state: " + qs(s.problem);
+    if (!s.note.empty() || !s.pastLimit.empty() || !s.valid) {
+        QStringList notes;
+        if (!s.valid)
+            notes << "No state: " + qs(s.problem);
+        if (s.valid && !s.pastLimit.empty())
+            notes << "Past the limit: " + qs(s.pastLimit) + ".";
+        if (s.valid && !s.note.empty())
+            notes << qs(s.note);
+        const QString text = notes.join('\n');
         p.setFont(textFont(k, 12, true));
         const QRect box = l.plot.adjusted(10 * k, 0, -10 * k, 0);
         const QRect need =

@@ -1,5 +1,7 @@
 #include "io/sec_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -109,6 +111,20 @@ void writeSectionLines(const SectionModel& model, SectionLines& out)
         }
         out.emplace_back("CHECKLOADING END");
     }
+
+    // What the analysis depends on beyond the geometry and the grades'
+    // values: the grades the section is meshed with (the name is for a
+    // reader of the file; the index is what counts) and the mesh size.
+    const MeshGrades& g = model.MESH_GRADES;
+    auto gradeName = [](const Counted<TMAT>& table, int i) {
+        return i >= 1 && i <= table.count() ? fileName(table[i].NAME) : std::string();
+    };
+    out.emplace_back(ANALYSIS_SETTING_START);
+    out.push_back(Format("CONCGRADE,%D,%S", {g.concrete, gradeName(model.CONC_MAT, g.concrete)}));
+    out.push_back(Format("STEELGRADE,%D,%S", {g.steel, gradeName(model.STEEL_MAT, g.steel)}));
+    out.push_back(Format("REBARGRADE,%D,%S", {g.rebar, gradeName(model.STEEL_MAT, g.rebar)}));
+    out.push_back(Format("MESHSIZE,%0.5F", {model.MESH_SIZE}));
+    out.emplace_back(ANALYSIS_SETTING_END);
 }
 
 }  // namespace
@@ -226,6 +242,18 @@ std::size_t materialField(const std::string& name)
         if (name == n)
             return f;
     return 2;
+}
+
+// A grade's value read from the file: five decimals are all the file keeps,
+// so a value that is the table's own to five decimals (the grade the file
+// was saved from) keeps the table's full value, and a section reopened in
+// the same program analyses exactly as it did before it was saved.
+double gradeValue(double read, const Counted<TMAT>& table, int i, double TMAT::*field)
+{
+    if (i < 1 || i > table.count())
+        return read;
+    const double known = table[i].*field;
+    return Format("%0.5F", {known}) == Format("%0.5F", {read}) ? known : read;
 }
 
 // The records of one section: a count line and the records it announces,
@@ -397,10 +425,10 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
                 [&](const Record& r, int i) {
                     TMAT& mat = m.CONC_MAT[i];
                     mat.NAME = r.text(3);
-                    mat.EC = r.real(4);
-                    mat.FC = r.real(5);
-                    mat.EPS_0 = r.real(6);
-                    mat.EPS_CU = r.real(7);
+                    mat.EC = gradeValue(r.real(4), model.CONC_MAT, i, &TMAT::EC);
+                    mat.FC = gradeValue(r.real(5), model.CONC_MAT, i, &TMAT::FC);
+                    mat.EPS_0 = gradeValue(r.real(6), model.CONC_MAT, i, &TMAT::EPS_0);
+                    mat.EPS_CU = gradeValue(r.real(7), model.CONC_MAT, i, &TMAT::EPS_CU);
                     if (const auto fault = concreteFault(mat))
                         refuseField(r, i, materialField(fault->field), fault->field, fault->reason);
                 });
@@ -418,8 +446,8 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
                 [&](const Record& r, int i) {
                     TMAT& mat = m.STEEL_MAT[i];
                     mat.NAME = r.text(3);
-                    mat.ES = r.real(4);
-                    mat.FY = r.real(5);
+                    mat.ES = gradeValue(r.real(4), model.STEEL_MAT, i, &TMAT::ES);
+                    mat.FY = gradeValue(r.real(5), model.STEEL_MAT, i, &TMAT::FY);
                     if (const auto fault = steelFault(mat))
                         refuseField(r, i, materialField(fault->field), fault->field, fault->reason);
                     const bool known = i <= model.NSTEELMAT() && model.STEEL_MAT[i].FY == mat.FY;
@@ -444,10 +472,44 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
         m.CRIT_COMB = 0;
     }
 
+    // 8. The grades meshed with and the mesh size. Every record is optional,
+    // and records of other keywords are left alone, so that a later version
+    // can add its own.
+    if (const auto b = findSection(DATA, ANALYSIS_SETTING_START, ANALYSIS_SETTING_END)) {
+        int seen[4] = {0, 0, 0, 0};
+        const char* const keywords[4] = {"CONCGRADE", "STEELGRADE", "REBARGRADE", "MESHSIZE"};
+        for (int line = b->start + 1; line < b->end; ++line) {
+            const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
+            const auto k = std::find_if(std::begin(keywords), std::end(keywords),
+                                        [&](const char* w) { return r.keyword() == w; });
+            if (k == std::end(keywords))
+                continue;
+            const std::size_t which = static_cast<std::size_t>(k - std::begin(keywords));
+            if (seen[which] > 0)
+                r.fail(r.keyword() + " is given twice (also on line " + std::to_string(seen[which]) + ")");
+            seen[which] = r.lineNo();
+            r.need(2);
+            if (which == 3) {
+                const double h = r.real(2);
+                if (!(h > 0) || !std::isfinite(h))
+                    r.fail("MESHSIZE " + shortText(r.text(2)) + ": the mesh size must be greater than 0 mm");
+                m.MESH_SIZE = h;
+                continue;
+            }
+            const bool concrete = which == 0;
+            const int count = concrete ? m.NCONCMAT() : m.NSTEELMAT();
+            const int i = r.integer(2);
+            if (i < 1 || i > count)
+                r.fail(Format("%s %D is not in the material table, which has %D %s grades",
+                              {r.keyword(), i, count, concrete ? "concrete" : "steel"}));
+            (which == 0 ? m.MESH_GRADES.concrete : which == 1 ? m.MESH_GRADES.steel : m.MESH_GRADES.rebar) = i;
+        }
+    }
+
     if (!anySection)
         throw FileError("no section model data in the file (no POLY, STEELPOLY, REBAR or MAT section)");
 
-    // 8. Derived values.
+    // 9. Derived values.
     recomputeGeometry(m, W, H);
     dropStaleSelection(m);
     model = std::move(m);

@@ -69,7 +69,7 @@ void applyGeneralSetting(SectionModel& model, int pmSteps, int mmSteps)
         throw VeltError("The P-M axial force steps must be between " + std::to_string(MIN_PM_STEPS) + " and " +
                         std::to_string(MAX_PM_STEPS) + ".");
     if (mmSteps < MIN_MM_STEPS || mmSteps > MAX_MM_STEPS)
-        throw VeltError("The Myy-Mzz angle steps must be between " + std::to_string(MIN_MM_STEPS) + " and " +
+        throw VeltError("The Mx-My angle steps must be between " + std::to_string(MIN_MM_STEPS) + " and " +
                         std::to_string(MAX_MM_STEPS) + ".");
     model.PM_STEPS = pmSteps;
     model.MM_STEPS = mmSteps;

@@ -39,7 +39,7 @@ void modifyConcreteGrade(SectionModel& model, int k, const ConcreteGradeValues& 
 void modifySteelGrade(SectionModel& model, int k, const SteelGradeValues& v);
 
 // Limits of the analysis step counts: the P-M curve needs two axial-force
-// steps per side, the Myy-Mzz contour one angle step; beyond the upper limits
+// steps per side, the Mx-My contour one angle step; beyond the upper limits
 // an analysis would take minutes and its arrays gigabytes.
 inline constexpr int MIN_PM_STEPS = 2, MAX_PM_STEPS = 10000;
 inline constexpr int MIN_MM_STEPS = 1, MAX_MM_STEPS = 10000;

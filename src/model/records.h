@@ -70,6 +70,11 @@ struct TFORCE {
     // when it found one or has not run. Not kept in any file but the
     // exported table.
     std::string CHECK_ERROR;
+    // Where the last check's minimums changed this combination: the forces
+    // it solved for instead (kN, kNm, P with this record's sign). Kept, like
+    // CHECK_ERROR, in no file but the exported table.
+    bool SOLVED_WITH_MINIMUMS = false;
+    double SOLVED_P = 0, SOLVED_MX = 0, SOLVED_MY = 0;
     bool operator==(const TFORCE&) const = default;
 };
 

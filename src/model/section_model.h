@@ -54,7 +54,7 @@ struct SectionModel {
     double SNAP_STEP = 25;
 
     // Settings. MESH_SIZE and MESH_GRADES are what the next mesh is made
-    // with; they are not saved in the section file.
+    // with; the section file keeps them.
     double MESH_SIZE = 100;
     MeshGrades MESH_GRADES;
     int PM_STEPS = 30;

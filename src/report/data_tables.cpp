@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analysis/load_check.h"
 #include "model/number_text.h"
 #include "report/text_reports.h"
 
@@ -19,8 +20,8 @@ const std::array<TableEntry, TABLE_ENTRY_COUNT> TABLE_ENTRIES = {{
     {"Steel", 5, TableKind::SteelMaterial, "Steel_Material"},
     {"Loading", -1, TableKind::Loading, "Loading"},
     {"Analysis Result", -1, TableKind::None, ""},
-    {"P-Mx Curve", 9, TableKind::PmCurve0, "P_Mx_Curve"},
-    {"P-My Curve", 9, TableKind::PmCurve90, "P_My_Curve"},
+    {"P-Mx Curve", 9, TableKind::PmCurveMx, "P_Mx_Curve"},
+    {"P-My Curve", 9, TableKind::PmCurveMy, "P_My_Curve"},
     {"P-M(ang)Curve", 9, TableKind::PmCurveAngle, "P_Ma_Curve"},
     {"Mx-My Curve", 9, TableKind::MmCurve, "Mx_My_Curve"},
 }};
@@ -53,7 +54,7 @@ std::optional<int> tableEntryOfSheet(std::string_view sheet)
 
 bool isCurveTable(TableKind kind)
 {
-    return kind == TableKind::PmCurve0 || kind == TableKind::PmCurve90 || kind == TableKind::PmCurveAngle ||
+    return kind == TableKind::PmCurveMx || kind == TableKind::PmCurveMy || kind == TableKind::PmCurveAngle ||
            kind == TableKind::MmCurve;
 }
 
@@ -140,12 +141,13 @@ DataTable modelTable(const SectionModel& m, TableKind kind)
         }
         break;
     case TableKind::Loading:
-        t.rows.push_back(heading({"NUM", "LoadComb", "P", "Mx", "My", "LoadFraction"}));
+        t.rows.push_back(heading({"NUM", "LoadComb", "P", "Mx", "My", "LoadFraction", "SolvedWithMinimums(P;Mx;My)"}));
         for (int i = 1; i <= m.NFORCE(); ++i) {
             const TFORCE& f = m.FORCES[i];
             // A combination the check could not solve shows no number.
             t.rows.push_back({whole(i), text(f.COMB_NAME), fixed(f.P, 3), fixed(f.MX, 3), fixed(f.MY, 3),
-                              f.CHECK_ERROR.empty() ? fixed(f.LOAD_FRACTION, 3) : text(FAILED_CHECK_CELL)});
+                              f.CHECK_ERROR.empty() ? fixed(f.LOAD_FRACTION, 3) : text(FAILED_CHECK_CELL),
+                              text(solvedForcesText(f))});
         }
         break;
     default:
@@ -175,7 +177,7 @@ DataTable mmCurveTable(const AnalysisResults& r)
 namespace {
 
 // The P-M tables in the order their curves are requested.
-constexpr TableKind kPmTables[] = {TableKind::PmCurve0, TableKind::PmCurve90, TableKind::PmCurveAngle};
+constexpr TableKind kPmTables[] = {TableKind::PmCurveMx, TableKind::PmCurveMy, TableKind::PmCurveAngle};
 
 bool hasKind(const std::vector<int>& entries, TableKind kind)
 {
@@ -188,7 +190,8 @@ bool hasKind(const std::vector<int>& entries, TableKind kind)
 
 ReportCurveRequest tableCurveRequest(const std::vector<int>& entries, double angle, double axial)
 {
-    const double angles[] = {0, 90, angle};
+    // The moment angle of each: Mx = M·sin, My = M·cos.
+    const double angles[] = {90, 0, angle};
     ReportCurveRequest request;
     for (std::size_t i = 0; i < std::size(kPmTables); ++i)
         if (hasKind(entries, kPmTables[i]))

@@ -42,10 +42,10 @@ enum class TableKind {
     ConcreteMaterial,
     SteelMaterial,
     Loading,
-    PmCurve0,      // P-M curve at 0°
-    PmCurve90,     // at 90°
-    PmCurveAngle,  // at the analysis window's moment angle, as typed
-    MmCurve,       // Myy-Mzz curve at the analysis window's axial force
+    PmCurveMx,     // P-M curve of Mx alone: moment angle 90°
+    PmCurveMy,     // of My alone: 0°
+    PmCurveAngle,  // at the analysis window's moment angle
+    MmCurve,       // Mx-My curve at the analysis window's axial force
 };
 
 struct TableEntry {
@@ -76,14 +76,14 @@ DataTable clearedTable();
 // and steel grades, load combinations. `kind` must be one of those.
 DataTable modelTable(const SectionModel& model, TableKind kind);
 
-// The P-M table of `results` (points 1 … 2n + 2) and the Myy-Mzz table
+// The P-M table of `results` (points 1 … 2n + 2) and the Mx-My table
 // (points 0 … m). A point that could not be computed shows "-" in its value
 // cells, which then hold no number.
 DataTable pmCurveTable(const AnalysisResults& results);
 DataTable mmCurveTable(const AnalysisResults& results);
 
-// The curves the tables of `entries` show: the P-M curves at 0°, 90° and
-// `angle` (as typed), in that order, for those of them among the entries, and
+// The curves the tables of `entries` show: the P-M curves at 90° (Mx), 0°
+// (My) and `angle`, in that order, for those of them among the entries, and
 // the contour at `axial` when it is among them.
 ReportCurveRequest tableCurveRequest(const std::vector<int>& entries, double angle, double axial);
 

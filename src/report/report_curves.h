@@ -1,6 +1,6 @@
 #pragma once
 // The curves a report or a table computes for itself: P-M curves at a few
-// moment angles and a Myy-Mzz contour, each into results of its own, so that
+// moment angles and a Mx-My contour, each into results of its own, so that
 // printing never replaces the curves the analysis window shows.
 
 #include <optional>

@@ -158,7 +158,15 @@ TextPage figureReportDataText(const TextLines& sectionData)
 {
     TextPage page;
     page.fontSize = 8;
-    PRINT_SECTION_DATA_TEXT(page, sectionData, 425, 4100, 140);
+    // A block longer than its box (the critical combination with the forces
+    // the minimums made of it) closes up, in a smaller font, to stay inside.
+    constexpr int kTop = 4100, kLineHeight = 140, kRoom = 8912 - 4100 - 20;
+    int step = kLineHeight;
+    if (sectionData.size() > 1 && static_cast<int>(sectionData.size()) * kLineHeight > kRoom + kLineHeight) {
+        step = kRoom / static_cast<int>(sectionData.size());
+        page.fontSize = 7;
+    }
+    PRINT_SECTION_DATA_TEXT(page, sectionData, 425, kTop, step);
     return page;
 }
 

@@ -61,7 +61,7 @@ struct TextBlock {
 };
 
 // The four blocks of "Print PMM Report(Txt)": the P-M tables of the three
-// curves at x = 425, 3825 and 7225 and the Myy-Mzz table at 10625.
+// curves at x = 425, 3825 and 7225 and the Mx-My table at 10625.
 // `curves` holds the P-M curves at 0°, 90° and `angle`, and the contour at
 // `axial`.
 std::vector<TextBlock> pmmTextBlocks(const ReportCurves& curves, double angle, double axial);
@@ -86,7 +86,8 @@ TextPage pmmTextReportPage(SectionModel& model, AnalysisResults& results, Solver
 std::vector<TextPage> loadReportPages(const TextLines& lines);
 
 // The figure report's section-data text box: lines 140 pixels apart from
-// (425, 4100), font size 8, without a frame.
+// (425, 4100), font size 8, without a frame; a block too long for its box
+// (which ends at y = 8912) closes up in font size 7 to fit.
 TextPage figureReportDataText(const TextLines& sectionData);
 
 }  // namespace velt

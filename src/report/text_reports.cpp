@@ -1,5 +1,6 @@
 #include "report/text_reports.h"
 
+#include "analysis/load_check.h"
 #include "model/number_text.h"
 
 namespace velt {
@@ -84,7 +85,7 @@ TextLines GEN_PM_CURVE_TEXT(const PmmSurface& s)
 {
     TextLines out;
     out.push_back("PMM_CURVE_DATA");
-    out.push_back(PAD_LEFT(12, "P,") + PAD_LEFT(12, "MX,") + PAD_LEFT(12, "MY,"));
+    out.push_back(PAD_LEFT(12, "P,") + PAD_LEFT(12, "Mx,") + PAD_LEFT(12, "My,"));
     const int points = s.pointCount();
     for (std::size_t c = 0; c < s.PMM_P.size() && c < 6; ++c)
         for (int j = 1; j <= points; ++j)
@@ -98,7 +99,7 @@ TextLines GEN_PM_CURVE_TEXT(const PmmSurface& s)
 TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& r)
 {
     TextLines out;
-    out.push_back(PAD_LEFT(12, "Moment_Myy") + PAD_LEFT(12, "Moment_Mzz"));
+    out.push_back(PAD_LEFT(12, "Moment_Mx") + PAD_LEFT(12, "Moment_My"));
     for (int i = 0; i <= r.mmLastIndex(); ++i)
         out.push_back(AnalysisResults::pointOk(r.MM_OK, i)
                           ? PAD_LEFT(12, fixed3(r.MM_MX[i])) + PAD_LEFT(12, fixed3(r.MM_MY[i]))
@@ -109,7 +110,7 @@ TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& r)
         out.push_back("The contour does not enclose the moment origin at this axial force:");
         out.push_back("directions that miss it are not computed; those that meet it twice");
         out.push_back("cross it nearer the origin at:");
-        out.push_back(PAD_LEFT(5, "Point") + PAD_LEFT(12, "Moment_Myy") + PAD_LEFT(12, "Moment_Mzz"));
+        out.push_back(PAD_LEFT(5, "Point") + PAD_LEFT(12, "Moment_Mx") + PAD_LEFT(12, "Moment_My"));
         for (int i = 0; i <= r.mmLastIndex(); ++i)
             if (AnalysisResults::flagSet(r.MM_NEAR_OK, i))
                 out.push_back(PAD_LEFT(5, std::to_string(i)) + PAD_LEFT(12, fixed3(r.MM_NEAR_MX[static_cast<std::size_t>(i)])) +
@@ -175,12 +176,18 @@ TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& gra
             kRule30,
             Format("Critical LoadComb   %d", {model.CRIT_COMB}),
             Format("Axial Force P       %0.0f", {c.P}),
-            Format("Moment Mxx          %0.3f", {c.MX}),
-            Format("Moment Myy          %0.3f", {c.MY}),
+            Format("Moment Mx           %0.3f", {c.MX}),
+            Format("Moment My           %0.3f", {c.MY}),
             Format("Load Fraction       %0.3f", {c.LOAD_FRACTION}),
-            "",
         };
         out.insert(out.end(), load.begin(), load.end());
+        // The load fraction belongs to the forces the minimums made of it.
+        if (c.SOLVED_WITH_MINIMUMS)
+            out.insert(out.end(), {"Solved with the minimums:",
+                                   Format("  Axial Force P     %0.0f", {c.SOLVED_P}),
+                                   Format("  Moment Mx         %0.3f", {c.SOLVED_MX}),
+                                   Format("  Moment My         %0.3f", {c.SOLVED_MY})});
+        out.emplace_back();
     }
     return out;
 }
@@ -271,22 +278,29 @@ std::string loadFractionText(const TFORCE& f)
     return f.CHECK_ERROR.empty() ? fixed3(f.LOAD_FRACTION) : std::string(FAILED_CHECK_CELL);
 }
 
-const std::vector<std::string> FORCE_TABLE_HEADER = {"No.", "LoadComb", "P", "Myy", "Mxx", "LoadFraction"};
+const std::vector<std::string> FORCE_TABLE_HEADER = {"No.",     "LoadComb",    "P[kN]",
+                                                     "Mx[kNm]", "My[kNm]",     "LoadFraction",
+                                                     "Solved with minimums (P; Mx; My)"};
 
 std::vector<std::string> forceTableRow(const SectionModel& model, int i)
 {
     const TFORCE& f = model.FORCES[i];
-    return {Format("%D", {i}), f.COMB_NAME, fixed3(f.P), fixed3(f.MX), fixed3(f.MY), loadFractionText(f)};
+    return {Format("%D", {i}), f.COMB_NAME,          fixed3(f.P), fixed3(f.MX), fixed3(f.MY), loadFractionText(f),
+            solvedForcesText(f, "; ")};
 }
 
 TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model)
 {
     const std::string rule(60, '-');
-    TextLines out = {rule, "COMB        P(kN)       My(kNm)     Mx(kNm)     LoadFraction", rule};
+    TextLines out = {rule, "COMB        P(kN)       Mx(kNm)     My(kNm)     LoadFraction", rule};
     for (int i = 1; i <= model.NFORCE(); ++i) {
         const TFORCE& f = model.FORCES[i];
         out.push_back(PAD_RIGHT(12, Format("COMB_%D", {i})) + PAD_RIGHT(12, fixed3(f.P)) + PAD_RIGHT(12, fixed3(f.MX)) +
                       PAD_RIGHT(12, fixed3(f.MY)) + PAD_RIGHT(12, loadFractionText(f)));
+        // The load fraction belongs to the forces the minimums made of it.
+        if (f.SOLVED_WITH_MINIMUMS)
+            out.push_back(PAD_RIGHT(12, "  solved") + PAD_RIGHT(12, fixed3(f.SOLVED_P)) +
+                          PAD_RIGHT(12, fixed3(f.SOLVED_MX)) + PAD_RIGHT(12, fixed3(f.SOLVED_MY)) + "(minimums)");
     }
     return out;
 }
@@ -296,10 +310,13 @@ std::optional<CriticalCombinationText> criticalCombinationText(const SectionMode
     if (model.CRIT_COMB < 1 || model.CRIT_COMB > model.NFORCE())
         return std::nullopt;
     const TFORCE& c = model.FORCES[model.CRIT_COMB];
-    return CriticalCombinationText{
+    CriticalCombinationText t{
         Format("%D", {model.CRIT_COMB}), c.COMB_NAME,           Format("%0.3f", {c.LOAD_FRACTION}),
         Format("%0.3f", {c.P}),          Format("%0.3f", {c.MX}), Format("%0.3f", {c.MY}),
     };
+    if (c.SOLVED_WITH_MINIMUMS)
+        t.solved = Format("Solved with the minimums as P %0.3f, Mx %0.3f, My %0.3f.", {c.SOLVED_P, c.SOLVED_MX, c.SOLVED_MY});
+    return t;
 }
 
 }  // namespace velt

@@ -32,7 +32,7 @@ TextLines GEN_PM_CURVE_TEXT(const AnalysisResults& results);
 // The P-M-M surface's curves: "PMM_CURVE_DATA", a header, then P, MX, MY of
 // every point of the six curves.
 TextLines GEN_PM_CURVE_TEXT(const PmmSurface& surface);
-// Myy-Mzz contour: MM_MX under "Moment_Myy", MM_MY under "Moment_Mzz", no
+// Mx-My contour: MM_MX under "Moment_Mx", MM_MY under "Moment_My", no
 // commas.
 TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& results);
 // Moment-curvature curve: "Moment_M," and "Curvature," columns.
@@ -40,7 +40,8 @@ TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& results);
 
 // Section data block of the figure report: materials of the chosen grades
 // (1-based indices as the main window's grade boxes give them), section
-// properties, and the critical load combination when there is one.
+// properties, and the critical load combination when there is one, with the
+// forces it was solved for where the minimums changed it.
 TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& grades);
 
 // Section summary of "Print Section Data": materials, mesh size (as typed),
@@ -48,16 +49,18 @@ TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& gra
 TextLines GEN_SECTION_SUMMARY(const SectionModel& model, const MeshGrades& grades, const std::string& meshSizeText);
 
 // Point tables of the printed text report: the P-M curve in two halves side by
-// side with its angle in the heading, and the Myy-Mzz contour with its axial
+// side with its angle in the heading, and the Mx-My contour with its axial
 // force. Points that could not be computed show "-", and a line under the
 // table counts them.
 TextLines GEN_PM_analysis_result(const AnalysisResults& results, double ANG);
 TextLines GEN_MM_analysis_result(const AnalysisResults& results, double AXIAL);
 
 // The load-combination table: its header cells and the cells of row i
-// (1 … NFORCE): number, name, then P, MX (under "Myy"), MY (under "Mxx") and
-// the load fraction, "%0.3F" each; a combination the check could not solve
-// shows FAILED_CHECK_CELL instead of a load fraction.
+// (1 … NFORCE): number, name, then P, MX (under "Mx[kNm]"), MY (under
+// "My[kNm]") and the load fraction, "%0.3F" each, and the forces solved for
+// where the minimums changed the combination (empty otherwise); a
+// combination the check could not solve shows FAILED_CHECK_CELL instead of a
+// load fraction.
 inline constexpr const char* FAILED_CHECK_CELL = "failed";
 extern const std::vector<std::string> FORCE_TABLE_HEADER;
 std::vector<std::string> forceTableRow(const SectionModel& model, int i);
@@ -66,10 +69,11 @@ std::vector<std::string> forceTableRow(const SectionModel& model, int i);
 std::string loadFractionText(const TFORCE& f);
 
 // The lines of the load-combination report: a rule of 60 dashes, the
-// heading "COMB        P(kN)       My(kNm)     Mx(kNm)     LoadFraction", the
-// rule, then per combination "COMB_i", P, MX (under "My(kNm)"), MY (under
-// "Mx(kNm)") and the load fraction (FAILED_CHECK_CELL for a combination the
-// check could not solve), each right-padded to 12 characters.
+// heading "COMB        P(kN)       Mx(kNm)     My(kNm)     LoadFraction", the
+// rule, then per combination "COMB_i", P, MX, MY and the load fraction
+// (FAILED_CHECK_CELL for a combination the check could not solve), each
+// right-padded to 12 characters; a combination the minimums changed is
+// followed by a line "  solved" with the forces solved for.
 TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model);
 
 // The critical combination's boxes of the analysis and load windows, or
@@ -80,8 +84,9 @@ struct CriticalCombinationText {
     std::string name;          // "%s"
     std::string loadFraction;  // "%0.3f"
     std::string P;             // "%0.3f", with the file's sign
-    std::string MX;            // "%0.3f", shown beside "Moment Mxx[kNm]"
-    std::string MY;            // "%0.3f", shown beside "Moment Myy[kNm]"
+    std::string MX;            // "%0.3f", shown beside "Moment Mx[kNm]"
+    std::string MY;            // "%0.3f", shown beside "Moment My[kNm]"
+    std::string solved;        // the forces solved for where the minimums changed them, else empty
 };
 std::optional<CriticalCombinationText> criticalCombinationText(const SectionModel& model);
 

@@ -26,6 +26,11 @@ CriticalCombinationBox::CriticalCombinationBox(const QString& name, const QStrin
         form->addRow(namedLabel(rows[i].labelName, rows[i].label, this), edit);
     }
     column->addLayout(form);
+    solved_ = new QLabel(this);
+    solved_->setObjectName("SolvedLabel");
+    solved_->setWordWrap(true);
+    solved_->hide();
+    column->addWidget(solved_);
     stale_ = staleLabel("Out of date: the section has changed since this check.", this);
     column->addWidget(stale_);
     compactGroup(this);
@@ -38,6 +43,8 @@ void CriticalCombinationBox::showCritical(const SectionModel& model, bool curren
                                   c ? c->P : "",      c ? c->MX : "",   c ? c->MY : ""};
     for (std::size_t i = 0; i < edits_.size(); ++i)
         edits_[i]->setText(QString::fromStdString(values[i]));
+    solved_->setText(c ? QString::fromStdString(c->solved) : QString());
+    solved_->setVisible(c && !c->solved.empty());
     stale_->setVisible(c && !current);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The boxes of the critical load combination of the last load check: its
-// number, name, load fraction, P, MX and MY, and a note when the check was
-// made on another state of the section. The analysis window and the load
+// number, name, load fraction, P, MX and MY, the forces it was solved for
+// where the minimums changed them, and a note when the check was made on
+// another state of the section. The analysis window and the load
 // window each show one, under their own names.
 
 #include <QGroupBox>
@@ -34,6 +35,7 @@ public:
 
 private:
     std::array<QLineEdit*, 6> edits_{};
+    QLabel* solved_;
     QLabel* stale_;
 };
 

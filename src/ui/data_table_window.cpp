@@ -19,6 +19,7 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "report/xlsx_workbook.h"
+#include "ui/moment_axes_sketch.h"
 #include "ui/pm_window.h"
 #include "ui/prompter.h"
 
@@ -151,6 +152,7 @@ DataTableWindow::DataTableWindow(CommandHost& host, Workspace& workspace, Analys
     lockWhileRunning(all);
     buttons->addWidget(all);
     buttons->addStretch();
+    buttons->addWidget(new MomentAxesSketch(this), 0, Qt::AlignHCenter);
     buttons->addWidget(makeNamedButton("Button3", "Close", this, [this] { close(); }));
     layOutColumns(left, inputColumn(buttons, 200, this));
 }
@@ -200,7 +202,7 @@ bool DataTableWindow::readBoxes(double& angle, double& axial)
         try {
             *b.value = StrToFloat(b.text);
         } catch (const ConversionError& e) {
-            showError(QString("\"%1\" of \"P-M/Myy-Mzz Curve Analysis\": %2").arg(b.label, e.what()));
+            showError(QString("\"%1\" of \"P-M/Mx-My Curve Analysis\": %2").arg(b.label, e.what()));
             return false;
         }
     }

@@ -20,7 +20,7 @@ GeneralSettingDialog::GeneralSettingDialog(CommandHost& host, QWidget* parent)
     pmStepsEdit_ = makeEdit("Edit1", "30");
     mmStepsEdit_ = makeEdit("Edit2", "24");
     form->addRow("P-M Analysis Axial Force Num of Steps", pmStepsEdit_);
-    form->addRow("Myy-Mzz Analysis Angle Num of Steps", mmStepsEdit_);
+    form->addRow("Mx-My Analysis Angle Num of Steps", mmStepsEdit_);
     layOut({group}, {makeButton("Okay", [this] { okay(); })});
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// "General Setting ": the step counts of the P-M and Myy-Mzz analyses.
+// "General Setting ": the step counts of the P-M and Mx-My analyses.
 
 #include "ui/tool_dialog.h"
 

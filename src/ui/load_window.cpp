@@ -18,6 +18,7 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "ui/critical_combination_box.h"
+#include "ui/moment_axes_sketch.h"
 #include "ui/prompter.h"
 #include "ui/report_output.h"
 
@@ -26,7 +27,7 @@ namespace velt {
 namespace {
 
 const char* const kCsvFilter = "CSV File (*.csv)";
-enum Column { COL_NO, COL_NAME, COL_P, COL_MX, COL_MY, COL_FRACTION, COLUMNS };
+enum Column { COL_NO, COL_NAME, COL_P, COL_MX, COL_MY, COL_FRACTION, COL_SOLVED, COLUMNS };
 
 bool sameForces(const Counted<TFORCE>& forces, const std::vector<TFORCE>& shown)
 {
@@ -62,33 +63,51 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     table_->horizontalHeader()->setDefaultSectionSize(75);
     table_->setColumnWidth(COL_NO, 35);
     table_->setColumnWidth(COL_NAME, 130);
-    // The last column as wide as its heading.
+    // The load fraction's column as wide as its heading; the solved forces'
+    // as wide as three numbers.
     table_->setColumnWidth(COL_FRACTION,
-                           std::max(75, table_->fontMetrics().horizontalAdvance(header.back()) + 16));
+                           std::max(75, table_->fontMetrics().horizontalAdvance(header[COL_FRACTION]) + 16));
+    table_->setColumnWidth(COL_SOLVED, table_->fontMetrics().horizontalAdvance("-10000.000; -10000.000; -10000.000") + 16);
+    table_->horizontalHeaderItem(COL_SOLVED)
+        ->setToolTip("The forces the check solved for where the minimums changed the combination's own; its load "
+                     "fraction belongs to these");
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setMinimumWidth(35 + 130 + 3 * 75 + table_->columnWidth(COL_FRACTION) +
+    table_->setMinimumWidth(35 + 130 + 3 * 75 + table_->columnWidth(COL_FRACTION) + table_->columnWidth(COL_SOLVED) +
                             table_->verticalScrollBar()->sizeHint().width() + 4);
+
+    // What the import expects, where the engineer picks the file.
+    auto* units = namedLabel("UnitsLabel",
+                             QString::fromUtf8("Import CSV File reads P in N, Mx and My in N\u00b7mm (No,LoadComb,P,"
+                                               "Mx,My), unless the header names the units, e.g. P[kN],Mx[kNm],My[kNm]; "
+                                               "a file exported here is read in kN and kNm."),
+                             this);
+    units->setWordWrap(true);
 
     auto* left = new QVBoxLayout;
     left->addLayout(countRow);
     left->addWidget(table_, 1);
+    left->addWidget(units);
 
     critical_ = new CriticalCombinationBox("GroupBox1", "Critical Load Comb",
                                            {{{"Critical Load Comb", "Label4", "Edit2"},
                                              {"Comb Name", "Label2", "Edit4"},
                                              {"Min Load Fraction", "Label3", "Edit3"},
                                              {"Axial Force P[kN]", "Label5", "Edit5"},
-                                             {"Moment Mxx[kNm]", "Label6", "Edit6"},
-                                             {"Moment Myy[kNm]", "Label7", "Edit7"}}},
+                                             {"Moment Mx[kNm]", "Label6", "Edit6"},
+                                             {"Moment My[kNm]", "Label7", "Edit7"}}},
                                            this);
 
-    auto* minimums = new QGroupBox("Min Axial  and Moment(for Iteration)", this);
+    // An engineer may ask for a least axial force or moment; by default the
+    // forces solved are the forces given.
+    auto* minimums = new QGroupBox("Min Axial and Moment", this);
     minimums->setObjectName("GroupBox2");
+    minimums->setToolTip("A force or moment smaller than its minimum is solved at the minimum (a zero moment at "
+                         "+minimum); the table shows the forces solved where that changes a combination. 0: none.");
     auto* minimumForm = new QFormLayout(minimums);
-    pMinEdit_ = addFormRow(minimumForm, "Label10", " P_min[kN]", "Edit10", "1000");
-    mxMinEdit_ = addFormRow(minimumForm, "Label8", "Min Mxx[kNm]", "Edit9", "1000");
-    myMinEdit_ = addFormRow(minimumForm, "Label9", "Min Myy[kNm]", "Edit8", "1000");
+    pMinEdit_ = addFormRow(minimumForm, "Label10", " P_min[kN]", "Edit10", "0");
+    mxMinEdit_ = addFormRow(minimumForm, "Label8", "Min Mx[kNm]", "Edit9", "0");
+    myMinEdit_ = addFormRow(minimumForm, "Label9", "Min My[kNm]", "Edit8", "0");
 
     QPushButton* import = makeNamedButton("Button1", "Import CSV File", this, [this] { importCsv(); });
     QPushButton* exportButton = makeNamedButton("Button6", "Export CSV File", this, [this] { exportCsv(); });
@@ -96,7 +115,7 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     // Clear Table redisplays the table, as Refresh does.
     QPushButton* clear = makeNamedButton("Button2", "Clear Table", this, [this] { refresh(); });
     QPushButton* modifyButton = makeNamedButton("Button7", "Modify", this, [this] { modify(); });
-    modifyButton->setToolTip("Apply the edited names, P, Myy and Mxx of the table to the load combinations");
+    modifyButton->setToolTip("Apply the edited names, P, Mx and My of the table to the load combinations");
     QPushButton* check = makeNamedButton("Button4", "Check Member", this, [this] { checkMember(); });
     QPushButton* print = makeNamedButton("Button8", "Print Report", this, [this] { printReport(false); });
     QPushButton* pdf = makeNamedButton("Button8Pdf", "Export PDF\u2026", this, [this] { printReport(true); });
@@ -147,6 +166,7 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     auto* right = new QVBoxLayout;
     right->addWidget(critical_);
     right->addWidget(minimums);
+    right->addWidget(new MomentAxesSketch(this), 0, Qt::AlignHCenter);
     right->addStretch();
     right->addLayout(buttons);
     layOutColumns(left, inputColumn(right, 260, this));
@@ -176,7 +196,7 @@ void LoadWindow::fillTable()
         const std::vector<std::string> cells = forceTableRow(m, i);
         for (int c = 0; c < COLUMNS; ++c) {
             auto* item = new QTableWidgetItem(QString::fromStdString(cells[static_cast<std::size_t>(c)]));
-            if (c == COL_NO || c == COL_FRACTION)
+            if (c == COL_NO || c == COL_FRACTION || c == COL_SOLVED)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             if (c != COL_NAME)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -208,12 +228,21 @@ void LoadWindow::importCsv()
     const QString path = host_.prompter().openFileName(this, "Import CSV File", kCsvFilter);
     if (path.isEmpty())
         return;
-    bool noHeader = false;
-    if (host_.runCommand([&] { noHeader = importForceCsvFile(workspace_.model, path.toStdString()); }, this)) {
+    LoadFileRead read;
+    if (host_.runCommand([&] { read = importForceCsvFile(workspace_.model, path.toStdString()); }, this)) {
         prepare();
-        setStatus({QString("Imported %1 load combinations.").arg(workspace_.model.NFORCE()),
-                   noHeader ? QString("The file has no header line: its first line was read as combination 1.")
-                            : QString()});
+        // "Imported 3 load combinations, read as N, N·mm: header not
+        // recognised." and any doubt about the values after it.
+        QStringList status;
+        for (std::size_t i = 0; i < read.notes.size(); ++i) {
+            QString note = QString::fromStdString(read.notes[i]);
+            if (i == 0)
+                note = QString("Imported %1 load combinations, %2").arg(workspace_.model.NFORCE()).arg(note);
+            else
+                note[0] = note[0].toUpper();
+            status << note + ".";
+        }
+        setStatus(status);
     }
 }
 
@@ -262,6 +291,7 @@ void LoadWindow::modify()
                 // Its load fraction was found for other forces.
                 f.LOAD_FRACTION = 0;
                 f.CHECK_ERROR.clear();
+                f.SOLVED_WITH_MINIMUMS = false;
                 anyForceChanged = true;
             }
         }
@@ -310,8 +340,14 @@ void LoadWindow::checkMember()
                      return;
                  }
                  for (int i = 1; i <= m.NFORCE(); ++i) {
-                     m.FORCES[i].LOAD_FRACTION = t.model.FORCES[i].LOAD_FRACTION;
-                     m.FORCES[i].CHECK_ERROR = t.model.FORCES[i].CHECK_ERROR;
+                     TFORCE& f = m.FORCES[i];
+                     const TFORCE& checked = t.model.FORCES[i];
+                     f.LOAD_FRACTION = checked.LOAD_FRACTION;
+                     f.CHECK_ERROR = checked.CHECK_ERROR;
+                     f.SOLVED_WITH_MINIMUMS = checked.SOLVED_WITH_MINIMUMS;
+                     f.SOLVED_P = checked.SOLVED_P;
+                     f.SOLVED_MX = checked.SOLVED_MX;
+                     f.SOLVED_MY = checked.SOLVED_MY;
                  }
                  m.CRIT_COMB = t.model.CRIT_COMB;
                  workspace_.results.CRIT_SOURCE = t.model.MESH_SOURCE;
@@ -335,7 +371,13 @@ void LoadWindow::checkMember()
                          lines << QString("\u2026 and %1 more.").arg(messages.size() - shown);
                      showError(lines.join('\n'));
                  }
-                 setStatus({QString("Checked %1 load combinations.").arg(m.NFORCE()), failed});
+                 QString raised;
+                 if (const int n = solvedWithMinimumsCount(m); n > 0)
+                     raised = QString("%1 of %2 were solved with the minimums in place of their own forces (see "
+                                      "\"Solved with minimums\").")
+                                  .arg(n)
+                                  .arg(m.NFORCE());
+                 setStatus({QString("Checked %1 load combinations.").arg(m.NFORCE()), raised, failed});
              });
 }
 

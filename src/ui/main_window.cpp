@@ -786,7 +786,8 @@ void MainWindow::updateTitle()
     setWindowModified(isModified());
 }
 
-// The grade boxes show the grades the model will mesh with.
+// The grade boxes and the mesh size show what the model will mesh with (a
+// section file brings its own).
 void MainWindow::showSettings()
 {
     const MeshGrades& g = workspace_.model.MESH_GRADES;
@@ -797,6 +798,14 @@ void MainWindow::showSettings()
             const QSignalBlocker quiet(box);
             box->setCurrentIndex(grade - 1);
         }
+    // A size typed is the model's already; a text that is no size yet is
+    // being typed and stays.
+    double typed = 0;
+    if (TryStrToFloat(meshSizeEdit_->text().toStdString(), typed) && typed > 0 &&
+        typed != workspace_.model.MESH_SIZE) {
+        const QSignalBlocker quiet(meshSizeEdit_);
+        meshSizeEdit_->setText(QString::fromStdString(Format("%g", {workspace_.model.MESH_SIZE})));
+    }
 }
 
 void MainWindow::refreshProperties()

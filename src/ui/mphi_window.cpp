@@ -14,6 +14,7 @@
 
 #include "analysis/mphi_curve.h"
 #include "draw/curve_plots.h"
+#include "ui/moment_axes_sketch.h"
 #include "ui/picture_box.h"
 #include "ui/section_state_window.h"
 
@@ -50,9 +51,14 @@ MphiWindow::MphiWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     });
 
     auto* right = new QVBoxLayout;
-    right->addWidget(
-        radioGroup("RadioGroup1", "M-Phi Analysis", {"Mxx about X Axis", "Myy aoubt Y Axis"}, axis_, this));
-    right->addWidget(radioGroup("RadioGroup2", "Moment", {"Positive", "Negative"}, sign_, this));
+    // The two choices side by side, and under them the sketch that names the
+    // moments.
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(
+        radioGroup("RadioGroup1", "M-Phi Analysis", {"My, about X Axis", "Mx, about Y Axis"}, axis_, this), 1);
+    choices->addWidget(radioGroup("RadioGroup2", "Moment", {"Positive", "Negative"}, sign_, this));
+    right->addLayout(choices);
+    right->addWidget(new MomentAxesSketch(this), 0, Qt::AlignHCenter);
     auto* inputs = new QGroupBox("M-Phi Analysis", this);
     inputs->setObjectName("GroupBox1");
     auto* form = new QFormLayout(inputs);
@@ -63,9 +69,12 @@ MphiWindow::MphiWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     right->addWidget(inputs);
     QPushButton* runButton = makeNamedButton("Button3", "Run M-Phi Analysis", this, [this] { run(); });
     lockWhileRunning(runButton);
-    right->addWidget(runButton);
+    // The run and the export of its text in one row, over the text.
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(runButton, 1);
+    commands->addWidget(makeNamedButton("Button2", "Export CSV", this, [this] { exportCsv(); }));
+    right->addLayout(commands);
     addMemo(right, "Label2", this);
-    right->addWidget(makeNamedButton("Button2", "Export CSV", this, [this] { exportCsv(); }));
 
     auto* left = new QVBoxLayout;
     left->addWidget(loweredPanel(picture_, this));

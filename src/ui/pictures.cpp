@@ -124,7 +124,7 @@ QPixmap splashPicture(QSize size)
     p.setFont(font("Liberation Sans", 12));
     p.setPen(QColor(200, 220, 255));
     p.drawText(QRectF(34, size.height() - 50, 380, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               "P-M  ·  Myy-Mzz  ·  M-Phi  ·  P-M-M surface  ·  HK-COP-2013");
+               "P-M  ·  Mx-My  ·  M-Phi  ·  P-M-M surface  ·  HK-COP-2013");
     return pixmap;
 }
 

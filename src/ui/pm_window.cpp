@@ -22,22 +22,29 @@
 #include "model/number_text.h"
 #include "report/text_pages.h"
 #include "ui/critical_combination_box.h"
+#include "ui/moment_axes_sketch.h"
 #include "ui/picture_box.h"
 #include "ui/section_state_window.h"
 
 namespace velt {
 
 PmWindow::PmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner, QWidget* parent)
-    : AnalysisWindow(host, workspace, runner, "TForm3", "P-M/Myy-Mzz Curve Analysis", parent)
+    : AnalysisWindow(host, workspace, runner, "TForm3", "P-M/Mx-My Curve Analysis", parent)
 {
     picture_ = new PictureBox("Image1", QSize(534, 439), this);
     picture_->setPainter([this](QPainter& p, const QRect& r) { paintPicture(p, r); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(loweredPanel(picture_, this), 1);
-    addMemo(left, "Label2", this);
+    // The memo, and beside it the sketch of the moments and their angle.
+    auto* memoColumn = new QVBoxLayout;
+    addMemo(memoColumn, "Label2", this);
+    auto* memoRow = new QHBoxLayout;
+    memoRow->addLayout(memoColumn, 1);
+    memoRow->addWidget(new MomentAxesSketch(this), 0, Qt::AlignBottom);
+    left->addLayout(memoRow);
     // The picture takes what an enlarged window gains.
-    left->setStretchFactor(memo_, 0);
+    left->setStretchFactor(memoRow, 0);
     memo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     left->addWidget(createRunRow(this));
 
@@ -76,7 +83,7 @@ QWidget* PmWindow::createInputs()
     column->setSpacing(4);
 
     QGroupBox* radio =
-        radioGroup("RadioGroup1", "P-M Curve Analysis", {"Mxx", "Myy", "M with Angle"}, direction_, this);
+        radioGroup("RadioGroup1", "P-M Curve Analysis", {"My (about X Axis)", "Mx (about Y Axis)", "M with Angle"}, direction_, this);
     auto* radioColumn = static_cast<QVBoxLayout*>(radio->layout());
     auto* angleRow = new QFormLayout;
     radioColumn->addLayout(angleRow);
@@ -86,13 +93,13 @@ QWidget* PmWindow::createInputs()
     lockWhileRunning(runPmButton);
     column->addWidget(radio);
 
-    auto* mm = new QGroupBox("Myy-Mzz Curve Analysis", this);
+    auto* mm = new QGroupBox("Mx-My Curve Analysis", this);
     mm->setObjectName("GroupBox1");
     auto* mmColumn = new QVBoxLayout(mm);
     auto* axialRow = new QFormLayout;
     mmColumn->addLayout(axialRow);
     axialEdit_ = addFormRow(axialRow, "Label3", "Axial Force (kN)", "Edit2", "1000");
-    QPushButton* runMmButton = makeNamedButton("Button4", "Run Myy-Mzz Analysis", mm, [this] { runMm(); });
+    QPushButton* runMmButton = makeNamedButton("Button4", "Run Mx-My Analysis", mm, [this] { runMm(); });
     mmColumn->addWidget(runMmButton);
     lockWhileRunning(runMmButton);
     compactGroup(mm);
@@ -103,8 +110,8 @@ QWidget* PmWindow::createInputs()
                                                  {"Comb Name", "Label8", "Edit7"},
                                                  {"Critical Load Fraction", "Label9", "Edit8"},
                                                  {"Axial Force P[kN]", "Label5", "Edit4"},
-                                                 {"Moment Mxx[kNm]", "Label6", "Edit5"},
-                                                 {"Moment Myy[kNm]", "Label7", "Edit6"}}},
+                                                 {"Moment Mx[kNm]", "Label6", "Edit5"},
+                                                 {"Moment My[kNm]", "Label7", "Edit6"}}},
                                                this);
     column->addWidget(loadChecking_);
 

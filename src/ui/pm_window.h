@@ -1,5 +1,5 @@
 #pragma once
-// "P-M/Myy-Mzz Curve Analysis": the P-M curve at a moment angle, the Myy-Mzz
+// "P-M/Mx-My Curve Analysis": the P-M curve at a moment angle, the Mx-My
 // contour at an axial force, their text and picture, the section plan, and
 // the critical load combination of the last load check.
 

@@ -18,6 +18,7 @@
 #include "draw/file_output.h"
 #include "draw/pmm_surface_view.h"
 #include "model/number_text.h"
+#include "ui/moment_axes_sketch.h"
 #include "ui/picture_box.h"
 #include "ui/prompter.h"
 
@@ -64,6 +65,7 @@ PmmWindow::PmmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& ru
     buttons->addWidget(makeNamedButton("Button3", "Save Image", this, [this] { saveImage(); }), 1, 0);
     buttons->addWidget(makeNamedButton("Button4", "Save Text", this, [this] { saveText(); }), 1, 1);
     right->addLayout(buttons);
+    right->addWidget(new MomentAxesSketch(this), 0, Qt::AlignHCenter);
     auto* left = new QVBoxLayout;
     left->addWidget(loweredPanel(picture_, this, true));
     layOutColumns(left, inputColumn(right, 200, this));

@@ -24,6 +24,7 @@
 #include "io/text_file.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "ui/moment_axes_sketch.h"
 #include "ui/prompter.h"
 #include "ui/window_fit.h"
 
@@ -228,7 +229,7 @@ SectionStateWindow::SectionStateWindow(CommandHost& host, Workspace& workspace, 
     auto* sourceLayout = new QVBoxLayout(source);
     originBox_ = new QComboBox(source);
     originBox_->setObjectName("OriginBox");
-    originBox_->addItems({"Load combination", "P-M curve point", "Myy-Mzz contour point", "M-Phi curve step",
+    originBox_->addItems({"Load combination", "P-M curve point", "Mx-My contour point", "M-Phi curve step",
                           "Strain plane"});
     sourceLayout->addWidget(originBox_);
     auto* indexRow = new QHBoxLayout;
@@ -294,6 +295,7 @@ SectionStateWindow::SectionStateWindow(CommandHost& host, Workspace& workspace, 
     right->addWidget(source);
     right->addWidget(new QLabel("Figures", this));
     right->addWidget(figures_, 1);
+    right->addWidget(new MomentAxesSketch(this), 0, Qt::AlignHCenter);
     right->addLayout(buttons);
     auto* column = new QWidget(this);
     right->setContentsMargins(0, 0, 0, 0);

@@ -66,17 +66,19 @@ TEST_F(PmCurve, SymmetricSectionGivesAMirroredCurve)
     }
 }
 
-TEST_F(PmCurve, MyyDirectionPutsTheMomentInMX)
+TEST_F(PmCurve, MxDirectionPutsTheMomentInMX)
 {
-    EXPECT_EQ(pmRunAngle(PmDirection::Myy, "whatever"), -90);
-    EXPECT_EQ(pmRunAngle(PmDirection::Mxx, ""), 0);
-    EXPECT_EQ(pmRunAngle(PmDirection::Angle, "45"), -45);
+    // The window runs at the angle it shows: the one the reports, tables and
+    // batch program take.
+    EXPECT_EQ(pmRunAngle(PmDirection::Mx, "whatever"), 90);
+    EXPECT_EQ(pmRunAngle(PmDirection::My, ""), 0);
+    EXPECT_EQ(pmRunAngle(PmDirection::Angle, "45"), 45);
     EXPECT_THROW(pmRunAngle(PmDirection::Angle, "4x5"), ConversionError);
 
-    runPmAnalysis(m, r, st, -90);
-    EXPECT_EQ(r.PM_ANG, -90);
+    runPmAnalysis(m, r, st, 90);
+    EXPECT_EQ(r.PM_ANG, 90);
     for (int k = 2; k <= m.PM_STEPS; ++k) {
-        EXPECT_LT(r.PM_MX[k], 0) << k;
+        EXPECT_GT(r.PM_MX[k], 0) << k;
         EXPECT_NEAR(r.PM_MY[k], 0, 1e-6 * std::fabs(r.PM_MX[k])) << k;
     }
     // The section is wider in Y than in X: bending over the 400 mm width is
@@ -315,7 +317,7 @@ TEST(MphiCurve, AboutYUsesTheWidthAndIsWeakerForThisSection)
     SolverState st;
     runMphiAnalysis(m, x, st, mphiInput(MphiAxis::AboutX, false, "500", "0.0035", "5"));
     runMphiAnalysis(m, y, st, mphiInput(MphiAxis::AboutY, false, "500", "0.0035", "5"));
-    EXPECT_EQ(y.MPHI_SANG, -90);
+    EXPECT_EQ(y.MPHI_SANG, 90);
     EXPECT_LT(y.MPHI_M[5], x.MPHI_M[5]);
     EXPECT_GT(y.MPHI_PHI[5], x.MPHI_PHI[5]);
 }

@@ -36,11 +36,14 @@ TEST(ForceCsv, ImportsNewtonsAsKilonewtonsAndSkipsTheHeaderAndBlankLines)
     // The critical combination of an earlier check no longer applies.
     EXPECT_EQ(m.CRIT_COMB, 0);
 
-    EXPECT_FALSE(importForceCsvFile(m, data("loads_header_only.csv")));
+    EXPECT_FALSE(importForceCsvFile(m, data("loads_header_only.csv")).noHeader());
     EXPECT_EQ(m.NFORCE(), 0);
     // A file that starts with a combination rather than a header loses
     // nothing, and the import says so.
-    EXPECT_TRUE(importForceCsvFile(m, data("loads_no_header.csv")));
+    const LoadFileRead read = importForceCsvFile(m, data("loads_no_header.csv"));
+    EXPECT_TRUE(read.noHeader());
+    EXPECT_EQ(read.notes, std::vector<std::string>{"read as N, N·mm: the file has no header line (its first line "
+                                                   "was read as combination 1)"});
     ASSERT_EQ(m.NFORCE(), 2);
     EXPECT_EQ(m.FORCES[1].COMB_NAME, "COMB1");
     EXPECT_DOUBLE_EQ(m.FORCES[1].MY, -30);
@@ -86,25 +89,135 @@ TEST(ForceCsv, ExportsKilonewtonsWithATrailingCommaOnEveryLine)
     // and its reason stands in a column of its own.
     m.FORCES[1].LOAD_FRACTION = FAILED_LOAD_FRACTION;
     m.FORCES[1].CHECK_ERROR = "Singular matrix, twice";
+    // The load fraction of a combination the minimums changed belongs to
+    // the forces solved for, which stand in the last column.
+    m.FORCES[3].SOLVED_WITH_MINIMUMS = true;
+    m.FORCES[3].SOLVED_P = -3500.0005;
+    m.FORCES[3].SOLVED_MX = 100;
+    m.FORCES[3].SOLVED_MY = 100;
     const std::vector<std::string> lines = SAVE_FORCE_CSV_FILE(m);
     const std::vector<std::string> expected = {
-        "No,LoadComb,P,Mx,My,Load_Fraction,Failure,",
-        "1,COMB1,-2000.000,150.000,-30.000,,Singular matrix; twice,",
-        "2,WIND;X,500.000,0.000,80.000,0.000,,",  // a comma would shift the fields
-        "3,GRAVITY,-3500.001,15.000,0.000,1.235,,",
+        "No,LoadComb,P,Mx,My,Load_Fraction,Failure,Solved_With_Minimums,",
+        "1,COMB1,-2000.000,150.000,-30.000,,Singular matrix; twice,,",
+        "2,WIND;X,500.000,0.000,80.000,0.000,,,",  // a comma would shift the fields
+        "3,GRAVITY,-3500.001,15.000,0.000,1.235,,-3500.001;100.000;100.000,",
     };
     EXPECT_EQ(lines, expected);
 
-    // Written and imported again, the units differ by design: the import reads
-    // N and N·mm.
+    // Written and imported again, the export is read in its own units.
     const std::string path = ::testing::TempDir() + "/loads_export.csv";
     exportForceCsvFile(m, path);
     SectionModel back = FormCreate();
-    importForceCsvFile(back, path);
+    EXPECT_EQ(importForceCsvFile(back, path).notes, std::vector<std::string>{"read as kN, kNm: the program's own export"});
     ASSERT_EQ(back.NFORCE(), 3);
-    EXPECT_DOUBLE_EQ(back.FORCES[1].P, -2);
-    EXPECT_DOUBLE_EQ(back.FORCES[1].MX, 150e-6);
+    EXPECT_DOUBLE_EQ(back.FORCES[1].P, -2000);
+    EXPECT_DOUBLE_EQ(back.FORCES[1].MX, 150);
+    EXPECT_EQ(back.FORCES[2].COMB_NAME, "WIND;X");
     std::filesystem::remove(path);
+}
+
+// The load fractions of a check with zero minimums on a column.
+std::vector<double> checkedFractions(SectionModel m)
+{
+    SolverState st;
+    checkMember(m, st, CheckMinimums{0, 0, 0});
+    std::vector<double> out;
+    for (const TFORCE& f : m.FORCES)
+        out.push_back(f.LOAD_FRACTION);
+    return out;
+}
+
+TEST(ForceCsv, TheHeaderSaysWhatTheColumnsHoldAndTheLoadFractionsFollow)
+{
+    // Each file holds the same three combinations, C1 … C3, in its own way;
+    // the kN file without units in its header is read as N and says so.
+    const double C[3][3] = {{-2000, 150, -30}, {500, 0, 80}, {-1200, -60, 90}};
+    const struct {
+        const char* file;
+        double pScale, mScale;  // of the forces and moments read, against C
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"loads_own_export.csv", 1, 1, {"read as kN, kNm: the program's own export"}},
+        {"loads_units_in_header.csv", 1, 1, {"read by the header's column names: P in MN, Mx in kNm, My in N·mm"}},
+        {"loads_columns_reordered.csv", 1, 1,
+         {"read by the header's column names: P in N, Mx and My in N·mm (the header names no units)"}},
+        {"loads_header_not_recognised.csv", 1, 1, {"read as N, N·mm: header not recognised"}},
+        // C / 100 in kN, read as N and N·mm.
+        {"loads_kn_values_in_n_file.csv", 1e-5, 1e-8,
+         {"read by the header's column names: P in N, Mx and My in N·mm (the header names no units)",
+          LOOKS_LIKE_KN_NOTE}},
+    };
+    SectionModel column = testing::rcColumn(400, 600, 8, 12);
+    for (int i = 0; i < 3; ++i) {
+        TFORCE f;
+        f.COMB_NAME = "C" + std::to_string(i + 1);
+        f.P = C[i][0];
+        f.MX = C[i][1];
+        f.MY = C[i][2];
+        column.FORCES.append(f);
+    }
+    const std::vector<double> expected = checkedFractions(column);
+    // The first is where the independent search of the limit planes puts it.
+    const std::optional<double> reference = reference::Section(column).loadFraction(2000, 150, -30);
+    ASSERT_TRUE(reference);
+    EXPECT_NEAR(expected[0], *reference, 1e-5 * *reference);
+
+    for (const auto& c : cases) {
+        SectionModel m = column;
+        const LoadFileRead read = importForceCsvFile(m, data(c.file));
+        EXPECT_EQ(read.notes, c.notes) << c.file;
+        ASSERT_EQ(m.NFORCE(), 3) << c.file;
+        for (int i = 1; i <= 3; ++i) {
+            const TFORCE& f = m.FORCES[i];
+            EXPECT_EQ(f.COMB_NAME, "C" + std::to_string(i)) << c.file;
+            const double* want = C[i - 1];
+            EXPECT_NEAR(f.P, want[0] * c.pScale, 1e-9 * std::fabs(want[0] * c.pScale)) << c.file;
+            EXPECT_NEAR(f.MX, want[1] * c.mScale, 1e-9 * std::fabs(want[1] * c.mScale)) << c.file;
+            EXPECT_NEAR(f.MY, want[2] * c.mScale, 1e-9 * std::fabs(want[2] * c.mScale)) << c.file;
+        }
+        const std::vector<double> got = checkedFractions(m);
+        if (c.pScale == 1) {
+            for (std::size_t i = 0; i < got.size(); ++i)
+                EXPECT_NEAR(got[i], expected[i], 1e-9 * expected[i]) << c.file << " C" << i + 1;
+        } else {
+            // Read as N, every combination carries thousands of times its load.
+            for (std::size_t i = 0; i < got.size(); ++i)
+                EXPECT_GT(got[i], 1000 * expected[i]) << c.file << " C" << i + 1;
+        }
+    }
+
+    // Export, import and check again: the same load fractions.
+    SectionModel checked = column;
+    SolverState st;
+    checkMember(checked, st, CheckMinimums{0, 0, 0});
+    SectionModel again = column;
+    LOAD_FORCE_CSV_FILE(again, SAVE_FORCE_CSV_FILE(checked));
+    const std::vector<double> back = checkedFractions(again);
+    for (std::size_t i = 0; i < back.size(); ++i)
+        EXPECT_NEAR(back[i], expected[i], 1e-9 * expected[i]) << "C" << i + 1;
+}
+
+TEST(ForceCsv, AHeaderWhoseColumnsCannotBeReadIsRefused)
+{
+    const struct {
+        const char* header;
+        const char* message;
+    } cases[] = {
+        {"No,LoadComb,P[lbf],Mx,My", "line 1: the header gives column P the unit 'lbf', which the import does not know"},
+        {"No,LoadComb,P[kNm],Mx,My", "line 1: the header gives column P the unit 'kNm', a moment unit; P is a force"},
+        {"No,LoadComb,P,Mx[kN],My", "line 1: the header gives column Mx the unit 'kN', a force unit; Mx is a moment"},
+        {"No,P,Mx,My,mx", "line 1: the header names column Mx twice (fields 3 and 5)"},
+    };
+    for (const auto& c : cases) {
+        SectionModel m = FormCreate();
+        try {
+            LOAD_FORCE_CSV_FILE(m, {c.header, "1,A,1,2,3"});
+            ADD_FAILURE() << c.header << ": no error";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(m.NFORCE(), 0) << c.header;
+    }
 }
 
 class CheckMember : public ::testing::Test {
@@ -142,6 +255,10 @@ TEST_F(CheckMember, SolvesEachCombinationWithItsAxialForceNegatedAndTheMinimums)
     // 1000 kN minimum, and the zero moments become +1000 kNm each.
     EXPECT_DOUBLE_EQ(m.FORCES[2].LOAD_FRACTION,
                      CALC_LOAD_FRACTION_TYPE1(fs, direct, SECTION_CONCRETE, 1000, 1000, 1000, 0, 0, 0));
+    // Both were changed by the minimums, and say what they were solved for.
+    EXPECT_EQ(solvedWithMinimumsCount(m), 2);
+    EXPECT_EQ(solvedForcesText(m.FORCES[1]), "-2000.000;1000.000;-1000.000");
+    EXPECT_EQ(solvedForcesText(m.FORCES[2]), "-1000.000;1000.000;1000.000");
     EXPECT_EQ(progress, (std::vector<int>{50, 100, 0}));
     EXPECT_EQ(m.CRIT_COMB, m.FORCES[1].LOAD_FRACTION <= m.FORCES[2].LOAD_FRACTION ? 1 : 2);
 }
@@ -152,7 +269,9 @@ TEST_F(CheckMember, TheLastOfEqualSmallestLoadFractionsIsCritical)
     addCombination("B", -1500, 100, 100);
     addCombination("C", -100, 10, 10);
     addCombination("D", -1500, 100, 100);
-    checkMember(m, st, CheckMinimums{0, 0, 0});
+    // No minimums by default: the forces solved are the forces given.
+    checkMember(m, st, CheckMinimums{});
+    EXPECT_EQ(solvedWithMinimumsCount(m), 0);
     EXPECT_EQ(m.FORCES[1].LOAD_FRACTION, m.FORCES[4].LOAD_FRACTION);
     EXPECT_GT(m.FORCES[3].LOAD_FRACTION, m.FORCES[1].LOAD_FRACTION);
     EXPECT_EQ(m.CRIT_COMB, 4);
@@ -182,8 +301,9 @@ TEST_F(CheckMember, FailedSolvesGet999AndAreReportedOnce)
     EXPECT_TRUE(checkFailed(empty.FORCES[1]));
     EXPECT_EQ(empty.CRIT_COMB, 0);
 
-    // A check that solves it again clears the reason.
-    checkMember(m, st, CheckMinimums{});
+    // A check that solves it again (the minimums give it a direction) clears
+    // the reason.
+    checkMember(m, st, CheckMinimums{1000, 1000, 1000});
     EXPECT_FALSE(checkFailed(m.FORCES[2]));
 }
 

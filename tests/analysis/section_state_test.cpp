@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/fiber_section.h"
@@ -305,11 +306,16 @@ TEST(SectionState, RequestsWithoutAStateSayWhyAndShowNoNumbers)
         StateRequest request;
         const char* says;
     } cases[] = {
-        {&m, &r, {StateOrigin::Combination, 2}, "could not be solved"},
+        {&m, &r, {StateOrigin::Combination, 2}, "Load combination 2 failed: the check found no load fraction"},
         {&m, &r, {StateOrigin::PmPoint, 4}, "could not be computed"},
         {&m, &r, {StateOrigin::PmPoint, 9}, "There is no point 9"},
         {&m, &r, {StateOrigin::Combination, 3}, "There is no load combination 3"},
-        {&m, &r, {StateOrigin::MmPoint, 0}, "Run Myy-Mzz Analysis first"},
+        {&m, &r, {StateOrigin::MmPoint, 0}, "Run Mx-My Analysis first"},
+        // A plane is refused where its strains are no numbers or beyond 100 %.
+        {&m, &r, {StateOrigin::Plane, 0, planeFromCurvatures(1.7e308, 0, 1e308)}, "not finite numbers"},
+        {&m, &r, {StateOrigin::Plane, 0, planeFromCurvatures(std::nan(""), 0, 0)}, "not finite numbers"},
+        {&m, &r, {StateOrigin::Plane, 0, planeFromCurvatures(1e308, 1e308, 0)}, "beyond 1 (a strain of 100 %)"},
+        {&m, &r, {StateOrigin::Plane, 0, planeFromCurvatures(0, 10, 0)}, "beyond 1 (a strain of 100 %)"},
         {&changed, &r, {StateOrigin::Combination, 1}, "has changed since the check"},
         {&remeshed, &r, {StateOrigin::Combination, 1}, "other fibers"},
         {&remeshed, &r, {StateOrigin::PmPoint, 3}, "other fibers"},
@@ -325,6 +331,9 @@ TEST(SectionState, RequestsWithoutAStateSayWhyAndShowNoNumbers)
         ASSERT_EQ(summary.size(), 2u);
         EXPECT_EQ(summary[1], "No state: " + s.problem);
     }
+    // A failed combination is said to have failed, never shown with 999.
+    const TextLines failed = stateSummary(m, sectionState(m, r, {StateOrigin::Combination, 2}));
+    EXPECT_EQ(failed[0], "Load combination 2 \"NOTHING\": the check failed");
 
     // A section changed but not meshed again keeps its state, marked.
     SectionModel edited = m;
@@ -337,9 +346,9 @@ TEST(SectionState, RequestsWithoutAStateSayWhyAndShowNoNumbers)
 TEST(SectionState, FiberTableCarriesEveryFiberAndItsForcesAddUpToTheState)
 {
     const SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
-    const Vec3 plane = planeFromCurvatures(0.001, 5, -8);
-    EXPECT_EQ(plane[2], 0.005);
-    EXPECT_EQ(curvaturesOf(plane)[2], -8);
+    const Vec3 plane = planeFromCurvatures(0.001, 0.02, -0.03);
+    EXPECT_DOUBLE_EQ(plane[2], 0.00002);
+    EXPECT_DOUBLE_EQ(curvaturesOf(plane)[2], -0.03);
     const SectionState s = sectionState(m, AnalysisResults{}, {StateOrigin::Plane, 0, plane});
     ASSERT_TRUE(s.valid);
     const TextLines table = stateFiberTable(m, s);
@@ -357,6 +366,41 @@ TEST(SectionState, FiberTableCarriesEveryFiberAndItsForcesAddUpToTheState)
     }
     EXPECT_EQ(bars, 4);
     EXPECT_NEAR(P, s.forces[1], 1e-6 * m.NFIB());
+}
+
+TEST(SectionState, AGivenPlanePastTheLimitStrainIsFlagged)
+{
+    // The limit of a section with concrete: its most compressed control
+    // point at the limit strain; of a steel section, the extreme of smaller
+    // magnitude.
+    const struct {
+        const char* file;
+        double top, bottom;  // strains at the top and bottom fibre of the section
+        bool past;
+    } cases[] = {
+        {"analysis_rect_column.sec", 0.0049, -0.01, false},
+        {"analysis_rect_column.sec", 0.0051, -0.01, true},
+        {"surface_steel_i.sec", 0.0049, -0.02, false},
+        {"surface_steel_i.sec", 0.0051, -0.02, true},
+        {"surface_steel_i.sec", 0.006, 0.0055, true},  // one sign, every point beyond
+    };
+    for (const auto& c : cases) {
+        const SectionModel m = meshedFixture(c.file, "50");
+        double ymin = 1e300, ymax = -1e300;
+        for (const TCFIB& p : m.CFIBS) {
+            ymin = std::min(ymin, p.Y);
+            ymax = std::max(ymax, p.Y);
+        }
+        const double ky = (c.top - c.bottom) / (ymax - ymin);
+        const Vec3 plane = vec3(c.top - ky * ymax, 0, ky);
+        const SectionState s = sectionState(m, AnalysisResults{}, {StateOrigin::Plane, 0, plane});
+        ASSERT_TRUE(s.valid) << c.file;
+        EXPECT_EQ(!s.pastLimit.empty(), c.past) << c.file << " " << c.top << ": " << s.pastLimit;
+        const TextLines summary = stateSummary(m, s);
+        const bool said = std::any_of(summary.begin(), summary.end(),
+                                      [](const std::string& l) { return l.find("PAST THE LIMIT") != std::string::npos; });
+        EXPECT_EQ(said, c.past) << c.file;
+    }
 }
 
 }  // namespace

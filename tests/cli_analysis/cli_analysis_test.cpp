@@ -122,7 +122,7 @@ TEST(CliMm, CsvOfPointsZeroToNWithTheirAngles)
     ASSERT_EQ(r.status, 0) << r.err;
     lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], "  Moment_Myy  Moment_Mzz");
+    EXPECT_EQ(lines[0], "   Moment_Mx   Moment_My");
 
 }
 
@@ -217,38 +217,36 @@ TEST(CliCheck, PrintsTheExportAndNamesFailuresOnStderr)
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "No,LoadComb,P,Mx,My,Load_Fraction,Failure,");
+    EXPECT_EQ(lines[0], "No,LoadComb,P,Mx,My,Load_Fraction,Failure,Solved_With_Minimums,");
     EXPECT_EQ(lines[1].substr(0, 34), "1,COMB1,-2000.000,150.000,-30.000,");
     EXPECT_NE(r.err.find("critical load combination"), std::string::npos) << r.err;
-    // Each load fraction puts its combination's load, raised to the default
-    // minimums of 1000 kN and kNm, on the section's surface, as the
-    // independent search of the limit planes finds it on the same fibers.
-    {
-        velt::SectionModel m = velt::FormCreate();
-        velt::openSectionFile(m, kColumn, 1000, 800);
-        velt::meshSection(m, "100", velt::MeshGrades{}, 1000, 800);
-        const velt::reference::Section ref(m);
-        const double loads[][3] = {{2000, 1000, -1000}, {1000, 1000, 1000}, {-1000, 1000, 1000}};
-        for (int i = 0; i < 3; ++i) {
-            const std::string& line = lines[static_cast<std::size_t>(i) + 1];
-            const std::size_t end = line.rfind(',', line.size() - 2), start = line.rfind(',', end - 1) + 1;
-            const double lf = std::stod(line.substr(start, end - start));
-            const double* L = loads[i];
-            const double M = std::hypot(L[1], L[2]);
-            const std::optional<double> onSurface = ref.nearestMoment(lf * L[0], std::atan2(L[1], L[2]), lf * M);
-            ASSERT_TRUE(onSurface) << i;
-            // The file rounds the load fraction to three decimals.
-            EXPECT_NEAR(lf * M, *onSurface, 0.0005 * lf * M + 0.0005 * M) << "combination " << i + 1;
-        }
+    // No minimums unless asked for: each load fraction puts its combination's
+    // own load on the section's surface, as the independent search of the
+    // limit planes finds it on the same fibers.
+    const velt::reference::Section ref = referenceColumn();
+    const double loads[][3] = {{2000, 150, -30}, {500, 20, 200}, {-300, 0, 0}};
+    // Field 6 of a line: its load fraction.
+    auto fractionOf = [](const std::string& line) {
+        std::istringstream in(line);
+        std::string f;
+        for (int k = 0; k < 6; ++k)
+            std::getline(in, f, ',');
+        return std::stod(f);
+    };
+    for (int i = 0; i < 3; ++i) {
+        const double lf = fractionOf(lines[static_cast<std::size_t>(i) + 1]);
+        const std::optional<double> want = ref.loadFraction(loads[i][0], loads[i][1], loads[i][2]);
+        ASSERT_TRUE(want) << i;
+        // The file rounds the load fraction to three decimals.
+        EXPECT_NEAR(lf, *want, 0.0005 + 1e-4 * *want) << "combination " << i + 1;
     }
 
-    // --loads replaces the file's combinations; with zero minimums the
-    // all-zero combination has no direction and fails on its own: it has no
-    // load fraction but its reason, the run lists it and exits with 3.
+    // --loads replaces the file's combinations; the all-zero combination has
+    // no direction and fails on its own: it has no load fraction but its
+    // reason, the run lists it and exits with 3.
     const std::string out =
         (std::filesystem::temp_directory_path() / ("loads_checked_" + std::to_string(getpid()) + ".csv")).string();
-    r = runCli("check " + kColumn + " --loads " + data("loads_zero_combination.csv") +
-               " --min-p 0 --min-mx 0 --min-my 0 --output " + out);
+    r = runCli("check " + kColumn + " --loads " + data("loads_zero_combination.csv") + " --output " + out);
     ASSERT_EQ(r.status, 3) << r.err;
     EXPECT_TRUE(r.out.empty());
     lines = linesOf(readFile(out));
@@ -257,20 +255,40 @@ TEST(CliCheck, PrintsTheExportAndNamesFailuresOnStderr)
     EXPECT_NE(r.err.find("case Error:2 (NOTHING): The load vector is zero"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("1 of 2 load combinations failed"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("case Error:1"), std::string::npos) << r.err;
-    // What the check wrote, the import reads again.
-    velt::SectionModel back = velt::FormCreate();
-    velt::importForceCsvFile(back, out);
-    EXPECT_EQ(back.NFORCE(), 2);
+    // What the check wrote, the import reads again, in its own units: the
+    // load fraction of the first combination comes out the same.
+    const double first = fractionOf(lines[1]);
+    r = runCli("check " + kColumn + " --loads " + out);
+    EXPECT_NE(r.err.find(out + ": read as kN, kNm: the program's own export"), std::string::npos) << r.err;
+    EXPECT_EQ(fractionOf(linesOf(r.out)[1]), first);
     std::filesystem::remove(out);
 
-    // A load file without a header loses no combination, and the run says so.
-    r = runCli("check " + kColumn + " --loads " + data("loads_no_header.csv"));
+    // A minimum asked for changes a combination: the forces solved for stand
+    // in the last column, and stderr counts them.
+    r = runCli("check " + kColumn + " --min-my 100");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(linesOf(r.out).size(), 3u);
-    EXPECT_NE(r.err.find("loads_no_header.csv: the file has no header line: its first line was read as "
-                         "combination 1"),
-              std::string::npos)
-        << r.err;
+    lines = linesOf(r.out);
+    EXPECT_EQ(lines[1].substr(lines[1].rfind(',', lines[1].size() - 2) + 1), "-2000.000;150.000;-100.000,");
+    EXPECT_EQ(lines[2].back(), ',');
+    EXPECT_EQ(lines[2][lines[2].size() - 2], ',');  // 200 kNm is beyond the minimum: unchanged
+    EXPECT_NE(r.err.find("2 of 3 load combinations were solved with the minimums"), std::string::npos) << r.err;
+
+    // A load file without a header, or with one the import does not
+    // understand, is read as N and N·mm, and the run says so.
+    const struct {
+        const char* file;
+        const char* says;
+    } headers[] = {
+        {"loads_no_header.csv", "loads_no_header.csv: read as N, N·mm: the file has no header line (its first line "
+                                "was read as combination 1)"},
+        {"loads_header_not_recognised.csv", "loads_header_not_recognised.csv: read as N, N·mm: header not recognised"},
+        {"loads_kn_values_in_n_file.csv", "loads_kn_values_in_n_file.csv: the values look like kN and kNm"},
+    };
+    for (const auto& h : headers) {
+        r = runCli("check " + kColumn + " --loads " + data(h.file));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(h.says), std::string::npos) << r.err;
+    }
 }
 
 TEST(CliReport, SummaryDataAndPointTables)
@@ -304,7 +322,7 @@ TEST(CliErrors, BadUsageExitsTwoAndFailuresExitOneWithOneLineNamingTheFile)
         {"mm " + kColumn + " --steps 8", 2, "--axial is required"},
         {"mphi " + kColumn, 2, "--axial is required"},
         {"pm " + kColumn + " --angle 0 --steps 1", 2, "--steps: The P-M axial-force steps must be 2"},
-        {"mm " + kColumn + " --axial 10 --steps 0", 2, "--steps: The Myy-Mzz angle steps must be 1"},
+        {"mm " + kColumn + " --axial 10 --steps 0", 2, "--steps: The Mx-My angle steps must be 1"},
         {"mphi " + kColumn + " --axial 10 --steps 0", 2, "--steps: The M-Phi steps must be 1"},
         {"mphi " + kColumn + " --axial 10 --steps 2.5", 2, "'2.5' is not a valid integer value"},
         {"mm " + kColumn + " --axial 1e3kN", 2, "'1e3kN' is not a valid floating point value"},

@@ -59,10 +59,18 @@ TEST(CliState, PrintsTheWindowsFiguresAndWritesTheFiberTable)
     const auto critical = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --comb critical");
     ASSERT_EQ(critical.status, 0) << critical.err;
     EXPECT_EQ(linesOf(critical.out), stateSummary(m, expected(m, {StateOrigin::Combination, m.CRIT_COMB})));
-    const auto plane = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --plane 0.001,-2.5,8");
+    // This plane's most compressed corner is at 0.0085, past the limit
+    // strain: said, and shown all the same.
+    const auto plane = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --plane 0.0005,-0.01,0.02");
     ASSERT_EQ(plane.status, 0) << plane.err;
-    EXPECT_EQ(linesOf(plane.out),
-              stateSummary(m, sectionState(m, AnalysisResults{}, {StateOrigin::Plane, 0, planeFromCurvatures(0.001, -2.5, 8)})));
+    const SectionState past =
+        sectionState(m, AnalysisResults{}, {StateOrigin::Plane, 0, planeFromCurvatures(0.0005, -0.01, 0.02)});
+    EXPECT_FALSE(past.pastLimit.empty());
+    EXPECT_EQ(linesOf(plane.out), stateSummary(m, past));
+    EXPECT_NE(plane.err.find("the plane is past the limit state: the largest compressive strain 0.008500 is beyond "
+                             "the limit strain 0.0050"),
+              std::string::npos)
+        << plane.err;
 }
 
 TEST(CliState, ALoadOfItsOwnIsSolvedAsACombinationIs)
@@ -89,9 +97,20 @@ TEST(CliState, NoStateIsSaidAndNothingIsWritten)
     EXPECT_EQ(run.status, 1);
     const TextLines out = linesOf(run.out);
     ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[1].rfind("No state: Load combination 1 could not be solved", 0), 0u) << out[1];
+    EXPECT_EQ(out[0], "Load combination 1 \"LOAD\": the check failed");
+    EXPECT_EQ(out[1].rfind("No state: Load combination 1 failed: the check found no load fraction", 0), 0u) << out[1];
     EXPECT_NE(run.err.find("no state:"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(csv));
+
+    // Planes whose strains are no numbers, or beyond 100 %, have no state.
+    for (const char* plane : {"1e308,1e308,0", "0,1e308,1e308", "0.5,3,0"}) {
+        const auto r = runCli("state " + data("analysis_rect_column.sec") + " --plane " + plane + " -o " + csv);
+        EXPECT_EQ(r.status, 1) << plane;
+        EXPECT_NE(r.err.find("no state: The plane gives strains"), std::string::npos) << r.err;
+        for (const std::string& line : linesOf(r.out))
+            EXPECT_LT(line.size(), 200u) << line;  // no strain of 300 digits
+        EXPECT_FALSE(std::filesystem::exists(csv));
+    }
 
     const struct {
         const char* args;

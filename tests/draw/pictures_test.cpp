@@ -229,6 +229,7 @@ private slots:
     void pmCurveGridAndAxesAtTheirPixels();
     void markersAtTheirPlaces_data();
     void markersAtTheirPlaces();
+    void aCombinationSolvedWithTheMinimumsIsDrawnWhereTheyPutIt();
     void curveHasAGapAtPointsNotComputed();
     void degenerateCurvesGetAUnitFrame_data();
     void degenerateCurvesGetAUnitFrame();
@@ -428,6 +429,37 @@ void PicturesTest::markersAtTheirPlaces()
         QVERIFY(nothingNear(image, p.x(), p.y(), 5, kBlue));
         QVERIFY(nothingNear(image, p.x(), p.y(), 5, kGrey));
     }
+}
+
+void PicturesTest::aCombinationSolvedWithTheMinimumsIsDrawnWhereTheyPutIt()
+{
+    // On the Mx-My plot of markersAtTheirPlaces: combination 1 (300, 400) at
+    // (310, 212), solved with a minimum My of 1000 kNm, at (310, 140).
+    Scene s;
+    s.results = mmContour({{0, 1234}, {1234, 0}, {0, -1234}, {-1234, 0}, {0, 1234}});
+    TFORCE raised{-1000, 300, 400, "C1", 0};
+    raised.SOLVED_WITH_MINIMUMS = true;
+    raised.SOLVED_P = -1000;
+    raised.SOLVED_MX = 300;
+    raised.SOLVED_MY = 1000;
+    s.model.FORCES.append(raised);
+    s.markers = {false, true};
+    const QImage image = render(Picture::Mm, s, QSize(544, 520));
+    QDir().mkpath(VELT_PICTURE_DIR);
+    QVERIFY(image.save(QString(VELT_PICTURE_DIR) + "/mm_solved_with_minimums.png"));
+    // The circle where the combination is, a square where it was solved, and
+    // a dotted line between them.
+    QCOMPARE(image.pixelColor(310 - 4, 212), kGrey);
+    QCOMPARE(bounds(image, QRect(301, 131, 19, 14), kGrey), QRect(306, 136, 8, 8));
+    QCOMPARE(image.pixelColor(306, 136), kGrey);  // a corner: not a circle
+    QVERIFY(count(image, QRect(309, 175, 3, 28), kGrey) > 8);
+
+    // Not solved with minimums: the circle alone.
+    s.model.FORCES[1].SOLVED_WITH_MINIMUMS = false;
+    const QImage plain = render(Picture::Mm, s, QSize(544, 520));
+    QCOMPARE(plain.pixelColor(310 - 4, 212), kGrey);
+    QVERIFY(nothingNear(plain, 310, 140, 5, kGrey));
+    QVERIFY(nothingNear(plain, 310, 188, 5, kGrey));
 }
 
 void PicturesTest::curveHasAGapAtPointsNotComputed()

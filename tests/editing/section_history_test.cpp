@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,10 +45,12 @@ struct History {
     }
 };
 
-// What a section file keeps, and the derived values beside it.
+// What a section file keeps but the settings of the next mesh (no part of
+// the history), and the derived values beside it.
 std::vector<std::string> section(const SectionModel& m)
 {
     std::vector<std::string> s = SAVE_VELT_SEC_DATA(m);
+    s.erase(std::find(s.begin(), s.end(), ANALYSIS_SETTING_START), s.end());
     s.push_back(std::to_string(m.REF_X) + "," + std::to_string(m.REF_Y) + "," + std::to_string(m.STEEL_CX));
     return s;
 }

@@ -79,13 +79,18 @@ TEST(SecFileWrite, ExampleRectangleLines)
     for (std::size_t i = 0; i < head.size(); ++i)
         EXPECT_EQ(lines[i], head[i]) << "line " << i + 1;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "STEELMAT,1,STEEL1,200000.00000,460.00000"), lines.end());
-    EXPECT_EQ(lines.back(), "STEEL MAT END");
+    // The grades and the mesh size close the file, in a block of their own.
+    const std::vector<std::string> tail = {"STEEL MAT END",      "ANALYSIS SETTING START", "CONCGRADE,1,C20",
+                                           "STEELGRADE,1,STEEL1", "REBARGRADE,1,STEEL1",   "MESHSIZE,100.00000",
+                                           "ANALYSIS SETTING END"};
+    ASSERT_GE(lines.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(tail.size()), lines.end()), tail);
 }
 
 TEST(SecFileWrite, EmptyModelWritesRebarAndMaterialSectionsOnly)
 {
     const std::vector<std::string> lines = SAVE_VELT_SEC_DATA(FormCreate());
-    ASSERT_EQ(lines.size(), 3u + (17 + 3) + (5 + 3));
+    ASSERT_EQ(lines.size(), 3u + (17 + 3) + (5 + 3) + 6);
     EXPECT_EQ(lines[0], "REBAR START");
     EXPECT_EQ(lines[1], "NBAR,0");
     EXPECT_EQ(lines[2], "REBAR END");
@@ -99,7 +104,7 @@ TEST(SecFileWrite, ForceLinesEndWithACommaAndNamesCannotBreakTheirRecord)
     m.FORCES[1] = TFORCE{1, 2, 3, "DL,LL", 0};
     m.CONC_MAT[1].NAME = "C20,x";
     const std::vector<std::string> lines = SAVE_VELT_SEC_DATA(m);
-    EXPECT_EQ(lines[lines.size() - 2], "FORCE,1,1.00000,2.00000,3.00000,DL;LL,");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "FORCE,1,1.00000,2.00000,3.00000,DL;LL,"), lines.end());
     SectionModel back = FormCreate();
     LOAD_VELT_SEC_DATA(back, lines, 1000, 800);
     EXPECT_EQ(back.FORCES[1].COMB_NAME, "DL;LL");
@@ -129,9 +134,15 @@ TEST(SecFileRoundTrip, SaveThenOpenReproducesTheModelToFiveDecimals)
     EXPECT_EQ(m.FORCES[1].LOAD_FRACTION, 0);
     EXPECT_EQ(m.CONC_MAT[3].NAME, "C30 special");
     EXPECT_DOUBLE_EQ(m.CONC_MAT[3].EC, 20000);
-    // Five decimals are all the file keeps.
-    EXPECT_DOUBLE_EQ(m.CONC_MAT[1].EPS_0, 0.00113);
-    EXPECT_DOUBLE_EQ(m.CONC_MAT[1].EC, 15844.13366);
+    // Five decimals are all the file keeps; a grade that is the table's own
+    // to five decimals keeps the table's full value.
+    EXPECT_EQ(m.CONC_MAT[1].EPS_0, FormCreate().CONC_MAT[1].EPS_0);
+    EXPECT_EQ(m.CONC_MAT[1].EC, FormCreate().CONC_MAT[1].EC);
+    SectionModel edited = FormCreate();
+    edited.CONC_MAT[1].EPS_0 = 0.0012;
+    openSectionFile(edited, path, 1000, 800);
+    EXPECT_DOUBLE_EQ(edited.CONC_MAT[1].EPS_0, 0.00113);
+    EXPECT_EQ(edited.CONC_MAT[1].EC, FormCreate().CONC_MAT[1].EC);
     EXPECT_EQ(m.STEEL_MAT[2].NAME, "B500");
     EXPECT_DOUBLE_EQ(m.STEEL_MAT[2].FY, 500);
     // Derived values are recomputed on loading.
@@ -161,6 +172,64 @@ TEST(SecFileRead, DesignYieldStressFollowsTheGradeRead)
     EXPECT_DOUBLE_EQ(m.STEEL_MAT[1].FY1, 400.2);
     EXPECT_DOUBLE_EQ(m.STEEL_MAT[2].FY1, 500 / 1.15);
     EXPECT_DOUBLE_EQ(m.STEEL_MAT[6].FY1, 345 / 1.15);
+}
+
+TEST(SecFileRead, GradesAndMeshSizeTravelInABlockOfTheirOwn)
+{
+    SectionModel saved = fullModel();
+    saved.MESH_GRADES = {3, 2, 4};  // concrete, steel, rebar
+    saved.MESH_SIZE = 37.5;
+    const std::vector<std::string> lines = SAVE_VELT_SEC_DATA(saved);
+    SectionModel m = FormCreate();
+    LOAD_VELT_SEC_DATA(m, lines, 1000, 800);
+    EXPECT_EQ(m.MESH_GRADES.concrete, 3);
+    EXPECT_EQ(m.MESH_GRADES.steel, 2);
+    EXPECT_EQ(m.MESH_GRADES.rebar, 4);
+    EXPECT_EQ(m.MESH_SIZE, 37.5);
+
+    // A file written before the block existed opens as it did: the grades
+    // and mesh size stay what they were.
+    std::vector<std::string> older(lines.begin(), std::find(lines.begin(), lines.end(), ANALYSIS_SETTING_START));
+    SectionModel kept = FormCreate();
+    kept.MESH_GRADES = {5, 1, 1};
+    kept.MESH_SIZE = 80;
+    LOAD_VELT_SEC_DATA(kept, older, 1000, 800);
+    EXPECT_EQ(kept.MESH_GRADES.concrete, 5);
+    EXPECT_EQ(kept.MESH_SIZE, 80);
+
+    // Records are each optional, and a block or record a later version adds
+    // is passed over, as a reader before this block passes over it.
+    SectionModel later = FormCreate();
+    LOAD_VELT_SEC_DATA(later,
+                       {"REBAR START", "NBAR,0", "REBAR END", "ANALYSIS SETTING START", "MESHSIZE,50",
+                        "LIMITSTRAIN,grade", "ANALYSIS SETTING END", "PROJECT START", "NAME,Tower A", "PROJECT END"},
+                       1000, 800);
+    EXPECT_EQ(later.MESH_SIZE, 50);
+    EXPECT_EQ(later.MESH_GRADES.concrete, 1);
+
+    const struct {
+        const char* record;
+        const char* message;
+    } bad[] = {
+        {"CONCGRADE,18,C105", "line 5: CONCGRADE 18 is not in the material table, which has 17 concrete grades"},
+        {"REBARGRADE,0", "line 5: REBARGRADE 0 is not in the material table, which has 5 steel grades"},
+        {"STEELGRADE,x", "line 5: 'x' is not a valid integer value"},
+        {"MESHSIZE,0", "line 5: MESHSIZE 0: the mesh size must be greater than 0 mm"},
+        {"MESHSIZE", "line 5: MESHSIZE needs 2 fields, the line has 1"},
+    };
+    for (const auto& b : bad) {
+        SectionModel r = FormCreate();
+        r.MESH_SIZE = 80;
+        try {
+            LOAD_VELT_SEC_DATA(r, {"REBAR START", "NBAR,0", "REBAR END", "ANALYSIS SETTING START", b.record,
+                                   "ANALYSIS SETTING END"},
+                               1000, 800);
+            ADD_FAILURE() << b.record << ": no error";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(r.MESH_SIZE, 80) << b.record;
+    }
 }
 
 TEST(SecFileRead, SectionsTheFileLacksKeepTheModelsValues)

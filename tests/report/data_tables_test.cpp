@@ -70,8 +70,8 @@ TEST(DataTables, ModelTablesHeadingsAndRows)
         {TableKind::ConcreteMaterial, 18, {"NUM", "Name", "Ec", "fc", "eps_0", "eps_cu"}, 1,
          {"1", "C20", "15844", "8.93", "0.00113", "0.00350"}},
         {TableKind::SteelMaterial, 6, {"NUM", "Name", "Es", "fy"}, 5, {"5", "STEEL5", "200000", "460.0"}},
-        {TableKind::Loading, 2, {"NUM", "LoadComb", "P", "Mx", "My", "LoadFraction"}, 1,
-         {"1", "COMB1", "-2000.000", "150.000", "-30.000", "0.877"}},
+        {TableKind::Loading, 2, {"NUM", "LoadComb", "P", "Mx", "My", "LoadFraction", "SolvedWithMinimums(P;Mx;My)"},
+         1, {"1", "COMB1", "-2000.000", "150.000", "-30.000", "0.877", ""}},
     };
     for (const auto& c : cases) {
         const DataTable t = modelTable(m, c.kind);
@@ -145,11 +145,12 @@ TEST(DataTables, EntriesSheetsAndTheCurvesTheyNeed)
     EXPECT_EQ(tableEntryOfSheet("Loading"), 8);
     EXPECT_FALSE(tableEntryOfSheet("Material"));  // a group has no sheet
 
-    // Only the curves of the chosen tables, P-M curves in the order 0°, 90°,
-    // typed angle; each table takes its own.
+    // Only the curves of the chosen tables, P-M curves in the order Mx (90°),
+    // My (0°), typed angle; each table takes its own.
     const std::vector<int> entries = {13, 12, 3, 10};
     const ReportCurveRequest request = tableCurveRequest(entries, 45, 800);
-    EXPECT_EQ(request.pmAngles, (std::vector<double>{0, 45}));
+    EXPECT_EQ(request.pmAngles, (std::vector<double>{90, 45}));
+    EXPECT_EQ(tableCurveRequest({11}, 45, 800).pmAngles, std::vector<double>{0});
     ASSERT_TRUE(request.mmAxial);
     EXPECT_EQ(*request.mmAxial, 800);
     EXPECT_FALSE(tableCurveRequest({1, 9}, 45, 800).mmAxial);

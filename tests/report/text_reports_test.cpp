@@ -50,7 +50,7 @@ TEST(CurveText, MmAndMphiAndSurface)
     r.MM_MX = {0, 250.25, -0.0004};
     r.MM_MY = {310.5, 0, 310.5};
     const TextLines mm = GEN_MM_CURVE_TEXT(r);
-    const TextLines expectedMm = {"  Moment_Myy  Moment_Mzz", "       0.000     310.500", "     250.250       0.000",
+    const TextLines expectedMm = {"   Moment_Mx   Moment_My", "       0.000     310.500", "     250.250       0.000",
                                   "       0.000     310.500"};
     EXPECT_EQ(mm, expectedMm);
 
@@ -69,7 +69,7 @@ TEST(CurveText, MmAndMphiAndSurface)
     const TextLines surface = GEN_PM_CURVE_TEXT(s);
     ASSERT_EQ(surface.size(), 2u + 6 * 2);
     EXPECT_EQ(surface[0], "PMM_CURVE_DATA");
-    EXPECT_EQ(surface[1], "          P,         MX,         MY,");
+    EXPECT_EQ(surface[1], "          P,         Mx,         My,");
     EXPECT_EQ(surface[2], "     -1.000,      0.000,      4.000,");
     EXPECT_EQ(surface[13], "      2.000,      3.500,      0.000,");
 }
@@ -135,11 +135,27 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
                                     "------------------------------",
                                     "Critical LoadComb   1",
                                     "Axial Force P       -2000",
-                                    "Moment Mxx          150.000",
-                                    "Moment Myy          -30.250",
+                                    "Moment Mx           150.000",
+                                    "Moment My           -30.250",
                                     "Load Fraction       0.877",
                                     ""};
     EXPECT_EQ(load, expectedLoad);
+
+    // Solved with the minimums, its load fraction belongs to other forces,
+    // which follow.
+    m.FORCES[1].SOLVED_WITH_MINIMUMS = true;
+    m.FORCES[1].SOLVED_P = -2000.4;
+    m.FORCES[1].SOLVED_MX = 150;
+    m.FORCES[1].SOLVED_MY = -100;
+    t = GEN_SECTION_DATA_TEXT(m, grades);
+    const TextLines solved(t.end() - 5, t.end());
+    EXPECT_EQ(solved, (TextLines{"Solved with the minimums:", "  Axial Force P     -2000", "  Moment Mx         150.000",
+                                 "  Moment My         -100.000", ""}));
+    // The figure report's box still holds the whole block.
+    const TextPage box = figureReportDataText(t);
+    EXPECT_LE(box.lines.back().y + 130, 8912);
+    EXPECT_EQ(figureReportDataText(expected).lines.back().y, 4100 + 140 * 26);
+    m.FORCES[1].SOLVED_WITH_MINIMUMS = false;
 
     // A stale index after the combinations were replaced prints nothing.
     m.CRIT_COMB = 5;
@@ -257,9 +273,15 @@ TEST(ForceTable, HeaderAndRowCells)
 {
     SectionModel m = FormCreate();
     m.FORCES.append(TFORCE{-2000, 150, -30.0004, "COMB1", 0});
-    EXPECT_EQ(FORCE_TABLE_HEADER, (std::vector<std::string>{"No.", "LoadComb", "P", "Myy", "Mxx", "LoadFraction"}));
+    EXPECT_EQ(FORCE_TABLE_HEADER, (std::vector<std::string>{"No.", "LoadComb", "P[kN]", "Mx[kNm]", "My[kNm]",
+                                                           "LoadFraction", "Solved with minimums (P; Mx; My)"}));
     EXPECT_EQ(forceTableRow(m, 1),
-              (std::vector<std::string>{"1", "COMB1", "-2000.000", "150.000", "-30.000", "0.000"}));
+              (std::vector<std::string>{"1", "COMB1", "-2000.000", "150.000", "-30.000", "0.000", ""}));
+    m.FORCES[1].SOLVED_WITH_MINIMUMS = true;
+    m.FORCES[1].SOLVED_P = -2000;
+    m.FORCES[1].SOLVED_MX = 150;
+    m.FORCES[1].SOLVED_MY = -1000;
+    EXPECT_EQ(forceTableRow(m, 1).back(), "-2000.000; 150.000; -1000.000");
 }
 
 // A concrete square of 4 × 4 fibers, one diagonal of them rebar, ready to be
@@ -410,18 +432,25 @@ TEST(LoadReport, LinesAndPagesOfSixtyLinesInThreeColumns)
     m.FORCES.append(TFORCE{300, 0, 1.5, "TENSION", 999});
     // A combination the check could not solve shows no number.
     m.FORCES.append(TFORCE{0, 0, 0, "NOTHING", 999, "The load vector is zero"});
+    // One the minimums changed is followed by the forces solved for.
+    m.FORCES[3].SOLVED_WITH_MINIMUMS = true;
+    m.FORCES[3].SOLVED_P = 300;
+    m.FORCES[3].SOLVED_MX = 10;
+    m.FORCES[3].SOLVED_MY = 10;
     const TextLines t = GEN_LOAD_REPORT_TEXT(m);
     const TextLines expected = {
         std::string(60, '-'),
-        "COMB        P(kN)       My(kNm)     Mx(kNm)     LoadFraction",
+        "COMB        P(kN)       Mx(kNm)     My(kNm)     LoadFraction",
         std::string(60, '-'),
         "COMB_1      -2000.000   150.000     -30.000     0.877       ",
         "COMB_2      123456789.5000.000       0.000       0.000       ",  // never cut
         "COMB_3      300.000     0.000       1.500       999.000     ",
+        "  solved    300.000     10.000      10.000      (minimums)",
         "COMB_4      0.000       0.000       0.000       failed      ",
     };
     EXPECT_EQ(t, expected);
     m.FORCES.setCount(3);
+    m.FORCES[3].SOLVED_WITH_MINIMUMS = false;
 
     // 3 combinations: six lines on one page, all in the first column.
     std::vector<TextPage> pages = loadReportPages(GEN_LOAD_REPORT_TEXT(m));

@@ -106,7 +106,7 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     meshedColumn(f);
     auto* w = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
     QVERIFY(w && w->isVisible());
-    QCOMPARE(w->windowTitle(), QString("P-M/Myy-Mzz Curve Analysis"));
+    QCOMPARE(w->windowTitle(), QString("P-M/Mx-My Curve Analysis"));
     for (const char* print : {"Button1", "Button5", "Button7", "Button1Pdf", "Button5Pdf", "Button7Pdf"})
         QVERIFY(buttonOf(w, print)->isEnabled());
 
@@ -133,7 +133,7 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     QVERIFY(w->picture()->picture() != plain);
 
     const AnalysisResults& r = f.workspace.results;
-    QCOMPARE(r.PM_ANG, -30.0);  // the typed angle, negated
+    QCOMPARE(r.PM_ANG, 30.0);  // the typed angle, as every report takes it
     QCOMPARE(r.pmPointCount(), 62);
     QCOMPARE(r.PM_SOURCE, meshSourceOf(f.model()));
     QStringList memo = memoLines(w);
@@ -158,14 +158,14 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     QCOMPARE(r.MM_AXIAL, 1500.0);
     memo = memoLines(w);
     QCOMPARE(memo.size(), 26);
-    QCOMPARE(memo[0], QString("  Moment_Myy  Moment_Mzz"));
+    QCOMPARE(memo[0], QString("   Moment_Mx   Moment_My"));
     QVERIFY(!memo[5].contains(','));
     f.prompter->fileToSave = dir.filePath("mm.csv");
     buttonOf(w, "Button2")->click();
     QCOMPARE(fileLines(dir.filePath("mm.csv")), memo);
     QVERIFY(status(w).isEmpty());
     // The P-M curve stays as its run left it.
-    QCOMPARE(r.PM_ANG, -30.0);
+    QCOMPARE(r.PM_ANG, 30.0);
 
     // Beyond the squash load there is no contour: the run is refused with
     // the range the section carries, and the contour shown stays.
@@ -366,9 +366,9 @@ void AnalysisWindowsTest::modifyAppliesEveryRowOrNone()
     auto* table = load->findChild<QTableWidget*>("StringGrid1");
     QCOMPARE(table->rowCount(), 3);
     QCOMPARE(editOf(load, "Edit1")->text(), QString("3"));
-    QCOMPARE(table->horizontalHeaderItem(3)->text(), QString("Myy"));
-    QCOMPARE(table->item(0, 3)->text(), QString("150.000"));  // MX under "Myy"
-    QCOMPARE(table->item(0, 4)->text(), QString("-30.000"));  // MY under "Mxx"
+    QCOMPARE(table->horizontalHeaderItem(3)->text(), QString("Mx[kNm]"));
+    QCOMPARE(table->item(0, 3)->text(), QString("150.000"));  // MX under "Mx"
+    QCOMPARE(table->item(0, 4)->text(), QString("-30.000"));  // MY under "My"
     buttonOf(load, "Button4")->click();  // Check Member
     WAIT_FOR_RUN(f);
     QVERIFY(f.model().CRIT_COMB != 0);
@@ -380,7 +380,7 @@ void AnalysisWindowsTest::modifyAppliesEveryRowOrNone()
     table->item(2, 4)->setText("abc");
     buttonOf(load, "Button7")->click();
     QCOMPARE(f.prompter->errors.size(), 1);
-    QCOMPARE(f.prompter->errors[0], QString("Row 3, column \"Mxx\": 'abc' is not a valid floating point value"));
+    QCOMPARE(f.prompter->errors[0], QString("Row 3, column \"My[kNm]\": 'abc' is not a valid floating point value"));
     QCOMPARE(f.model().FORCES[1].COMB_NAME, std::string("COMB1"));
     QCOMPARE(f.model().FORCES[1].P, -2000.0);
     QCOMPARE(f.model().FORCES[3].MY, 0.0);
@@ -405,8 +405,8 @@ void AnalysisWindowsTest::modifyAppliesEveryRowOrNone()
     f.prompter->fileToSave = dir.filePath("loads.csv");
     buttonOf(load, "Button6")->click();
     const QStringList lines = fileLines(dir.filePath("loads.csv"));
-    QCOMPARE(lines[0], QString("No,LoadComb,P,Mx,My,Load_Fraction,Failure,"));
-    QCOMPARE(lines[1], QString("1,FIRST,-2500.000,150.000,-30.000,0.000,,"));
+    QCOMPARE(lines[0], QString("No,LoadComb,P,Mx,My,Load_Fraction,Failure,Solved_With_Minimums,"));
+    QCOMPARE(lines[1], QString("1,FIRST,-2500.000,150.000,-30.000,0.000,,,"));
 
     // An export that cannot be written says so and leaves the file alone.
     f.prompter->errors.clear();
@@ -428,9 +428,10 @@ void AnalysisWindowsTest::checkMemberReportsFailedCombinationsOnce()
     auto* table = load->findChild<QTableWidget*>("StringGrid1");
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(1, 1)->text(), QString("NOTHING"));
-    // Without minimums the empty combination has no direction to grow in.
+    // Without minimums (there are none unless asked for) the empty
+    // combination has no direction to grow in.
     for (const char* name : {"Edit10", "Edit9", "Edit8"})
-        editOf(load, name)->setText("0");
+        QCOMPARE(editOf(load, name)->text(), QString("0"));
     buttonOf(load, "Button4")->click();
     QVERIFY(!buttonOf(load, "Button1")->isEnabled());  // no import during the check
     WAIT_FOR_RUN(f);
@@ -463,8 +464,31 @@ void AnalysisWindowsTest::checkMemberReportsFailedCombinationsOnce()
     buttonOf(load, "Button1")->click();
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(0, 1)->text(), QString("COMB1"));
-    QVERIFY2(status(load).contains("The file has no header line: its first line was read as combination 1."),
+    QVERIFY2(status(load).contains(QString::fromUtf8("Imported 2 load combinations, read as N, N\u00b7mm: the file "
+                                                     "has no header line (its first line was read as combination 1).")),
              qPrintable(status(load)));
+    // A header the import does not understand is said to be one.
+    f.prompter->fileToOpen = QString(VELT_TEST_DATA_DIR) + "/loads_header_not_recognised.csv";
+    buttonOf(load, "Button1")->click();
+    QVERIFY2(status(load).contains(QString::fromUtf8("read as N, N\u00b7mm: header not recognised.")),
+             qPrintable(status(load)));
+
+    // Minimums asked for change a combination: the table, the critical
+    // boxes and the status line say what was solved instead.
+    f.prompter->fileToOpen = QString(VELT_TEST_DATA_DIR) + "/loads_zero_combination.csv";
+    buttonOf(load, "Button1")->click();
+    editOf(load, "Edit9")->setText("200");
+    buttonOf(load, "Button4")->click();
+    WAIT_FOR_RUN(f);
+    QCOMPARE(table->horizontalHeaderItem(6)->text(), QString("Solved with minimums (P; Mx; My)"));
+    QCOMPARE(table->item(0, 6)->text(), QString("-2000.000; 200.000; -30.000"));
+    QCOMPARE(table->item(1, 6)->text(), QString("0.000; 200.000; 0.000"));
+    QVERIFY2(status(load).contains("2 of 2 were solved with the minimums in place of their own forces"),
+             qPrintable(status(load)));
+    auto* solved = load->findChild<QLabel*>("SolvedLabel");
+    QVERIFY(solved && solved->isVisible());
+    QVERIFY2(solved->text().startsWith("Solved with the minimums as P "), qPrintable(solved->text()));
+    savePicture(load->grab().toImage(), "TForm9_solved_with_minimums");
 }
 
 void AnalysisWindowsTest::resultsAreMarkedOutOfDateWhenTheSectionChanges()

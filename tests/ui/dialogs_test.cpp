@@ -408,7 +408,7 @@ void DialogsTest::generalSetting()
         QCOMPARE(f->model().MM_STEPS, 24);
         QVERIFY(dialog("TForm8")->isVisible());
     }
-    QCOMPARE(f->prompter->errors.front(), QString("The Myy-Mzz angle steps must be between 1 and 10000."));
+    QCOMPARE(f->prompter->errors.front(), QString("The Mx-My angle steps must be between 1 and 10000."));
 
     edit("TForm8", "Edit1")->setText("40");
     edit("TForm8", "Edit2")->setText("36");

@@ -40,6 +40,7 @@ private slots:
     void deleteCommandsAskFirst();
     void unsavedChangesAreNeverLostSilently();
     void newAndOpenAskToSaveFirst();
+    void gradesAndMeshSizeComeBackWithTheFile();
     void undoAndRedoFollowTheSectionTheFileAndTheMesh();
     void clickedBarsTakeTheLastDiameterAndTheGrid();
 };
@@ -453,6 +454,45 @@ void MainWindowTest::newAndOpenAskToSaveFirst()
     QVERIFY(f.window->currentFile().isEmpty());
     f.window->openSection();
     QCOMPARE(f.prompter->questions.size(), 1);
+}
+
+void MainWindowTest::gradesAndMeshSizeComeBackWithTheFile()
+{
+    QTemporaryDir dir;
+    Fixture f;
+    const QString path = f.openCopy("rect_400x600_4bars.sec", dir.path());
+    auto* concrete = f.find<QComboBox>("Panel1", "ComboBox2");
+    auto* rebar = f.find<QComboBox>("Panel1", "ComboBox3");
+    // Choosing a grade or a mesh size is a change the file keeps.
+    concrete->setCurrentIndex(2);  // C30
+    QVERIFY(f.window->isModified());
+    rebar->setCurrentIndex(3);
+    f.panelEdit("Edit1")->setText("40");
+    QVERIFY(f.window->saveSection());
+
+    // Another section in between, then the file again (as from Recent
+    // Files): its boxes come back.
+    f.prompter->confirmAnswers = {true};
+    f.window->newSection();
+    concrete->setCurrentIndex(0);
+    f.panelEdit("Edit1")->setText("100");
+    f.prompter->saveAnswers = {Prompter::SaveChoice::Discard};
+    f.window->openRecentFile(path);
+    QCOMPARE(concrete->currentIndex(), 2);
+    QCOMPARE(rebar->currentIndex(), 3);
+    QCOMPARE(f.panelEdit("Edit1")->text(), QString("40"));
+    QCOMPARE(f.model().MESH_GRADES.concrete, 3);
+    QCOMPARE(f.model().MESH_SIZE, 40.0);
+    QVERIFY(!f.window->isModified());
+    // The mesh is made with them.
+    f.window->meshSection();
+    int concreteFibers = 0;
+    for (const TFIB& fib : f.model().FIBS)
+        if (fib.TY == FIB_CONCRETE) {
+            ++concreteFibers;
+            QCOMPARE(fib.FC, f.model().CONC_MAT[3].FC);
+        }
+    QVERIFY(concreteFibers > 0);
 }
 
 void MainWindowTest::undoAndRedoFollowTheSectionTheFileAndTheMesh()

@@ -3,8 +3,10 @@
 // printer or a PDF that poppler reads back, stop on a bad box before anything
 // starts, and print nothing when their analysis fails or is cancelled.
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -12,6 +14,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <cmath>
 
 #include "io/text_file.h"
 #include "ui/analysis_runner.h"
@@ -21,6 +25,7 @@
 #include "ui/pm_window.h"
 #include "ui/report_output.h"
 #include "ui_fixture.h"
+#include "../common/cli_process.h"
 #include "../common/poppler.h"
 
 using namespace velt;
@@ -68,6 +73,7 @@ private slots:
     void loadReportPrintsEveryCombination();
     void aBadBoxOrAFailedOrCancelledAnalysisPrintsNothing();
     void exportDataShowsExportsAndKeepsTheWindowsCurves();
+    void oneMomentAngleAndOneNameEverywhere();
 };
 
 void ReportWindowsTest::figureReportPrintsAndExportsWithoutTouchingTheWindowsCurves()
@@ -100,7 +106,7 @@ void ReportWindowsTest::figureReportPrintsAndExportsWithoutTouchingTheWindowsCur
     const QString text = pdfText(dir.filePath("printed.pdf"));
     for (const char* expected : {"SECTION ANLAYSIS", "AND DESIGN", "Project", "Prepared by", "P-M Curve [HK-COP-2013]",
                                  "Moment angle = 0", "Moment angle = 90", "Moment angle = 45",
-                                 "Myy-Mzz Curve [HK-COP-2013]", "Axial Load = 1500.00 kN", "Material Properties",
+                                 "Mx-My Curve [HK-COP-2013]", "Axial Load = 1500.00 kN", "Material Properties",
                                  "Section Area(mm2)", "VELT SECTION V1.0", "HK-COP-2013"})
         QVERIFY2(text.contains(expected), expected);
 
@@ -313,7 +319,7 @@ void ReportWindowsTest::exportDataShowsExportsAndKeepsTheWindowsCurves()
     f.prompter->errors.clear();
     w->selectEntry(3);
     const QString badAngle =
-        "\"Moment Angle\" of \"P-M/Myy-Mzz Curve Analysis\": 'x' is not a valid floating point value";
+        "\"Moment Angle\" of \"P-M/Mx-My Curve Analysis\": 'x' is not a valid floating point value";
     QCOMPARE(f.prompter->errors, QStringList{badAngle});
     QCOMPARE(grid->model()->rowCount(), 0);
     QCOMPARE(gridHeading(grid), (QStringList{" ", " ", " "}));
@@ -355,6 +361,81 @@ void ReportWindowsTest::exportDataShowsExportsAndKeepsTheWindowsCurves()
         w->selectEntry(6);
         QVERIFY(w->grab().toImage().save(QDir(dirName).filePath("TForm14_concrete_material.png")));
     }
+}
+
+void ReportWindowsTest::oneMomentAngleAndOneNameEverywhere()
+{
+    // An unequal angle: its curve at +30° is not its curve at −30°, so a
+    // sign lost anywhere shows.
+    Fixture f;
+    QTemporaryDir dir;
+    const QString path = f.openCopy("surface_angle.sec", dir.path());
+    QVERIFY(!path.isEmpty());
+    f.find<QComboBox>("Panel1", "ComboBox2")->setCurrentIndex(2);  // C30
+    f.panelEdit("Edit1")->setText("40");
+    f.window->meshSection();
+    QVERIFY(f.window->saveSection());  // the batch program meshes the file as the window did
+
+    auto* pm = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
+    f.model().PM_STEPS = 8;
+    pm->findChild<QButtonGroup*>()->button(2)->setChecked(true);  // "M with Angle"
+    editOf(pm, "Edit1")->setText("30");
+    buttonOf(pm, "Button3")->click();
+    WAIT_FOR_RUN(f);
+    const AnalysisResults window = f.workspace.results;
+    QCOMPARE(window.PM_ANG, 30.0);
+    // On the angle side both moments are positive: Mx = M·sin 30°, My = M·cos 30°.
+    for (int k = 3; k <= 8; ++k) {
+        QVERIFY(window.PM_MX[k] > 0 && window.PM_MY[k] > 0);
+        QVERIFY(std::fabs(window.PM_MX[k] / window.PM_MY[k] - std::tan(M_PI / 6)) < 1e-9);
+    }
+
+    // The batch program at --angle 30: the same points.
+    const QString csv = dir.filePath("pm.csv");
+    const CliProcessRun cli = runCliProcess({"pm", path, "--angle", "30", "--steps", "8", "-o", csv});
+    QCOMPARE(cli.status, 0);
+    const std::vector<std::string> rows = readTextLines(csv.toStdString());
+    QCOMPARE(rows.size(), std::size_t(19));
+    QCOMPARE(rows[0], std::string("Point,P,MX,MY,M,Converged"));
+    for (int k = 1; k <= 18; ++k) {
+        const QStringList c = QString::fromStdString(rows[static_cast<std::size_t>(k)]).split(',');
+        QVERIFY2(std::fabs(c[2].toDouble() - window.PM_MX[k]) <= 1e-8 * std::fabs(window.PM_MX[k]) + 1e-9,
+                 qPrintable(QString::fromStdString(rows[static_cast<std::size_t>(k)])));
+        QVERIFY(std::fabs(c[3].toDouble() - window.PM_MY[k]) <= 1e-8 * std::fabs(window.PM_MY[k]) + 1e-9);
+    }
+
+    // The data table at the window's box: the same points.
+    auto* tables = showWindow<DataTableWindow>(f, f.window->actions.showTable, "TForm14");
+    auto* grid = tables->findChild<QTableView*>("StringGrid1");
+    tables->selectEntry(12);
+    WAIT_FOR_RUN(f);
+    QCOMPARE(grid->model()->rowCount(), 18);
+    for (int k = 1; k <= 18; ++k)
+        QCOMPARE(gridRow(grid, k - 1), (QStringList{QString::number(k), QString::asprintf("%.3f", window.PM_P[k]),
+                                                    QString::asprintf("%.3f", window.PM_M[k])}));
+
+    // The text report: the angle as typed, the same points.
+    f.prompter->fileToSave = dir.filePath("pmm.pdf");
+    buttonOf(pm, "Button7Pdf")->click();
+    WAIT_FOR_RUN(f);
+    const QString report = pdfText(dir.filePath("pmm.pdf"));
+    QVERIFY(report.contains("P-M Angle = 30.0"));
+    QVERIFY(report.contains(QString::asprintf("%.3f", window.PM_M[3])));
+
+    // One pair of names: the boxes, the tables and the reports say Mx and My.
+    QCOMPARE(pm->findChild<QLabel*>("Label6")->text(), QString("Moment Mx[kNm]"));
+    QCOMPARE(pm->findChild<QLabel*>("Label7")->text(), QString("Moment My[kNm]"));
+    QVERIFY(pm->findChild<QWidget*>("MomentAxesSketch"));
+    QVERIFY(tables->findChild<QWidget*>("MomentAxesSketch"));
+    tables->selectEntry(8);
+    QCOMPARE(gridHeading(grid).mid(3, 2), (QStringList{"Mx", "My"}));
+    tables->selectEntry(13);
+    WAIT_FOR_RUN(f);
+    QCOMPARE(gridHeading(grid), (QStringList{"NUM", "Moment(Mx)", "Moment(My)"}));
+    QVERIFY(report.contains("Moment_Mx") && !report.contains("Myy") && !report.contains("Mzz"));
+    savePdfPages(dir.filePath("pmm.pdf"), "report_pmm_text_angle");
+    if (const QString pictures = qEnvironmentVariable("VELT_PICTURE_DIR"); !pictures.isEmpty())
+        pm->grab().save(QDir(pictures).filePath("TForm3_angle_30.png"));
 }
 
 QTEST_MAIN(ReportWindowsTest)
