@@ -38,6 +38,7 @@ struct PmmSurface {
     std::vector<TPMMNODE> BOX_NODES;  // 1 … 30
     std::vector<TFRAME> BOX_LINES;    // 1 … 15
     double XMIN = 0, XMAX = 0, YMIN = 0, YMAX = 0, ZMIN = 0, ZMAX = 0;
+    double LIMIT = 0;  // the limiting strain of its curves
 
     // Points per curve (2·n + 2), 0 before the first run.
     int pointCount() const { return PMM_P.empty() ? 0 : static_cast<int>(PMM_P[0].size()) - 1; }
@@ -52,6 +53,8 @@ struct AnalysisResults {
     double NMAX = 0;  // squash load, kN
     double NMIN = 0;  // tension capacity, kN (negative)
     double PM_ANG = 0;
+    // The limiting strain each result was computed with (0 before a run).
+    double PM_LIMIT = 0, MM_LIMIT = 0, CHECK_LIMIT = 0;
     // Per point, 1 where it is a capacity the solver reached and 0 where it
     // could not be computed: such a point's numbers are not a result and are
     // never shown as one. The unused element 0 holds 1.

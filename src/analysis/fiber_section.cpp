@@ -137,7 +137,22 @@ void addTiles(const SectionModel& model, std::vector<int> fibers, FiberSection::
 
 }  // namespace
 
-FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB())
+double limitStrainOf(const SectionModel& model)
+{
+    const LimitStrainSetting& setting = model.LIMIT_STRAIN_SETTING;
+    if (!setting.fromGrade)
+        return setting.value;
+    double smallest = 0;
+    for (const TFIB& f : model.FIBS)
+        if (f.TY == FIB_CONCRETE && f.MAT >= 1 && f.MAT <= model.NCONCMAT()) {
+            const double eps = model.CONC_MAT[f.MAT].EPS_CU;
+            if (eps > 0 && (smallest == 0 || eps < smallest))
+                smallest = eps;
+        }
+    return smallest > 0 ? smallest : DEFAULT_LIMIT_STRAIN;
+}
+
+FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB()), limitStrain_(limitStrainOf(model))
 {
     if (nfib_ == 0)
         throw AnalysisError("The section has no fibers: mesh it first (Fiber Section Mesh).");

@@ -34,6 +34,12 @@ struct StrainExtremes {
     int minAt = -1;
 };
 
+// The limiting strain the analyses of the model hold: its
+// LIMIT_STRAIN_SETTING's value, or EPS_CU of the concrete grades its
+// concrete fibers were meshed with (the smallest) where the setting takes
+// the grade's and there is concrete.
+double limitStrainOf(const SectionModel& model);
+
 class FiberSection {
 public:
     // Packs the fibers and control points of the model. Throws AnalysisError
@@ -41,6 +47,8 @@ public:
     explicit FiberSection(const SectionModel& model);
 
     int fiberCount() const { return nfib_; }
+    // The limiting strain of the model when it was packed (limitStrainOf).
+    double limitStrain() const { return limitStrain_; }
     int controlPointCount() const { return static_cast<int>(px_.size()); }
     // Control point i (0-based), mm from the reference point.
     double controlX(int i) const { return px_[static_cast<std::size_t>(i)]; }
@@ -116,6 +124,7 @@ private:
     matrx2 stiffness_{};
     double squash_ = 0, axialScale_ = 0, momentScaleX_ = 0, momentScaleY_ = 0;
     double reachX_ = 0, reachY_ = 0;
+    double limitStrain_ = DEFAULT_LIMIT_STRAIN;
     Vec3 tensionCapacity_{};
 };
 

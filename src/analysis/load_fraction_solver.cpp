@@ -521,7 +521,7 @@ double CALC_LOAD_FRACTION_TYPE1(const FiberSection& fs, SolverState& st, Section
 {
     const Vec3 load = effectiveLoad(P, MX, MY, K_P, K_MX, K_MY);
     const Vec3 LL = vec3(load[1] * 1000, load[2] * 1000000, load[3] * 1000000);
-    return solveLimitState(fs, st, limitRuleOf(SECTION_TYPE), LIMIT_STRAIN, Vec3{}, LL);
+    return solveLimitState(fs, st, limitRuleOf(SECTION_TYPE), fs.limitStrain(), Vec3{}, LL);
 }
 
 Type2Result CALC_LOAD_FRACTION_type2(const FiberSection& fs, SolverState& st, double P, double MX, double MY,

@@ -9,8 +9,9 @@
 
 namespace velt {
 
-// Limiting strain and the pass limit of the solvers.
-inline constexpr double LIMIT_STRAIN = 0.005;
+// The default limiting strain (the section's own: FiberSection::limitStrain)
+// and the pass limit of the solvers.
+inline constexpr double LIMIT_STRAIN = DEFAULT_LIMIT_STRAIN;
 inline constexpr int SOLVER_MAX_PASSES = 1000;
 // A solve has converged when every component of the force residual lies
 // within this fraction of the section's own scale for it (the axial range

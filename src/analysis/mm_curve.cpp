@@ -69,7 +69,7 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
             // is the point, the near one closes the contour) or not at all.
             ++own.counts.solves;
             const std::vector<FoundPlane> found =
-                limitStatesOnLine(solver.fibers, limitRuleOf(solver.type), LIMIT_STRAIN, vec3(P * 1000, 0, 0),
+                limitStatesOnLine(solver.fibers, limitRuleOf(solver.type), solver.fibers.limitStrain(), vec3(P * 1000, 0, 0),
                                   vec3(0, std::sin(theta) * 1e6, std::cos(theta) * 1e6), own.counts.passes);
             if (found.empty())
                 return;
@@ -93,6 +93,7 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
     results.MM_NEAR_OK = std::move(nearOk);
     results.MM_ENCLOSES = encloses;
     results.MM_AXIAL = P;
+    results.MM_LIMIT = solver.fibers.limitStrain();
 }
 
 void takeMmCurve(AnalysisResults& to, AnalysisResults& from)
@@ -106,6 +107,7 @@ void takeMmCurve(AnalysisResults& to, AnalysisResults& from)
     to.MM_NEAR_OK = std::move(from.MM_NEAR_OK);
     to.MM_ENCLOSES = from.MM_ENCLOSES;
     to.MM_AXIAL = from.MM_AXIAL;
+    to.MM_LIMIT = from.MM_LIMIT;
 }
 
 SolveCounts runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,

@@ -31,7 +31,7 @@ void CALC_NMAX(const SectionModel& model, AnalysisResults& results)
 
 bool CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, double& NN, double& MX, double& MY)
 {
-    const double mu = solveLimitState(solver.fibers, solver.state, limitRuleOf(solver.type), LIMIT_STRAIN,
+    const double mu = solveLimitState(solver.fibers, solver.state, limitRuleOf(solver.type), solver.fibers.limitStrain(),
                                       vec3(NN * 1000, 0, 0), vec3(0, SINA * 1000000, COSA * 1000000));
     MX = SINA * mu;
     MY = COSA * mu;
@@ -122,6 +122,7 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
         r.PM_PLANE[1] = r.PM_PLANE[static_cast<std::size_t>(2 * n + 2)] = own.fiberPlane;
     }
     r.PM_ANG = ANG;
+    r.PM_LIMIT = solver.fibers.limitStrain();
 
     takePmCurve(results, r);
 }
@@ -145,6 +146,7 @@ void takePmCurve(AnalysisResults& to, AnalysisResults& from)
     to.NMAX = from.NMAX;
     to.NMIN = from.NMIN;
     to.PM_ANG = from.PM_ANG;
+    to.PM_LIMIT = from.PM_LIMIT;
     to.PM_OK = std::move(from.PM_OK);
     to.PM_PLANE = std::move(from.PM_PLANE);
 }

@@ -37,6 +37,7 @@ SolveCounts runPmmSurface(SectionModel& model, AnalysisResults& results, SolverS
         }
     }
 
+    surface.LIMIT = fibers.limitStrain();
     results.PMM = std::move(surface);
     takePmCurve(results, curves[5]);
     solver.writeBack(model);

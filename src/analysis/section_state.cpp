@@ -176,14 +176,14 @@ std::string pastTheLimit(const SectionModel& model, const SectionState& s)
 {
     if (s.controlMax.point == 0)
         return {};
-    const double limit = LIMIT_STRAIN * (1 + 1e-9);
+    const double strain = limitStrainOf(model), limit = strain * (1 + 1e-9);
     const double hi = s.controlMax.eps, lo = s.controlMin.eps;
     if (sectionTypeOf(model) == SECTION_CONCRETE)
-        return hi > limit ? Format("the largest compressive strain %0.6F is beyond the limit strain %0.4F", {hi, LIMIT_STRAIN})
+        return hi > limit ? Format("the largest compressive strain %0.6F is beyond the limit strain %0.4F", {hi, strain})
                           : std::string();
     const double smaller = hi > 0 && lo < 0 ? std::min(hi, -lo) : std::min(std::fabs(hi), std::fabs(lo));
     return smaller > limit ? Format("the extreme strain of smaller magnitude, %0.6F, is beyond the limit strain %0.4F",
-                                    {smaller, LIMIT_STRAIN})
+                                    {smaller, strain})
                            : std::string();
 }
 
@@ -444,6 +444,7 @@ void keepCheckStates(AnalysisResults& results, const SectionModel& checked, cons
                      const CheckMinimums& minimums)
 {
     const int n = checked.NFORCE();
+    results.CHECK_LIMIT = limitStrainOf(checked);
     results.CHECK_PLANE = check.planes;
     results.CHECK_PLANE.resize(at(n) + 1);
     results.CHECK_OK.assign(at(n) + 1, 1);
@@ -514,7 +515,7 @@ TextLines stateSummary(const SectionModel& model, const SectionState& s)
         }
     }
     out.push_back("");
-    out.push_back("Control points (limit " + fixed("%0.4F", LIMIT_STRAIN) + ")");
+    out.push_back("Control points (limit " + fixed("%0.4F", limitStrainOf(model)) + ")");
     if (s.controlMax.point != 0) {
         row("  largest strain", fixed("%0.6F", s.controlMax.eps) + Format("  point %D", {s.controlMax.point}));
         row("  smallest strain", fixed("%0.6F", s.controlMin.eps) + Format("  point %D", {s.controlMin.point}));

@@ -21,9 +21,11 @@ namespace velt::cli {
 
 namespace {
 
-std::vector<OptionSpec> withMesh(std::vector<OptionSpec> own)
+// The mesh options, --limit-strain unless the command holds a strain of its
+// own (M-Phi), and the command's own.
+std::vector<OptionSpec> withMesh(std::vector<OptionSpec> own, bool limitStrain = true)
 {
-    std::vector<OptionSpec> all = meshOptions();
+    std::vector<OptionSpec> all = limitStrain ? analysisOptions() : meshOptions();
     all.insert(all.end(), own.begin(), own.end());
     return all;
 }
@@ -261,7 +263,8 @@ const bool registered = [] {
                                {"axis", "x|y", "x: My, about the X axis (default); y: Mx, about the Y axis"},
                                {"negative", "", "negative moment"},
                                kText,
-                               kOutput}),
+                               kOutput},
+                              false),
                      runMphi});
     registerCommand({"pmm", "FILE.sec [--steps N] [--text] [mesh options]",
                      "P-M-M surface: the six P-M curves at 0, 30, ... 150 degrees in order, CSV "

@@ -6,6 +6,7 @@
 #include "io/sec_file.h"
 #include "io/text_file.h"
 #include "model/errors.h"
+#include "model/material_rules.h"
 #include "model/number_text.h"
 #include "model/section_check.h"
 
@@ -129,6 +130,15 @@ std::vector<OptionSpec> meshOptions()
     };
 }
 
+std::vector<OptionSpec> analysisOptions()
+{
+    std::vector<OptionSpec> all = meshOptions();
+    all.push_back({"limit-strain", "0.005|grade|E",
+                   "compressive strain every analysis holds at the limit: a value, or grade for the concrete "
+                   "grade's ultimate strain eps_cu (default: the section file's, else 0.005)"});
+    return all;
+}
+
 namespace {
 
 int gradeIndex(const Counted<TMAT>& table, const Args& args, const std::string& option, const char* kind,
@@ -164,6 +174,13 @@ SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* 
                          ": the mesh size must be greater than 0 mm");
     SectionModel model = FormCreate();
     openSectionFile(model, path, CLI_VIEW_W, CLI_VIEW_H);
+    if (args.has("limit-strain")) {
+        try {
+            model.LIMIT_STRAIN_SETTING = parseLimitStrain(args.get("limit-strain", ""));
+        } catch (const ConversionError& e) {
+            throw UsageError(std::string("--limit-strain: ") + e.what());
+        }
+    }
     const std::string meshSize = args.get("mesh-size", meshSizeText(model));
     try {
         // What the desktop program asks about before meshing is a warning

@@ -56,6 +56,8 @@ Args parseArgs(const Command& command, const std::vector<std::string>& argv);
 
 // The mesh options every command that meshes accepts.
 std::vector<OptionSpec> meshOptions();
+// The mesh options and --limit-strain, which the analyses take.
+std::vector<OptionSpec> analysisOptions();
 
 // The grades named by --concrete, --steel and --rebar in the model's
 // material tables (1-based; the model's MESH_GRADES, those of its section

@@ -37,7 +37,7 @@ const std::vector<std::string> kKinds = {"pm", "mm", "mphi", "pmm", "section"};
 std::set<std::string> optionsOf(const std::string& kind)
 {
     std::set<std::string> mesh;
-    for (const OptionSpec& o : meshOptions())
+    for (const OptionSpec& o : analysisOptions())
         mesh.insert(o.name);
     std::set<std::string> own;
     if (kind == "pm")
@@ -168,7 +168,7 @@ const bool registered = [] {
         {"min-mx", "KNM", "pm, mm: least moment Mx of Check Member (default 0: none)"},
         {"min-my", "KNM", "pm, mm: least moment My of Check Member (default 0: none)"},
     };
-    const std::vector<OptionSpec> mesh = meshOptions();
+    const std::vector<OptionSpec> mesh = analysisOptions();
     options.insert(options.end(), mesh.begin(), mesh.end());
     registerCommand({"image", "pm|mm|mphi|pmm|section FILE.sec -o OUT.png [--width W] [--height H] [options]",
                      "the picture the analysis window shows (P-M, Mx-My, M-Phi plot, P-M-M surface at the "

@@ -29,7 +29,7 @@ const std::vector<std::string> kReports = {"figure", "loads", "data", "pmm"};
 std::set<std::string> meshOptionNames()
 {
     std::set<std::string> names;
-    for (const OptionSpec& o : meshOptions())
+    for (const OptionSpec& o : analysisOptions())
         names.insert(o.name);
     return names;
 }
@@ -234,7 +234,7 @@ const bool registered = [] {
         {"page", "a4|letter", "paper of the landscape pages (default a4)"},
     };
     print.insert(print.end(), kCommonOptions.begin(), kCommonOptions.end());
-    const std::vector<OptionSpec> mesh = meshOptions();
+    const std::vector<OptionSpec> mesh = analysisOptions();
     print.insert(print.end(), mesh.begin(), mesh.end());
     registerCommand({"print", "figure|loads|data|pmm FILE.sec -o OUT.pdf [--loads FORCES.csv] [--angle DEG] "
                               "[--axial KN] [--page a4|letter] [mesh options]",

@@ -172,7 +172,7 @@ const bool registered = [] {
         {"width", "W", "picture width in pixels (default 900)"},
         {"height", "H", "picture height in pixels (default 680)"},
     };
-    const std::vector<OptionSpec> mesh = meshOptions();
+    const std::vector<OptionSpec> mesh = analysisOptions();
     options.insert(options.end(), mesh.begin(), mesh.end());
     registerCommand({"state",
                      "FILE.sec (--comb N|critical | --load P,MX,MY | --plane E0,KX,KY) [--min-p ...] "

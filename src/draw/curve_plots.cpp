@@ -23,6 +23,13 @@ QString momentAngleNote(double angle)
     return text(Format("Moment angle = %0.0F", {angle})) + QString::fromUtf8("\u00b0 (Mx = M\u00b7sin, My = M\u00b7cos)");
 }
 
+// The limiting strain a curve was computed with, for its title; nothing
+// before a run.
+QString limitText(double limit)
+{
+    return limit > 0 ? text(Format(", limit strain %0.4F", {limit})) : QString();
+}
+
 // What sets the P-M and the Mx-My plot apart within their shared frame.
 struct FrameStyle {
     QString title, xTitle, yTitle, note;
@@ -275,7 +282,7 @@ void GEN_PM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
     const CurveLayout l = pmLayout(r);
     const std::vector<PlotPoint>& points = l.points;
     const CurveExtremes& e = l.e;
-    const FrameStyle s{.title = QStringLiteral("P-M Curve [HK-COP-2013]"),
+    const FrameStyle s{.title = QStringLiteral("P-M Curve [HK-COP-2013]") + limitText(r.PM_LIMIT),
                        .xTitle = QStringLiteral("Moment[kNm]"),
                        .yTitle = QStringLiteral("Axial Force[kN]"),
                        .note = momentAngleNote(r.PM_ANG),
@@ -321,7 +328,7 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
         if (!far.empty())
             points.push_back(far.front());
     }
-    const FrameStyle s{.title = QStringLiteral("Mx-My Curve [HK-COP-2013]"),
+    const FrameStyle s{.title = QStringLiteral("Mx-My Curve [HK-COP-2013]") + limitText(r.MM_LIMIT),
                        .xTitle = QStringLiteral("Moment Mx[kNm]"),
                        .yTitle = QStringLiteral("Moment My[kNm]"),
                        .note = text(Format("Axial Load = %0.2F kN", {r.MM_AXIAL})),

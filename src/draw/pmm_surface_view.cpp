@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/plot_axes.h"
+#include "model/number_text.h"
 
 namespace velt {
 
@@ -20,7 +21,7 @@ void scalePmmView(PmmView& view, int oldW, int oldH, int W, int H)
 namespace {
 
 // The blank picture: white, framed, with the titles.
-void DRAW_BLANK(QPainter& p, const PaintContext& c)
+void DRAW_BLANK(QPainter& p, const PaintContext& c, const PmmSurface& s)
 {
     using namespace canvas;
     const int ox = c.rect.left(), oy = c.rect.top();
@@ -31,7 +32,9 @@ void DRAW_BLANK(QPainter& p, const PaintContext& c)
     f.setStyleHint(QFont::SansSerif);
     f.setPointSize(8);
     p.setFont(f);
-    textOut(p, ox + 8 * c.k, oy + 5 * c.k, QStringLiteral("P-M-M Surface"), false);
+    textOut(p, ox + 8 * c.k, oy + 5 * c.k, QStringLiteral("P-M-M Surface") +
+                                               (s.LIMIT > 0 ? QString::fromStdString(Format(", limit strain %0.4F", {s.LIMIT})) : QString()),
+            false);
     textOut(p, ox + 8 * c.k, oy + 25 * c.k, QStringLiteral("VELT-SEC"), false);
 }
 
@@ -74,7 +77,7 @@ void DRAW_LINE(QPainter& p, const PaintContext& c, const PmmSurface& s)
 void drawPmmSurface(QPainter& p, const PaintContext& c, PmmSurface& s, const PmmView& view)
 {
     canvas::beginPicture(p, c.rect);
-    DRAW_BLANK(p, c);
+    DRAW_BLANK(p, c, s);
     if (s.NPMMNODE() == 0) {
         canvas::setFixedFont(p, 8);
         canvas::noteLines(p, c.rect.left() + 8 * c.k, c.rect.top() + 45 * c.k, {"No surface to show"});

@@ -124,6 +124,12 @@ void writeSectionLines(const SectionModel& model, SectionLines& out)
     out.push_back(Format("STEELGRADE,%D,%S", {g.steel, gradeName(model.STEEL_MAT, g.steel)}));
     out.push_back(Format("REBARGRADE,%D,%S", {g.rebar, gradeName(model.STEEL_MAT, g.rebar)}));
     out.push_back(Format("MESHSIZE,%0.5F", {model.MESH_SIZE}));
+    // Written only where it is not the default, so that files of sections
+    // that never changed it read as before in every version.
+    if (!(model.LIMIT_STRAIN_SETTING == LimitStrainSetting{}))
+        out.push_back(model.LIMIT_STRAIN_SETTING.fromGrade
+                          ? std::string("LIMITSTRAIN,GRADE")
+                          : Format("LIMITSTRAIN,%0.6F", {model.LIMIT_STRAIN_SETTING.value}));
     out.emplace_back(ANALYSIS_SETTING_END);
 }
 
@@ -476,8 +482,8 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
     // and records of other keywords are left alone, so that a later version
     // can add its own.
     if (const auto b = findSection(DATA, ANALYSIS_SETTING_START, ANALYSIS_SETTING_END)) {
-        int seen[4] = {0, 0, 0, 0};
-        const char* const keywords[4] = {"CONCGRADE", "STEELGRADE", "REBARGRADE", "MESHSIZE"};
+        int seen[5] = {0, 0, 0, 0, 0};
+        const char* const keywords[5] = {"CONCGRADE", "STEELGRADE", "REBARGRADE", "MESHSIZE", "LIMITSTRAIN"};
         for (int line = b->start + 1; line < b->end; ++line) {
             const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
             const auto k = std::find_if(std::begin(keywords), std::end(keywords),
@@ -489,6 +495,14 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
                 r.fail(r.keyword() + " is given twice (also on line " + std::to_string(seen[which]) + ")");
             seen[which] = r.lineNo();
             r.need(2);
+            if (which == 4) {
+                try {
+                    m.LIMIT_STRAIN_SETTING = parseLimitStrain(r.text(2));
+                } catch (const ConversionError& e) {
+                    r.fail(std::string("LIMITSTRAIN: ") + e.what());
+                }
+                continue;
+            }
             if (which == 3) {
                 const double h = r.real(2);
                 if (!(h > 0) || !std::isfinite(h))

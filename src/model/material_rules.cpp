@@ -1,5 +1,7 @@
 #include "model/material_rules.h"
 
+#include <cctype>
+
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -59,6 +61,26 @@ std::optional<std::string> barDiameterFault(double DB)
 MaterialError::MaterialError(const MaterialFault& fault, const std::string& grade)
     : VeltError(fault.field + " of grade " + grade + " " + fault.reason + "."), fault_(fault)
 {
+}
+
+LimitStrainSetting parseLimitStrain(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "grade")
+        return LimitStrainSetting{true, DEFAULT_LIMIT_STRAIN};
+    double v = 0;
+    if (!TryStrToFloat(text, v) || !(v > 0) || !(v <= MAX_LIMIT_STRAIN))
+        throw ConversionError("'" + std::string(text) +
+                              "' is not a limit strain: give \"grade\" (the concrete grade's ultimate strain) or a "
+                              "strain above 0 and at most " + Format("%g", {MAX_LIMIT_STRAIN}));
+    return LimitStrainSetting{false, v};
+}
+
+std::string limitStrainText(const LimitStrainSetting& setting)
+{
+    return setting.fromGrade ? std::string("grade") : Format("%g", {setting.value});
 }
 
 }  // namespace velt

@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/errors.h"
 #include "model/records.h"
+#include "model/section_model.h"
 
 namespace velt {
 
@@ -51,5 +53,18 @@ public:
 private:
     MaterialFault fault_;
 };
+
+// The largest limiting strain an analysis may hold: beyond a tenth no law
+// here means anything.
+inline constexpr double MAX_LIMIT_STRAIN = 0.1;
+
+// The limiting-strain setting from its text: "grade" (any case: the
+// concrete grade's ultimate strain) or a strain above 0 and at most
+// MAX_LIMIT_STRAIN. Throws ConversionError for a text that is neither, with
+// the reason.
+LimitStrainSetting parseLimitStrain(std::string_view text);
+
+// The setting as text: "grade" or the strain.
+std::string limitStrainText(const LimitStrainSetting& setting);
 
 }  // namespace velt

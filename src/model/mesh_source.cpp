@@ -64,6 +64,10 @@ MeshSource meshSourceOf(const SectionModel& model)
     h.add(model.MESH_GRADES.steel);
     h.add(model.MESH_GRADES.rebar);
     h.add(model.MESH_SIZE);
+    // Not the mesh's but every result's: a result computed at another limit
+    // is out of date like one of another mesh.
+    h.add(model.LIMIT_STRAIN_SETTING.fromGrade ? 1 : 0);
+    h.add(model.LIMIT_STRAIN_SETTING.value);
     return h.value();
 }
 

@@ -26,6 +26,17 @@ struct MeshGrades {
     int rebar = 1;
 };
 
+// The compressive strain at which a section counts as at its limit: a fixed
+// value for every section (0.005 by default), or for a section with
+// concrete the ultimate strain EPS_CU of its concrete grade (the smallest,
+// if its fibers have several); a steel section then keeps the default.
+inline constexpr double DEFAULT_LIMIT_STRAIN = 0.005;
+struct LimitStrainSetting {
+    bool fromGrade = false;
+    double value = DEFAULT_LIMIT_STRAIN;
+    friend bool operator==(const LimitStrainSetting&, const LimitStrainSetting&) = default;
+};
+
 // What a mesh was computed from, as one number: see mesh_source.h.
 using MeshSource = unsigned long long;
 
@@ -54,9 +65,11 @@ struct SectionModel {
     double SNAP_STEP = 25;
 
     // Settings. MESH_SIZE and MESH_GRADES are what the next mesh is made
-    // with; the section file keeps them.
+    // with, LIMIT_STRAIN_SETTING what every analysis holds at the limit; the
+    // section file keeps them.
     double MESH_SIZE = 100;
     MeshGrades MESH_GRADES;
+    LimitStrainSetting LIMIT_STRAIN_SETTING;
     int PM_STEPS = 30;
     int MM_STEPS = 24;
     int CRIT_COMB = 0;

@@ -1,5 +1,7 @@
 #include "report/text_reports.h"
 
+#include "analysis/fiber_section.h"
+
 #include "analysis/load_check.h"
 #include "model/number_text.h"
 
@@ -134,6 +136,16 @@ TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& r)
     return out;
 }
 
+// The strain the analyses hold at the limit, and whether it is the grade's.
+std::string limitStrainLine(const SectionModel& model, const TMAT* conc)
+{
+    const LimitStrainSetting& l = model.LIMIT_STRAIN_SETTING;
+    if (!l.fromGrade)
+        return Format("%0.5f", {l.value});
+    const double eps = model.NFIB() > 0 ? limitStrainOf(model) : conc && conc->EPS_CU > 0 ? conc->EPS_CU : DEFAULT_LIMIT_STRAIN;
+    return Format("%0.5f", {eps}) + " (eps_cu)";
+}
+
 TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& grades)
 {
     const TMAT* conc = grade(model.CONC_MAT, grades.concrete);
@@ -147,6 +159,7 @@ TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& gra
         "Yield Stress fc     " + matValue(conc, "%0.3f", &TMAT::FC),
         "Strain eps_0        " + matValue(conc, "%0.5f", &TMAT::EPS_0),
         "Strain eps_cu       " + matValue(conc, "%0.5f", &TMAT::EPS_CU),
+        "Limit strain        " + limitStrainLine(model, conc),
         "",
         "Rebar material      " + matName(rebar),
         "Elastic Modulus     " + matValue(rebar, "%0.2f", &TMAT::ES),

@@ -1,5 +1,6 @@
 #include "ui/general_setting_dialog.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,10 +8,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/material_rules.h"
 #include "model/model_commands.h"
 #include "model/number_text.h"
 
 namespace velt {
+
+namespace {
+const char* const kGradeLimit = "the grade's eps_cu";
+}
 
 GeneralSettingDialog::GeneralSettingDialog(CommandHost& host, QWidget* parent)
     : ToolDialog(host, "TForm8", "General Setting ", parent)
@@ -21,6 +27,15 @@ GeneralSettingDialog::GeneralSettingDialog(CommandHost& host, QWidget* parent)
     mmStepsEdit_ = makeEdit("Edit2", "24");
     form->addRow("P-M Analysis Axial Force Num of Steps", pmStepsEdit_);
     form->addRow("Mx-My Analysis Angle Num of Steps", mmStepsEdit_);
+    // The limit every analysis holds: the program's 0.005, the concrete
+    // grade's own ultimate strain, or a typed value.
+    limitStrainBox_ = new QComboBox(group);
+    limitStrainBox_->setObjectName("ComboBox1");
+    limitStrainBox_->setEditable(true);
+    limitStrainBox_->addItems({"0.005", kGradeLimit});
+    limitStrainBox_->setToolTip("The compressive strain at which every analysis takes the section to be at its "
+                                "limit: 0.005, the concrete grade's ultimate strain eps_cu, or a value up to 0.1");
+    form->addRow("Concrete limit strain", limitStrainBox_);
     layOut({group}, {makeButton("Okay", [this] { okay(); })});
 }
 
@@ -28,6 +43,8 @@ void GeneralSettingDialog::prepare()
 {
     pmStepsEdit_->setText(QString::fromStdString(Format("%D", {host_.model().PM_STEPS})));
     mmStepsEdit_->setText(QString::fromStdString(Format("%D", {host_.model().MM_STEPS})));
+    const LimitStrainSetting& l = host_.model().LIMIT_STRAIN_SETTING;
+    limitStrainBox_->setCurrentText(l.fromGrade ? QString(kGradeLimit) : QString::fromStdString(limitStrainText(l)));
 }
 
 void GeneralSettingDialog::okay()
@@ -36,7 +53,11 @@ void GeneralSettingDialog::okay()
         [this] {
             const int pm = StrToInt(text(pmStepsEdit_));
             const int mm = StrToInt(text(mmStepsEdit_));
+            const QString limit = limitStrainBox_->currentText().trimmed();
+            const LimitStrainSetting setting =
+                parseLimitStrain(limit == kGradeLimit ? std::string("grade") : limit.toStdString());
             applyGeneralSetting(host_.model(), pm, mm);
+            host_.model().LIMIT_STRAIN_SETTING = setting;
         },
         this);
     if (ok)

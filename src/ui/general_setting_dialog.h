@@ -1,8 +1,10 @@
 #pragma once
-// "General Setting ": the step counts of the P-M and Mx-My analyses.
+// "General Setting ": the step counts of the P-M and Mx-My analyses and the
+// concrete limit strain every analysis holds.
 
 #include "ui/tool_dialog.h"
 
+class QComboBox;
 class QLineEdit;
 
 namespace velt {
@@ -20,6 +22,7 @@ protected:
 private:
     QLineEdit* pmStepsEdit_;
     QLineEdit* mmStepsEdit_;
+    QComboBox* limitStrainBox_;
 };
 
 }  // namespace velt

@@ -38,7 +38,9 @@ struct Forces {
 
 class Section {
 public:
-    explicit Section(const SectionModel& m) : steelOnly_(m.CONC_POLY.NPOINT == 0)
+    // `limit` is the strain the most compressed control point (or the
+    // steel section's extreme of smaller magnitude) is held at.
+    explicit Section(const SectionModel& m, double limit = kLimit) : steelOnly_(m.CONC_POLY.NPOINT == 0), limit_(limit)
     {
         for (const TFIB& f : m.FIBS) {
             const bool concrete = f.TY == FIB_CONCRETE;
@@ -86,12 +88,12 @@ public:
         auto plane = [&](double t) {
             if (steelOnly_) {
                 const double u0 = umax - t * depth;
-                const double scale = kLimit / std::min(umax - u0, u0 - umin);
+                const double scale = limit_ / std::min(umax - u0, u0 - umin);
                 return forces(-scale * u0, scale * cx, scale * cy);
             }
             const double s = depth * t / (1 - t);  // depth parameter
             // ε = L·(1 − (umax − u)/s)
-            return forces(kLimit * (1 - umax / s), kLimit * cx / s, kLimit * cy / s);
+            return forces(limit_ * (1 - umax / s), limit_ * cx / s, limit_ * cy / s);
         };
         double lo = 1e-9, hi = 1 - 1e-9;
         if (plane(lo).N > P || plane(hi).N < P)
@@ -352,6 +354,7 @@ private:
     std::vector<Fiber> fibers_;
     std::vector<std::pair<double, double>> control_;
     bool steelOnly_ = false;
+    double limit_ = kLimit;
     double squash_ = 0, tension_ = 0;
 };
 

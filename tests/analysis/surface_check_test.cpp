@@ -20,6 +20,7 @@
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
 #include "io/sec_file.h"
+#include "model/material_rules.h"
 #include "fiber_models.h"
 #include "limit_surface_reference.h"
 #include "mesh/fiber_mesh.h"
@@ -407,6 +408,54 @@ TEST(SurfaceShape, ContourBesideTheOriginHasBothCrossings)
     }
     EXPECT_GE(met, 2);
     EXPECT_LT(met, 12);
+}
+
+// The limiting strain is the section's setting: the concrete grade's
+// ultimate strain (C30: 0.0035) instead of 0.005 moves every capacity onto
+// the reference's surface at that strain, and the results say which.
+TEST(SurfaceShape, CapacitiesFollowTheLimitStrainSetting)
+{
+    SectionModel m = meshed(Case{"surface_t_section.sec", 3, true});
+    m.LIMIT_STRAIN_SETTING = parseLimitStrain("grade");
+    ASSERT_EQ(m.CONC_MAT[3].NAME, "C30");
+    const double eps = m.CONC_MAT[3].EPS_CU;
+    EXPECT_EQ(limitStrainOf(m), eps);
+    const reference::Section atGrade(m, eps), atDefault(m);
+    AnalysisResults r;
+    SolverState st;
+    m.PM_STEPS = 5;
+    runPmAnalysis(m, r, st, 0);
+    EXPECT_EQ(r.PM_LIMIT, eps);
+    double largest = 0;
+    for (int k = 1; k <= r.pmPointCount(); ++k)
+        largest = std::max(largest, std::fabs(r.PM_M[k]));
+    for (int k = 2; k < r.pmPointCount(); ++k) {
+        if (std::fabs(r.PM_M[k]) < 1e-6 * largest)
+            continue;
+        const std::optional<double> M = atGrade.nearestMoment(r.PM_P[k], r.PM_M[k] > 0 ? 0 : reference::kPi,
+                                                              std::fabs(r.PM_M[k]));
+        ASSERT_TRUE(M) << k;
+        EXPECT_NEAR(std::fabs(r.PM_M[k]), *M, kTolerance * largest) << k;
+    }
+    // Bending alone: less capacity at the smaller strain, each on its own
+    // reference surface.
+    const FiberSection fs(m);
+    EXPECT_EQ(fs.limitStrain(), eps);
+    const double lf = CALC_LOAD_FRACTION_TYPE1(fs, st, SECTION_CONCRETE, 0, 0, 100, 0, 0, 0);
+    ASSERT_TRUE(st.converged);
+    EXPECT_NEAR(lf * 100, *atGrade.momentAt(0, 0), kTolerance * lf * 100);
+    m.LIMIT_STRAIN_SETTING = parseLimitStrain("0.005");
+    const FiberSection fs5(m);
+    const double lf5 = CALC_LOAD_FRACTION_TYPE1(fs5, st, SECTION_CONCRETE, 0, 0, 100, 0, 0, 0);
+    EXPECT_NEAR(lf5 * 100, *atDefault.momentAt(0, 0), kTolerance * lf5 * 100);
+    EXPECT_LT(lf, lf5);
+    std::printf("[ surface ] C30 T section: bending capacity %.1f kNm at eps_cu %.4f, %.1f kNm at 0.005\n",
+                lf * 100, eps, lf5 * 100);
+    // The setting's text: the grade's, or a strain above 0 up to 0.1.
+    for (const char* bad : {"0", "-0.003", "0.2", "abc", ""})
+        EXPECT_THROW(parseLimitStrain(bad), ConversionError) << bad;
+    EXPECT_TRUE(parseLimitStrain("GRADE").fromGrade);
+    EXPECT_EQ(parseLimitStrain("0.0035").value, 0.0035);
 }
 
 // Limit states that exist are found: a double tee under tension with equal

@@ -206,6 +206,15 @@ TEST(SecFileRead, GradesAndMeshSizeTravelInABlockOfTheirOwn)
                        1000, 800);
     EXPECT_EQ(later.MESH_SIZE, 50);
     EXPECT_EQ(later.MESH_GRADES.concrete, 1);
+    EXPECT_TRUE(later.LIMIT_STRAIN_SETTING.fromGrade);
+
+    // The limit strain travels where it is not the default, and only there,
+    // so that other sections' files stay as they were.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("LIMITSTRAIN", 0) == 0; }), 0);
+    saved.LIMIT_STRAIN_SETTING = {false, 0.0035};
+    SectionModel limited = FormCreate();
+    LOAD_VELT_SEC_DATA(limited, SAVE_VELT_SEC_DATA(saved), 1000, 800);
+    EXPECT_EQ(limited.LIMIT_STRAIN_SETTING, saved.LIMIT_STRAIN_SETTING);
 
     const struct {
         const char* record;
@@ -216,6 +225,8 @@ TEST(SecFileRead, GradesAndMeshSizeTravelInABlockOfTheirOwn)
         {"STEELGRADE,x", "line 5: 'x' is not a valid integer value"},
         {"MESHSIZE,0", "line 5: MESHSIZE 0: the mesh size must be greater than 0 mm"},
         {"MESHSIZE", "line 5: MESHSIZE needs 2 fields, the line has 1"},
+        {"LIMITSTRAIN,0.5", "line 5: LIMITSTRAIN: '0.5' is not a limit strain: give \"grade\" (the concrete grade's "
+                            "ultimate strain) or a strain above 0 and at most 0.1"},
     };
     for (const auto& b : bad) {
         SectionModel r = FormCreate();

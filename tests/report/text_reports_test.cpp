@@ -102,6 +102,7 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
         "Yield Stress fc     13.400",
         "Strain eps_0        0.00143",
         "Strain eps_cu       0.00350",
+        "Limit strain        0.00500",
         "",
         "Rebar material      STEEL1",
         "Elastic Modulus     200000.00",
@@ -130,7 +131,7 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
     m.CRIT_COMB = 1;
     t = GEN_SECTION_DATA_TEXT(m, grades);
     ASSERT_EQ(t.size(), expected.size() + 8);
-    const TextLines load(t.begin() + 27, t.end());
+    const TextLines load(t.begin() + 28, t.end());
     const TextLines expectedLoad = {"Loading Checking",
                                     "------------------------------",
                                     "Critical LoadComb   1",
@@ -154,7 +155,7 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
     // The figure report's box still holds the whole block.
     const TextPage box = figureReportDataText(t);
     EXPECT_LE(box.lines.back().y + 130, 8912);
-    EXPECT_EQ(figureReportDataText(expected).lines.back().y, 4100 + 140 * 26);
+    EXPECT_EQ(figureReportDataText(expected).lines.back().y, 4100 + 140 * 27);
     m.FORCES[1].SOLVED_WITH_MINIMUMS = false;
 
     // A stale index after the combinations were replaced prints nothing.
@@ -170,8 +171,8 @@ TEST(SectionData, GradesBeyondTheTableAreShownAsMissing)
     const TextLines t = GEN_SECTION_DATA_TEXT(m, MeshGrades{17, 9, 1});
     EXPECT_EQ(t[2], "Concrete            -");
     EXPECT_EQ(t[3], "Elastic Modulus     -");
-    EXPECT_EQ(t[12], "Steel material      -");
-    EXPECT_EQ(t[8], "Rebar material      STEEL1");
+    EXPECT_EQ(t[13], "Steel material      -");
+    EXPECT_EQ(t[9], "Rebar material      STEEL1");
 }
 
 TEST(SectionSummary, ListsMaterialsOutlineRebarsAndSteelShapes)
