@@ -128,14 +128,21 @@ public:
         return best;
     }
 
+    // Fine enough to part two states close together near the squash load;
+    // where two of them still fall between neighbouring scan points (the
+    // direction's states crowd there), ten times finer.
     std::vector<double> momentsAt(double PkN, double theta) const
+    {
+        std::vector<double> found = momentsAt(PkN, theta, 360);
+        return found.empty() ? momentsAt(PkN, theta, 3600) : found;
+    }
+
+    std::vector<double> momentsAt(double PkN, double theta, int kScan) const
     {
         const double P = PkN * 1000, dx = std::sin(theta), dy = std::cos(theta);
         auto cross = [&](const Forces& f) { return f.MX * dy - f.MY * dx; };
-        // Fine enough to part two states close together near the squash
-        // load; offset so that no root of a symmetric section falls on a
-        // scan point.
-        constexpr int kScan = 360;
+        // Offset so that no root of a symmetric section falls on a scan
+        // point.
         constexpr double kOffset = 0.0123;
         std::optional<Forces> prev;
         double prevPsi = 0;
