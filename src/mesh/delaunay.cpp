@@ -1,9 +1,9 @@
 #include "mesh/delaunay.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -16,19 +16,30 @@ namespace {
 constexpr double kEps = 1e-6;
 }
 
-bool computeCircumcircle(double x1, double y1, double x2, double y2, double x3, double y3, dTriangle& t,
-                         double& rsqr)
+CircleTolerance circleToleranceFor(double extent)
 {
-    if (std::abs(y1 - y2) < kEps && std::abs(y2 - y3) < kEps)
+    // At 1000 mm the level test is the classic 1e-6 mm. The band is far above
+    // the rounding of a circle test on coordinates of this extent (about
+    // 1e-16 of its square) and far below any real departure from a circle.
+    CircleTolerance tol;
+    tol.flat = std::max(1e-9 * extent, std::numeric_limits<double>::min());
+    tol.band = 1e-12 * extent * extent;
+    return tol;
+}
+
+bool computeCircumcircle(double x1, double y1, double x2, double y2, double x3, double y3, dTriangle& t,
+                         double& rsqr, double flat)
+{
+    if (std::abs(y1 - y2) < flat && std::abs(y2 - y3) < flat)
         return false;
     double xc = 0, yc = 0;
-    if (std::abs(y2 - y1) < kEps) {
+    if (std::abs(y2 - y1) < flat) {
         const double m2 = -(x3 - x2) / (y3 - y2);
         const double mx2 = (x2 + x3) / 2;
         const double my2 = (y2 + y3) / 2;
         xc = (x2 + x1) / 2;
         yc = m2 * (xc - mx2) + my2;
-    } else if (std::abs(y3 - y2) < kEps) {
+    } else if (std::abs(y3 - y2) < flat) {
         const double m1 = -(x2 - x1) / (y2 - y1);
         const double mx1 = (x1 + x2) / 2;
         const double my1 = (y1 + y2) / 2;
@@ -58,18 +69,18 @@ bool computeCircumcircle(double x1, double y1, double x2, double y2, double x3, 
 }
 
 bool InsideCircumcircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3, double y3,
-                        dTriangle& t, bool* degenerate)
+                        dTriangle& t, bool* degenerate, const CircleTolerance& tol)
 {
     double rsqr = 0;
     if (t.PreCalc == 1) {
         rsqr = t.r * t.r;
-    } else if (!computeCircumcircle(x1, y1, x2, y2, x3, y3, t, rsqr)) {
+    } else if (!computeCircumcircle(x1, y1, x2, y2, x3, y3, t, rsqr, tol.flat)) {
         if (degenerate)
             *degenerate = true;
         return false;
     }
     const double drsqr = (xp - t.xc) * (xp - t.xc) + (yp - t.yc) * (yp - t.yc);
-    return drsqr <= rsqr;
+    return drsqr <= rsqr + tol.band;
 }
 
 void TDelaunay::AddPoint(double x, double y)
@@ -91,50 +102,53 @@ void TDelaunay::setPoints(const std::vector<dVertex>& points)
     tPoints = static_cast<int>(points.size()) + 1;
 }
 
-namespace {
-
-void partitionSort(std::vector<dVertex>& A, int Low, int High, int rounds)
-{
-    // The smaller part recurses and the larger one loops, which bounds the
-    // stack depth without changing the resulting order.
-    while (Low < High) {
-        if (rounds-- <= 0) {
-            std::stable_sort(A.begin() + Low, A.begin() + High + 1,
-                             [](const dVertex& a, const dVertex& b) { return a.x < b.x; });
-            return;
-        }
-        int i = Low;
-        int j = High;
-        const double pivot = A[static_cast<std::size_t>((Low + High) / 2)].x;
-        do {
-            while (A[static_cast<std::size_t>(i)].x < pivot)
-                ++i;
-            while (pivot < A[static_cast<std::size_t>(j)].x)
-                --j;
-            if (i <= j) {
-                std::swap(A[static_cast<std::size_t>(i)], A[static_cast<std::size_t>(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - Low < High - i) {
-            if (Low < j)
-                partitionSort(A, Low, j, rounds);
-            Low = i;
-        } else {
-            if (i < High)
-                partitionSort(A, i, High, rounds);
-            High = j;
-        }
-    }
-}
-
-}  // namespace
-
 void TDelaunay::QuickSort(std::vector<dVertex>& A, int Low, int High)
 {
-    const int n = std::max(High - Low + 1, 1);
-    partitionSort(A, Low, High, 4 * static_cast<int>(std::bit_width(static_cast<unsigned>(n))) + 8);
+    if (High <= Low)
+        return;
+    double xmin = A[static_cast<std::size_t>(Low)].x, xmax = xmin;
+    double ymin = A[static_cast<std::size_t>(Low)].y, ymax = ymin;
+    for (int i = Low + 1; i <= High; ++i) {
+        const dVertex& v = A[static_cast<std::size_t>(i)];
+        xmin = std::min(xmin, v.x);
+        xmax = std::max(xmax, v.x);
+        ymin = std::min(ymin, v.y);
+        ymax = std::max(ymax, v.y);
+    }
+    const double step = circleToleranceFor(std::max(xmax - xmin, ymax - ymin)).flat;
+    // Columns and rows are numbered off a grid of the step shifted by an
+    // odd fraction: coordinates of a drawing often lie on whole multiples of
+    // the step, where rounding would put them on either side of a line.
+    constexpr double kOffset = 0.3819660112501051;
+    // Within a column the rows go in a scrambled order of their numbers: in
+    // order of y each insertion replaces triangles along much of the column
+    // before it (on a regular grid more than twice the circle tests).
+    auto scramble = [](double row) {
+        std::uint64_t z = static_cast<std::uint64_t>(std::min(row, 9e18)) + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    struct Key {
+        double column;
+        std::uint64_t row;
+        int index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(static_cast<std::size_t>(High - Low + 1));
+    for (int i = Low; i <= High; ++i) {
+        const dVertex& v = A[static_cast<std::size_t>(i)];
+        keys.push_back({std::floor((v.x - xmin) / step + kOffset),
+                        scramble(std::floor((v.y - ymin) / step + kOffset)), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.column < b.column || (a.column == b.column && a.row < b.row);
+    });
+    std::vector<dVertex> sorted;
+    sorted.reserve(keys.size());
+    for (const Key& k : keys)
+        sorted.push_back(A[static_cast<std::size_t>(k.index)]);
+    std::copy(sorted.begin(), sorted.end(), A.begin() + Low);
 }
 
 void TDelaunay::Mesh()
@@ -159,8 +173,8 @@ struct Tri {
 
 class Builder {
 public:
-    Builder(std::vector<dVertex>& V, int n, std::vector<std::string>& warnings)
-        : V_(V), n_(n), warnings_(warnings)
+    Builder(std::vector<dVertex>& V, int n, const dVertex& origin, std::vector<std::string>& warnings)
+        : V_(V), n_(n), origin_(origin), warnings_(warnings)
     {
     }
 
@@ -176,8 +190,12 @@ public:
         }
         const double dx = xmax - xmin, dy = ymax - ymin;
         const double dmax = dx > dy ? dx : dy;
-        const double xmid = std::trunc((xmax + xmin) / 2);
-        const double ymid = std::trunc((ymax + ymin) / 2);
+        // The middle of the box as it is: cut to whole units it may lie so
+        // far off the middle of a small point set that the super-triangle
+        // no longer holds every point.
+        const double xmid = xmin + dx / 2;
+        const double ymid = ymin + dy / 2;
+        tol_ = circleToleranceFor(dmax);
         V_.resize(static_cast<std::size_t>(n_) + 4);
         V_[n_ + 1] = {xmid - 2 * dmax, ymid - dmax};
         V_[n_ + 2] = {xmid, ymid + 2 * dmax};
@@ -191,6 +209,10 @@ public:
         super.v[2] = n_ + 3;
         tris_.push_back(super);
         last_ = 0;
+        rowPoint_.assign(static_cast<std::size_t>(std::max(1.0, std::sqrt(static_cast<double>(n_)))), 0);
+        atVertex_.assign(static_cast<std::size_t>(n_) + 4, 0);
+        rowsFrom_ = ymin;
+        rowsSpan_ = dy > 0 ? dy : 1;
         startAt_.assign(static_cast<std::size_t>(n_) + 4, -1);
         endAt_.assign(static_cast<std::size_t>(n_) + 4, -1);
         startStamp_.assign(static_cast<std::size_t>(n_) + 4, 0);
@@ -222,7 +244,8 @@ private:
 
     void warnCoincident(const dVertex& a)
     {
-        std::string msg = "INCIRCUM - F - Points are coincident !!" + Format("%0.3F,%0.3F", {a.x, a.y});
+        std::string msg =
+            "INCIRCUM - F - Points are coincident !!" + Format("%0.3F,%0.3F", {origin_.x + a.x, origin_.y + a.y});
         if (seen_.count(msg))
             return;
         if (seen_.size() >= 50) {
@@ -247,31 +270,34 @@ private:
         const dVertex& c = V_[T.v[2]];
         if (T.circle.PreCalc == 0 && i != T.createdAt + 1) {
             double rsqr = 0;
-            if (!computeCircumcircle(a.x, a.y, b.x, b.y, c.x, c.y, T.circle, rsqr)) {
+            if (!computeCircumcircle(a.x, a.y, b.x, b.y, c.x, c.y, T.circle, rsqr, tol_.flat)) {
                 warnCoincident(a);
                 return false;
             }
         }
         bool degenerate = false;
         const dVertex& p = V_[i];
-        const bool inside = InsideCircumcircle(p.x, p.y, a.x, a.y, b.x, b.y, c.x, c.y, T.circle, &degenerate);
+        const bool inside =
+            InsideCircumcircle(p.x, p.y, a.x, a.y, b.x, b.y, c.x, c.y, T.circle, &degenerate, tol_);
         if (degenerate) {
             warnCoincident(a);
             return false;
         }
-        if (T.circle.xc + T.circle.r < p.x)
+        // Wholly left of the point and of every later one: the circle
+        // widened by the band, as the test above reads it, and by the width
+        // of a column of the insertion order.
+        if (T.circle.xc + std::sqrt(T.circle.r * T.circle.r + tol_.band) + tol_.flat < p.x)
             return false;
         if (inside)
             T.bad = i;
         return inside;
     }
 
-    // Walks from the last new triangle towards point i; -1 when the walk
-    // leaves the triangulation or does not settle.
-    int locate(int i)
+    // Walks from triangle t towards point i; -1 when the walk leaves the
+    // triangulation or does not settle.
+    int locate(int i, int t)
     {
         const dVertex& p = V_[i];
-        int t = last_;
         const std::size_t limit = tris_.size() + 16;
         for (std::size_t step = 0; step < limit; ++step) {
             const Tri& T = tris_[static_cast<std::size_t>(t)];
@@ -293,10 +319,33 @@ private:
         return -1;
     }
 
+    // The band of rows the point lies in.
+    std::size_t rowOf(double y) const
+    {
+        const double b = std::floor((y - rowsFrom_) / rowsSpan_ * static_cast<double>(rowPoint_.size()));
+        return static_cast<std::size_t>(std::clamp(b, 0.0, static_cast<double>(rowPoint_.size() - 1)));
+    }
+
     void insert(int i)
     {
+        // The walk starts at the point inserted last in the same band of
+        // rows: the points go in column by column in a scrambled order of
+        // rows, and the last triangle made may lie far up or down. A vertex
+        // always has a live triangle: a cavity that takes one of its
+        // triangles has it on its boundary and makes it new ones.
+        const std::size_t row = rowOf(V_[i].y);
+        const int near = rowPoint_[row];
+        int start = near > 0 ? atVertex_[static_cast<std::size_t>(near)] : last_;
+        if (!tris_[static_cast<std::size_t>(start)].alive)
+            start = last_;
+        insertAt(i, start);
+        rowPoint_[row] = i;
+    }
+
+    void insertAt(int i, int start)
+    {
         cavity_.clear();
-        int seed = locate(i);
+        int seed = locate(i, start);
         if (seed >= 0) {
             if (!failsCircleTest(seed, i)) {
                 const Tri& S = tris_[static_cast<std::size_t>(seed)];
@@ -434,6 +483,8 @@ private:
         }
         created_.push_back(slot);
         last_ = slot;
+        for (const int v : {a, b, i})
+            atVertex_[static_cast<std::size_t>(v)] = slot;
         return slot;
     }
 
@@ -495,10 +546,12 @@ private:
 
     std::vector<dVertex>& V_;
     int n_;
+    dVertex origin_;
     std::vector<std::string>& warnings_;
     std::unordered_set<std::string> seen_;
     int suppressed_ = 0;
     int orientSign_ = -1;
+    CircleTolerance tol_;
     std::vector<Tri> tris_;
     std::vector<int> free_;
     std::vector<int> cavity_;
@@ -506,6 +559,9 @@ private:
     std::vector<int> created_;
     std::vector<int> startAt_, endAt_, startStamp_, endStamp_;
     int last_ = 0;
+    std::vector<int> rowPoint_;  // the point inserted last in each band of rows
+    std::vector<int> atVertex_;  // a live triangle at each vertex
+    double rowsFrom_ = 0, rowsSpan_ = 1;
 };
 
 }  // namespace
@@ -513,7 +569,7 @@ private:
 int TDelaunay::BuildTriangulation(int n)
 {
     warnings_.clear();
-    Builder builder(Vertex, n, warnings_);
+    Builder builder(Vertex, n, origin, warnings_);
     return builder.run(Triangle);
 }
 

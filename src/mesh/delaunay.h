@@ -3,11 +3,14 @@
 // super-triangle (Bowyer-Watson), the points swept in ascending x.
 //
 // A triangle is replaced when the new point lies in or on its circumcircle,
-// with the circle computed as the classic slope construction does, so results
-// on cocircular points (every cell of a regular grid) are reproducible. The
-// triangles to replace are found by walking to the point and growing the
-// cavity over neighbours instead of testing every triangle for every point,
-// which keeps the insertion close to linear in the number of points.
+// with the circle computed as the classic slope construction does; a point
+// within rounding of the circle counts as on it, and the order of insertion
+// does not hang on rounding either, so that cocircular points (every cell of
+// a regular grid) give the same triangles wherever the points lie and
+// whatever their scale. The triangles to replace are found by walking to the
+// point and growing the cavity over neighbours instead of testing every
+// triangle for every point, which keeps the insertion close to linear in the
+// number of points.
 
 #include <string>
 #include <vector>
@@ -35,6 +38,9 @@ public:
     std::vector<dTriangle> Triangle = std::vector<dTriangle>(1);
     int HowMany = 0;
     int tPoints = 1;
+    // Where the points are taken from: messages quote a point as this plus
+    // its coordinates.
+    dVertex origin;
 
     // Appends the point unless one within 1e-6 in both x and y is stored.
     void AddPoint(double x, double y);
@@ -46,12 +52,13 @@ public:
     // points HowMany keeps its value.
     void Mesh();
 
-    // In-place sort of A[Low … High] by x (Hoare partitioning, middle pivot).
-    // Inputs on which the middle pivot splits badly, such as nodes that run
-    // out along a long edge and back along the next, would take quadratic
-    // time: a range still unsorted after about four times the partition
-    // rounds a good split needs is finished by a stable sort instead. Other
-    // inputs are ordered exactly as the plain partitioning orders them.
+    // In-place sort of A[Low … High] by x, the order of insertion. Points
+    // whose x differ by less than the level tolerance of the circle test
+    // (circleToleranceFor the extent of the range) share a column and are
+    // ordered by y, then as given: coordinates that are equal in the drawing
+    // but rounded differently (an edge's nodes computed from either end, a
+    // section in other units) are then inserted in the same order, and the
+    // points of a grid cell decide its diagonal alike.
     static void QuickSort(std::vector<dVertex>& A, int Low, int High);
 
     // Messages of degenerate circumcircle tests ("INCIRCUM - F - Points are
@@ -63,6 +70,20 @@ private:
     std::vector<std::string> warnings_;
 };
 
+// Tolerances of the circle test. `flat`: corners closer than this in y are
+// taken as level by the slope construction (and points closer in x share a
+// column of the insertion order). `band`: a point whose squared
+// distance from the centre exceeds the squared radius by no more than this
+// counts as on the circle, so that points that are cocircular but for the
+// rounding of their coordinates (every cell of a regular grid) are decided
+// alike wherever the section lies and whatever its size. The triangulator
+// takes both as fractions of the extent of its points; the defaults are those
+// of a test in plain coordinates.
+struct CircleTolerance {
+    double flat = 1e-6;
+    double band = 0;
+};
+
 // The circumcircle test of the incremental insertion: whether (xp, yp) lies in
 // or on the circle through the three corners. A circle already stored in `t`
 // (PreCalc = 1) is used with r·r as its squared radius; otherwise the circle is
@@ -70,11 +91,15 @@ private:
 // Corners of (nearly) equal y have no circle: the test is false, `t` stays
 // uncomputed and `degenerate` (when given) is set.
 bool InsideCircumcircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3, double y3,
-                        dTriangle& t, bool* degenerate = nullptr);
+                        dTriangle& t, bool* degenerate = nullptr, const CircleTolerance& tol = {});
 
 // Computes and stores the circle of `t` from its corners; false when the
 // corners have (nearly) equal y. Returns the summed squared radius in rsqr.
 bool computeCircumcircle(double x1, double y1, double x2, double y2, double x3, double y3, dTriangle& t,
-                         double& rsqr);
+                         double& rsqr, double flat = 1e-6);
+
+// The tolerances the triangulator uses for points spread over `extent` (the
+// larger side of their box).
+CircleTolerance circleToleranceFor(double extent);
 
 }  // namespace velt

@@ -1,6 +1,7 @@
 #include "mesh/fiber_mesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "mesh/mesh_nodes.h"
 #include "model/errors.h"
@@ -8,6 +9,7 @@
 #include "model/number_text.h"
 #include "model/polygon_properties.h"
 #include "model/section_check.h"
+#include "model/section_properties.h"
 
 namespace velt {
 
@@ -21,7 +23,42 @@ void checkGrade(int index, int tableSize, const char* label, const char* kind)
                         " grades.");
 }
 
-void buildMesh(SectionModel& model, double h, const MeshGrades& grades, MeshResult& result)
+// The geometry and materials of the section with every coordinate taken
+// relative to `origin`; the reference point of the fibers is written where
+// the fiber stage reads it (the outline's centroid, else the steel
+// centroid), computed relative to `origin` from the polygons themselves.
+SectionModel localSection(const SectionModel& model, const TPOS& origin)
+{
+    SectionModel local;
+    auto shift = [&](TPOLYSHAPE& poly) {
+        for (int i = 0; i < poly.NPOINT; ++i) {
+            poly.PT[static_cast<std::size_t>(i)].X -= origin.X;
+            poly.PT[static_cast<std::size_t>(i)].Y -= origin.Y;
+        }
+    };
+    local.CONC_POLY = model.CONC_POLY;
+    shift(local.CONC_POLY);
+    local.STEEL_POLY = model.STEEL_POLY;
+    for (TPOLYSHAPE& p : local.STEEL_POLY)
+        shift(p);
+    local.BARS = model.BARS;
+    for (TBAR& b : local.BARS) {
+        b.X -= origin.X;
+        b.Y -= origin.Y;
+    }
+    local.CONC_MAT = model.CONC_MAT;
+    local.STEEL_MAT = model.STEEL_MAT;
+    local.ZONE_XMIN = model.ZONE_XMIN - origin.X;
+    local.ZONE_XMAX = model.ZONE_XMAX - origin.X;
+    local.ZONE_YMIN = model.ZONE_YMIN - origin.Y;
+    local.ZONE_YMAX = model.ZONE_YMAX - origin.Y;
+    const TPOS ref = referencePointFrom(model, origin);
+    local.CONC_POLY.CX = local.STEEL_CX = ref.X;
+    local.CONC_POLY.CY = local.STEEL_CY = ref.Y;
+    return local;
+}
+
+void buildMesh(SectionModel& model, double h, const MeshGrades& grades, const TPOS& origin, MeshResult& result)
 {
     GEN_MESH_GRID_NODE(model, h);
     if (model.CONC_POLY.NPOINT > 0)
@@ -35,12 +72,81 @@ void buildMesh(SectionModel& model, double h, const MeshGrades& grades, MeshResu
     GEN_MESH_KEY_NODE(model);
     CHECK_MESH_POINT(model, h);
     GEN_MEHS_MASS_NODE(model);
-    GEN_MESH_TRIANGLE(model, &result.warnings);
+    GEN_MESH_TRIANGLE(model, &result.warnings, origin);
     CALC_TRI_AREA(model);
-    CHECK_MESH_AREA(model, grades);
+    CHECK_MESH_AREA(model, grades, origin);
     GEN_USER_DEFINE_SECTION(model, grades);
     GEN_FIB_MAT(model);
     CALC_AREA_RATIO(model);
+}
+
+// A mesh whose fibers do not cover what the polygons enclose has triangles
+// across a boundary, overlapping or missing: its results would be wrong.
+// Steel shapes that overlap or stick out of the concrete are the usual
+// reason, and the message names them.
+void checkFiberAreas(const SectionModel& model, const SectionModel& local)
+{
+    const MaterialAreas want = materialAreas(local);
+    const struct {
+        const char* fibers;
+        const char* polygons;
+        double got, want;
+    } kinds[] = {
+        {"concrete", "the concrete outline (net of the steel in it)", local.SECTION_AREA, want.concrete},
+        {"steel", "the steel shapes", local.STEEL_AREA, want.steel},
+    };
+    for (const auto& k : kinds) {
+        if (std::abs(k.got - k.want) <= 1e-9 * std::max(std::abs(k.got), std::abs(k.want)))
+            continue;
+        std::string text = Format("The mesh does not fit the section: its %s fibers cover %0.9G mm² where %s has "
+                                  "%0.9G mm²",
+                                  {k.fibers, k.got, k.polygons, k.want});
+        if (k.want != 0) {
+            const double percent = (k.got - k.want) / std::abs(k.want) * 100;
+            text += " (" + std::string(percent > 0 ? "+" : "") + Format("%0.3G %%)", {percent});
+        }
+        text += ". No fibers were made";
+        const std::vector<std::string> why = checkSteelShapes(model, 3);
+        if (why.empty())
+            text += "; another mesh size may fit.";
+        else
+            for (std::size_t i = 0; i < why.size(); ++i)
+                text += (i == 0 ? ": " : " ") + why[i];
+        throw MeshError(text);
+    }
+}
+
+// The mesh of the local section in the model: nodes and triangles back in
+// model coordinates, fibers and control points as they are (relative to the
+// reference point).
+void takeMesh(SectionModel& model, SectionModel& local, const TPOS& origin)
+{
+    auto place = [&](Counted<TNODE>& to, Counted<TNODE>& from) {
+        for (TNODE& n : from) {
+            n.PX += origin.X;
+            n.PY += origin.Y;
+        }
+        to = std::move(from);
+    };
+    place(model.GRID_NODES, local.GRID_NODES);
+    place(model.CONC_LINE_NODES, local.CONC_LINE_NODES);
+    place(model.STEEL_LINE_NODES, local.STEEL_LINE_NODES);
+    place(model.KEY_NODES, local.KEY_NODES);
+    place(model.MASS_NODES, local.MASS_NODES);
+    for (TSHELL& s : local.SHELLS) {
+        for (double* x : {&s.AX, &s.BX, &s.CX, &s.OX})
+            *x += origin.X;
+        for (double* y : {&s.AY, &s.BY, &s.CY, &s.OY})
+            *y += origin.Y;
+    }
+    model.SHELLS = std::move(local.SHELLS);
+    model.FIBS = std::move(local.FIBS);
+    model.CFIBS = std::move(local.CFIBS);
+    model.SECTION_AREA = local.SECTION_AREA;
+    model.STEEL_AREA = local.STEEL_AREA;
+    model.REBAR_AREA = local.REBAR_AREA;
+    model.STEEL_RATIO = local.STEEL_RATIO;
+    model.REBAR_RATIO = local.REBAR_RATIO;
 }
 
 }  // namespace
@@ -78,9 +184,15 @@ MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const
                         std::to_string(static_cast<long long>(std::min(nodes, 9e18))) + " nodes, more than " +
                         std::to_string(static_cast<long long>(MAX_MESH_NODES)) + ".");
 
+    // Everything is computed relative to a point of the section, so that
+    // coordinates far from the model origin keep their digits.
+    const TPOS origin = sectionFrame(model).origin;
     MeshResult result;
     try {
-        buildMesh(model, h, grades, result);
+        SectionModel local = localSection(model, origin);
+        buildMesh(local, h, grades, origin, result);
+        checkFiberAreas(model, local);
+        takeMesh(model, local, origin);
     } catch (...) {
         CLEAR_MESH(model);
         throw;

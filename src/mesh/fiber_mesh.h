@@ -25,12 +25,18 @@ struct MeshResult {
 // become the model's MESH_SIZE and MESH_GRADES, and the fibers record what
 // they were computed from (mesh_source.h).
 //
+// The mesh is computed on coordinates relative to a point of the section
+// (sectionFrame) with tolerances in proportion to its size; nodes and
+// triangles are kept in model coordinates, fibers and control points
+// relative to the reference point.
+//
 // Throws, with the mesh left empty: ConversionError when the text is not a
 // number; MeshSizeError for a mesh size of zero or below or a mesh that would
 // need more than MAX_MESH_NODES nodes; MeshError for a grade index outside
-// the material table for a material the section contains, or an outline or
+// the material table for a material the section contains, an outline or
 // steel shape that crosses itself or goes round twice (the message says
-// where).
+// where), or fibers whose areas of concrete or steel differ from what the
+// polygons enclose by more than 1e-9 of it (the message gives both).
 MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const MeshGrades& grades, int W, int H);
 
 }  // namespace velt

@@ -1,11 +1,15 @@
 #include "mesh/mesh_fibers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "mesh/delaunay.h"
 #include "mesh/mesh_nodes.h"
 #include "mesh/polygon_predicates.h"
+#include "mesh/segment_recovery.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "model/polygon_properties.h"
@@ -13,9 +17,73 @@
 
 namespace velt {
 
-void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings)
+namespace {
+
+// Every edge of the outline and the steel shapes as a pair of the
+// triangulator's vertices: the vertex within `tol` of each polygon vertex in
+// x and y (the node it was merged into), the nearest of several, found
+// through cells of that size.
+std::vector<std::pair<int, int>> polygonEdges(const SectionModel& model, const TDelaunay& tri, double tol)
+{
+    const int n = tri.tPoints - 1;
+    auto cellOf = [tol](double v) {
+        constexpr double lim = 4.0e18;
+        return static_cast<std::int64_t>(std::clamp(std::floor(v / tol), -lim, lim));
+    };
+    auto key = [](std::int64_t cx, std::int64_t cy) {
+        return static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(cy);
+    };
+    std::unordered_multimap<std::uint64_t, int> cells;
+    cells.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 1; i <= n; ++i)
+        cells.emplace(key(cellOf(tri.Vertex[static_cast<std::size_t>(i)].x),
+                          cellOf(tri.Vertex[static_cast<std::size_t>(i)].y)),
+                      i);
+    auto vertexAt = [&](const TPOS& p) {
+        int best = -1;
+        double bestD = 0;
+        const std::int64_t cx = cellOf(p.X), cy = cellOf(p.Y);
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                const auto range = cells.equal_range(key(cx + dx, cy + dy));
+                for (auto it = range.first; it != range.second; ++it) {
+                    const dVertex& v = tri.Vertex[static_cast<std::size_t>(it->second)];
+                    const double ex = std::abs(v.x - p.X), ey = std::abs(v.y - p.Y);
+                    if (ex < tol && ey < tol && (best < 0 || ex + ey < bestD)) {
+                        best = it->second;
+                        bestD = ex + ey;
+                    }
+                }
+            }
+        return best;
+    };
+
+    std::vector<std::pair<int, int>> edges;
+    auto add = [&](const TPOLYSHAPE& poly) {
+        const int m = poly.NPOINT;
+        if (m < 2)
+            return;
+        std::vector<int> at(static_cast<std::size_t>(m));
+        for (int i = 0; i < m; ++i)
+            at[static_cast<std::size_t>(i)] = vertexAt(poly.PT[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < m; ++i) {
+            const int a = at[static_cast<std::size_t>(i)], b = at[static_cast<std::size_t>((i + 1) % m)];
+            if (a > 0 && b > 0 && a != b)
+                edges.emplace_back(a, b);
+        }
+    };
+    add(model.CONC_POLY);
+    for (const TPOLYSHAPE& p : model.STEEL_POLY)
+        add(p);
+    return edges;
+}
+
+}  // namespace
+
+void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings, const TPOS& messageOrigin)
 {
     TDelaunay tri;
+    tri.origin = {messageOrigin.X, messageOrigin.Y};
     std::vector<dVertex> points(static_cast<std::size_t>(model.MASS_NODES.count()));
     for (int i = 1; i <= model.MASS_NODES.count(); ++i)
         points[static_cast<std::size_t>(i - 1)] = {model.MASS_NODES[i].PX, model.MASS_NODES[i].PY};
@@ -24,19 +92,29 @@ void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings)
     if (warnings)
         warnings->insert(warnings->end(), tri.warnings().begin(), tri.warnings().end());
 
-    model.SHELLS.setCount(tri.HowMany);
+    // The polygon edges become triangle edges, so that every triangle lies
+    // wholly in one material or none.
+    std::vector<std::array<int, 3>> corners(static_cast<std::size_t>(std::max(tri.HowMany, 0)));
     for (int t = 1; t <= tri.HowMany; ++t) {
         const dTriangle& d = tri.Triangle[static_cast<std::size_t>(t)];
-        const dVertex& a = tri.Vertex[static_cast<std::size_t>(d.vv0)];
-        const dVertex& b = tri.Vertex[static_cast<std::size_t>(d.vv1)];
-        const dVertex& c = tri.Vertex[static_cast<std::size_t>(d.vv2)];
+        corners[static_cast<std::size_t>(t - 1)] = {d.vv0, d.vv1, d.vv2};
+    }
+    const double tol = nodeMergeTolerance(model);
+    recoverSegments(tri.Vertex, corners, polygonEdges(model, tri, tol), tol);
+
+    model.SHELLS.setCount(tri.HowMany);
+    for (int t = 1; t <= tri.HowMany; ++t) {
+        const std::array<int, 3>& c = corners[static_cast<std::size_t>(t - 1)];
+        const dVertex& a = tri.Vertex[static_cast<std::size_t>(c[0])];
+        const dVertex& b = tri.Vertex[static_cast<std::size_t>(c[1])];
+        const dVertex& cc = tri.Vertex[static_cast<std::size_t>(c[2])];
         TSHELL s;
         s.AX = a.x;
         s.AY = a.y;
         s.BX = b.x;
         s.BY = b.y;
-        s.CX = c.x;
-        s.CY = c.y;
+        s.CX = cc.x;
+        s.CY = cc.y;
         s.OX = (s.AX + s.BX + s.CX) / 3;
         s.OY = (s.AY + s.BY + s.CY) / 3;
         s.USED = false;
@@ -46,8 +124,10 @@ void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings)
 
 void CALC_TRI_AREA(SectionModel& model)
 {
+    // The cross product of two edges: the same value as the sum of corner
+    // products, without the cancellation of products of large coordinates.
     for (TSHELL& s : model.SHELLS)
-        s.AREA = 0.5 * std::abs(s.AX * s.BY - s.BX * s.AY + s.BX * s.CY - s.CX * s.BY + s.CX * s.AY - s.AX * s.CY);
+        s.AREA = 0.5 * std::abs((s.BX - s.AX) * (s.CY - s.AY) - (s.CX - s.AX) * (s.BY - s.AY));
 }
 
 namespace {
@@ -128,14 +208,14 @@ private:
 // direction. A point it goes round twice, or the other way, is refused.
 template <class Mark>
 void classify(const CentroidGrid& grid, Counted<TSHELL>& shells, const TPOLYSHAPE& poly, const std::string& what,
-              Mark mark)
+              const TPOS& messageOrigin, Mark mark)
 {
     if (poly.NPOINT < 3)
         return;
     std::vector<TGPointF> pts = polygonPoints(poly);
     const PolygonBox box = polygonBox(poly);
     const double xmin = box.xmin, xmax = box.xmax, ymin = box.ymin, ymax = box.ymax;
-    const int orientation = polygonMoments(poly).A < 0 ? -1 : 1;
+    const int orientation = polygonArea(poly) < 0 ? -1 : 1;
     const PolygonIndex index(std::move(pts));
     grid.within(xmin, xmax, ymin, ymax, [&](int t) {
         TSHELL& s = shells[t];
@@ -146,7 +226,7 @@ void classify(const CentroidGrid& grid, Counted<TSHELL>& shells, const TPOLYSHAP
         if (winding != 0 && winding != orientation)
             throw MeshError(what + Format(" crosses itself or goes round twice near (%0.1F, %0.1F); it cannot be "
                                           "meshed.",
-                                          {s.OX, s.OY}));
+                                          {messageOrigin.X + s.OX, messageOrigin.Y + s.OY}));
         if (where == PIP_INSIDE)
             mark(s);
     });
@@ -154,19 +234,20 @@ void classify(const CentroidGrid& grid, Counted<TSHELL>& shells, const TPOLYSHAP
 
 }  // namespace
 
-void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades)
+void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades, const TPOS& messageOrigin)
 {
     for (TSHELL& s : model.SHELLS)
         s.USED = false;
     const CentroidGrid grid(model.SHELLS);
-    classify(grid, model.SHELLS, model.CONC_POLY, "The concrete outline", [&](TSHELL& s) {
+    classify(grid, model.SHELLS, model.CONC_POLY, "The concrete outline", messageOrigin, [&](TSHELL& s) {
         s.USED = true;
         s.MAT = grades.concrete;
         s.MATTY = FIB_CONCRETE;
     });
     // Steel after concrete: a triangle inside both is steel.
     for (int j = 1; j <= model.NSTEELPOLY(); ++j)
-        classify(grid, model.SHELLS, model.STEEL_POLY[j], Format("Steel section %D", {j}), [&](TSHELL& s) {
+        classify(grid, model.SHELLS, model.STEEL_POLY[j], Format("Steel section %D", {j}), messageOrigin,
+                 [&](TSHELL& s) {
             s.USED = true;
             s.MAT = grades.steel;
             s.MATTY = FIB_STEEL;

@@ -10,11 +10,16 @@
 
 namespace velt {
 
+// The stages work in the coordinates the model holds; the mesh command runs
+// them on a copy of the section relative to a point of it. Messages quote
+// places as `messageOrigin` plus those coordinates.
+
 // Triangulates MASS_NODES into SHELLS; degenerate-circle messages of the
 // triangulator are appended to `warnings`.
-void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings = nullptr);
+void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings = nullptr,
+                       const TPOS& messageOrigin = {});
 void CALC_TRI_AREA(SectionModel& model);
-void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades);
+void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades, const TPOS& messageOrigin = {});
 void GEN_USER_DEFINE_SECTION(SectionModel& model, const MeshGrades& grades);
 void GEN_FIB_MAT(SectionModel& model);
 void CALC_AREA_RATIO(SectionModel& model);

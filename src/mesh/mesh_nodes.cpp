@@ -23,8 +23,8 @@ Grid gridOf(const SectionModel& model, double h)
     Grid g;
     const double wx = model.ZONE_XMAX - model.ZONE_XMIN;
     const double wy = model.ZONE_YMAX - model.ZONE_YMIN;
-    g.nx = static_cast<int>(std::nearbyint(wx / h)) + 1;
-    g.ny = static_cast<int>(std::nearbyint(wy / h)) + 1;
+    g.nx = static_cast<int>(roundCount(wx / h)) + 1;
+    g.ny = static_cast<int>(roundCount(wy / h)) + 1;
     g.dx = wx / g.nx;
     g.dy = wy / g.ny;
     g.x0 = model.ZONE_XMIN;
@@ -55,7 +55,7 @@ void addLineNodes(Counted<TNODE>& list, const TPOLYSHAPE& poly, double h)
 {
     forEachEdge(poly, [&](const TPOS& s, const TPOS& e) {
         const double L = edgeLength(s, e);
-        int q = static_cast<int>(std::nearbyint(L / h));
+        int q = static_cast<int>(roundCount(L / h));
         if (q < 2)
             q = 1;
         for (int r = 1; r <= q - 1; ++r) {
@@ -70,11 +70,26 @@ void addLineNodes(Counted<TNODE>& list, const TPOLYSHAPE& poly, double h)
 int lineNodeCapacity(const TPOLYSHAPE& poly, double h)
 {
     double sum = 0;
-    forEachEdge(poly, [&](const TPOS& s, const TPOS& e) { sum += std::nearbyint(edgeLength(s, e) / h); });
+    forEachEdge(poly, [&](const TPOS& s, const TPOS& e) { sum += roundCount(edgeLength(s, e) / h); });
     return static_cast<int>(sum);
 }
 
 }  // namespace
+
+double roundCount(double v)
+{
+    const double f = std::floor(v);
+    if (std::abs(v - f - 0.5) <= 1e-9 * std::max(1.0, std::abs(v)))
+        return std::fmod(f, 2) == 0 ? f : f + 1;
+    return std::nearbyint(v);
+}
+
+bool withinReach(double distance, double h) { return distance <= 0.8 * h * (1 + 1e-12); }
+
+double nodeMergeTolerance(const SectionModel& model)
+{
+    return std::max(1e-7 * sectionFrame(model).size, std::numeric_limits<double>::min());
+}
 
 std::vector<TGPointF> polygonPoints(const TPOLYSHAPE& poly)
 {
@@ -228,7 +243,7 @@ void CHECK_MESH_POINT(SectionModel& model, double h)
                 if (!n.USED)
                     continue;
                 const double d = std::sqrt((n.PX - b.PX) * (n.PX - b.PX) + (n.PY - b.PY) * (n.PY - b.PY));
-                if (d <= reach)
+                if (withinReach(d, h))
                     n.USED = false;
             }
         }
@@ -322,7 +337,7 @@ std::int64_t cellOf(double v, double cell)
 
 void GEN_MEHS_MASS_NODE(SectionModel& model)
 {
-    constexpr double tol = 0.0001;
+    const double tol = nodeMergeTolerance(model);
     std::size_t used = 0;
     for (const Counted<TNODE>* list :
          {&model.GRID_NODES, &model.CONC_LINE_NODES, &model.STEEL_LINE_NODES, &model.KEY_NODES})

@@ -110,9 +110,9 @@ void checkSteel(const SectionModel& m, Problems& out)
 {
     const std::vector<std::vector<int>> touching = touchingShapes(m);
     const bool concrete = m.CONC_POLY.NPOINT > 0;
-    const double outlineArea = concrete ? std::abs(polygonMoments(m.CONC_POLY).A) : 0;
+    const double outlineArea = concrete ? std::abs(polygonArea(m.CONC_POLY)) : 0;
     for (int k = 1; k <= m.NSTEELPOLY(); ++k) {
-        const double area = std::abs(polygonMoments(m.STEEL_POLY[k]).A);
+        const double area = std::abs(polygonArea(m.STEEL_POLY[k]));
         if (concrete) {
             // A steel shape lies wholly inside the concrete (embedded) or
             // wholly outside it (a tube around it); anything between sticks
@@ -124,7 +124,7 @@ void checkSteel(const SectionModel& m, Problems& out)
                 out.add(Format("Steel section %D sticks out of the concrete.", {k}));
         }
         for (const int j : touching[static_cast<std::size_t>(k)]) {
-            const double other = std::abs(polygonMoments(m.STEEL_POLY[j]).A);
+            const double other = std::abs(polygonArea(m.STEEL_POLY[j]));
             if (overlapArea(m.STEEL_POLY[j], m.STEEL_POLY[k]) > kSlack * std::min(area, other))
                 out.add(Format("Steel sections %D and %D overlap.", {j, k}));
         }
@@ -289,6 +289,13 @@ std::string selfCrossingText(const std::string& what, const SelfCrossing& c)
 {
     return what + (c.doubled ? " runs twice over the same line from " : " crosses itself at ") + at(c.x, c.y) +
            Format(" (edges %D and %D).", {c.first, c.second});
+}
+
+std::vector<std::string> checkSteelShapes(const SectionModel& model, int limit)
+{
+    Problems out(limit);
+    checkSteel(model, out);
+    return out.take();
 }
 
 std::vector<std::string> checkSection(const SectionModel& model, int limit)

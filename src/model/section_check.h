@@ -38,4 +38,8 @@ std::string selfCrossingText(const std::string& what, const SelfCrossing& c);
 // the first `limit` are listed and one more line says how many were left out.
 std::vector<std::string> checkSection(const SectionModel& model, int limit = 50);
 
+// The part of it about steel shapes: sticking out of the concrete, covering
+// it, overlapping each other.
+std::vector<std::string> checkSteelShapes(const SectionModel& model, int limit = 50);
+
 }  // namespace velt

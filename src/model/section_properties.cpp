@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mesh/polygon_predicates.h"
+#include "model/polygon_properties.h"
 
 namespace velt {
 
@@ -185,7 +186,7 @@ double toleranceFor(const Points& a, const Points& b)
     for (const Points* pts : {&a, &b})
         for (const TGPointF& p : *pts)
             extent = std::max({extent, std::abs(p.x), std::abs(p.y)});
-    return 1e-9 * std::max(extent, 1.0);
+    return 1e-9 * extent;
 }
 
 Moments overlapMoments(const Points& a, const Points& b) { return overlapMoments(a, b, toleranceFor(a, b)); }
@@ -205,23 +206,14 @@ CentroidalProperties centroidal(const Moments& m, const TGPointF& origin)
     return c;
 }
 
-// A point of the section near its middle; the integrals are taken about it
-// so that sections far from the model origin keep their digits.
+// A point of the section (the corner of its box, or without outline and
+// steel the first bar); the integrals are taken about it so that sections far
+// from the model origin keep their digits.
 TGPointF localOrigin(const SectionModel& model)
 {
-    const TPOLYSHAPE* first = model.CONC_POLY.NPOINT > 0 ? &model.CONC_POLY
-                              : model.NSTEELPOLY() > 0  ? &model.STEEL_POLY[1]
-                                                        : nullptr;
-    if (first && first->NPOINT > 0) {
-        double xmin = first->PT[0].X, xmax = xmin, ymin = first->PT[0].Y, ymax = ymin;
-        for (int i = 1; i < first->NPOINT; ++i) {
-            const TPOS& p = first->PT[static_cast<std::size_t>(i)];
-            xmin = std::min(xmin, p.X);
-            xmax = std::max(xmax, p.X);
-            ymin = std::min(ymin, p.Y);
-            ymax = std::max(ymax, p.Y);
-        }
-        return {(xmin + xmax) / 2, (ymin + ymax) / 2};
+    if (model.CONC_POLY.NPOINT > 0 || model.NSTEELPOLY() > 0) {
+        const TPOS o = sectionFrame(model).origin;
+        return {o.X, o.Y};
     }
     if (model.NBAR() > 0)
         return {model.BARS[1].X, model.BARS[1].Y};
@@ -254,26 +246,83 @@ double distanceToEdges(const TPOLYSHAPE& poly, double x, double y)
     return best;
 }
 
+namespace {
+
+// The outline and the steel shapes relative to `origin`, counter-clockwise,
+// with their moments: the outline whole, the concrete net of the steel shapes
+// inside it, and the steel shapes together.
+struct Regions {
+    Points outlinePts;
+    std::vector<Points> steelPts;
+    Moments outline, concreteNet, steel;
+};
+
+// The moments of the part of `shape` inside `outline` (both
+// counter-clockwise). A shape whose box no outline edge comes near lies
+// wholly inside or wholly outside: its own moments or none, without the
+// walk along both boundaries.
+Moments partInside(const Points& outline, const Points& shape)
+{
+    if (shape.empty() || outline.size() < 3)
+        return {};
+    double xmin = shape[0].x, xmax = xmin, ymin = shape[0].y, ymax = ymin;
+    for (const TGPointF& p : shape) {
+        xmin = std::min(xmin, p.x);
+        xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y);
+        ymax = std::max(ymax, p.y);
+    }
+    const double tol = toleranceFor(outline, shape);
+    const std::size_t n = outline.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const TGPointF& a = outline[i];
+        const TGPointF& b = outline[(i + 1) % n];
+        if (std::max(a.x, b.x) >= xmin - tol && std::min(a.x, b.x) <= xmax + tol &&
+            std::max(a.y, b.y) >= ymin - tol && std::min(a.y, b.y) <= ymax + tol)
+            return overlapMoments(outline, shape, tol);
+    }
+    if (PointInPolygon(outline.data(), static_cast<int>(n), shape[0]) == PIP_INSIDE)
+        return regionMoments(shape);
+    return {};
+}
+
+Regions regionsOf(const SectionModel& model, const TGPointF& origin)
+{
+    Regions r;
+    const bool concrete = model.CONC_POLY.NPOINT > 0;
+    if (concrete) {
+        r.outlinePts = ccwPoints(model.CONC_POLY, origin);
+        r.outline = regionMoments(r.outlinePts);
+        r.concreteNet = r.outline;
+    }
+    for (const TPOLYSHAPE& poly : model.STEEL_POLY) {
+        r.steelPts.push_back(ccwPoints(poly, origin));
+        r.steel.add(regionMoments(r.steelPts.back()));
+        if (concrete)
+            r.concreteNet.add(partInside(r.outlinePts, r.steelPts.back()), -1);
+    }
+    return r;
+}
+
+}  // namespace
+
+MaterialAreas materialAreas(const SectionModel& model)
+{
+    const Regions r = regionsOf(model, localOrigin(model));
+    return {r.concreteNet.A, r.steel.A};
+}
+
 SectionProperties sectionProperties(const SectionModel& model)
 {
     SectionProperties s;
     const TGPointF origin = localOrigin(model);
     const bool concrete = model.CONC_POLY.NPOINT > 0;
 
-    Moments outline, concreteNet, steel, bars;
-    Points outlinePts;
-    if (concrete) {
-        outlinePts = ccwPoints(model.CONC_POLY, origin);
-        outline = regionMoments(outlinePts);
-        concreteNet = outline;
-    }
-    std::vector<Points> steelPts;
-    for (const TPOLYSHAPE& poly : model.STEEL_POLY) {
-        steelPts.push_back(ccwPoints(poly, origin));
-        steel.add(regionMoments(steelPts.back()));
-        if (concrete)
-            concreteNet.add(overlapMoments(outlinePts, steelPts.back()), -1);
-    }
+    const Regions regions = regionsOf(model, origin);
+    const Points& outlinePts = regions.outlinePts;
+    const std::vector<Points>& steelPts = regions.steelPts;
+    const Moments &outline = regions.outline, &concreteNet = regions.concreteNet, &steel = regions.steel;
+    Moments bars;
     s.SECTION_AREA = concreteNet.A;
     s.STEEL_AREA = steel.A;
 

@@ -45,6 +45,15 @@ struct SectionProperties {
 
 SectionProperties sectionProperties(const SectionModel& model);
 
+// What the fibers of each kind cover when the mesh fits the section: the
+// concrete outline net of the steel shapes inside it (bars are not taken
+// out), and the steel shapes, mm².
+struct MaterialAreas {
+    double concrete = 0;
+    double steel = 0;
+};
+MaterialAreas materialAreas(const SectionModel& model);
+
 // Area shared by two polygons (either vertex order), mm². Edges that lie on
 // one another count once when both polygons lie on the same side of them.
 double overlapArea(const TPOLYSHAPE& a, const TPOLYSHAPE& b);

@@ -130,15 +130,22 @@ public:
     }
 
     // Every moment (kNm) at which the direction θ crosses the contour of the
-    // axial force P (kN), from a scan of `scan` neutral-axis directions.
-    std::vector<double> momentsAt(double PkN, double theta, int scan = 360) const
+    // axial force P (kN). Fine enough to part two states close together near
+    // the squash load; where two of them still fall between neighbouring scan
+    // points (the direction's states crowd there), ten times finer.
+    std::vector<double> momentsAt(double PkN, double theta) const
+    {
+        std::vector<double> found = momentsAt(PkN, theta, 360);
+        return found.empty() ? momentsAt(PkN, theta, 3600) : found;
+    }
+
+    // The same from a scan of `kScan` neutral-axis directions.
+    std::vector<double> momentsAt(double PkN, double theta, int kScan) const
     {
         const double P = PkN * 1000, dx = std::sin(theta), dy = std::cos(theta);
         auto cross = [&](const Forces& f) { return f.MX * dy - f.MY * dx; };
-        // Fine enough to part two states close together near the squash
-        // load; offset so that no root of a symmetric section falls on a
-        // scan point.
-        const int kScan = scan;
+        // Offset so that no root of a symmetric section falls on a scan
+        // point.
         constexpr double kOffset = 0.0123;
         struct Sample {
             double psi;

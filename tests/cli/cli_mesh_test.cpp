@@ -96,6 +96,8 @@ TEST(CliMesh, ErrorsAndUsage)
          "The concrete outline runs twice over the same line from (0.0, 0.0) (edges 1 and 5)."},
         {"fibers " + kData + "/outline_crosses_at_a_vertex.sec", 1,
          "The concrete outline crosses itself or goes round twice near ("},
+        {"mesh " + kData + "/steel_sticks_out.sec", 1,
+         "steel_sticks_out.sec: The mesh does not fit the section: its concrete fibers cover 238750 mm²"},
         {"mesh " + kRect + " --concrete C33", 1, "no concrete grade named 'C33'"},
         {"mesh " + std::string(VELT_TEST_DATA_DIR) + "/truncated.sec", 1, "truncated.sec: line 9:"},
     };

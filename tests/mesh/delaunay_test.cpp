@@ -31,7 +31,8 @@ std::vector<Triple> sweepReference(std::vector<dVertex> V, int n)
         ymax = std::max(ymax, V[i].y);
     }
     const double dmax = (xmax - xmin) > (ymax - ymin) ? xmax - xmin : ymax - ymin;
-    const double xmid = std::trunc((xmax + xmin) / 2), ymid = std::trunc((ymax + ymin) / 2);
+    const double xmid = xmin + (xmax - xmin) / 2, ymid = ymin + (ymax - ymin) / 2;
+    const CircleTolerance tol = circleToleranceFor(dmax);
     V.resize(static_cast<std::size_t>(n) + 4);
     V[n + 1] = {xmid - 2 * dmax, ymid - dmax};
     V[n + 2] = {xmid, ymid + 2 * dmax};
@@ -51,10 +52,10 @@ std::vector<Triple> sweepReference(std::vector<dVertex> V, int n)
             if (!done[j]) {
                 dTriangle& t = tri[j];
                 const bool inside = InsideCircumcircle(xp, yp, V[t.vv0].x, V[t.vv0].y, V[t.vv1].x, V[t.vv1].y,
-                                                       V[t.vv2].x, V[t.vv2].y, t);
+                                                       V[t.vv2].x, V[t.vv2].y, t, nullptr, tol);
                 if (t.PreCalc == 1) {
                     xc = t.xc;
-                    r = t.r;
+                    r = std::sqrt(t.r * t.r + tol.band) + tol.flat;
                 }
                 if (xc + r < xp) {
                     done[j] = 1;

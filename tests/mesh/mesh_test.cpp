@@ -55,15 +55,16 @@ TEST(MeshNodes, RectangleAtMeshSize100)
 
 TEST(MeshNodes, EdgeSubdivisionRoundsHalvesToEven)
 {
+    // 0.15 / 0.1 divides to 1.4999999999999998: a half all the same.
     const struct {
-        double length;
+        double length, h;
         int nodes;
-    } cases[] = {{149.9, 0}, {150.1, 1}, {250, 1}, {350, 3}, {0, 0}};
+    } cases[] = {{149.9, 100, 0}, {150.1, 100, 1}, {250, 100, 1}, {350, 100, 3}, {0, 100, 0}, {0.15, 0.1, 1}};
     for (const auto& c : cases) {
         SectionModel m = FormCreate();
         // Two vertices: the edge and its closing edge are the same segment.
         m.CONC_POLY = polygon({{0, 0}, {c.length, 0}});
-        GEN_MESH_CONC_LINE_NODE(m, 100);
+        GEN_MESH_CONC_LINE_NODE(m, c.h);
         ASSERT_EQ(m.CONC_LINE_NODES.count(), 2 * c.nodes) << c.length;
         if (c.length == 250) {
             EXPECT_DOUBLE_EQ(m.CONC_LINE_NODES[1].PX, 125);
@@ -133,11 +134,12 @@ TEST(MeshNodes, FiltersAgreeWithPairwiseComparison)
                            PointInPolygon(polygonPoints(steel).data(), steel.NPOINT, {n.PX, n.PY}) == PIP_INSIDE;
                 for (const Counted<TNODE>* list : {&m.KEY_NODES, &m.CONC_LINE_NODES, &m.STEEL_LINE_NODES})
                     for (const TNODE& b : *list)
-                        if (std::sqrt((n.PX - b.PX) * (n.PX - b.PX) + (n.PY - b.PY) * (n.PY - b.PY)) <= 0.8 * h)
+                        if (withinReach(std::sqrt((n.PX - b.PX) * (n.PX - b.PX) + (n.PY - b.PY) * (n.PY - b.PY)), h))
                             used = false;
                 ASSERT_EQ(n.USED, used) << "grid node " << g << " at h=" << h;
             }
             // Duplicate filter.
+            const double tol = nodeMergeTolerance(m);
             std::vector<TNODE> kept;
             for (const Counted<TNODE>* list : {&m.GRID_NODES, &m.CONC_LINE_NODES, &m.STEEL_LINE_NODES, &m.KEY_NODES})
                 for (const TNODE& n : *list) {
@@ -145,7 +147,7 @@ TEST(MeshNodes, FiltersAgreeWithPairwiseComparison)
                         continue;
                     bool dup = false;
                     for (const TNODE& k : kept)
-                        dup = dup || (std::abs(k.PX - n.PX) < 0.0001 && std::abs(k.PY - n.PY) < 0.0001);
+                        dup = dup || (std::abs(k.PX - n.PX) < tol && std::abs(k.PY - n.PY) < tol);
                     if (!dup)
                         kept.push_back(n);
                 }
@@ -351,6 +353,39 @@ TEST(MeshCommand, OutlinesThatCrossThemselvesAreRefusedAndKeyholesMeshed)
     openSectionFile(box, std::string(VELT_TEST_DATA_DIR) + "/surface_hollow_box.sec", 1000, 800);
     mesh(box, "50");
     EXPECT_NEAR(fiberArea(box, FIB_CONCRETE), 1000.0 * 1000 - 600.0 * 600, 1e-6);
+}
+
+// An I-section of 30 mm plates in concrete at a 100 mm mesh: the Delaunay
+// triangles of the nodes cut across the plates, and only the polygon edges
+// recovered in the triangulation give the plates their area.
+TEST(MeshCommand, ThinSteelPlatesKeepTheirAreaAtACoarseMesh)
+{
+    SectionModel m = withOutline(rectangle(0, 0, 700, 700));
+    m.STEEL_POLY.append(polygon({{200, 180}, {500, 180}, {500, 210}, {365, 210}, {365, 490}, {500, 490}, {500, 520},
+                                 {200, 520}, {200, 490}, {335, 490}, {335, 210}, {200, 210}}));
+    recomputeGeometry(m, 1000, 800);
+    mesh(m, "100");
+    const double steel = 2 * 300 * 30 + 30 * 280;
+    EXPECT_NEAR(fiberArea(m, FIB_STEEL), steel, 1e-9 * steel);
+    EXPECT_NEAR(fiberArea(m, FIB_CONCRETE), 700 * 700 - steel, 1e-9 * 700 * 700);
+}
+
+// Fibers that do not cover what the polygons enclose are no result: a plate
+// sticking out of the concrete crosses the outline where no node lies.
+TEST(MeshCommand, MeshThatDoesNotFitTheSectionIsRefused)
+{
+    SectionModel m = FormCreate();
+    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/steel_sticks_out.sec", 1000, 800);
+    try {
+        mesh(m, "100");
+        ADD_FAILURE() << "meshed";
+    } catch (const MeshError& e) {
+        EXPECT_STREQ(e.what(), "The mesh does not fit the section: its concrete fibers cover 238750 mm² where the "
+                               "concrete outline (net of the steel in it) has 237500 mm² (+0.526 %). No fibers were "
+                               "made: Steel section 1 sticks out of the concrete.");
+    }
+    EXPECT_EQ(m.NFIB(), 0);
+    EXPECT_EQ(m.NSHELL(), 0);
 }
 
 TEST(MeshCommand, EmptyModelGivesTheRebarsAlone)

@@ -185,13 +185,13 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
 }
 
 // A curve point whose solve finds no state shows no numbers: a section
-// without steel has no state in bending without axial force (at a 50 mm
+// without steel has no state in bending without axial force (at an 80 mm
 // mesh the solve of that ray ends without one).
 void AnalysisWindowsTest::aPointWithoutStateShowsNoNumbers()
 {
     Fixture f;
     f.open("plain_concrete.sec");
-    f.panelEdit("Edit1")->setText("50");
+    f.panelEdit("Edit1")->setText("80");
     f.window->meshSection();
     f.model().PM_STEPS = 4;
     auto* w = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");

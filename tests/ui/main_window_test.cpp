@@ -32,6 +32,7 @@ private slots:
     void meshFromTheButton();
     void builderFromTheSidePanelReplacesTheSection();
     void meshSizeThatIsNotANumber();
+    void meshThatDoesNotFitTheSectionIsAMessage();
     void openingAMalformedFileKeepsTheModel();
     void bandSelectsWithInclusiveLeftTopEdges();
     void rightClickCancelsModeAndSelection();
@@ -181,6 +182,19 @@ void MainWindowTest::meshSizeThatIsNotANumber()
     QCOMPARE(f.status1(3), QString("0"));
     // The area fields keep the last mesh's values.
     QCOMPARE(f.panelEdit("Edit2")->text(), QString("240000"));
+}
+
+void MainWindowTest::meshThatDoesNotFitTheSectionIsAMessage()
+{
+    Fixture f;
+    f.open("steel_sticks_out.sec");
+    f.prompter->confirmAnswers = {true};  // mesh although Check Section objects
+    QTest::mouseClick(f.speedButton(3), Qt::LeftButton);
+    QCOMPARE(f.prompter->errors.size(), 1);
+    QVERIFY(f.prompter->errors.front().startsWith("The mesh does not fit the section"));
+    QVERIFY(f.prompter->errors.front().endsWith("Steel section 1 sticks out of the concrete."));
+    QCOMPARE(f.model().NFIB(), 0);
+    QCOMPARE(f.status1(3), QString("0"));
 }
 
 void MainWindowTest::openingAMalformedFileKeepsTheModel()
