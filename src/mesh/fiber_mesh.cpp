@@ -74,7 +74,10 @@ void buildMesh(SectionModel& model, double h, const MeshGrades& grades, const TP
     GEN_MEHS_MASS_NODE(model);
     GEN_MESH_TRIANGLE(model, &result.warnings, origin);
     CALC_TRI_AREA(model);
-    CHECK_MESH_AREA(model, grades, origin);
+    std::vector<int> steelFibers;
+    CHECK_MESH_AREA(model, grades, origin, &steelFibers);
+    for (std::string& w : coarseMeshWarnings(model, h, &steelFibers))
+        result.warnings.push_back(std::move(w));
     GEN_USER_DEFINE_SECTION(model, grades);
     GEN_FIB_MAT(model);
     CALC_AREA_RATIO(model);

@@ -234,8 +234,11 @@ void classify(const CentroidGrid& grid, Counted<TSHELL>& shells, const TPOLYSHAP
 
 }  // namespace
 
-void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades, const TPOS& messageOrigin)
+void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades, const TPOS& messageOrigin,
+                     std::vector<int>* steelTriangles)
 {
+    if (steelTriangles)
+        steelTriangles->assign(static_cast<std::size_t>(model.NSTEELPOLY()) + 1, 0);
     for (TSHELL& s : model.SHELLS)
         s.USED = false;
     const CentroidGrid grid(model.SHELLS);
@@ -251,6 +254,8 @@ void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades, const TPOS& 
             s.USED = true;
             s.MAT = grades.steel;
             s.MATTY = FIB_STEEL;
+            if (steelTriangles)
+                ++(*steelTriangles)[static_cast<std::size_t>(j)];
         });
 }
 

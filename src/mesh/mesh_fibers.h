@@ -19,7 +19,10 @@ namespace velt {
 void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings = nullptr,
                        const TPOS& messageOrigin = {});
 void CALC_TRI_AREA(SectionModel& model);
-void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades, const TPOS& messageOrigin = {});
+// Marks each triangle by the material its centroid lies in; with
+// `steelTriangles`, the triangles each steel shape received (1-based).
+void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades, const TPOS& messageOrigin = {},
+                     std::vector<int>* steelTriangles = nullptr);
 void GEN_USER_DEFINE_SECTION(SectionModel& model, const MeshGrades& grades);
 void GEN_FIB_MAT(SectionModel& model);
 void CALC_AREA_RATIO(SectionModel& model);

@@ -298,6 +298,33 @@ std::vector<std::string> checkSteelShapes(const SectionModel& model, int limit)
     return out.take();
 }
 
+std::vector<std::string> coarseMeshWarnings(const SectionModel& model, double h, const std::vector<int>* fibers)
+{
+    std::vector<std::string> out;
+    for (int j = 1; j <= model.NSTEELPOLY(); ++j) {
+        const TPOLYSHAPE& p = model.STEEL_POLY[j];
+        if (p.NPOINT < 3)
+            continue;
+        double perimeter = 0;
+        for (int i = 0; i < p.NPOINT; ++i) {
+            const TPOS& a = p.PT[static_cast<std::size_t>(i)];
+            const TPOS& b = p.PT[static_cast<std::size_t>((i + 1) % p.NPOINT)];
+            perimeter += std::hypot(b.X - a.X, b.Y - a.Y);
+        }
+        const double thickness = perimeter > 0 ? 2 * std::fabs(polygonArea(p)) / perimeter : 0;
+        const int count = fibers && static_cast<std::size_t>(j) < fibers->size() ? (*fibers)[static_cast<std::size_t>(j)] : -1;
+        if (thickness > 0 && h > thickness / 2)
+            out.push_back(Format("Steel section %D is about %0.1F mm thick: a mesh size of %G mm puts fewer than two "
+                                 "fibers across it, so its bending is not counted right; mesh at %0.1F mm or finer.",
+                                 {j, thickness, h, thickness / 2}));
+        else if (count >= 0 && count < MIN_SHAPE_FIBERS)
+            out.push_back(Format("Steel section %D has only %D fibers at a mesh size of %G mm: its stresses are "
+                                 "coarsely sampled; a finer mesh would follow them.",
+                                 {j, count, h}));
+    }
+    return out;
+}
+
 std::vector<std::string> checkSection(const SectionModel& model, int limit)
 {
     Problems out(limit);

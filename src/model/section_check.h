@@ -38,6 +38,16 @@ std::string selfCrossingText(const std::string& what, const SelfCrossing& c);
 // the first `limit` are listed and one more line says how many were left out.
 std::vector<std::string> checkSection(const SectionModel& model, int limit = 50);
 
+// Steel shapes too thin or too small for the mesh size h (mm): fewer than two
+// fibers across a shape's thickness (taken as 2·area / perimeter, a plate's
+// own thickness for a thin-walled shape) make its bending count wrongly;
+// with the fibers each shape received (`fibers`, 1-based, after a mesh),
+// fewer than MIN_SHAPE_FIBERS of them too. One sentence per shape, saying
+// what mesh size would do.
+inline constexpr int MIN_SHAPE_FIBERS = 20;
+std::vector<std::string> coarseMeshWarnings(const SectionModel& model, double h,
+                                            const std::vector<int>* fibers = nullptr);
+
 // The part of it about steel shapes: sticking out of the concrete, covering
 // it, overlapping each other.
 std::vector<std::string> checkSteelShapes(const SectionModel& model, int limit = 50);

@@ -1114,9 +1114,12 @@ bool MainWindow::ensureCurrentMesh(QWidget* parent, QString* note)
 void MainWindow::checkSection()
 {
     const std::vector<std::string> problems = velt::checkSection(workspace_.model);
-    prompter_->information(this, problems.empty() ? QString("Check Section found nothing that cannot be right.")
-                                                  : "Check Section found what cannot be right:\n" +
-                                                        problemList(problems));
+    QString text = problems.empty() ? QString("Check Section found nothing that cannot be right.")
+                                    : "Check Section found what cannot be right:\n" + problemList(problems);
+    const std::vector<std::string> coarse = coarseMeshWarnings(workspace_.model, workspace_.model.MESH_SIZE);
+    if (!coarse.empty())
+        text += "\n\nThe mesh size is too coarse for some steel:\n" + problemList(coarse);
+    prompter_->information(this, text);
 }
 
 void MainWindow::setSectionLocked(bool locked)

@@ -350,7 +350,13 @@ TEST(CliErrors, BadUsageExitsTwoAndFailuresExitOneWithOneLineNamingTheFile)
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
         EXPECT_TRUE(r.out.empty()) << c.args;
         if (c.status == 1) {
-            EXPECT_EQ(linesOf(r.err).size(), 1u) << c.args << "\n" << r.err;
+            // One line of error; the mesh's warnings (a coarse mesh of a
+            // plate) come before it, each once.
+            std::vector<std::string> errors;
+            for (const std::string& line : linesOf(r.err))
+                if (line.rfind("warning: ", 0) != 0)
+                    errors.push_back(line);
+            EXPECT_EQ(errors.size(), 1u) << c.args << "\n" << r.err;
         }
     }
 }

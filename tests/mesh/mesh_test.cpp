@@ -6,6 +6,7 @@
 #include "mesh/fiber_mesh.h"
 #include "mesh/mesh_nodes.h"
 #include "model/errors.h"
+#include "model/section_check.h"
 #include "common/sections.h"
 
 using namespace velt;
@@ -368,6 +369,28 @@ TEST(MeshCommand, ThinSteelPlatesKeepTheirAreaAtACoarseMesh)
     const double steel = 2 * 300 * 30 + 30 * 280;
     EXPECT_NEAR(fiberArea(m, FIB_STEEL), steel, 1e-9 * steel);
     EXPECT_NEAR(fiberArea(m, FIB_CONCRETE), 700 * 700 - steel, 1e-9 * 700 * 700);
+}
+
+// A mesh too coarse for thin steel is said so after meshing: a channel of
+// 14 and 20 mm plates (about 16.5 mm by 2·area/perimeter) needs 8.3 mm or
+// less for two fibers across.
+TEST(MeshCommand, CoarseMeshesOfThinSteelAreWarnedAbout)
+{
+    SectionModel channel = FormCreate();
+    channel.STEEL_POLY.append(polygon({{0, 0}, {150, 0}, {150, 20}, {14, 20}, {14, 380}, {150, 380}, {150, 400}, {0, 400}}));
+    recomputeGeometry(channel, 1000, 800);
+    const struct {
+        const char* h;
+        bool warned;
+    } cases[] = {{"100", true}, {"10", true}, {"8", false}};
+    for (const auto& c : cases) {
+        const MeshResult r = mesh(channel, c.h);
+        bool thin = false;
+        for (const std::string& w : r.warnings)
+            thin = thin || w.find("Steel section 1 is about 16.") == 0;
+        EXPECT_EQ(thin, c.warned) << c.h;
+        EXPECT_EQ(coarseMeshWarnings(channel, channel.MESH_SIZE).empty(), !c.warned) << c.h;
+    }
 }
 
 // Fibers that do not cover what the polygons enclose are no result: a plate
