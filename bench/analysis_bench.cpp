@@ -30,7 +30,7 @@ const SectionModel& column(int size)
     auto it = cache.find(size);
     if (it == cache.end()) {
         SectionModel m = velt::bench::squareColumn();
-        meshSection(m, std::to_string(size), MeshGrades{5, 1, 1}, 1000, 800);
+        meshSection(m, std::to_string(size), MeshGrades{5, 1, 1});
         m.PM_STEPS = 30;
         m.MM_STEPS = 24;
         it = cache.emplace(size, std::move(m)).first;

@@ -18,6 +18,7 @@
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
 #include "analysis/pmm_surface.h"
+#include "view/pmm_view.h"
 #include "draw/curve_plots.h"
 #include "draw/pmm_surface_view.h"
 #include "draw/section_plan.h"
@@ -41,7 +42,7 @@ struct Fixture {
     Fixture()
     {
         SectionModel coarse = velt::bench::squareColumn();
-        meshSection(coarse, "50", MeshGrades{5, 1, 1}, 1000, 800);
+        meshSection(coarse, "50", MeshGrades{5, 1, 1});
         for (int i = 0; i < kCombinations; ++i) {
             const double a = 2 * M_PI * i / kCombinations;
             coarse.FORCES.append(TFORCE{-5000.0 - 10.0 * (i % 700), 2000 * std::sin(a), 2000 * std::cos(a),
@@ -55,7 +56,7 @@ struct Fixture {
         checkMember(coarse, st, CheckMinimums{});
 
         model = velt::bench::squareColumn();
-        meshSection(model, "5", MeshGrades{5, 1, 1}, 1000, 800);
+        meshSection(model, "5", MeshGrades{5, 1, 1});
         model.FORCES = coarse.FORCES;
         model.CRIT_COMB = coarse.CRIT_COMB;
     }

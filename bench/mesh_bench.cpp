@@ -30,7 +30,7 @@ SectionModel circularColumn()
         const double a = i * 18.0 * M_PI / 180;
         m.BARS.append(TBAR{540 * std::cos(a), 540 * std::sin(a), 32});
     }
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     return m;
 }
 
@@ -47,7 +47,7 @@ void BM_MeshSquareColumn(benchmark::State& state)
     SectionModel m = squareColumn();
     const std::string size = std::to_string(state.range(0));
     for (auto _ : state)
-        meshSection(m, size, MeshGrades{}, 1000, 800);
+        meshSection(m, size, MeshGrades{});
     report(state, m);
 }
 BENCHMARK(BM_MeshSquareColumn)->Arg(100)->Arg(50)->Arg(20)->Arg(10)->Arg(5)->Unit(benchmark::kMillisecond);
@@ -56,7 +56,7 @@ void BM_MeshCircularColumn10mm(benchmark::State& state)
 {
     SectionModel m = circularColumn();
     for (auto _ : state)
-        meshSection(m, "10", MeshGrades{}, 1000, 800);
+        meshSection(m, "10", MeshGrades{});
     report(state, m);
 }
 BENCHMARK(BM_MeshCircularColumn10mm)->Unit(benchmark::kMillisecond);
@@ -82,7 +82,7 @@ SectionModel platesInBlock(int n)
         p.PT[3] = {x, y + 50};
         m.STEEL_POLY.append(p);
     }
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     return m;
 }
 
@@ -91,7 +91,7 @@ void BM_CheckAndMeshManySteelPlates(benchmark::State& state)
     SectionModel m = platesInBlock(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(checkSection(m));
-        meshSection(m, "50", MeshGrades{}, 1000, 800);
+        meshSection(m, "50", MeshGrades{});
     }
     report(state, m);
 }

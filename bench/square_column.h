@@ -23,7 +23,7 @@ inline SectionModel squareColumn()
             const TPOS p = side == 0 ? TPOS{t, -c} : side == 1 ? TPOS{c, t} : side == 2 ? TPOS{-t, c} : TPOS{-c, -t};
             m.BARS.append(TBAR{p.X, p.Y, 32});
         }
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     return m;
 }
 

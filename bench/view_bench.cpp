@@ -12,7 +12,7 @@
 
 #include "mesh/fiber_mesh.h"
 #include "model/polygon_properties.h"
-#include "model/view_transform.h"
+#include "view/view_transform.h"
 #include "square_column.h"
 #include "ui/section_painter.h"
 #include "gui_bench_main.h"
@@ -37,8 +37,8 @@ SectionModel meshedColumn()
     for (int i = 0; i < 12; ++i)
         steel.PT[static_cast<std::size_t>(i)] = pts[i];
     m.STEEL_POLY.append(steel);
-    recomputeGeometry(m, 1000, 800);
-    meshSection(m, "5", MeshGrades{5, 1, 1}, 1000, 800);
+    recomputeGeometry(m);
+    meshSection(m, "5", MeshGrades{5, 1, 1});
     for (int b = 1; b <= 5; ++b)
         m.SEL.append(b);
     return m;
@@ -55,7 +55,7 @@ void BM_SectionViewRedraw(benchmark::State& state)
 {
     const ViewSize size = kSizes[state.range(0)];
     SectionModel m = column();
-    CALC_POLY_ZONE(m, size.W, size.H);
+    CALC_POLY_ZONE(m);
     for (int i = 0; i < state.range(1); ++i)
         zoomIn(m);
     QImage image(size.W, size.H, QImage::Format_RGB32);

@@ -37,7 +37,7 @@ inline void meshAndRunCoarse(SectionModel& model)
     for (int k = 0; k < 2000 && !(estimateMeshNodes(model, h) <= 20000); ++k)
         h *= 2;
     try {
-        meshSection(model, Format("%0.17g", {h}), MeshGrades{}, 1000, 800);
+        meshSection(model, Format("%0.17g", {h}), MeshGrades{});
         model.PM_STEPS = 2;
         AnalysisResults results;
         SolverState state;

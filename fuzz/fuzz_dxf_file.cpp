@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SectionModel model = FormCreate();
     try {
         std::istringstream bytes(std::string(reinterpret_cast<const char*>(data), size));
-        installDxfDrawing(model, readDxfDrawing(bytes, "input", model.MESH_SIZE), "input", 1000, 800);
+        installDxfDrawing(model, readDxfDrawing(bytes, "input", model.MESH_SIZE), "input");
     } catch (const VeltError&) {
         return 0;
     }

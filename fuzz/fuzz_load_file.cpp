@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/load_check.h"
+#include "io/force_csv.h"
 #include "fuzz_common.h"
 #include "io/text_file.h"
 #include "mesh/fiber_mesh.h"
@@ -28,8 +29,8 @@ SectionModel column()
     m.CONC_POLY.PT[3] = {0, 600};
     for (const auto& [x, y] : {std::pair{50.0, 50.0}, {350.0, 50.0}, {350.0, 550.0}, {50.0, 550.0}})
         m.BARS.append(TBAR{x, y, 20});
-    recomputeGeometry(m, 1000, 800);
-    meshSection(m, "100", MeshGrades{}, 1000, 800);
+    recomputeGeometry(m);
+    meshSection(m, "100", MeshGrades{});
     return m;
 }
 

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::vector<std::string> lines =
             decodeTextLines(std::string(reinterpret_cast<const char*>(data), size), "input");
-        LOAD_VELT_SEC_DATA(model, lines, 1000, 800);
+        LOAD_VELT_SEC_DATA(model, lines);
     } catch (const VeltError&) {
         return 0;
     }

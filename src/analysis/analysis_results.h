@@ -10,11 +10,9 @@
 
 namespace velt {
 
-// Surface node (MX, MY, P of a curve point, with its screen position from the
-// last projection) and line of the P-M-M wire frame.
+// Surface node (MX, MY, P of a curve point) and line of the P-M-M wire frame.
 struct TPMMNODE {
     double X = 0, Y = 0, Z = 0;
-    int DX = 0, DY = 0;
 };
 enum FrameKind : int { FRAME_RING = 1, FRAME_RING_CLOSE = 2, FRAME_MERIDIAN = 3, FRAME_GUIDE = 4 };
 struct TFRAME {

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "analysis/load_check.h"
+#include "io/force_csv.h"
 #include "analysis/mm_curve.h"
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"

@@ -1,5 +1,6 @@
 #include "app/cli_analysis_common.h"
 
+#include "io/force_csv.h"
 #include "report/text_reports.h"
 
 namespace velt::cli {

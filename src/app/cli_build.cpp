@@ -127,13 +127,13 @@ int runBuild(const Args& args)
     try {
         switch (builder->kind) {
         case Kind::Typical:
-            generateTypicalSection(model, readTypicalInput(index, texts), CLI_VIEW_W, CLI_VIEW_H);
+            generateTypicalSection(model, readTypicalInput(index, texts));
             break;
         case Kind::Steel:
-            generateSteelSection(model, readSteelInput(index, texts), CLI_VIEW_W, CLI_VIEW_H);
+            generateSteelSection(model, readSteelInput(index, texts));
             break;
         case Kind::Composite:
-            generateCompositeSection(model, readCompositeInput(index, texts), CLI_VIEW_W, CLI_VIEW_H);
+            generateCompositeSection(model, readCompositeInput(index, texts));
             break;
         }
     } catch (const FieldConversionError& e) {

@@ -173,7 +173,7 @@ SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* 
         throw UsageError("--mesh-size " + shortText(args.get("mesh-size", "")) +
                          ": the mesh size must be greater than 0 mm");
     SectionModel model = FormCreate();
-    openSectionFile(model, path, CLI_VIEW_W, CLI_VIEW_H);
+    openSectionFile(model, path);
     if (args.has("limit-strain")) {
         try {
             model.LIMIT_STRAIN_SETTING = parseLimitStrain(args.get("limit-strain", ""));
@@ -188,7 +188,7 @@ SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* 
         std::vector<std::string> problems = checkSection(model);
         MeshResult r;
         try {
-            r = meshSection(model, meshSize, meshGrades(model, args), CLI_VIEW_W, CLI_VIEW_H);
+            r = meshSection(model, meshSize, meshGrades(model, args));
         } catch (const MeshSizeError& e) {
             throw UsageError("--mesh-size " + shortText(meshSize) + ": " + e.what());
         }

@@ -25,7 +25,7 @@ std::string outputOf(const Args& args, const char* what)
 SectionModel openSection(const std::string& path)
 {
     SectionModel model = FormCreate();
-    openSectionFile(model, path, CLI_VIEW_W, CLI_VIEW_H);
+    openSectionFile(model, path);
     return model;
 }
 
@@ -52,7 +52,7 @@ int runImportDxf(const Args& args)
     model.MESH_SIZE = args.number("mesh-size", model.MESH_SIZE);
     if (!(model.MESH_SIZE > 0))
         throw UsageError("--mesh-size must be greater than 0 mm");
-    const DxfImportReport report = importDxfFile(model, args.positional[0], CLI_VIEW_W, CLI_VIEW_H);
+    const DxfImportReport report = importDxfFile(model, args.positional[0]);
     saveSectionFile(model, out);
     for (const std::string& line : describeDxfImport(report))
         messageStream(out) << line << "\n";

@@ -14,6 +14,7 @@
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
 #include "analysis/pmm_surface.h"
+#include "view/pmm_view.h"
 #include "app/cli_analysis_common.h"
 #include "app/cli_pictures.h"
 #include "draw/curve_plots.h"
@@ -90,7 +91,7 @@ int runImage(const Args& args)
     PmmView view;
     SolverState st;
     if (kind == "section") {
-        openSectionFile(m, path, CLI_VIEW_W, CLI_VIEW_H);
+        openSectionFile(m, path);
     } else {
         // Options are read before the section is meshed: a bad one costs nothing.
         MphiInput in;

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "model/workspace.h"
+#include "ui/workspace.h"
 #include "ui/application.h"
 
 int main(int argc, char** argv)

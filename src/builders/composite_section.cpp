@@ -285,9 +285,9 @@ GeneratedSection buildCompositeSection(const CompositeSectionInput& in)
     return g;
 }
 
-void generateCompositeSection(SectionModel& model, const CompositeSectionInput& input, int W, int H)
+void generateCompositeSection(SectionModel& model, const CompositeSectionInput& input)
 {
-    installSection(model, buildCompositeSection(input), Install::Composite, W, H);
+    installSection(model, buildCompositeSection(input), Install::Composite);
 }
 
 }  // namespace velt

@@ -50,7 +50,7 @@ GeneratedSection buildCompositeSection(const CompositeSectionInput& input);
 // "Gen Section": replaces the outline and the bars and, for the composite
 // types, makes the steel polygon the only steel shape; the view is fitted
 // to a W × H window.
-void generateCompositeSection(SectionModel& model, const CompositeSectionInput& input, int W, int H);
+void generateCompositeSection(SectionModel& model, const CompositeSectionInput& input);
 
 // The caption a field has in the messages for a type ("Sec Height" is the
 // diameter of the circular types, "Flange Thick" the wall of a tube).

@@ -219,7 +219,7 @@ void setOnlySteel(SectionModel& model, const TPOLYSHAPE& steel)
 
 }  // namespace
 
-void installSection(SectionModel& model, const GeneratedSection& section, Install how, int W, int H)
+void installSection(SectionModel& model, const GeneratedSection& section, Install how)
 {
     SectionModel next = model;
     switch (how) {
@@ -248,7 +248,7 @@ void installSection(SectionModel& model, const GeneratedSection& section, Instal
         next.REF_X = next.REF_Y = 0;
     }
     CALC_STEEL_SECTION_AREA(next);
-    CALC_POLY_ZONE(next, W, H);
+    CALC_POLY_ZONE(next);
     model = std::move(next);
 }
 

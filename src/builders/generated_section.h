@@ -97,6 +97,6 @@ enum class Install {
 // Writes `section` into the model as `how` says, then runs the recompute
 // chain (centroids, reference point, steel areas, view fitted to a W × H
 // window). All or nothing: when any step throws, the model is unchanged.
-void installSection(SectionModel& model, const GeneratedSection& section, Install how, int W, int H);
+void installSection(SectionModel& model, const GeneratedSection& section, Install how);
 
 }  // namespace velt

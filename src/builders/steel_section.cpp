@@ -126,11 +126,11 @@ TPOLYSHAPE buildSteelPolygon(const SteelSectionInput& in)
     return {};
 }
 
-void generateSteelSection(SectionModel& model, const SteelSectionInput& input, int W, int H)
+void generateSteelSection(SectionModel& model, const SteelSectionInput& input)
 {
     GeneratedSection g;
     g.steel = buildSteelPolygon(input);
-    installSection(model, g, Install::Steel, W, H);
+    installSection(model, g, Install::Steel);
 }
 
 std::vector<DimensionMark> steelDimensionMarks(const SteelSectionInput& in)

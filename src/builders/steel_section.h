@@ -37,7 +37,7 @@ TPOLYSHAPE buildSteelPolygon(const SteelSectionInput& input);
 
 // "Gen Section": the polygon replaces every steel shape of the model; the
 // outline and the bars stay. The view is fitted to a W × H window.
-void generateSteelSection(SectionModel& model, const SteelSectionInput& input, int W, int H);
+void generateSteelSection(SectionModel& model, const SteelSectionInput& input);
 
 std::vector<DimensionMark> steelDimensionMarks(const SteelSectionInput& input);
 

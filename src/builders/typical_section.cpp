@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "builders/section_shapes.h"
-#include "mesh/polygon_predicates.h"
+#include "geometry/polygon_predicates.h"
 
 namespace velt {
 
@@ -382,9 +382,9 @@ GeneratedSection buildTypicalSection(const TypicalSectionInput& in)
     return g;
 }
 
-void generateTypicalSection(SectionModel& model, const TypicalSectionInput& input, int W, int H)
+void generateTypicalSection(SectionModel& model, const TypicalSectionInput& input)
 {
-    installSection(model, buildTypicalSection(input), Install::Typical, W, H);
+    installSection(model, buildTypicalSection(input), Install::Typical);
 }
 
 namespace {

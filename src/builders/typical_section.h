@@ -61,7 +61,7 @@ GeneratedSection buildTypicalSection(const TypicalSectionInput& input);
 
 // "Gen Section": builds, and only then empties the model and writes the new
 // section into it, fitting the view to a W × H window.
-void generateTypicalSection(SectionModel& model, const TypicalSectionInput& input, int W, int H);
+void generateTypicalSection(SectionModel& model, const TypicalSectionInput& input);
 
 // Dimension marks of the unrotated shape, for its sketch.
 std::vector<DimensionMark> typicalDimensionMarks(const TypicalSectionInput& input);

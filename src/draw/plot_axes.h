@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/view_transform.h"
+#include "view/view_transform.h"
 
 namespace velt {
 

@@ -38,9 +38,12 @@ void DRAW_BLANK(QPainter& p, const PaintContext& c, const PmmSurface& s)
     textOut(p, ox + 8 * c.k, oy + 25 * c.k, QStringLiteral("VELT-SEC"), false);
 }
 
-// The wire frame and guide frame at the nodes' current DX, DY.
-void DRAW_LINE(QPainter& p, const PaintContext& c, const PmmSurface& s)
+// The wire frame and guide frame as the view projects them.
+void DRAW_LINE(QPainter& p, const PaintContext& c, const PmmSurface& s, const PmmView& view)
 {
+    const int W = c.rect.width(), H = c.rect.height();
+    const std::vector<PmmPixel> surfaceAt = projectPmmNodes(s.PMM_NODES, view, W, H);
+    const std::vector<PmmPixel> boxAt = projectPmmNodes(s.BOX_NODES, view, W, H);
     using namespace canvas;
     // Consecutive lines of one colour go out together, in their order.
     std::vector<QPoint> batch;
@@ -52,7 +55,7 @@ void DRAW_LINE(QPainter& p, const PaintContext& c, const PmmSurface& s)
         }
         batch.clear();
     };
-    auto add = [&](const std::vector<TPMMNODE>& nodes, const TFRAME& l, const QColor& want) {
+    auto add = [&](const std::vector<PmmPixel>& nodes, const TFRAME& l, const QColor& want) {
         const auto i = static_cast<std::size_t>(l.I), j = static_cast<std::size_t>(l.J);
         if (i >= nodes.size() || j >= nodes.size())
             return;
@@ -65,16 +68,16 @@ void DRAW_LINE(QPainter& p, const PaintContext& c, const PmmSurface& s)
     for (std::size_t k = 1; k < s.PMM_LINES.size(); ++k) {
         const TFRAME& l = s.PMM_LINES[k];
         if (pmmNodeOk(s, l.I) && pmmNodeOk(s, l.J))
-            add(s.PMM_NODES, l, l.CL == FRAME_MERIDIAN ? kGrey : kBlue);
+            add(surfaceAt, l, l.CL == FRAME_MERIDIAN ? kGrey : kBlue);
     }
     for (std::size_t k = 1; k < s.BOX_LINES.size(); ++k)
-        add(s.BOX_NODES, s.BOX_LINES[k], kRed);
+        add(boxAt, s.BOX_LINES[k], kRed);
     flush();
 }
 
 }  // namespace
 
-void drawPmmSurface(QPainter& p, const PaintContext& c, PmmSurface& s, const PmmView& view)
+void drawPmmSurface(QPainter& p, const PaintContext& c, const PmmSurface& s, const PmmView& view)
 {
     canvas::beginPicture(p, c.rect);
     DRAW_BLANK(p, c, s);
@@ -84,8 +87,7 @@ void drawPmmSurface(QPainter& p, const PaintContext& c, PmmSurface& s, const Pmm
         p.restore();
         return;
     }
-    CAL_NODE_POINT(s, view, c.rect.width(), c.rect.height());
-    DRAW_LINE(p, c, s);
+    DRAW_LINE(p, c, s, view);
     int failed = 0;
     for (int node = 1; node <= s.NPMMNODE(); ++node)
         failed += pmmNodeOk(s, node) ? 0 : 1;

@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_results.h"
 #include "analysis/pmm_surface.h"
+#include "view/pmm_view.h"
 #include "draw/canvas.h"
 
 class QPainter;
@@ -18,10 +19,9 @@ namespace velt {
 void scalePmmView(PmmView& view, int oldW, int oldH, int W, int H);
 
 // Blank picture with its titles, then every line of the wire frame between
-// computed nodes and the guide frame. Projects the nodes for the rectangle's
-// size first (CAL_NODE_POINT), so their DX, DY afterwards are those of this
-// drawing, relative to the rectangle's top-left corner. Before any run, the
+// computed nodes and the guide frame, projected for the rectangle's size
+// (projectPmmNodes, relative to its top-left corner). Before any run, the
 // blank picture with a note.
-void drawPmmSurface(QPainter& painter, const PaintContext& context, PmmSurface& surface, const PmmView& view);
+void drawPmmSurface(QPainter& painter, const PaintContext& context, const PmmSurface& surface, const PmmView& view);
 
 }  // namespace velt

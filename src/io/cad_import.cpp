@@ -23,7 +23,7 @@ TPOLYSHAPE shapeOf(const std::vector<double>& xy)
 
 }  // namespace
 
-CadImportReport importFromCad(SectionModel& model, CadDocument& doc, int W, int H)
+CadImportReport importFromCad(SectionModel& model, CadDocument& doc)
 {
     for (int n = doc.selectionSetCount(); n > 0; --n)
         doc.selectionSet(0)->erase();
@@ -77,7 +77,7 @@ CadImportReport importFromCad(SectionModel& model, CadDocument& doc, int W, int 
         next.BARS.append(b);
     // The selection named bars that are gone.
     next.SEL.reset();
-    recomputeGeometry(next, W, H);
+    recomputeGeometry(next);
     report.outlinePoints = next.CONC_POLY.NPOINT;
     model = std::move(next);
     return report;

@@ -40,7 +40,7 @@ struct CadImportReport {
 // nothing usable was picked the model is unchanged (report.changed() is
 // false). All or nothing: a failing call (CadError) or a picked polygon
 // without area (GeometryError) leaves the model unchanged.
-CadImportReport importFromCad(SectionModel& model, CadDocument& doc, int W, int H);
+CadImportReport importFromCad(SectionModel& model, CadDocument& doc);
 
 // The report as sentences for the user.
 std::vector<std::string> describeCadImport(const CadImportReport& report);

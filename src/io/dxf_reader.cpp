@@ -675,7 +675,7 @@ void checkShape(const TPOLYSHAPE& shape, const DxfDrawing::Source& source, bool 
     }
     const TPOLYSHAPE& judged = outline ? alone.CONC_POLY : alone.STEEL_POLY[1];
     try {
-        recomputeGeometry(alone, 1000, 800);
+        recomputeGeometry(alone);
     } catch (const GeometryError& e) {
         // A bow tie's halves cancel: that it crosses itself is the reason.
         if (const auto crossing = findSelfCrossing(judged)) {
@@ -732,7 +732,7 @@ DxfDrawing readDxfDrawing(std::istream& bytes, const std::string& name, double m
     }
 }
 
-DxfImportReport importDxfFile(SectionModel& model, const std::string& path, int W, int H)
+DxfImportReport importDxfFile(SectionModel& model, const std::string& path)
 {
     DxfDrawing d;
     try {
@@ -743,13 +743,13 @@ DxfImportReport importDxfFile(SectionModel& model, const std::string& path, int 
         throw FileError(what.rfind(path, 0) == 0 ? what : path + ": " + what);
     }
     try {
-        return installDxfDrawing(model, std::move(d), path, W, H);
+        return installDxfDrawing(model, std::move(d), path);
     } catch (const std::bad_alloc&) {
         throw FileError(path + ": not enough memory to make the drawing a section; the section is unchanged");
     }
 }
 
-DxfImportReport installDxfDrawing(SectionModel& model, DxfDrawing d, const std::string& path, int W, int H)
+DxfImportReport installDxfDrawing(SectionModel& model, DxfDrawing d, const std::string& path)
 {
     DxfImportReport& r = d.report;
     const bool noOutline = d.outline.NPOINT == 0;
@@ -787,7 +787,7 @@ DxfImportReport installDxfDrawing(SectionModel& model, DxfDrawing d, const std::
     r.repeatedBars = r.bars - next.NBAR();
     r.bars = next.NBAR();
     try {
-        recomputeGeometry(next, W, H);
+        recomputeGeometry(next);
     } catch (const VeltError& e) {
         throw FileError(path + ": " + e.what() + "; the section is unchanged");
     }

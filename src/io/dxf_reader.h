@@ -129,7 +129,7 @@ DxfDrawing readDxfDrawing(std::istream& bytes, const std::string& name, double m
 // read or is malformed, or the section would not be one the section file
 // can hold (see installDxfDrawing), a FileError names the path (and the
 // line) and the model is unchanged.
-DxfImportReport importDxfFile(SectionModel& model, const std::string& path, int W, int H);
+DxfImportReport importDxfFile(SectionModel& model, const std::string& path);
 
 // The same for a drawing already read; errors name `path`. Refused, naming
 // the entity's line: a shape or bar that the section file's reader would
@@ -140,7 +140,7 @@ DxfImportReport importDxfFile(SectionModel& model, const std::string& path, int 
 // Refused as a whole: a drawing with no outline and no steel shape (bars
 // alone are no section), and a drawing without outline whose polylines lie
 // on other layers (the message names them).
-DxfImportReport installDxfDrawing(SectionModel& model, DxfDrawing d, const std::string& path, int W, int H);
+DxfImportReport installDxfDrawing(SectionModel& model, DxfDrawing d, const std::string& path);
 
 // The report as sentences for the user: the unit, what was read (with the
 // bar diameters), what became chords, what was dropped and skipped.

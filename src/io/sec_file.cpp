@@ -376,7 +376,7 @@ void readPolygon(const std::vector<std::string>& DATA, const Block& b, const cha
 
 }  // namespace
 
-void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DATA, int W, int H)
+void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DATA)
 {
     SectionModel m = model;
     bool anySection = false;
@@ -524,12 +524,12 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
         throw FileError("no section model data in the file (no POLY, STEELPOLY, REBAR or MAT section)");
 
     // 9. Derived values.
-    recomputeGeometry(m, W, H);
+    recomputeGeometry(m);
     dropStaleSelection(m);
     model = std::move(m);
 }
 
-void openSectionFile(SectionModel& model, const std::string& path, int W, int H)
+void openSectionFile(SectionModel& model, const std::string& path)
 {
     const std::vector<std::string> lines = readTextLines(path);
     // The file replaces the section: an outline, rebar line or load table the
@@ -541,7 +541,7 @@ void openSectionFile(SectionModel& model, const std::string& path, int W, int H)
     next.CRIT_COMB = 0;
     try {
         // Loading ends with the recompute chain, which also fits the view.
-        LOAD_VELT_SEC_DATA(next, lines, W, H);
+        LOAD_VELT_SEC_DATA(next, lines);
     } catch (const FileError& e) {
         throw FileError(path + ": " + e.what());
     } catch (const GeometryError& e) {

@@ -44,14 +44,14 @@ std::vector<std::string> SAVE_VELT_SEC_DATA(const SectionModel& model);
 // outside its count, missing or given twice, a value no bar or grade can
 // have, a truncated section, degenerate geometry) the model is unchanged and
 // a FileError or GeometryError names the line, the field and the reason.
-void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DATA, int W, int H);
+void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DATA);
 
 // The Open command without its dialog: the file replaces the section. The
 // geometry, the load combinations, the mesh and the selection are emptied,
 // then the file is loaded as above and the view fitted; the material table
 // (when the file has none) and the settings the file does not hold stay. All
 // or nothing; errors carry the path.
-void openSectionFile(SectionModel& model, const std::string& path, int W, int H);
+void openSectionFile(SectionModel& model, const std::string& path);
 
 // The Save command without its dialog: writes the file at exactly this path.
 void saveSectionFile(const SectionModel& model, const std::string& path);

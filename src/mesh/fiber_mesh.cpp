@@ -154,7 +154,7 @@ void takeMesh(SectionModel& model, SectionModel& local, const TPOS& origin)
 
 }  // namespace
 
-MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const MeshGrades& grades, int W, int H)
+MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const MeshGrades& grades)
 {
     CLEAR_MESH(model);
     const double h = StrToFloat(meshSizeText);
@@ -178,7 +178,7 @@ MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const
         if (const auto c = findSelfCrossing(model.STEEL_POLY[k]))
             throw MeshError(selfCrossingText(Format("Steel section %D", {k}), *c) + " It cannot be meshed.");
 
-    CALC_POLY_ZONE(model, W, H);
+    CALC_POLY_ZONE(model);
 
     const double nodes = estimateMeshNodes(model, h);
     if (!(nodes <= MAX_MESH_NODES))

@@ -37,6 +37,6 @@ struct MeshResult {
 // steel shape that crosses itself or goes round twice (the message says
 // where), or fibers whose areas of concrete or steel differ from what the
 // polygons enclose by more than 1e-9 of it (the message gives both).
-MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const MeshGrades& grades, int W, int H);
+MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const MeshGrades& grades);
 
 }  // namespace velt

@@ -8,7 +8,7 @@
 
 #include "mesh/delaunay.h"
 #include "mesh/mesh_nodes.h"
-#include "mesh/polygon_predicates.h"
+#include "geometry/polygon_predicates.h"
 #include "mesh/segment_recovery.h"
 #include "model/errors.h"
 #include "model/number_text.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "mesh/polygon_predicates.h"
+#include "geometry/polygon_predicates.h"
 #include "model/section_model.h"
 
 namespace velt {

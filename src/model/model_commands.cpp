@@ -15,16 +15,10 @@ void deleteSteelSection(SectionModel& model)
     model.SEL.reset();
 }
 
-void deleteAllMesh(SectionModel& model, int W, int H)
+void deleteAllMesh(SectionModel& model)
 {
     CLEAR_MESH(model);
-    CALC_POLY_ZONE(model, W, H);
-}
-
-void fitView(SectionModel& model, int W, int H)
-{
-    CALC_STEEL_SECTION_AREA(model);
-    CALC_POLY_ZONE(model, W, H);
+    CALC_POLY_ZONE(model);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Commands of the main window and its settings dialogs that act on the whole
-// model: deleting the steel section or the mesh, fitting the view, editing a
-// material grade and the analysis step counts.
+// model: deleting the steel section or the mesh, editing a material grade and
+// the analysis step counts.
 
 #include "model/section_model.h"
 
@@ -12,11 +12,9 @@ namespace velt {
 // view is not refitted.
 void deleteSteelSection(SectionModel& model);
 
-// Empties the mesh and the selection and refits the view to a W × H window.
-void deleteAllMesh(SectionModel& model, int W, int H);
-
-// Recomputes the steel areas and fits the view to a W × H window.
-void fitView(SectionModel& model, int W, int H);
+// Empties the mesh and the selection and recomputes the zone (the caller
+// refits the view).
+void deleteAllMesh(SectionModel& model);
 
 // New values of a concrete grade (MPa and strains).
 struct ConcreteGradeValues {

@@ -239,21 +239,9 @@ struct Box {
     }
 };
 
-// Pixels per mm that make the box fill 60 % of the tighter window direction;
-// a direction without extent does not limit the scale.
-double fitScale(const Box& b, int W, int H, double current)
-{
-    double scale = std::numeric_limits<double>::infinity();
-    if (b.xmax - b.xmin > 0)
-        scale = std::min(scale, W * 0.6 / (b.xmax - b.xmin));
-    if (b.ymax - b.ymin > 0)
-        scale = std::min(scale, H * 0.6 / (b.ymax - b.ymin));
-    return (std::isfinite(scale) && scale > 0) ? scale : current;
-}
-
 }  // namespace
 
-void CALC_POLY_ZONE(SectionModel& model, int W, int H)
+void CALC_POLY_ZONE(SectionModel& model)
 {
     double steelCx = model.STEEL_CX, steelCy = model.STEEL_CY;
     if (model.NSTEELPOLY() > 0) {
@@ -268,18 +256,13 @@ void CALC_POLY_ZONE(SectionModel& model, int W, int H)
     model.STEEL_CY = steelCy;
 
     Box box;
-    double cx = 0, cy = 0;
     if (model.CONC_POLY.NPOINT == 0) {
         for (int k = 1; k <= model.NSTEELPOLY(); ++k)
             for (int i = 0; i < model.STEEL_POLY[k].NPOINT; ++i)
                 box.add(model.STEEL_POLY[k].PT[static_cast<std::size_t>(i)]);
-        cx = steelCx;
-        cy = steelCy;
     } else {
         for (int i = 0; i < model.CONC_POLY.NPOINT; ++i)
             box.add(model.CONC_POLY.PT[static_cast<std::size_t>(i)]);
-        cx = model.CONC_POLY.CX;
-        cy = model.CONC_POLY.CY;
     }
     if (!box.any)
         return;
@@ -287,18 +270,13 @@ void CALC_POLY_ZONE(SectionModel& model, int W, int H)
     model.ZONE_XMAX = box.xmax;
     model.ZONE_YMIN = box.ymin;
     model.ZONE_YMAX = box.ymax;
-    // Differences first: the sum of two coordinates far from the origin
-    // would round.
-    model.VIEW_CX = ((box.xmax - cx) + (box.xmin - cx)) / 2;
-    model.VIEW_CY = ((box.ymax - cy) + (box.ymin - cy)) / 2;
-    model.VIEW_SCALE = fitScale(box, W, H, model.VIEW_SCALE);
 }
 
-void recomputeGeometry(SectionModel& model, int W, int H)
+void recomputeGeometry(SectionModel& model)
 {
     CALC_POLY_CENTER_POINT(model);
     CALC_STEEL_SECTION_AREA(model);
-    CALC_POLY_ZONE(model, W, H);
+    CALC_POLY_ZONE(model);
 }
 
 }  // namespace velt

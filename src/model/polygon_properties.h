@@ -61,12 +61,13 @@ void CALC_POLY_CENTER_POINT(SectionModel& model);
 // leaving the model unchanged, when a steel shape has no area.
 void CALC_STEEL_SECTION_AREA(SectionModel& model);
 
-// Combined steel centroid, bounding box and view fit for a window of W × H
-// pixels (the section fills 60 % of the tighter direction). Throws
-// GeometryError, leaving the model unchanged, when the steel areas sum to zero.
-void CALC_POLY_ZONE(SectionModel& model, int W, int H);
+// Combined steel centroid and the bounding box ZONE of the outline (of the
+// steel shapes where there is no outline). Fitting the view to it is the
+// view's business (view/view_fit.h). Throws GeometryError, leaving the model
+// unchanged, when the steel areas sum to zero.
+void CALC_POLY_ZONE(SectionModel& model);
 
 // The recompute chain after polygons were built, imported or loaded.
-void recomputeGeometry(SectionModel& model, int W, int H);
+void recomputeGeometry(SectionModel& model);
 
 }  // namespace velt

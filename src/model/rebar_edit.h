@@ -68,11 +68,6 @@ bool placeRebars(SectionModel& model, PlaceMode mode, std::optional<double> x, s
 // v itself when the step is not greater than 0.
 double snapToGrid(double v, double step);
 
-// The model point for a click at pixel (sx, sy) of a W × H view: the point
-// under the cursor, snapped to the grid of SNAP_STEP when SNAP_GRID is on and
-// `exact` is not asked for. Needs VIEW_SCALE ≠ 0.
-TPOS clickedPoint(const SectionModel& model, int sx, int sy, int W, int H, bool exact = false);
-
 // Most bars one "add along line" may create.
 inline constexpr int MAX_BARS_ALONG_LINE = 10000;
 
@@ -81,17 +76,5 @@ inline constexpr int MAX_BARS_ALONG_LINE = 10000;
 // added) and empties the selection; with any other selection nothing changes. Throws VeltError, changing nothing, for n
 // above MAX_BARS_ALONG_LINE or a diameter not greater than 0.
 void addRebarsAlongLine(SectionModel& model, int n, double DB);
-
-// Result of selecting the bars inside a rectangle of the view.
-struct BandSelection {
-    int added = 0;              // bars newly appended to SEL
-    bool limitReached = false;  // some bars were left out because SEL is full
-};
-
-// Appends to SEL, in index order, every bar not yet selected whose screen
-// point (in a W × H view) lies in the rectangle spanned by the two corners,
-// the left and top edges included and the right and bottom edges excluded.
-// Stops at MAX_SEL entries.
-BandSelection selectBarsInBand(SectionModel& model, int x1, int y1, int x2, int y2, int W, int H);
 
 }  // namespace velt

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "mesh/polygon_predicates.h"
+#include "geometry/polygon_predicates.h"
 #include "model/number_text.h"
 #include "model/polygon_properties.h"
 #include "model/section_properties.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "mesh/polygon_predicates.h"
+#include "geometry/polygon_predicates.h"
 #include "model/polygon_properties.h"
 
 namespace velt {

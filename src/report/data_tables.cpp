@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "analysis/load_check.h"
+#include "io/force_csv.h"
 #include "model/number_text.h"
 #include "report/text_reports.h"
 

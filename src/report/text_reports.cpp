@@ -3,6 +3,7 @@
 #include "analysis/fiber_section.h"
 
 #include "analysis/load_check.h"
+#include "io/force_csv.h"
 #include "model/number_text.h"
 
 namespace velt {

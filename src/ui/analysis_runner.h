@@ -16,7 +16,7 @@
 #include "analysis/analysis_results.h"
 #include "analysis/feedback.h"
 #include "analysis/solver_state.h"
-#include "model/workspace.h"
+#include "ui/workspace.h"
 
 class QThread;
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/workspace.h"
+#include "ui/workspace.h"
 #include "report/text_reports.h"
 #include "ui/analysis_runner.h"
 #include "ui/tool_dialog.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "model/workspace.h"
+#include "ui/workspace.h"
 #include "ui/main_window.h"
 #include "ui/settings_store.h"
 #include "ui/splash_window.h"

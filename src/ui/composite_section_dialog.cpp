@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "view/view_fit.h"
 #include "ui/section_sketch.h"
 
 namespace velt {
@@ -204,7 +205,10 @@ bool CompositeSectionDialog::inputData()
 bool CompositeSectionDialog::generate()
 {
     return generateWith([this] { takeFields(); },
-                        [this](int W, int H) { generateCompositeSection(workspace_.model, working_, W, H); },
+                        [this](int W, int H) {
+                            generateCompositeSection(workspace_.model, working_);
+                            fitView(workspace_.model, W, H);
+                        },
                         [this](const std::string& symbol) { return editOf(symbol); });
 }
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/load_check.h"
+#include "io/force_csv.h"
 #include "draw/report_pages.h"
 #include "model/errors.h"
 #include "model/number_text.h"

@@ -33,15 +33,16 @@
 #include "io/sec_file.h"
 #include "io/xtract_file.h"
 #include "mesh/fiber_mesh.h"
-#include "model/edit_modes.h"
+#include "view/edit_modes.h"
 #include "model/mesh_source.h"
 #include "model/model_commands.h"
+#include "view/view_fit.h"
 #include "model/number_text.h"
 #include "model/polygon_properties.h"
 #include "model/rebar_edit.h"
 #include "model/section_check.h"
 #include "model/section_properties.h"
-#include "model/view_transform.h"
+#include "view/view_transform.h"
 #include "ui/about_dialog.h"
 #include "ui/add_along_line_dialog.h"
 #include "ui/analysis_runner.h"
@@ -970,7 +971,8 @@ void MainWindow::dropEvent(QDropEvent* event)
 bool MainWindow::openSectionPath(const QString& path)
 {
     const bool ok = runCommand("Open Section", [&] {
-        openSectionFile(workspace_.model, path.toStdString(), viewWidth(), viewHeight());
+        openSectionFile(workspace_.model, path.toStdString());
+        velt::fitView(workspace_.model, viewWidth(), viewHeight());
         tracker_.markSaved(workspace_.model);
         currentPath_ = path;
     });
@@ -1080,7 +1082,10 @@ bool MainWindow::meshSectionFrom(QWidget* parent)
     const std::string text = meshSizeEdit_->text().toStdString();
     MeshResult result;
     if (!runCommand("Mesh Section",
-                    [&] { result = velt::meshSection(m, text, m.MESH_GRADES, viewWidth(), viewHeight()); },
+                    [&] {
+                        result = velt::meshSection(m, text, m.MESH_GRADES);
+                        velt::fitView(m, viewWidth(), viewHeight());
+                    },
                     parent))
         return false;
     if (!result.warnings.empty()) {
@@ -1163,7 +1168,10 @@ void MainWindow::deleteAllSection()
 
 void MainWindow::deleteAllMesh()
 {
-    runCommand("Delete All Mesh", [this] { velt::deleteAllMesh(workspace_.model, viewWidth(), viewHeight()); });
+    runCommand("Delete All Mesh", [this] {
+        velt::deleteAllMesh(workspace_.model);
+        velt::fitView(workspace_.model, viewWidth(), viewHeight());
+    });
 }
 
 void MainWindow::deleteSteelSection()
@@ -1275,7 +1283,7 @@ void MainWindow::moveInHistory(bool back)
     // The view stays where it is, unless the section that comes back has
     // another extent and might lie outside it.
     if (zone != std::array<double, 4>{m.ZONE_XMIN, m.ZONE_XMAX, m.ZONE_YMIN, m.ZONE_YMAX})
-        CALC_POLY_ZONE(m, viewWidth(), viewHeight());
+        velt::fitView(m, viewWidth(), viewHeight());
     for (ToolDialog* dialog : std::initializer_list<ToolDialog*>{materialDialog_, generalDialog_, assignDialog_,
                                                                  moveDialog_, placeDialog_})
         dialog->refresh();
@@ -1332,7 +1340,8 @@ bool MainWindow::importDxfPath(const QString& path)
         return false;
     DxfImportReport report;
     if (!runCommand("Import DXF File", [&] {
-            report = importDxfFile(workspace_.model, path.toStdString(), viewWidth(), viewHeight());
+            report = importDxfFile(workspace_.model, path.toStdString());
+            velt::fitView(workspace_.model, viewWidth(), viewHeight());
             // The drawing is a new section: it has no section file of its own yet.
             currentPath_.clear();
         }))
@@ -1375,7 +1384,8 @@ void MainWindow::importFromCad()
         return;
     CadImportReport report;
     if (!runCommand("Import From AutoCAD", [&] {
-            report = velt::importFromCad(workspace_.model, *doc, viewWidth(), viewHeight());
+            report = velt::importFromCad(workspace_.model, *doc);
+            velt::fitView(workspace_.model, viewWidth(), viewHeight());
             if (report.outlineTaken)
                 currentPath_.clear();
         }))

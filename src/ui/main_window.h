@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "io/cad_link.h"
-#include "model/workspace.h"
+#include "ui/workspace.h"
 #include "ui/change_tracker.h"
 #include "ui/command_icons.h"
 #include "ui/prompter.h"

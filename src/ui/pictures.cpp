@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "view/view_fit.h"
 #include "mesh/fiber_mesh.h"
 #include "model/polygon_properties.h"
 #include "model/rebar_edit.h"
@@ -42,8 +43,9 @@ SectionModel splashSection()
             if (std::abs(i) == 2 || std::abs(j) == 2)
                 ADD_SINGLE_REBAR(m, 120.0 * i, 120.0 * j, 32);
     try {
-        recomputeGeometry(m, 250, 250);
-        meshSection(m, "45", {}, 250, 250);
+        recomputeGeometry(m);
+        meshSection(m, "45", {});
+        fitView(m, 250, 250);
     } catch (const std::exception&) {
         // The picture then shows the outline alone.
     }

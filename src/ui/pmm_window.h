@@ -6,6 +6,7 @@
 #include <array>
 
 #include "analysis/pmm_surface.h"
+#include "view/pmm_view.h"
 #include "ui/analysis_window.h"
 
 namespace velt {

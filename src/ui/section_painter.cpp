@@ -13,7 +13,7 @@
 
 #include "model/mesh_source.h"
 #include "model/number_text.h"
-#include "model/view_transform.h"
+#include "view/view_transform.h"
 #include "ui/triangle_raster.h"
 
 namespace velt {

@@ -16,7 +16,7 @@
 
 #include "analysis/section_state.h"
 #include "draw/section_state_view.h"
-#include "model/workspace.h"
+#include "ui/workspace.h"
 #include "ui/tool_dialog.h"
 
 class QComboBox;

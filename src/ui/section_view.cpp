@@ -10,7 +10,8 @@
 #include <optional>
 
 #include "model/rebar_edit.h"
-#include "model/view_transform.h"
+#include "view/rebar_picking.h"
+#include "view/view_transform.h"
 #include "ui/section_painter.h"
 
 namespace velt {

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "model/edit_modes.h"
+#include "view/edit_modes.h"
 #include "model/section_model.h"
 
 namespace velt {

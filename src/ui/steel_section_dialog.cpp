@@ -1,5 +1,6 @@
 #include "ui/steel_section_dialog.h"
 
+#include "view/view_fit.h"
 #include "builders/steel_section.h"
 #include "ui/section_sketch.h"
 
@@ -61,7 +62,10 @@ bool SteelSectionDialog::generate()
             in = readSteelInput(shape(), fieldTexts());
             checkSteelInput(in);
         },
-        [&](int W, int H) { generateSteelSection(workspace_.model, in, W, H); },
+        [&](int W, int H) {
+            generateSteelSection(workspace_.model, in);
+            fitView(workspace_.model, W, H);
+        },
         [this](const std::string& symbol) { return dimensions_.editOf(symbol); });
 }
 

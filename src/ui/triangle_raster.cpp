@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "model/view_transform.h"
+#include "view/view_transform.h"
 
 namespace velt {
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "view/view_fit.h"
 #include "builders/typical_section.h"
 #include "ui/section_sketch.h"
 #include "ui/tool_dialog.h"
@@ -393,7 +394,10 @@ bool TypicalSectionDialog::generate()
             in = readTypicalInput(shape(), fieldTexts());
             checkTypicalInput(in);
         },
-        [&](int W, int H) { generateTypicalSection(workspace_.model, in, W, H); },
+        [&](int W, int H) {
+            generateTypicalSection(workspace_.model, in);
+            fitView(workspace_.model, W, H);
+        },
         [this](const std::string& symbol) { return editOf(symbol); });
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "builders/builder_fields.h"
-#include "model/workspace.h"
+#include "ui/workspace.h"
 
 class QComboBox;
 class QGridLayout;

@@ -10,6 +10,7 @@
 #include "analysis/pm_curve.h"
 #include "analysis/parallel_solves.h"
 #include "analysis/pmm_surface.h"
+#include "view/pmm_view.h"
 #include "fiber_models.h"
 #include "model/errors.h"
 #include "model/number_text.h"
@@ -403,12 +404,13 @@ TEST(PmmSurface, ViewFitsEightyPercentCentredAndFollowsTheMouse)
     PmmView v;
     const int W = 600, H = 500;
     pmmDraw(s, v, 1, 1, 1, W, H);
+    const std::vector<PmmPixel> at = projectPmmNodes(s.PMM_NODES, v, W, H);
     int minX = 1 << 30, maxX = -(1 << 30), minY = minX, maxY = maxX;
-    for (std::size_t i = 1; i < s.PMM_NODES.size(); ++i) {
-        minX = std::min(minX, s.PMM_NODES[i].DX);
-        maxX = std::max(maxX, s.PMM_NODES[i].DX);
-        minY = std::min(minY, s.PMM_NODES[i].DY);
-        maxY = std::max(maxY, s.PMM_NODES[i].DY);
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        minX = std::min(minX, at[i].DX);
+        maxX = std::max(maxX, at[i].DX);
+        minY = std::min(minY, at[i].DY);
+        maxY = std::max(maxY, at[i].DY);
     }
     // The larger relative extent fills 80 %; the picture is centred.
     EXPECT_NEAR(std::max((maxX - minX) / (0.8 * W), (maxY - minY) / (0.8 * H)), 1, 0.02);

@@ -102,7 +102,7 @@ protected:
         for (const TPOS& p : {TPOS{50, 50}, TPOS{350, 50}, TPOS{350, 550}, TPOS{50, 550}, TPOS{50, 300},
                               TPOS{350, 300}})
             m.BARS.append(TBAR{p.X, p.Y, DB});
-        meshSection(m, "20", MeshGrades{3, 1, 1}, 1000, 800);
+        meshSection(m, "20", MeshGrades{3, 1, 1});
 
         const TMAT& c30 = m.CONC_MAT[3];
         rect.b = B;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "analysis/load_check.h"
+#include "io/force_csv.h"
 #include "analysis/pm_curve.h"
 #include "limit_surface_reference.h"
 #include "analysis/load_fraction_solver.h"

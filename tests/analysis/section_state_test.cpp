@@ -9,6 +9,7 @@
 
 #include "analysis/fiber_section.h"
 #include "analysis/load_check.h"
+#include "io/force_csv.h"
 #include "analysis/load_fraction_solver.h"
 #include "analysis/material_laws.h"
 #include "analysis/mm_curve.h"
@@ -32,7 +33,7 @@ SectionModel plainRectangle()
 {
     SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
     m.BARS = {};
-    meshSection(m, "50", {}, 1000, 800);
+    meshSection(m, "50", {});
     return m;
 }
 
@@ -297,7 +298,7 @@ TEST(SectionState, RequestsWithoutAStateSayWhyAndShowNoNumbers)
     SectionModel changed = m;
     changed.FORCES[1].MX += 1;
     SectionModel remeshed = m;
-    meshSection(remeshed, "40", {}, 1000, 800);
+    meshSection(remeshed, "40", {});
     AnalysisResults unchecked = r;
     unchecked.CHECK_PLANE.clear();
     const struct {

@@ -53,8 +53,8 @@ const Case kCases[] = {
 SectionModel meshed(const Case& c, const char* size = "40")
 {
     SectionModel m = FormCreate();
-    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + c.file, 1000, 800);
-    meshSection(m, size, MeshGrades{c.concrete, 1, 1}, 1000, 800);
+    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + c.file);
+    meshSection(m, size, MeshGrades{c.concrete, 1, 1});
     return m;
 }
 
@@ -266,8 +266,8 @@ TEST(SurfaceShape, PlainConcreteCarriesNoMomentWithoutAxialForce)
 {
     for (const char* size : {"40", "50"}) {
         SectionModel m = FormCreate();
-        openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/plain_concrete.sec", 1000, 800);
-        meshSection(m, size, MeshGrades{1, 1, 1}, 1000, 800);
+        openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/plain_concrete.sec");
+        meshSection(m, size, MeshGrades{1, 1, 1});
         m.PM_STEPS = 4;
         AnalysisResults r;
         SolverState st;

@@ -60,7 +60,7 @@ TEST_F(CliBuild, WritesTheSectionWithTheValuesSet)
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("NBAR 7"), std::string::npos) << r.output;
     SectionModel m = FormCreate();
-    openSectionFile(m, beam, 1000, 800);
+    openSectionFile(m, beam);
     ASSERT_EQ(m.NBAR(), 3 + 2 + 2);  // bottom, top, one bar each side
     EXPECT_DOUBLE_EQ(m.BARS[1].X, -150);
     EXPECT_DOUBLE_EQ(m.BARS[2].X, 0);
@@ -72,7 +72,7 @@ TEST_F(CliBuild, WritesTheSectionWithTheValuesSet)
     const CliRun column = runCli("build composite 3 -o " + src);
     ASSERT_EQ(column.status, 0) << column.output;
     SectionModel c = FormCreate();
-    openSectionFile(c, src, 1000, 800);
+    openSectionFile(c, src);
     EXPECT_EQ(c.NBAR(), 20);
     ASSERT_EQ(c.NSTEELPOLY(), 1);
     EXPECT_EQ(c.STEEL_POLY[1].NPOINT, 28);
@@ -87,7 +87,7 @@ TEST_F(CliBuild, DashWritesTheFileToStandardOutputAndTheCountsToStandardError)
     const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     EXPECT_NE(said.find("NBAR 12"), std::string::npos) << said;
     SectionModel m = FormCreate();
-    openSectionFile(m, piped, 1000, 800);
+    openSectionFile(m, piped);
     EXPECT_EQ(m.NBAR(), 12);
     EXPECT_FALSE(std::filesystem::exists("-"));
 }

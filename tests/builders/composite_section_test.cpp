@@ -126,13 +126,13 @@ TEST(CompositeSection, RefusesGeometryThatCannotExist)
 TEST(CompositeSection, GenerationReplacesOutlineBarsAndSteelOnly)
 {
     SectionModel m = FormCreate();
-    generateTypicalSection(m, readTypicalInput(3, {}), 1000, 800);
-    generateSteelSection(m, readSteelInput(8, {}), 1000, 800);
+    generateTypicalSection(m, readTypicalInput(3, {}));
+    generateSteelSection(m, readSteelInput(8, {}));
     m.SEL.append(5);
     m.FORCES.append(TFORCE{1, 2, 3, "LC1", 0});
 
     // An RC type keeps the steel shape present before.
-    generateCompositeSection(m, input(0), 1000, 800);
+    generateCompositeSection(m, input(0));
     EXPECT_EQ(m.CONC_POLY.NPOINT, 8);
     EXPECT_EQ(m.NBAR(), 20);
     EXPECT_EQ(m.NSTEELPOLY(), 1);
@@ -143,13 +143,13 @@ TEST(CompositeSection, GenerationReplacesOutlineBarsAndSteelOnly)
     EXPECT_EQ(m.REF_X, 0);
     EXPECT_EQ(m.REF_Y, 0);
 
-    generateCompositeSection(m, input(5), 1000, 800);
+    generateCompositeSection(m, input(5));
     EXPECT_EQ(m.STEEL_POLY[1].NPOINT, 12);
     EXPECT_EQ(m.STEEL_POLY[1].GAREA, 2 * 400 * 25 + 550 * 20);
     EXPECT_EQ(m.NBAR(), 8);
 
     // Refused: nothing changes.
-    EXPECT_THROW(generateCompositeSection(m, input(1, {{"c", "500"}}), 1000, 800), FieldGeometryError);
+    EXPECT_THROW(generateCompositeSection(m, input(1, {{"c", "500"}})), FieldGeometryError);
     EXPECT_EQ(m.NBAR(), 8);
     EXPECT_EQ(m.CONC_POLY.NPOINT, 8);
 }

@@ -110,9 +110,9 @@ TEST(SteelSection, RefusesGeometryThatCannotExist)
 TEST(SteelSection, ReplacesEarlierSteelAndKeepsTheConcrete)
 {
     SectionModel m = FormCreate();
-    generateTypicalSection(m, readTypicalInput(0, {}), 1000, 800);
-    generateSteelSection(m, input(8), 1000, 800);
-    generateSteelSection(m, input(3), 1000, 800);
+    generateTypicalSection(m, readTypicalInput(0, {}));
+    generateSteelSection(m, input(8));
+    generateSteelSection(m, input(3));
     EXPECT_EQ(m.NSTEELPOLY(), 1);
     EXPECT_EQ(m.STEEL_POLY[1].NPOINT, 12);
     EXPECT_EQ(m.CONC_POLY.NPOINT, 8);
@@ -123,13 +123,13 @@ TEST(SteelSection, ReplacesEarlierSteelAndKeepsTheConcrete)
 
     // A steel-only section is referred to its steel centroid: the T's.
     SectionModel bare = FormCreate();
-    generateSteelSection(bare, input(4), 1000, 800);
+    generateSteelSection(bare, input(4));
     const double cy = (500 * 50 * 325 + 650 * 50 * -25.0) / (500 * 50 + 650 * 50);
     EXPECT_NEAR(bare.REF_Y, cy, 1e-9);
     EXPECT_NEAR(bare.STEEL_CY, cy, 1e-9);
 
     // A refused input leaves the steel as it was.
-    EXPECT_THROW(generateSteelSection(m, input(8, {{"T", "600"}}), 1000, 800), FieldGeometryError);
+    EXPECT_THROW(generateSteelSection(m, input(8, {{"T", "600"}})), FieldGeometryError);
     EXPECT_EQ(m.STEEL_POLY[1].NPOINT, 12);
 }
 

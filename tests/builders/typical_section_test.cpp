@@ -7,8 +7,9 @@
 
 #include "builders/geometry_checks.h"
 #include "builders/section_shapes.h"
-#include "mesh/polygon_predicates.h"
+#include "geometry/polygon_predicates.h"
 #include "model/polygon_properties.h"
+#include "view/view_fit.h"
 
 namespace velt {
 namespace {
@@ -275,7 +276,7 @@ SectionModel modelWithOffsetSteelAndForces()
     m.SEL.append(1);
     m.FORCES.append(TFORCE{100, 2, 3, "LC1", 0});
     m.FIBS.setCount(3);
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     return m;
 }
 
@@ -283,14 +284,14 @@ TEST(TypicalSection, GenerateReplacesTheSectionOnlyWhenEverythingIsValid)
 {
     SectionModel m = modelWithOffsetSteelAndForces();
     const std::vector<TPOS> outlineBefore = m.CONC_POLY.PT;
-    EXPECT_THROW(generateTypicalSection(m, input(3, {{"t", "2000"}}), 1000, 800), FieldGeometryError);
+    EXPECT_THROW(generateTypicalSection(m, input(3, {{"t", "2000"}})), FieldGeometryError);
     EXPECT_EQ(m.CONC_POLY.NPOINT, 4);
     EXPECT_EQ(m.CONC_POLY.PT[2].X, outlineBefore[2].X);
     EXPECT_EQ(m.NSTEELPOLY(), 1);
     EXPECT_EQ(m.NBAR(), 1);
     EXPECT_EQ(m.NFIB(), 3);
 
-    generateTypicalSection(m, input(0), 1000, 800);
+    generateTypicalSection(m, input(0));
     EXPECT_EQ(m.CONC_POLY.NPOINT, 8);
     EXPECT_EQ(m.REBAR_POLY.NPOINT, 8);
     EXPECT_EQ(m.NBAR(), 12);
@@ -304,10 +305,11 @@ TEST(TypicalSection, GenerateReplacesTheSectionOnlyWhenEverythingIsValid)
     EXPECT_EQ(m.REF_Y, 0);
     EXPECT_EQ(m.CONC_POLY.CX, 0);
     EXPECT_EQ(m.ZONE_XMAX, 400);
+    fitView(m, 1000, 800);
     EXPECT_DOUBLE_EQ(m.VIEW_SCALE, std::min(600.0 / 800, 480.0 / 1000));
 
     // Shapes 3 to 14 get the centroid of their outline.
-    generateTypicalSection(m, input(4), 1000, 800);
+    generateTypicalSection(m, input(4));
     EXPECT_NEAR(m.CONC_POLY.CY, (1000 * 200 * 400 + 200 * 800 * -100) / (1000.0 * 200 + 200 * 800), 1e-9);
     EXPECT_EQ(m.REF_Y, m.CONC_POLY.CY);
 }

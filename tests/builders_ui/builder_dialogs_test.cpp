@@ -171,7 +171,7 @@ void BuilderDialogsTest::typicalShapeChangeSetsCaptionsAndDefaults()
 void BuilderDialogsTest::typicalGenSectionBuildsIntoTheSharedModel()
 {
     Workspace ws;
-    generateSteelSection(ws.model, readSteelInput(8, {}), 1000, 800);
+    generateSteelSection(ws.model, readSteelInput(8, {}));
     QStringList errors;
     TypicalSectionDialog d(ws);
     prepare(d, errors);
@@ -194,7 +194,7 @@ void BuilderDialogsTest::typicalGenSectionBuildsIntoTheSharedModel()
 void BuilderDialogsTest::typicalRefusedValueLeavesTheModelAlone()
 {
     Workspace ws;
-    generateTypicalSection(ws.model, readTypicalInput(8, {}), 1000, 800);
+    generateTypicalSection(ws.model, readTypicalInput(8, {}));
     QStringList errors;
     TypicalSectionDialog d(ws);
     prepare(d, errors);
@@ -249,7 +249,7 @@ void BuilderDialogsTest::typicalSketchFollowsTheBoxes()
 void BuilderDialogsTest::steelGenSectionKeepsTheConcrete()
 {
     Workspace ws;
-    generateTypicalSection(ws.model, readTypicalInput(0, {}), 1000, 800);
+    generateTypicalSection(ws.model, readTypicalInput(0, {}));
     QStringList errors;
     SteelSectionDialog d(ws);
     prepare(d, errors);

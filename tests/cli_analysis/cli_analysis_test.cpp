@@ -56,8 +56,8 @@ const std::string kColumn = data("analysis_rect_column.sec");
 velt::reference::Section referenceColumn()
 {
     velt::SectionModel m = velt::FormCreate();
-    velt::openSectionFile(m, kColumn, 1000, 800);
-    velt::meshSection(m, "100", velt::MeshGrades{}, 1000, 800);
+    velt::openSectionFile(m, kColumn);
+    velt::meshSection(m, "100", velt::MeshGrades{});
     return velt::reference::Section(m);
 }
 

@@ -35,8 +35,8 @@ TextLines linesOf(const std::string& text)
 SectionState expected(SectionModel& m, const StateRequest& request)
 {
     m = FormCreate();
-    openSectionFile(m, data("analysis_rect_column.sec"), 1000, 800);
-    meshSection(m, "50", {}, 1000, 800);
+    openSectionFile(m, data("analysis_rect_column.sec"));
+    meshSection(m, "50", {});
     AnalysisResults r;
     SolverState st;
     keepCheckStates(r, m, checkMember(m, st, CheckMinimums{}), CheckMinimums{});

@@ -41,7 +41,7 @@ inline SectionModel withOutline(const TPOLYSHAPE& outline)
 {
     SectionModel m = FormCreate();
     m.CONC_POLY = outline;
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     return m;
 }
 
@@ -70,8 +70,8 @@ inline SectionModel squareColumn(double size, int barsPerSide, double db)
 inline SectionModel meshedFixture(const char* file, const char* meshSize)
 {
     SectionModel m = FormCreate();
-    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + file, 1000, 800);
-    meshSection(m, meshSize, {}, 1000, 800);
+    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + file);
+    meshSection(m, meshSize, {});
     return m;
 }
 #endif

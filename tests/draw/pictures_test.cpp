@@ -17,6 +17,7 @@
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
 #include "analysis/pmm_surface.h"
+#include "view/pmm_view.h"
 #include "common/sections.h"
 #include "draw/curve_plots.h"
 #include "draw/plot_axes.h"
@@ -150,8 +151,6 @@ QImage render(Picture what, Scene& s, QSize size, int k = 1, QPoint offset = {},
     image.fill(kUntouched);
     if (what == Picture::Surface) {
         s.view = PmmView{};
-        for (TPMMNODE& node : s.results.PMM.PMM_NODES)
-            node.DX = node.DY = 0;
         pmmDraw(s.results.PMM, s.view, 1, 1, 1, size.width(), size.height());
     }
     QPainter p(&image);
@@ -248,8 +247,8 @@ private:
 void PicturesTest::initTestCase()
 {
     SectionModel& m = real_.model;
-    openSectionFile(m, VELT_TEST_DATA_DIR "/analysis_rect_column.sec", 1000, 800);
-    meshSection(m, "50", {}, 1000, 800);
+    openSectionFile(m, VELT_TEST_DATA_DIR "/analysis_rect_column.sec");
+    meshSection(m, "50", {});
     SolverState st;
     runPmmSurface(m, real_.results, st);
     runPmAnalysis(m, real_.results, st, -30);
@@ -630,7 +629,7 @@ void PicturesTest::surfaceLeavesOutNodesNotComputed()
         s.results.PMM.PMM_OK.assign(6, std::vector<char>(11, 1));
         s.results.PMM.PMM_OK[1][2] = computed ? 1 : 0;
         const QImage image = render(Picture::Surface, s, QSize(614, 517));
-        const TPMMNODE& node = s.results.PMM.PMM_NODES[14];
+        const PmmPixel node = projectPmmNodes(s.results.PMM.PMM_NODES, s.view, 614, 517)[14];
         QCOMPARE(pmmNodeOk(s.results.PMM, 14), computed);
         QCOMPARE(image.pixelColor(node.DX, node.DY) == kWhite, !computed);
     }

@@ -6,6 +6,7 @@
 
 #include "model/errors.h"
 #include "model/rebar_edit.h"
+#include "view/rebar_picking.h"
 #include "model/section_model.h"
 
 using namespace velt;

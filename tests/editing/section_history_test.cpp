@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "view/view_fit.h"
 #include "io/sec_file.h"
 #include "mesh/fiber_mesh.h"
 #include "model/mesh_source.h"
 #include "model/model_commands.h"
 #include "model/rebar_edit.h"
+#include "view/rebar_picking.h"
 #include "model/section_history.h"
-#include "model/view_transform.h"
+#include "view/view_transform.h"
 #include "../common/sections.h"
 
 using namespace velt;
@@ -61,8 +63,8 @@ SectionModel meshedColumn()
 {
     SectionModel m = velt::test::squareColumn(600, 3, 25);
     m.STEEL_POLY.append(velt::test::rectangle(-100, -100, 100, 100));
-    recomputeGeometry(m, 1000, 800);
-    meshSection(m, "50", MeshGrades{}, 1000, 800);
+    recomputeGeometry(m);
+    meshSection(m, "50", MeshGrades{});
     return m;
 }
 
@@ -138,7 +140,7 @@ TEST(SectionHistory, AMeshIsCurrentAgainWhenItsSectionComesBack)
 
     // Meshing again is no step: the mesh belongs to whatever section is
     // there, and undoing past it leaves it out of date.
-    h.run(m, [&] { meshSection(m, "50", MeshGrades{}, 1000, 800); });
+    h.run(m, [&] { meshSection(m, "50", MeshGrades{}); });
     EXPECT_EQ(h.done.size(), 1u);
     EXPECT_EQ(meshState(m), MeshState::Current);
     h.undo(m);
@@ -152,7 +154,7 @@ TEST(SectionHistory, CommandsThatChangeNoSectionPartMakeNoStep)
         [](SectionModel& s) { zoomIn(s); },
         [](SectionModel& s) { fitView(s, 700, 500); },
         [](SectionModel& s) { selectBarsInBand(s, 0, 0, 1000, 800, 1000, 800); },
-        [](SectionModel& s) { deleteAllMesh(s, 1000, 800); },
+        [](SectionModel& s) { deleteAllMesh(s); },
         [](SectionModel& s) {
             s.SNAP_GRID = true;
             s.LAST_DB = 40;

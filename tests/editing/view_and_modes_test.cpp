@@ -2,12 +2,14 @@
 
 #include <cmath>
 
-#include "model/edit_modes.h"
+#include "view/edit_modes.h"
 #include "model/errors.h"
 #include "model/model_commands.h"
 #include "model/polygon_properties.h"
 #include "model/rebar_edit.h"
-#include "model/view_transform.h"
+#include "view/rebar_picking.h"
+#include "view/view_transform.h"
+#include "view/view_fit.h"
 #include "../common/sections.h"
 
 using namespace velt;
@@ -254,7 +256,7 @@ TEST(ModelCommands, DeleteSteelKeepsOutlineAndBarsDeleteMeshRefits)
     m.CONC_POLY = rectangle(-200, -300, 200, 300);
     m.STEEL_POLY.append(rectangle(-50, -50, 50, 50));
     ADD_SINGLE_REBAR(m, 0, 0, 20);
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     m.FIBS.setCount(5);
     m.KEY_NODES.setCount(8);
     m.SEL.append(1);
@@ -270,10 +272,11 @@ TEST(ModelCommands, DeleteSteelKeepsOutlineAndBarsDeleteMeshRefits)
     EXPECT_EQ(d.NBAR(), 1);
     EXPECT_EQ(d.VIEW_SCALE, 3);
 
-    deleteAllMesh(m, 1000, 800);
+    deleteAllMesh(m);
     EXPECT_EQ(m.NFIB(), 0);
     EXPECT_EQ(m.NSEL(), 0);
     EXPECT_EQ(m.NSTEELPOLY(), 1);
+    fitView(m, 1000, 800);
     EXPECT_DOUBLE_EQ(m.VIEW_SCALE, 0.8);
 }
 

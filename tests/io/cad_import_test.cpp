@@ -15,7 +15,7 @@ namespace {
 CadImportReport pick(SectionModel& m, CadScript& s)
 {
     const std::unique_ptr<CadDocument> doc = standInConnector(s)(m.CAD_PROGID);
-    return importFromCad(m, *doc, 1000, 800);
+    return importFromCad(m, *doc);
 }
 
 // A meshed column with a steel plate and four bars: what the import replaces.
@@ -23,8 +23,8 @@ SectionModel meshedColumn()
 {
     SectionModel m = squareColumn(500, 2, 20);
     m.STEEL_POLY.append(rectangle(-50, -10, 50, 10));
-    recomputeGeometry(m, 1000, 800);
-    meshSection(m, "100", m.MESH_GRADES, 1000, 800);
+    recomputeGeometry(m);
+    meshSection(m, "100", m.MESH_GRADES);
     return m;
 }
 

@@ -32,7 +32,7 @@ TEST(CliExchange, DxfOutAndBackIn)
     ASSERT_EQ(out.status, 0) << out.err;
     EXPECT_EQ(out.out, "wrote " + dxf + ": CONC_NPOINT 4, NSTEELPOLY 1, NBAR 4\n");
     SectionModel m = FormCreate();
-    openSectionFile(m, sec, 1000, 800);
+    openSectionFile(m, sec);
     EXPECT_EQ(readTextLines(dxf), exportDxfLines(m));
 
     const auto in = runCli("import-dxf " + quoteArg(dxf) + " -o " + quoteArg(back));
@@ -41,7 +41,7 @@ TEST(CliExchange, DxfOutAndBackIn)
     EXPECT_EQ(in.out, "The drawing names no unit ($INSUNITS): it was read as mm.\n"
                       "Read an outline of 4 points, 1 steel shape and 4 bars (4 × 25 mm).\n");
     SectionModel b = FormCreate();
-    openSectionFile(b, back, 1000, 800);
+    openSectionFile(b, back);
     // The file keeps five decimals; the drawing had three of the same values.
     EXPECT_EQ(SAVE_VELT_SEC_DATA(b), SAVE_VELT_SEC_DATA(m));
 
@@ -66,7 +66,7 @@ TEST(CliExchange, XtractWithMeshSizeAndNeverOverASectionFileUnasked)
     const auto r = runCli("export-xtract " + quoteArg(sec) + " -o " + quoteArg(out) + " --mesh-size 50");
     ASSERT_EQ(r.status, 0) << r.err;
     SectionModel m = FormCreate();
-    openSectionFile(m, sec, 1000, 800);
+    openSectionFile(m, sec);
     m.MESH_SIZE = 50;
     EXPECT_EQ(readTextLines(out), EXPORT_XTARCT_FILE(m));
 
@@ -127,7 +127,7 @@ TEST(CliExchange, ImportedDrawingsOpenAndRefusedOnesWriteNothing)
             continue;
         }
         SectionModel m = FormCreate();
-        EXPECT_NO_THROW(openSectionFile(m, out, 1000, 800));
+        EXPECT_NO_THROW(openSectionFile(m, out));
     }
 
     auto points = [&](const std::string& meshSize) {

@@ -88,7 +88,7 @@ TEST(DxfClient, EzdxfAuditsEveryDrawingWithoutErrors)
     for (const char* file : {"rect_400x600_4bars.sec", "surface_steel_i.sec", "surface_encased_i_off_centre.sec",
                              "surface_hollow_box.sec"}) {
         SectionModel m = FormCreate();
-        openSectionFile(m, kData + "/" + file, 1000, 800);
+        openSectionFile(m, kData + "/" + file);
         sections.emplace_back(file, m);
     }
 

@@ -289,14 +289,14 @@ TEST(DxfRoundTrip, SectionsComeBackToThreeDecimals)
     SectionModel shapes = test::squareColumn(600, 4, 25);
     shapes.STEEL_POLY.append(test::rectangle(-100.1234, -10, 100, 10.0006));
     shapes.STEEL_POLY.append(test::circle(120, -80, 30.5, 7));
-    recomputeGeometry(shapes, 1000, 800);
+    recomputeGeometry(shapes);
     ASSERT_EQ(shapes.NBAR(), 12);
 
     std::vector<std::pair<std::string, SectionModel>> sections = {{"column with two steel shapes", shapes}};
     for (const char* file : {"rect_400x600_4bars.sec", "surface_steel_i.sec", "surface_encased_i_off_centre.sec",
                              "surface_circle.sec", "surface_hollow_box.sec"}) {
         SectionModel m = FormCreate();
-        openSectionFile(m, kData + "/" + file, 1000, 800);
+        openSectionFile(m, kData + "/" + file);
         sections.emplace_back(file, m);
     }
     const std::string path = tempPath("round_trip.dxf");
@@ -304,7 +304,7 @@ TEST(DxfRoundTrip, SectionsComeBackToThreeDecimals)
         SCOPED_TRACE(name);
         exportDxfFile(section, path);
         SectionModel back = FormCreate();
-        const DxfImportReport report = importDxfFile(back, path, 1000, 800);
+        const DxfImportReport report = importDxfFile(back, path);
         expectSameGeometry(back, section);
         EXPECT_NEAR(back.REF_X, section.REF_X, 1e-3);
         EXPECT_NEAR(back.REF_Y, section.REF_Y, 1e-3);
@@ -355,7 +355,7 @@ TEST(DxfReader, DrawingsOfCadPrograms)
         SCOPED_TRACE(c.file);
         SectionModel m = FormCreate();
         m.FORCES.append(TFORCE{100, 10, 5, "kept", 0});
-        const DxfImportReport r = importDxfFile(m, kData + "/" + c.file, 1000, 800);
+        const DxfImportReport r = importDxfFile(m, kData + "/" + c.file);
         TPOLYSHAPE outline;
         outline.setNPoint(static_cast<int>(c.outline.size()));
         std::copy(c.outline.begin(), c.outline.end(), outline.PT.begin());
@@ -432,7 +432,7 @@ TEST(DxfReader, SelectionRules)
                                   {"0", "CIRCLE"}, {"8", "0"}, {"10", "80"}, {"20", "60"}, {"40", "5"},
                                   {"0", "LINE"}, {"8", "0"}, {"10", "0"}, {"20", "0"}, {"11", "1"}, {"21", "1"}}));
     SectionModel m = FormCreate();
-    const DxfImportReport r = importDxfFile(m, path, 1000, 800);
+    const DxfImportReport r = importDxfFile(m, path);
     ASSERT_EQ(m.NBAR(), 4);
     EXPECT_EQ(m.BARS[1].DB, 10);
     EXPECT_EQ(describeDxfImport(r),
@@ -460,13 +460,13 @@ TEST(DxfReader, MalformedFilesLeaveTheModelUnchanged)
         {"no_such_file.dxf", "cannot open the file: No such file or directory"},
     };
     SectionModel before = FormCreate();
-    openSectionFile(before, kData + "/rect_400x600_4bars.sec", 1000, 800);
+    openSectionFile(before, kData + "/rect_400x600_4bars.sec");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         SectionModel m = before;
         const std::string path = kData + "/" + c.file;
         try {
-            importDxfFile(m, path, 1000, 800);
+            importDxfFile(m, path);
             ADD_FAILURE() << "no error";
         } catch (const FileError& e) {
             EXPECT_EQ(std::string(e.what()), path + ": " + c.message);
@@ -499,7 +499,7 @@ TEST(DxfReader, MalformedFilesLeaveTheModelUnchanged)
         writeTextLines(path, c.lines);
         SectionModel m = before;
         try {
-            importDxfFile(m, path, 1000, 800);
+            importDxfFile(m, path);
             ADD_FAILURE() << "no error";
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -553,7 +553,7 @@ SectionModel imported(const std::string& file, double meshSize = 100, DxfImportR
 {
     SectionModel m = FormCreate();
     m.MESH_SIZE = meshSize;
-    const DxfImportReport r = importDxfFile(m, kData + "/" + file, 1000, 800);
+    const DxfImportReport r = importDxfFile(m, kData + "/" + file);
     if (report)
         *report = r;
     return m;
@@ -715,7 +715,7 @@ TEST(DxfReader, CirclesAndLayersAsTheyAreMeant)
         SCOPED_TRACE(file);
         saveSectionFile(imported(file), path);
         SectionModel back = FormCreate();
-        EXPECT_NO_THROW(openSectionFile(back, path, 1000, 800));
+        EXPECT_NO_THROW(openSectionFile(back, path));
     }
     std::filesystem::remove(path);
 }
@@ -747,12 +747,12 @@ TEST(DxfReader, WhatTheSectionFileWouldRefuseIsRefusedAtItsLine)
          "circle on layer STEEL), only 1 circle, and bars alone are no section"},
     };
     SectionModel before = FormCreate();
-    openSectionFile(before, kData + "/rect_400x600_4bars.sec", 1000, 800);
+    openSectionFile(before, kData + "/rect_400x600_4bars.sec");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         SectionModel m = before;
         try {
-            importDxfFile(m, c.path, 1000, 800);
+            importDxfFile(m, c.path);
             ADD_FAILURE() << "no error";
         } catch (const FileError& e) {
             EXPECT_EQ(std::string(e.what()), c.path + ": " + c.message + "; the section is unchanged");
@@ -805,7 +805,7 @@ TEST(DxfReader, RunningOutOfMemoryNamesTheFileAndWhatWasRead)
         std::string said = "no error";
         try {
             SectionModel m = FormCreate();
-            importDxfFile(m, path, 1000, 800);
+            importDxfFile(m, path);
         } catch (const std::exception& e) {
             said = e.what();
         }

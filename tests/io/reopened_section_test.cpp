@@ -28,7 +28,7 @@ struct Results {
 // mesh size, the boxes a section file sets.
 Results analyse(SectionModel m)
 {
-    meshSection(m, Format("%g", {m.MESH_SIZE}), m.MESH_GRADES, 1000, 800);
+    meshSection(m, Format("%g", {m.MESH_SIZE}), m.MESH_GRADES);
     m.PM_STEPS = 6;
     m.MM_STEPS = 8;
     AnalysisResults r;
@@ -60,7 +60,7 @@ TEST(ReopenedSection, GivesTheResultsItGaveBeforeItWasSaved)
     // an S355 steel and a B500 rebar grade edited into the table (the design
     // yield stress as the material editor derives it).
     SectionModel m = FormCreate();
-    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/surface_encased_i_off_centre.sec", 1000, 800);
+    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/surface_encased_i_off_centre.sec");
     m.STEEL_MAT[2].NAME = "S355";
     m.STEEL_MAT[2].FY = 355;
     m.STEEL_MAT[2].FY1 = 355 / 1.15;
@@ -76,7 +76,7 @@ TEST(ReopenedSection, GivesTheResultsItGaveBeforeItWasSaved)
     const std::string path = (std::filesystem::temp_directory_path() / "velt_reopened_section.sec").string();
     saveSectionFile(m, path);
     SectionModel reopened = FormCreate();
-    openSectionFile(reopened, path, 1000, 800);
+    openSectionFile(reopened, path);
     EXPECT_EQ(reopened.MESH_GRADES.concrete, 7);
     EXPECT_EQ(reopened.MESH_SIZE, 40);
     expectSame(analyse(reopened), before);
@@ -86,7 +86,7 @@ TEST(ReopenedSection, GivesTheResultsItGaveBeforeItWasSaved)
     std::vector<std::string> lines = SAVE_VELT_SEC_DATA(m);
     lines.erase(std::find(lines.begin(), lines.end(), ANALYSIS_SETTING_START), lines.end());
     SectionModel older = FormCreate();
-    LOAD_VELT_SEC_DATA(older, lines, 1000, 800);
+    LOAD_VELT_SEC_DATA(older, lines);
     EXPECT_GT(std::fabs(analyse(older).NMAX - before.NMAX), 0.1 * before.NMAX);
     std::filesystem::remove(path);
 }

@@ -61,7 +61,7 @@ SectionModel fullModel()
     m.STEEL_MAT[2].FY1 = 500 / 1.15;
     m.CONC_MAT[3].NAME = "C30 special";
     m.CONC_MAT[3].EC = 20000;
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     return m;
 }
 
@@ -106,7 +106,7 @@ TEST(SecFileWrite, ForceLinesEndWithACommaAndNamesCannotBreakTheirRecord)
     const std::vector<std::string> lines = SAVE_VELT_SEC_DATA(m);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "FORCE,1,1.00000,2.00000,3.00000,DL;LL,"), lines.end());
     SectionModel back = FormCreate();
-    LOAD_VELT_SEC_DATA(back, lines, 1000, 800);
+    LOAD_VELT_SEC_DATA(back, lines);
     EXPECT_EQ(back.FORCES[1].COMB_NAME, "DL;LL");
     EXPECT_EQ(back.CONC_MAT[1].NAME, "C20;x");
 }
@@ -118,7 +118,7 @@ TEST(SecFileRoundTrip, SaveThenOpenReproducesTheModelToFiveDecimals)
     saveSectionFile(original, path);
 
     SectionModel m = FormCreate();
-    openSectionFile(m, path, 1000, 800);
+    openSectionFile(m, path);
     ASSERT_EQ(m.CONC_POLY.NPOINT, 4);
     ASSERT_EQ(m.NSTEELPOLY(), 2);
     EXPECT_EQ(m.STEEL_POLY[1].NPOINT, 3);
@@ -140,7 +140,7 @@ TEST(SecFileRoundTrip, SaveThenOpenReproducesTheModelToFiveDecimals)
     EXPECT_EQ(m.CONC_MAT[1].EC, FormCreate().CONC_MAT[1].EC);
     SectionModel edited = FormCreate();
     edited.CONC_MAT[1].EPS_0 = 0.0012;
-    openSectionFile(edited, path, 1000, 800);
+    openSectionFile(edited, path);
     EXPECT_DOUBLE_EQ(edited.CONC_MAT[1].EPS_0, 0.00113);
     EXPECT_EQ(edited.CONC_MAT[1].EC, FormCreate().CONC_MAT[1].EC);
     EXPECT_EQ(m.STEEL_MAT[2].NAME, "B500");
@@ -148,7 +148,8 @@ TEST(SecFileRoundTrip, SaveThenOpenReproducesTheModelToFiveDecimals)
     // Derived values are recomputed on loading.
     EXPECT_DOUBLE_EQ(m.REF_X, original.REF_X);
     EXPECT_DOUBLE_EQ(m.STEEL_POLY[1].GAREA, original.STEEL_POLY[1].GAREA);
-    EXPECT_EQ(m.VIEW_SCALE, original.VIEW_SCALE);
+    EXPECT_EQ(m.ZONE_XMIN, original.ZONE_XMIN);
+    EXPECT_EQ(m.ZONE_YMAX, original.ZONE_YMAX);
 
     // Saving what was opened gives the same file again.
     EXPECT_EQ(SAVE_VELT_SEC_DATA(m), readTextLines(path));
@@ -167,7 +168,7 @@ TEST(SecFileRead, DesignYieldStressFollowsTheGradeRead)
     saved.STEEL_MAT[6].FY = 345;
     saved.STEEL_MAT[6].ES = 200000;
     SectionModel m = FormCreate();
-    LOAD_VELT_SEC_DATA(m, SAVE_VELT_SEC_DATA(saved), 1000, 800);
+    LOAD_VELT_SEC_DATA(m, SAVE_VELT_SEC_DATA(saved));
     ASSERT_EQ(m.NSTEELMAT(), 6);
     EXPECT_DOUBLE_EQ(m.STEEL_MAT[1].FY1, 400.2);
     EXPECT_DOUBLE_EQ(m.STEEL_MAT[2].FY1, 500 / 1.15);
@@ -181,7 +182,7 @@ TEST(SecFileRead, GradesAndMeshSizeTravelInABlockOfTheirOwn)
     saved.MESH_SIZE = 37.5;
     const std::vector<std::string> lines = SAVE_VELT_SEC_DATA(saved);
     SectionModel m = FormCreate();
-    LOAD_VELT_SEC_DATA(m, lines, 1000, 800);
+    LOAD_VELT_SEC_DATA(m, lines);
     EXPECT_EQ(m.MESH_GRADES.concrete, 3);
     EXPECT_EQ(m.MESH_GRADES.steel, 2);
     EXPECT_EQ(m.MESH_GRADES.rebar, 4);
@@ -193,7 +194,7 @@ TEST(SecFileRead, GradesAndMeshSizeTravelInABlockOfTheirOwn)
     SectionModel kept = FormCreate();
     kept.MESH_GRADES = {5, 1, 1};
     kept.MESH_SIZE = 80;
-    LOAD_VELT_SEC_DATA(kept, older, 1000, 800);
+    LOAD_VELT_SEC_DATA(kept, older);
     EXPECT_EQ(kept.MESH_GRADES.concrete, 5);
     EXPECT_EQ(kept.MESH_SIZE, 80);
 
@@ -202,8 +203,7 @@ TEST(SecFileRead, GradesAndMeshSizeTravelInABlockOfTheirOwn)
     SectionModel later = FormCreate();
     LOAD_VELT_SEC_DATA(later,
                        {"REBAR START", "NBAR,0", "REBAR END", "ANALYSIS SETTING START", "MESHSIZE,50",
-                        "LIMITSTRAIN,grade", "ANALYSIS SETTING END", "PROJECT START", "NAME,Tower A", "PROJECT END"},
-                       1000, 800);
+                        "LIMITSTRAIN,grade", "ANALYSIS SETTING END", "PROJECT START", "NAME,Tower A", "PROJECT END"});
     EXPECT_EQ(later.MESH_SIZE, 50);
     EXPECT_EQ(later.MESH_GRADES.concrete, 1);
     EXPECT_TRUE(later.LIMIT_STRAIN_SETTING.fromGrade);
@@ -213,7 +213,7 @@ TEST(SecFileRead, GradesAndMeshSizeTravelInABlockOfTheirOwn)
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("LIMITSTRAIN", 0) == 0; }), 0);
     saved.LIMIT_STRAIN_SETTING = {false, 0.0035};
     SectionModel limited = FormCreate();
-    LOAD_VELT_SEC_DATA(limited, SAVE_VELT_SEC_DATA(saved), 1000, 800);
+    LOAD_VELT_SEC_DATA(limited, SAVE_VELT_SEC_DATA(saved));
     EXPECT_EQ(limited.LIMIT_STRAIN_SETTING, saved.LIMIT_STRAIN_SETTING);
 
     const struct {
@@ -233,8 +233,7 @@ TEST(SecFileRead, GradesAndMeshSizeTravelInABlockOfTheirOwn)
         r.MESH_SIZE = 80;
         try {
             LOAD_VELT_SEC_DATA(r, {"REBAR START", "NBAR,0", "REBAR END", "ANALYSIS SETTING START", b.record,
-                                   "ANALYSIS SETTING END"},
-                               1000, 800);
+                                   "ANALYSIS SETTING END"});
             ADD_FAILURE() << b.record << ": no error";
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
@@ -251,7 +250,7 @@ TEST(SecFileRead, SectionsTheFileLacksKeepTheModelsValues)
     m.SEL[2] = 1;
     // A file with one bar and no outline, layout or load sections.
     const std::vector<std::string> lines = {"REBAR START", "NBAR,1", "BAR,1,5,6,16", "REBAR END"};
-    LOAD_VELT_SEC_DATA(m, lines, 1000, 800);
+    LOAD_VELT_SEC_DATA(m, lines);
     EXPECT_EQ(m.CONC_POLY.NPOINT, 4);
     EXPECT_EQ(m.REBAR_POLY.NPOINT, 3);
     EXPECT_EQ(m.NFORCE(), 2);
@@ -273,7 +272,7 @@ TEST(SecFileRead, LayoutOfLinesIsForgiving)
         "POLY START", "NPOINT, 4", "PT, 0, 0.0, 0.0 ", "PT,1 ,400,0", "COMMENT,x", "PT,2,400,600", "PT,3,0,600",
         "POLY END",
         "CHECKLOADING START", "NFORCE,1", "FORCE,1,10,20,30,Comb A,", "CHECKLOADING END"};
-    LOAD_VELT_SEC_DATA(m, lines, 1000, 800);
+    LOAD_VELT_SEC_DATA(m, lines);
     ASSERT_EQ(m.CONC_POLY.NPOINT, 4);
     EXPECT_DOUBLE_EQ(m.CONC_POLY.CX, 200);
     EXPECT_EQ(m.FORCES[1].COMB_NAME, "Comb A");
@@ -283,7 +282,7 @@ TEST(SecFileRead, EncodingsAndLineEndsOfFixtures)
 {
     for (const char* name : {"rect_400x600_4bars.sec", "utf16_bom.sec", "cr_line_endings.sec"}) {
         SectionModel m = FormCreate();
-        openSectionFile(m, kData + "/" + name, 1000, 800);
+        openSectionFile(m, kData + "/" + name);
         EXPECT_EQ(m.CONC_POLY.NPOINT, 4) << name;
         EXPECT_EQ(m.NBAR(), 4) << name;
         EXPECT_DOUBLE_EQ(m.REF_Y, 300) << name;
@@ -331,7 +330,7 @@ TEST(SecFileRead, MalformedFilesAreRefusedWithTheModelUnchanged)
         SectionModel m = before;
         const std::string path = kData + "/" + c.file;
         try {
-            openSectionFile(m, path, 1000, 800);
+            openSectionFile(m, path);
             ADD_FAILURE() << c.file << " was accepted";
         } catch (const FileError& e) {
             const std::string msg = e.what();
@@ -363,7 +362,7 @@ TEST(SecFileRead, CountLinesAreNeededOnceAndLongLinesCostLittle)
     for (const auto& c : cases) {
         SectionModel m = FormCreate();
         try {
-            LOAD_VELT_SEC_DATA(m, c.lines, 1000, 800);
+            LOAD_VELT_SEC_DATA(m, c.lines);
             ADD_FAILURE() << c.message;
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -372,7 +371,7 @@ TEST(SecFileRead, CountLinesAreNeededOnceAndLongLinesCostLittle)
     // Ten million commas are split into no more fields than a record can use.
     EXPECT_EQ(getstr(std::string(10'000'000, ',')).size(), MAX_LINE_FIELDS);
     SectionModel m = FormCreate();
-    LOAD_VELT_SEC_DATA(m, {"REBAR START", "NBAR,0", std::string(10'000'000, ','), "REBAR END"}, 1000, 800);
+    LOAD_VELT_SEC_DATA(m, {"REBAR START", "NBAR,0", std::string(10'000'000, ','), "REBAR END"});
     EXPECT_EQ(m.NBAR(), 0);
 }
 
@@ -389,7 +388,7 @@ TEST(SecFileRead, MarkerTroubleIsNamed)
     for (const auto& c : cases) {
         SectionModel m = FormCreate();
         try {
-            LOAD_VELT_SEC_DATA(m, c.lines, 1000, 800);
+            LOAD_VELT_SEC_DATA(m, c.lines);
             ADD_FAILURE() << c.message;
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();

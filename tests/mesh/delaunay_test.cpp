@@ -159,7 +159,7 @@ void expectSameTriangles(const std::vector<dVertex>& points, const std::string& 
 
 std::vector<dVertex> massNodes(SectionModel m, double h)
 {
-    meshSection(m, std::to_string(h), MeshGrades{}, 1000, 800);
+    meshSection(m, std::to_string(h), MeshGrades{});
     std::vector<dVertex> pts;
     for (const TNODE& n : m.MASS_NODES)
         pts.push_back({n.PX, n.PY});

@@ -13,8 +13,9 @@
 #include "model/mesh_source.h"
 #include "model/model_commands.h"
 #include "model/rebar_edit.h"
+#include "view/rebar_picking.h"
 #include "model/section_properties.h"
-#include "model/view_transform.h"
+#include "view/view_transform.h"
 
 using namespace velt;
 using namespace velt::test;
@@ -26,8 +27,8 @@ SectionModel meshedColumn()
     SectionModel m = squareColumn(600, 4, 25);
     m.STEEL_POLY.append(rectangle(-100, -100, 100, 100));
     m.REBAR_POLY = rectangle(-240, -240, 240, 240);
-    recomputeGeometry(m, 1000, 800);
-    meshSection(m, "100", {}, 1000, 800);
+    recomputeGeometry(m);
+    meshSection(m, "100", {});
     return m;
 }
 
@@ -70,7 +71,7 @@ TEST(MeshSource, EveryInputOfTheFibersAndNothingElseMakesTheMeshOutOfDate)
         {"another mesh size", [](SectionModel& m) { m.MESH_SIZE = 50; }, MeshState::OutOfDate},
         {"the same mesh size written otherwise", [](SectionModel& m) { m.MESH_SIZE = 1e2; }, MeshState::Current},
         {"the mesh deleted", [](SectionModel& m) { CLEAR_MESH(m); }, MeshState::None},
-        {"a failed mesh run", [](SectionModel& m) { EXPECT_ANY_THROW(meshSection(m, "abc", {}, 1000, 800)); },
+        {"a failed mesh run", [](SectionModel& m) { EXPECT_ANY_THROW(meshSection(m, "abc", {})); },
          MeshState::None},
         {"bars selected, the view zoomed, switches turned",
          [](SectionModel& m) {
@@ -106,7 +107,7 @@ TEST(MeshSource, EveryInputOfTheFibersAndNothingElseMakesTheMeshOutOfDate)
     // Meshing again makes it current; an empty model has no mesh at all.
     SectionModel m = meshed;
     m.MESH_GRADES.concrete = 5;
-    meshSection(m, "100", m.MESH_GRADES, 1000, 800);
+    meshSection(m, "100", m.MESH_GRADES);
     EXPECT_TRUE(meshIsCurrent(m));
     EXPECT_EQ(meshState(FormCreate()), MeshState::None);
     EXPECT_NE(meshSourceOf(m), meshSourceOf(meshed));
@@ -156,7 +157,7 @@ TEST(SectionProperties, GeometryAgreesWithTheFibers)
 {
     auto composite = [](int type) {
         SectionModel m = FormCreate();
-        generateCompositeSection(m, readCompositeInput(type, defaultTexts(compositeFields())), 1000, 800);
+        generateCompositeSection(m, readCompositeInput(type, defaultTexts(compositeFields())));
         return m;
     };
     const struct {
@@ -169,7 +170,7 @@ TEST(SectionProperties, GeometryAgreesWithTheFibers)
                  p = {p.X + 1000, p.Y + 500};
              for (TBAR& b : m.BARS)
                  b = {b.X + 1000, b.Y + 500, b.DB};
-             recomputeGeometry(m, 1000, 800);
+             recomputeGeometry(m);
              return m;
          }()},
         {"Rec SRC Column", composite(3)},
@@ -177,7 +178,7 @@ TEST(SectionProperties, GeometryAgreesWithTheFibers)
         {"Cir CFT", composite(7)},
         {"steel alone", [] {
              SectionModel m = FormCreate();
-             generateSteelSection(m, readSteelInput(0, defaultTexts(steelShape(0).dimensions)), 1000, 800);
+             generateSteelSection(m, readSteelInput(0, defaultTexts(steelShape(0).dimensions)));
              return m;
          }()},
     };
@@ -185,7 +186,7 @@ TEST(SectionProperties, GeometryAgreesWithTheFibers)
         SectionModel m = c.model;
         m.MESH_GRADES = {3, 2, 1};
         m.STEEL_MAT[2].ES = 210000;
-        meshSection(m, "20", m.MESH_GRADES, 1000, 800);
+        meshSection(m, "20", m.MESH_GRADES);
         const SectionProperties p = sectionProperties(m);
         const bool concrete = m.CONC_POLY.NPOINT > 0;
         const FiberSums f = sumFibers(m, p.N_STEEL, p.N_REBAR, concrete);

@@ -18,7 +18,7 @@ namespace {
 
 MeshResult mesh(SectionModel& m, const char* h = "100", MeshGrades g = {})
 {
-    return meshSection(m, h, g, 1000, 800);
+    return meshSection(m, h, g);
 }
 
 int usedCount(const Counted<TNODE>& list)
@@ -97,7 +97,7 @@ TEST(MeshNodes, CoincidentVerticesMergeIntoTheFirstListed)
     SectionModel m = withOutline(rectangle(0, 0, 400, 600));
     m.STEEL_POLY.setCount(1);
     m.STEEL_POLY[1] = rectangle(0, 0, 100, 50);  // shares the corner (0, 0)
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     mesh(m);
     int atOrigin = 0;
     for (const TNODE& n : m.MASS_NODES)
@@ -114,7 +114,7 @@ TEST(MeshNodes, FiltersAgreeWithPairwiseComparison)
     steelOnly.STEEL_POLY.setCount(2);
     steelOnly.STEEL_POLY[1] = rectangle(0, 0, 200, 400);
     steelOnly.STEEL_POLY[2] = test::circle(500, 200, 150, 24);
-    recomputeGeometry(steelOnly, 1000, 800);
+    recomputeGeometry(steelOnly);
     const SectionModel sections[] = {
         steelOnly,
         withOutline(test::circle(0, 0, 600, 48)),
@@ -213,7 +213,7 @@ TEST(MeshFibers, SteelPlateTakesItsAreaOutOfTheConcrete)
     SectionModel m = withOutline(rectangle(0, 0, 400, 600));
     m.STEEL_POLY.setCount(1);
     m.STEEL_POLY[1] = rectangle(100, 200, 300, 220);  // 200 × 20 plate
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     m.STEEL_MAT[2].FY1 = 300;
     mesh(m, "10", MeshGrades{1, 2, 1});
     EXPECT_NEAR(fiberArea(m, FIB_STEEL), 4000, 1e-6);
@@ -236,7 +236,7 @@ TEST(MeshFibers, SteelOnlySectionIsMeshedAboutTheSteelCentroid)
     m.STEEL_POLY.setCount(1);
     m.STEEL_POLY[1] = polygon({{0, 0}, {200, 0}, {200, 20}, {110, 20}, {110, 380}, {200, 380}, {200, 400},
                                {0, 400}, {0, 380}, {90, 380}, {90, 20}, {0, 20}});
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     m.BARS.append(TBAR{100, 200, 16});
     mesh(m, "20");
     EXPECT_DOUBLE_EQ(m.REF_X, 100);
@@ -256,7 +256,7 @@ TEST(MeshFibers, SolidSteelIsMeshedThroughItsInterior)
     SectionModel m = FormCreate();
     m.STEEL_POLY.setCount(1);
     m.STEEL_POLY[1] = rectangle(0, 0, 200, 400);
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     mesh(m, "20");
     EXPECT_GT(usedCount(m.GRID_NODES), 0);
     double area = 0, secondMoment = 0;
@@ -308,7 +308,7 @@ TEST(MeshCommand, BadSettingsAreRefusedAndLeaveNoMesh)
         ASSERT_GT(m.NFIB(), 0);
         m.SEL.append(1);
         try {
-            meshSection(m, c.size, c.grades, 1000, 800);
+            meshSection(m, c.size, c.grades);
             ADD_FAILURE() << c.size;
         } catch (const VeltError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -338,7 +338,7 @@ TEST(MeshCommand, OutlinesThatCrossThemselvesAreRefusedAndKeyholesMeshed)
     };
     for (const auto& c : cases) {
         SectionModel m = FormCreate();
-        openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + c.file, 1000, 800);
+        openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/" + c.file);
         try {
             mesh(m, "50");
             ADD_FAILURE() << c.file << " was meshed";
@@ -351,7 +351,7 @@ TEST(MeshCommand, OutlinesThatCrossThemselvesAreRefusedAndKeyholesMeshed)
     // A keyhole reaches its hole through a slit walked in and out: a ring of
     // 1000² − 600² mm², whose area the fibers and the outline agree on.
     SectionModel box = FormCreate();
-    openSectionFile(box, std::string(VELT_TEST_DATA_DIR) + "/surface_hollow_box.sec", 1000, 800);
+    openSectionFile(box, std::string(VELT_TEST_DATA_DIR) + "/surface_hollow_box.sec");
     mesh(box, "50");
     EXPECT_NEAR(fiberArea(box, FIB_CONCRETE), 1000.0 * 1000 - 600.0 * 600, 1e-6);
 }
@@ -364,7 +364,7 @@ TEST(MeshCommand, ThinSteelPlatesKeepTheirAreaAtACoarseMesh)
     SectionModel m = withOutline(rectangle(0, 0, 700, 700));
     m.STEEL_POLY.append(polygon({{200, 180}, {500, 180}, {500, 210}, {365, 210}, {365, 490}, {500, 490}, {500, 520},
                                  {200, 520}, {200, 490}, {335, 490}, {335, 210}, {200, 210}}));
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     mesh(m, "100");
     const double steel = 2 * 300 * 30 + 30 * 280;
     EXPECT_NEAR(fiberArea(m, FIB_STEEL), steel, 1e-9 * steel);
@@ -378,7 +378,7 @@ TEST(MeshCommand, CoarseMeshesOfThinSteelAreWarnedAbout)
 {
     SectionModel channel = FormCreate();
     channel.STEEL_POLY.append(polygon({{0, 0}, {150, 0}, {150, 20}, {14, 20}, {14, 380}, {150, 380}, {150, 400}, {0, 400}}));
-    recomputeGeometry(channel, 1000, 800);
+    recomputeGeometry(channel);
     const struct {
         const char* h;
         bool warned;
@@ -398,7 +398,7 @@ TEST(MeshCommand, CoarseMeshesOfThinSteelAreWarnedAbout)
 TEST(MeshCommand, MeshThatDoesNotFitTheSectionIsRefused)
 {
     SectionModel m = FormCreate();
-    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/steel_sticks_out.sec", 1000, 800);
+    openSectionFile(m, std::string(VELT_TEST_DATA_DIR) + "/steel_sticks_out.sec");
     try {
         mesh(m, "100");
         ADD_FAILURE() << "meshed";

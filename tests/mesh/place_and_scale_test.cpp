@@ -58,7 +58,7 @@ SectionModel generatedSection(unsigned seed)
         const double a = 2 * M_PI * i / bars;
         m.BARS.append(TBAR{onGrid(120 * std::cos(a)), onGrid(120 * std::sin(a)), 12.0 + 2 * (rng() % 11)});
     }
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     return m;
 }
 
@@ -77,7 +77,7 @@ SectionModel transformed(const SectionModel& base, double scale, TPOS offset, bo
         const TPOS p = at(b.X, b.Y);
         b = TBAR{p.X, p.Y, scale * b.DB};
     }
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     return m;
 }
 
@@ -100,7 +100,7 @@ Sums sumsOf(const SectionModel& m)
     return s;
 }
 
-void mesh(SectionModel& m, double h) { meshSection(m, Format("%0.17G", {h}), {}, 1000, 800); }
+void mesh(SectionModel& m, double h) { meshSection(m, Format("%0.17G", {h}), {}); }
 
 // The fibers by kind and place, their coordinates and areas divided by the
 // scale: the order of the triangles is the triangulator's and no property.
@@ -186,7 +186,7 @@ TEST(MeshPlaceAndScale, ColumnFarFromTheOriginKeepsItsAreaAndItsCapacities)
         SectionModel m = test::withOutline(rectangle(offset, offset, offset + 400, offset + 600));
         for (const TPOS p : {TPOS{50, 50}, TPOS{350, 50}, TPOS{350, 550}, TPOS{50, 550}})
             m.BARS.append(TBAR{offset + p.X, offset + p.Y, 20});
-        meshSection(m, "100", {}, 1000, 800);
+        meshSection(m, "100", {});
         return m;
     };
     const SectionModel near = column(0);
@@ -226,11 +226,11 @@ TEST(MeshPlaceAndScale, SmallSquaresMeshLikeLargeOnes)
     }
     for (const char* h : {"100", "0.00001"}) {
         SectionModel tiny = test::withOutline(rectangle(0, 0, 4e-5, 4e-5));
-        meshSection(tiny, h, {}, 1000, 800);
+        meshSection(tiny, h, {});
         EXPECT_GE(tiny.NFIB(), 2) << h;
         EXPECT_NEAR(tiny.SECTION_AREA, 1.6e-9, 1e-9 * 1.6e-9) << h;
     }
     // The node-count limit holds in any unit.
     SectionModel small = test::withOutline(rectangle(0, 0, 1.2, 1.2));
-    EXPECT_THROW(meshSection(small, "0.0001", {}, 1000, 800), MeshSizeError);
+    EXPECT_THROW(meshSection(small, "0.0001", {}), MeshSizeError);
 }

@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "common/sections.h"
 #include "model/polygon_properties.h"
+#include "view/view_fit.h"
 
 using namespace velt;
 
@@ -22,7 +23,8 @@ TEST(PolygonProperties, RectangleCentroidReferencePointAndFit)
     for (const double shift : {0.0, 1000.0}) {
         SectionModel m = FormCreate();
         m.CONC_POLY = rectangle(-200 + shift, -300 + shift / 2, 200 + shift, 300 + shift / 2);
-        recomputeGeometry(m, 1000, 800);
+        recomputeGeometry(m);
+        fitView(m, 1000, 800);
         EXPECT_DOUBLE_EQ(m.CONC_POLY.CX, shift);
         EXPECT_DOUBLE_EQ(m.CONC_POLY.CY, shift / 2);
         EXPECT_DOUBLE_EQ(m.REF_X, shift);
@@ -54,7 +56,7 @@ TEST(PolygonProperties, SteelOnlySectionIsReferredToItsCombinedCentroid)
     m.STEEL_POLY.setCount(2);
     m.STEEL_POLY[1] = rectangle(-5, 0, 5, 10);
     m.STEEL_POLY[2] = rectangle(40 - 15, 0, 40 + 15, 10, true);
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     EXPECT_DOUBLE_EQ(m.STEEL_CX, 30);
     EXPECT_DOUBLE_EQ(m.STEEL_CY, 5);
     // The reference point is the steel centroid of this computation, not a
@@ -69,13 +71,13 @@ TEST(PolygonProperties, DegenerateGeometryIsRefusedAndLeavesTheModelUnchanged)
 {
     SectionModel m = FormCreate();
     m.CONC_POLY = rectangle(0, 0, 400, 600);
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     const double cx = m.CONC_POLY.CX, scale = m.VIEW_SCALE;
 
     SectionModel flat = m;
     flat.CONC_POLY = polygon({{0, 0}, {100, 0}, {200, 0}});
     try {
-        recomputeGeometry(flat, 1000, 800);
+        recomputeGeometry(flat);
         ADD_FAILURE() << "a flat outline was accepted";
     } catch (const GeometryError& e) {
         EXPECT_STREQ(e.what(), "The concrete outline has no area (its points are coincident or on one line).");
@@ -96,7 +98,7 @@ TEST(PolygonProperties, DegenerateGeometryIsRefusedAndLeavesTheModelUnchanged)
     cancel.STEEL_POLY[1] = rectangle(0, 0, 10, 10);
     cancel.STEEL_POLY[2] = rectangle(20, 0, 30, 10, true);
     CALC_POLY_CENTER_POINT(cancel);
-    EXPECT_THROW(CALC_POLY_ZONE(cancel, 1000, 800), GeometryError);
+    EXPECT_THROW(CALC_POLY_ZONE(cancel), GeometryError);
 
     EXPECT_EQ(m.VIEW_SCALE, scale);
 }
@@ -106,7 +108,7 @@ TEST(PolygonProperties, ZoneWithoutGeometryLeavesTheViewAlone)
     SectionModel m = FormCreate();
     m.VIEW_SCALE = 3;
     m.ZONE_XMAX = 12;
-    CALC_POLY_ZONE(m, 1000, 800);
+    CALC_POLY_ZONE(m);
     EXPECT_EQ(m.VIEW_SCALE, 3);
     EXPECT_EQ(m.ZONE_XMAX, 12);
 }

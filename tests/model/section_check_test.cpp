@@ -120,17 +120,17 @@ TEST(CheckSection, BuiltSectionsAreSound)
 {
     for (int k = 0; k < TYPICAL_SHAPE_COUNT; ++k) {
         SectionModel m = FormCreate();
-        generateTypicalSection(m, readTypicalInput(k, defaultTexts(typicalFields(k))), 1000, 800);
+        generateTypicalSection(m, readTypicalInput(k, defaultTexts(typicalFields(k))));
         EXPECT_EQ(joined(checkSection(m)), "") << typicalShape(k).item;
     }
     for (int k = 0; k < STEEL_SHAPE_COUNT; ++k) {
         SectionModel m = FormCreate();
-        generateSteelSection(m, readSteelInput(k, defaultTexts(steelShape(k).dimensions)), 1000, 800);
+        generateSteelSection(m, readSteelInput(k, defaultTexts(steelShape(k).dimensions)));
         EXPECT_EQ(joined(checkSection(m)), "") << steelShape(k).item;
     }
     for (int k = 0; k < COMPOSITE_TYPE_COUNT; ++k) {
         SectionModel m = FormCreate();
-        generateCompositeSection(m, readCompositeInput(k, defaultTexts(compositeFields())), 1000, 800);
+        generateCompositeSection(m, readCompositeInput(k, defaultTexts(compositeFields())));
         EXPECT_EQ(joined(checkSection(m)), "") << compositeTypes()[static_cast<std::size_t>(k)];
     }
 }

@@ -22,7 +22,7 @@ SectionModel column(bool clockwise = false)
     for (double x : {850.0, 1150.0})
         for (double y : {250.0, 750.0})
             m.BARS.append(TBAR{x, y, 20});
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     return m;
 }
 
@@ -63,7 +63,7 @@ TEST(SectionProperties, SteelShapesInsideAcrossAndAlone)
     SectionModel m = column();
     m.BARS.reset();
     m.STEEL_POLY.append(rectangle(1000, 400, 1100, 450));
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     SectionProperties p = sectionProperties(m);
     EXPECT_NEAR(p.SECTION_AREA, 235000, 1e-6);
     EXPECT_NEAR(p.STEEL_AREA, 5000, 1e-9);
@@ -82,14 +82,14 @@ TEST(SectionProperties, SteelShapesInsideAcrossAndAlone)
     // Half of it sticking out through the right face: only the half inside
     // is taken out of the concrete.
     m.STEEL_POLY[1] = rectangle(1150, 400, 1250, 450);
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     p = sectionProperties(m);
     EXPECT_NEAR(p.SECTION_AREA, 240000 - 2500, 1e-6);
     EXPECT_NEAR(p.STEEL_AREA, 5000, 1e-9);
 
     // Steel alone: no concrete, the steel grade is the reference.
     m.CONC_POLY.setNPoint(0);
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
     p = sectionProperties(m);
     EXPECT_FALSE(p.gross.valid);
     EXPECT_EQ(p.SECTION_AREA, 0);

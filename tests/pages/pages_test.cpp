@@ -25,8 +25,8 @@ namespace {
 SectionModel checkedColumn()
 {
     SectionModel m = FormCreate();
-    openSectionFile(m, VELT_TEST_DATA_DIR "/analysis_rect_column.sec", 1000, 800);
-    meshSection(m, "100", MeshGrades{}, 1000, 800);
+    openSectionFile(m, VELT_TEST_DATA_DIR "/analysis_rect_column.sec");
+    meshSection(m, "100", MeshGrades{});
     SolverState st;
     checkMember(m, st, CheckMinimums{});
     return m;

@@ -14,7 +14,7 @@
 #include "io/sec_file.h"
 #include "model/mesh_source.h"
 #include "model/rebar_edit.h"
-#include "model/view_transform.h"
+#include "view/view_transform.h"
 #include "ui/application.h"
 #include "ui/tool_dialog.h"
 #include "ui/typical_section_dialog.h"

@@ -13,9 +13,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include "view/view_fit.h"
 #include "model/mesh_source.h"
 #include "model/rebar_edit.h"
-#include "model/view_transform.h"
+#include "view/view_transform.h"
 #include "ui/typical_section_dialog.h"
 #include "ui/window_fit.h"
 #include "ui_fixture.h"
@@ -328,7 +329,7 @@ void SectionStateTest::genSectionAsksOnceAboutUnsavedWork()
     QCOMPARE(f.prompter->saveSuggestion, dir.filePath("Untitled.sec"));
     QVERIFY(!d->isVisible());
     SectionModel saved = FormCreate();
-    openSectionFile(saved, dir.filePath("work.sec").toStdString(), 1000, 800);
+    openSectionFile(saved, dir.filePath("work.sec").toStdString());
     QCOMPARE(saved.NBAR(), 13);
     QCOMPARE(f.model().CONC_POLY.NPOINT, 24);
 }
@@ -357,7 +358,7 @@ void SectionStateTest::titleAndSaveProposalNameTheSectionsOwnFile()
     QVERIFY(f.prompter->saveSuggestion.isEmpty());
     QVERIFY(!f.window->isWindowModified());
     SectionModel back = FormCreate();
-    openSectionFile(back, path.toStdString(), 1000, 800);
+    openSectionFile(back, path.toStdString());
     QCOMPARE(back.NBAR(), 5);
 
     // A generated section is not that file: an untitled name is proposed.

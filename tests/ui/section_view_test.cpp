@@ -16,7 +16,8 @@
 #include "model/model_commands.h"
 #include "model/polygon_properties.h"
 #include "model/rebar_edit.h"
-#include "model/view_transform.h"
+#include "view/view_fit.h"
+#include "view/view_transform.h"
 #include "ui/pictures.h"
 #include "ui/section_painter.h"
 #include "ui/splash_window.h"
@@ -35,7 +36,8 @@ SectionModel rectangleAt08()
 {
     SectionModel m = FormCreate();
     m.CONC_POLY = polygon({{800, 200}, {1200, 200}, {1200, 800}, {800, 800}});
-    recomputeGeometry(m, 1000, 800);
+    recomputeGeometry(m);
+    fitView(m, 1000, 800);
     return m;
 }
 
@@ -93,7 +95,8 @@ SectionModel compositeColumn(int W, int H)
         for (int j = 0; j < 5; ++j)
             if (i == 0 || j == 0 || i == 4 || j == 4)
                 ADD_SINGLE_REBAR(m, 70 + 140 * i, 70 + 140 * j, i == j || i + j == 4 ? 32 : 25);
-    recomputeGeometry(m, W, H);
+    recomputeGeometry(m);
+    fitView(m, W, H);
     return m;
 }
 
@@ -224,7 +227,8 @@ void SectionViewTest::fibersUnderBarsAndCentres()
 {
     SectionModel m = rectangleAt08();
     ADD_SINGLE_REBAR(m, 1100, 600, 25);
-    meshSection(m, "100", {}, 1000, 800);
+    meshSection(m, "100", {});
+    fitView(m, 1000, 800);
     QCOMPARE(m.VIEW_SCALE, 0.8);
     // A concrete triangle: its centre and the middle of an edge on screen.
     const TFIB& f = *std::find_if(m.FIBS.begin(), m.FIBS.end(),
@@ -269,7 +273,8 @@ void SectionViewTest::dotsOnlyWhereTheyStayApart()
     // long side: 1.9 pixels at 0.8 px/mm, too close for dots; 5.9 pixels
     // after twelve zoom steps.
     SectionModel m = rectangleAt08();
-    meshSection(m, "10", {}, 1000, 800);
+    meshSection(m, "10", {});
+    fitView(m, 1000, 800);
     QCOMPARE(m.VIEW_SCALE, 0.8);
     QVERIFY(m.DISPLAY_FLAGS[4]);
     const QImage coarse = paint(m);
@@ -323,7 +328,8 @@ void SectionViewTest::viewAtCoarseAndFineMeshZoomedInAndOut()
     const int W = 900, H = 700;
     for (const char* size : {"100", "10"}) {
         SectionModel m = compositeColumn(W, H);
-        meshSection(m, size, {}, W, H);
+        meshSection(m, size, {});
+        fitView(m, W, H);
         m.SEL.append(1);
         m.SEL.append(7);
         const double fitted = m.VIEW_SCALE;
@@ -375,7 +381,8 @@ void SectionViewTest::legendScaleBarAndTitle()
 
     SectionModel m = rectangleAt08();
     ADD_SINGLE_REBAR(m, 1100, 600, 25);
-    meshSection(m, "100", {}, 1000, 800);
+    meshSection(m, "100", {});
+    fitView(m, 1000, 800);
     const QImage image = paint(m);
     const ViewFurniture f = viewFurniture(m, 1000, 800);
     // The legend in the top right corner shows the colours of the picture.

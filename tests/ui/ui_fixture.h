@@ -15,7 +15,7 @@
 #include <deque>
 #include <memory>
 
-#include "model/workspace.h"
+#include "ui/workspace.h"
 #include "ui/main_window.h"
 #include "ui/panel_status_bar.h"
 #include "ui/prompter.h"

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "mesh/polygon_predicates.h"
+#include "geometry/polygon_predicates.h"
 
 using namespace velt;
 

@@ -1,6 +1,6 @@
-#include "model/edit_modes.h"
+#include "view/edit_modes.h"
 
-#include "model/view_transform.h"
+#include "view/view_transform.h"
 
 namespace velt {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/rebar_edit.h"
+#include "view/rebar_picking.h"
 #include "model/section_model.h"
 
 namespace velt {

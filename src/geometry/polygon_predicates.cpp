@@ -1,4 +1,4 @@
-#include "mesh/polygon_predicates.h"
+#include "geometry/polygon_predicates.h"
 
 #include <algorithm>
 #include <cmath>
