@@ -7,13 +7,10 @@
 #include "analysis/limit_plane_search.h"
 #include "analysis/parallel_solves.h"
 #include "analysis/pm_curve.h"
-#include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
 namespace velt {
-
-void checkMmSteps(int n) { checkStepCount("Mx-My angle steps", n, MIN_MM_STEPS, MAX_MM_STEPS); }
 
 double mmDirectionAngle(int i, int MM_STEPS) { return static_cast<double>(i * 360) / MM_STEPS; }
 

@@ -8,13 +8,10 @@
 #include "analysis/feedback.h"
 #include "analysis/load_fraction_solver.h"
 #include "model/section_model.h"
+#include "model/step_limits.h"
 
 namespace velt {
 
-inline constexpr int MIN_MM_STEPS = 1;
-inline constexpr int MAX_MM_STEPS = 10000;
-// Refuses (AnalysisError) a count outside MIN_MM_STEPS … MAX_MM_STEPS.
-void checkMmSteps(int n);
 
 // The direction of contour point i in degrees, 360·i / MM_STEPS (MX ∝ sin,
 // MY ∝ cos).

@@ -7,13 +7,10 @@
 
 #include "analysis/bracketed_root.h"
 #include "analysis/parallel_solves.h"
-#include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
 namespace velt {
-
-void checkMphiSteps(int n) { checkStepCount("M-Phi steps", n, MIN_MPHI_STEPS, MAX_MPHI_STEPS); }
 
 FibZone GET_FIB_ZONE(const SectionModel& model)
 {

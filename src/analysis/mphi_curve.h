@@ -8,13 +8,10 @@
 #include "analysis/feedback.h"
 #include "analysis/load_fraction_solver.h"
 #include "model/section_model.h"
+#include "model/step_limits.h"
 
 namespace velt {
 
-inline constexpr int MIN_MPHI_STEPS = 1;
-inline constexpr int MAX_MPHI_STEPS = 10000;
-// Refuses (AnalysisError) a count outside MIN_MPHI_STEPS … MAX_MPHI_STEPS.
-void checkMphiSteps(int n);
 
 // Extents of the control points in X and Y (mm). Throws AnalysisError when
 // the section has no control points.

@@ -6,13 +6,10 @@
 
 #include "analysis/mm_curve.h"
 #include "analysis/parallel_solves.h"
-#include "analysis/step_count.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
 namespace velt {
-
-void checkPmSteps(int n) { checkStepCount("P-M axial-force steps", n, MIN_PM_STEPS, MAX_PM_STEPS); }
 
 void CALC_NMAX(const SectionModel& model, AnalysisResults& results)
 {
@@ -125,16 +122,6 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     r.PM_LIMIT = solver.fibers.limitStrain();
 
     takePmCurve(results, r);
-}
-
-void applyGeneralSetting(SectionModel& model, std::string_view pmStepsText, std::string_view mmStepsText)
-{
-    const int pm = StrToInt(pmStepsText);
-    const int mm = StrToInt(mmStepsText);
-    checkPmSteps(pm);
-    checkMmSteps(mm);
-    model.PM_STEPS = pm;
-    model.MM_STEPS = mm;
 }
 
 void takePmCurve(AnalysisResults& to, AnalysisResults& from)

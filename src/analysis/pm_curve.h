@@ -8,14 +8,11 @@
 #include "analysis/feedback.h"
 #include "analysis/load_fraction_solver.h"
 #include "model/section_model.h"
+#include "model/step_limits.h"
 
 namespace velt {
 
 // Allowed P-M axial-force steps per side.
-inline constexpr int MIN_PM_STEPS = 2;
-inline constexpr int MAX_PM_STEPS = 10000;
-// Refuses (AnalysisError) a count outside MIN_PM_STEPS … MAX_PM_STEPS.
-void checkPmSteps(int n);
 
 // Squash load and tension capacity (kN) from the fibers of the model.
 void CALC_NMAX(const SectionModel& model, AnalysisResults& results);
@@ -41,11 +38,6 @@ bool CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, doubl
 void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solver, int PM_STEPS,
                            AnalysisResults& results, double ANG, const FeedbackSpan& feedback = {});
 
-// The General Setting dialog's "Okay": the P-M axial-force steps and the
-// Mx-My angle steps from their texts. Both are read and checked before
-// either setting changes; throws ConversionError for a text that is not an
-// integer and AnalysisError for a count outside its range.
-void applyGeneralSetting(SectionModel& model, std::string_view pmStepsText, std::string_view mmStepsText);
 
 // Moves the P-M curve (arrays, NMAX, NMIN, PM_ANG) of `from` into `to`.
 void takePmCurve(AnalysisResults& to, AnalysisResults& from);

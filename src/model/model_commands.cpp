@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/errors.h"
+#include "model/step_limits.h"
 #include "model/material_rules.h"
 #include "model/polygon_properties.h"
 
@@ -57,14 +58,36 @@ void modifySteelGrade(SectionModel& model, int k, const SteelGradeValues& v)
     m = next;
 }
 
+bool modifyLoadCombinations(SectionModel& model, const std::vector<LoadCombinationEdit>& rows)
+{
+    if (static_cast<int>(rows.size()) != model.NFORCE())
+        throw VeltError("The load table has " + std::to_string(rows.size()) + " rows for " +
+                        std::to_string(model.NFORCE()) + " load combinations.");
+    bool anyForceChanged = false;
+    for (int i = 1; i <= model.NFORCE(); ++i) {
+        const LoadCombinationEdit& row = rows[static_cast<std::size_t>(i - 1)];
+        TFORCE& f = model.FORCES[i];
+        f.COMB_NAME = row.name;
+        if (row.P != f.P || row.MX != f.MX || row.MY != f.MY) {
+            f.P = row.P;
+            f.MX = row.MX;
+            f.MY = row.MY;
+            // Its load fraction was found for other forces.
+            f.LOAD_FRACTION = 0;
+            f.CHECK_ERROR.clear();
+            f.SOLVED_WITH_MINIMUMS = false;
+            anyForceChanged = true;
+        }
+    }
+    if (anyForceChanged)
+        model.CRIT_COMB = 0;
+    return anyForceChanged;
+}
+
 void applyGeneralSetting(SectionModel& model, int pmSteps, int mmSteps)
 {
-    if (pmSteps < MIN_PM_STEPS || pmSteps > MAX_PM_STEPS)
-        throw VeltError("The P-M axial force steps must be between " + std::to_string(MIN_PM_STEPS) + " and " +
-                        std::to_string(MAX_PM_STEPS) + ".");
-    if (mmSteps < MIN_MM_STEPS || mmSteps > MAX_MM_STEPS)
-        throw VeltError("The Mx-My angle steps must be between " + std::to_string(MIN_MM_STEPS) + " and " +
-                        std::to_string(MAX_MM_STEPS) + ".");
+    checkPmSteps(pmSteps);
+    checkMmSteps(mmSteps);
     model.PM_STEPS = pmSteps;
     model.MM_STEPS = mmSteps;
 }

@@ -3,7 +3,11 @@
 // model: deleting the steel section or the mesh, editing a material grade and
 // the analysis step counts.
 
+#include <string>
+#include <vector>
+
 #include "model/section_model.h"
+#include "model/step_limits.h"
 
 namespace velt {
 
@@ -36,14 +40,21 @@ inline constexpr double STEEL_PARTIAL_FACTOR = 1.15;
 void modifyConcreteGrade(SectionModel& model, int k, const ConcreteGradeValues& v);
 void modifySteelGrade(SectionModel& model, int k, const SteelGradeValues& v);
 
-// Limits of the analysis step counts: the P-M curve needs two axial-force
-// steps per side, the Mx-My contour one angle step; beyond the upper limits
-// an analysis would take minutes and its arrays gigabytes.
-inline constexpr int MIN_PM_STEPS = 2, MAX_PM_STEPS = 10000;
-inline constexpr int MIN_MM_STEPS = 1, MAX_MM_STEPS = 10000;
+// One row of the load table as the engineer edited it.
+struct LoadCombinationEdit {
+    std::string name;
+    double P = 0, MX = 0, MY = 0;
+};
 
-// Sets PM_STEPS and MM_STEPS together. Throws VeltError, changing nothing,
-// when either is outside its limits.
+// Applies the edited rows to the load combinations, one row per combination
+// in order (VeltError, changing nothing, when the counts differ). A
+// combination whose forces change loses what its check found (load
+// fraction, error, minimums); if any did, no combination is the critical one
+// any more. Returns whether any force changed.
+bool modifyLoadCombinations(SectionModel& model, const std::vector<LoadCombinationEdit>& rows);
+
+// Sets PM_STEPS and MM_STEPS together. Throws AnalysisError, changing
+// nothing, when either is outside its limits (model/step_limits.h).
 void applyGeneralSetting(SectionModel& model, int pmSteps, int mmSteps);
 
 }  // namespace velt

@@ -458,25 +458,6 @@ TEST(PmmSurface, ViewFitsEightyPercentCentredAndFollowsTheMouse)
 namespace velt {
 namespace {
 
-TEST(GeneralSetting, ReadsBothCountsBeforeChangingEither)
-{
-    SectionModel m = FormCreate();
-    applyGeneralSetting(m, "12", " 36");
-    EXPECT_EQ(m.PM_STEPS, 12);
-    EXPECT_EQ(m.MM_STEPS, 36);
-    EXPECT_THROW(applyGeneralSetting(m, "20", "3.5"), ConversionError);
-    EXPECT_THROW(applyGeneralSetting(m, "1", "24"), AnalysisError);
-    EXPECT_THROW(applyGeneralSetting(m, "30", "0"), AnalysisError);
-    EXPECT_EQ(m.PM_STEPS, 12);
-    EXPECT_EQ(m.MM_STEPS, 36);
-}
-
-}  // namespace
-}  // namespace velt
-
-namespace velt {
-namespace {
-
 // Every solve of a curve starts afresh from its own inputs, so a curve is
 // the same bits whichever thread solves each point and however many threads
 // there are.
