@@ -1,5 +1,7 @@
 #include "ui/load_window.h"
 
+#include "model/model_commands.h"
+
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include "io/force_csv.h"
 #include "draw/report_pages.h"
 #include "model/errors.h"
+#include "model/model_commands.h"
 #include "model/number_text.h"
 #include "ui/critical_combination_box.h"
 #include "ui/moment_axes_sketch.h"
@@ -265,12 +268,11 @@ void LoadWindow::modify()
         const QTableWidgetItem* item = table_->item(row, column);
         return item ? item->text().toStdString() : std::string();
     };
-    Counted<TFORCE> forces = m.FORCES;
-    bool anyForceChanged = false;
-    const bool ok = guarded([&] {
+    std::vector<LoadCombinationEdit> rows;
+    const bool read = guarded([&] {
         for (int i = 1; i <= m.NFORCE(); ++i) {
             const std::vector<std::string> before = forceTableRow(m, i);
-            TFORCE& f = forces[i];
+            const TFORCE& f = m.FORCES[i];
             // A cell left as shown keeps the stored value, not its rounded text.
             auto number = [&](Column c, double stored) {
                 const std::string t = cell(i - 1, c);
@@ -283,26 +285,14 @@ void LoadWindow::modify()
                                                  {i, FORCE_TABLE_HEADER[static_cast<std::size_t>(c)], e.what()}));
                 }
             };
-            const double P = number(COL_P, f.P), MX = number(COL_MX, f.MX), MY = number(COL_MY, f.MY);
-            f.COMB_NAME = cell(i - 1, COL_NAME);
-            if (P != f.P || MX != f.MX || MY != f.MY) {
-                f.P = P;
-                f.MX = MX;
-                f.MY = MY;
-                // Its load fraction was found for other forces.
-                f.LOAD_FRACTION = 0;
-                f.CHECK_ERROR.clear();
-                f.SOLVED_WITH_MINIMUMS = false;
-                anyForceChanged = true;
-            }
+            rows.push_back({cell(i - 1, COL_NAME), number(COL_P, f.P), number(COL_MX, f.MX), number(COL_MY, f.MY)});
         }
     });
-    if (!ok)
+    if (!read)
         return;
-    m.FORCES = std::move(forces);
-    if (anyForceChanged)
-        m.CRIT_COMB = 0;
-    host_.DRAW_STRU();
+    bool anyForceChanged = false;
+    if (!host_.runCommand("Modify Load Combinations", [&] { anyForceChanged = modifyLoadCombinations(m, rows); }, this))
+        return;
     prepare();
     setStatus({anyForceChanged ? QString("The load combinations were changed; check them again for their load "
                                          "fractions.")

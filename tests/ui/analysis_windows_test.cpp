@@ -398,6 +398,18 @@ void AnalysisWindowsTest::modifyAppliesEveryRowOrNone()
     QCOMPARE(f.model().FORCES[2].MX, checked[2].MX);
     QCOMPARE(f.model().CRIT_COMB, 0);
     QCOMPARE(editOf(load, "Edit2")->text(), QString());
+    // The edit is one step of the history, undone on its own: the checked
+    // combinations and the critical one come back, the import stays.
+    QAction* undo = f.window->actions.undo;
+    QCOMPARE(undo->text(), QString("&Undo Modify Load Combinations"));
+    const Counted<TFORCE> modified = f.model().FORCES;
+    undo->trigger();
+    QVERIFY(f.model().FORCES == checked);
+    QVERIFY(f.model().CRIT_COMB != 0);
+    QCOMPARE(table->item(0, 1)->text(), QString("COMB1"));
+    f.window->actions.redo->trigger();
+    QVERIFY(f.model().FORCES == modified);
+    QCOMPARE(f.model().CRIT_COMB, 0);
     QVERIFY(f.window->isModified());
 
     // Export writes what the combinations hold now.
