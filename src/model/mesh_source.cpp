@@ -2,14 +2,19 @@
 
 #include <bit>
 #include <cstdint>
+#include <ranges>
+#include <string>
+#include <type_traits>
+
+#include "model/fields.h"
 
 namespace velt {
 
 namespace {
 
-// FNV-1a over the bit patterns of the values, in a fixed order. A count is
-// hashed before its items so that moving a value from one list to the next
-// changes the identity.
+// FNV-1a over the bit patterns of the values, in a fixed order, taking every
+// field of a record by its type. A count is hashed before its items so that
+// moving a value from one list to the next changes the identity.
 class Hasher {
 public:
     void add(std::uint64_t v)
@@ -19,23 +24,28 @@ public:
             h_ *= 0x100000001b3ull;
         }
     }
-    // 0 and -0 are the same value.
-    void add(double v) { add(std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)); }
-    void add(int v) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
-    void add(const TPOLYSHAPE& p)
+    template <class T>
+    void add(const T& v)
     {
-        add(p.NPOINT);
-        for (int i = 0; i < p.NPOINT; ++i) {
-            add(p.PT[static_cast<std::size_t>(i)].X);
-            add(p.PT[static_cast<std::size_t>(i)].Y);
+        if constexpr (std::is_same_v<T, bool>) {
+            add(static_cast<std::uint64_t>(v ? 1 : 0));
+        } else if constexpr (std::is_floating_point_v<T>) {
+            // 0 and -0 are the same value.
+            add(std::bit_cast<std::uint64_t>(static_cast<double>(v) == 0 ? 0.0 : static_cast<double>(v)));
+        } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+            add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            add(static_cast<std::uint64_t>(v.size()));
+            for (const char c : v)
+                add(static_cast<std::uint64_t>(static_cast<unsigned char>(c)));
+        } else if constexpr (std::ranges::range<T>) {
+            add(static_cast<std::uint64_t>(std::ranges::distance(v)));
+            for (const auto& item : v)
+                add(item);
+        } else {
+            static_assert(fields::isRecord<T>, "a field the mesh source cannot take apart");
+            fields::visit(v, [this](const auto& field) { add(field); });
         }
-    }
-    void add(const Counted<TMAT>& table)
-    {
-        add(table.count());
-        for (const TMAT& m : table)
-            for (double v : {m.FCU, m.EC, m.EPS_0, m.FC, m.EPS_CU, m.FY1, m.FY, m.ES})
-                add(v);
     }
     std::uint64_t value() const { return h_; }
 
@@ -47,27 +57,12 @@ private:
 
 MeshSource meshSourceOf(const SectionModel& model)
 {
+    // Every field of the section's shape and of the mesh settings, by type.
+    // The limit strain is not the mesh's but every result's: a result
+    // computed at another limit is out of date like one of another mesh.
     Hasher h;
-    h.add(model.CONC_POLY);
-    h.add(model.NSTEELPOLY());
-    for (const TPOLYSHAPE& p : model.STEEL_POLY)
-        h.add(p);
-    h.add(model.NBAR());
-    for (const TBAR& b : model.BARS) {
-        h.add(b.X);
-        h.add(b.Y);
-        h.add(b.DB);
-    }
-    h.add(model.CONC_MAT);
-    h.add(model.STEEL_MAT);
-    h.add(model.MESH_GRADES.concrete);
-    h.add(model.MESH_GRADES.steel);
-    h.add(model.MESH_GRADES.rebar);
-    h.add(model.MESH_SIZE);
-    // Not the mesh's but every result's: a result computed at another limit
-    // is out of date like one of another mesh.
-    h.add(model.LIMIT_STRAIN_SETTING.fromGrade ? 1 : 0);
-    h.add(model.LIMIT_STRAIN_SETTING.value);
+    h.add(static_cast<const SectionShape&>(model));
+    h.add(static_cast<const MeshSettings&>(model));
     return h.value();
 }
 

@@ -8,27 +8,37 @@ namespace velt {
 
 namespace {
 
-using M = SectionModel;
-
-// The parts a step covers, each compared and exchanged whole. The selection
-// comes last: a step takes it along when the bars or the selection changed,
-// but a changed selection alone makes no step.
-constexpr auto PARTS = std::make_tuple(
-    &M::CONC_POLY, &M::STEEL_POLY, &M::REBAR_POLY, &M::BARS, &M::CONC_MAT, &M::STEEL_MAT, &M::FORCES, &M::CRIT_COMB,
-    &M::PM_STEPS, &M::MM_STEPS, &M::CAD_PROGID, &M::REF_X, &M::REF_Y, &M::STEEL_CX, &M::STEEL_CY, &M::ZONE_XMIN,
-    &M::ZONE_XMAX, &M::ZONE_YMIN, &M::ZONE_YMAX, &M::SEL);
-
-constexpr std::size_t PART_COUNT = std::tuple_size_v<decltype(PARTS)>;
-static_assert(PART_COUNT <= 64);
-constexpr std::size_t SEL_PART = PART_COUNT - 1;
-constexpr std::size_t BARS_PART = 3;
-static_assert(std::get<BARS_PART>(PARTS) == &M::BARS && std::get<SEL_PART>(PARTS) == &M::SEL);
+// The parts of the document a step covers, each compared and exchanged
+// whole. The selection is not one: a step takes it along when the section
+// shape (which holds the bars) or the selection changed, but a changed
+// selection alone makes no step.
+using DocumentParts = std::tuple<SectionShape, RebarLine, SectionLoads, AnalysisSettings>;
+constexpr std::size_t PART_COUNT = std::tuple_size_v<DocumentParts>;
+constexpr std::size_t SHAPE_PART = 0;
+constexpr std::size_t SEL_BIT = PART_COUNT;
+static_assert(std::is_same_v<std::tuple_element_t<SHAPE_PART, DocumentParts>, SectionShape>);
+// Every part of the document is in the list (a part added to the document
+// and not here changes its size): nothing of it can escape undo.
+static_assert(sizeof(SectionDocument) ==
+              sizeof(SectionShape) + sizeof(RebarLine) + sizeof(SectionLoads) + sizeof(AnalysisSettings));
 
 template <class F>
 void forEachPart(F&& f)
 {
-    [&]<std::size_t... K>(std::index_sequence<K...>) { (f(std::integral_constant<std::size_t, K>{}, std::get<K>(PARTS)), ...); }(
-        std::make_index_sequence<PART_COUNT>{});
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (f(std::integral_constant<std::size_t, K>{}, std::type_identity<std::tuple_element_t<K, DocumentParts>>{}), ...);
+    }(std::make_index_sequence<PART_COUNT>{});
+}
+
+template <class Part>
+Part& part(SectionModel& m)
+{
+    return static_cast<Part&>(m);
+}
+template <class Part>
+const Part& part(const SectionModel& m)
+{
+    return static_cast<const Part&>(m);
 }
 
 constexpr unsigned long long bit(std::size_t k) { return 1ull << k; }
@@ -38,38 +48,42 @@ constexpr unsigned long long bit(std::size_t k) { return 1ull << k; }
 SectionModel SectionStep::capture(const SectionModel& model)
 {
     SectionModel parts;
-    forEachPart([&](auto, auto member) { parts.*member = model.*member; });
+    static_cast<SectionDocument&>(parts) = static_cast<const SectionDocument&>(model);
+    parts.SEL = model.SEL;
     return parts;
 }
 
 std::optional<SectionStep> SectionStep::since(SectionModel&& before, const SectionModel& now)
 {
     SectionStep step;
-    forEachPart([&](auto k, auto member) {
-        if (k != SEL_PART && !(before.*member == now.*member))
+    forEachPart([&]<class K, class P>(K k, std::type_identity<P>) {
+        if (!(part<P>(before) == part<P>(now)))
             step.parts_ |= bit(k);
     });
     if (step.parts_ == 0)
         return std::nullopt;
-    if ((step.parts_ & bit(BARS_PART)) || !(before.SEL == now.SEL))
-        step.parts_ |= bit(SEL_PART);
+    if ((step.parts_ & bit(SHAPE_PART)) || !(before.SEL == now.SEL))
+        step.parts_ |= bit(SEL_BIT);
     // Only what the step exchanges is kept.
-    forEachPart([&](auto k, auto member) {
+    forEachPart([&]<class K, class P>(K k, std::type_identity<P>) {
         if (!(step.parts_ & bit(k)))
-            before.*member = std::remove_reference_t<decltype(before.*member)>{};
+            part<P>(before) = P{};
     });
+    if (!(step.parts_ & bit(SEL_BIT)))
+        before.SEL = {};
     step.other_ = std::move(before);
     return step;
 }
 
 void SectionStep::swap(SectionModel& model)
 {
-    forEachPart([&](auto k, auto member) {
-        if (parts_ & bit(k)) {
-            using std::swap;
-            swap(model.*member, other_.*member);
-        }
+    using std::swap;
+    forEachPart([&]<class K, class P>(K k, std::type_identity<P>) {
+        if (parts_ & bit(k))
+            swap(part<P>(model), part<P>(other_));
     });
+    if (parts_ & bit(SEL_BIT))
+        swap(model.SEL, other_.SEL);
 }
 
 }  // namespace velt

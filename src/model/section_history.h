@@ -4,23 +4,20 @@
 // redoing are the same exchange of those parts with the model's, so a step
 // needs no knowledge of the command that made it.
 //
-// What a step covers: the geometry (outline, steel shapes, rebar line, bars)
-// with the values derived from it (reference point, steel centroid, zone),
-// the material tables, the load combinations with the critical one, the
-// analysis step counts and the CAD program id. The selection travels with the
-// bars: a step that changed the bars (or emptied the selection on the way)
-// also brings back the selection they had; selecting alone is no step.
+// What a step covers: the document part of the model (SectionDocument: the
+// section shape with its derived values, the load combinations with the
+// critical one, the analysis settings), each part compared and exchanged
+// whole, so a field added to a part is undone with it. The selection travels
+// with the bars: a step that changed the section shape (or emptied the
+// selection on the way) also brings back the selection it had; selecting
+// alone is no step.
 //
-// Left out on purpose, so that undo never takes them back: the view (centre
-// and scale), the display switches and the placing settings (last diameter,
-// snap grid), the settings of the next mesh (size and grades), and the mesh
-// with everything computed with it (nodes, triangles, fibers, control points,
-// areas and ratios, its source). After an undo the mesh is compared with the
-// section as after any edit: it is current again when the section is back to
-// what it was meshed from, out of date otherwise.
-//
-// A field added to SectionModel that commands change must be added to the
-// list in section_history.cpp to be undone.
+// Left out on purpose, so that undo never takes them back: the view state
+// (centre, scale, display switches, placing settings), the mesh settings
+// (size, grades, limit strain) and the mesh with everything computed with it.
+// After an undo the mesh is compared with the section as after any edit: it
+// is current again when the section is back to what it was meshed from, out
+// of date otherwise.
 
 #include <optional>
 

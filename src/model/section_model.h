@@ -24,6 +24,7 @@ struct MeshGrades {
     int concrete = 1;
     int steel = 1;
     int rebar = 1;
+    bool operator==(const MeshGrades&) const = default;
 };
 
 // The compressive strain at which a section counts as at its limit: a fixed
@@ -40,19 +41,74 @@ struct LimitStrainSetting {
 // What a mesh was computed from, as one number: see mesh_source.h.
 using MeshSource = unsigned long long;
 
-struct SectionModel {
-    // Geometry.
+// The section model is made of parts, each a plain struct whose fields the
+// model inherits, so code reads model.CONC_POLY whatever part it lies in.
+// The parts say what undo takes back and what a mesh is computed from (by
+// type: a field added to a part is covered by both, with no list to keep).
+
+// The section: geometry, materials and the values derived from the
+// geometry. What the fibers are computed from; undo takes it back.
+struct SectionShape {
     TPOLYSHAPE CONC_POLY;              // concrete outline; NPOINT = 0: no concrete
     Counted<TPOLYSHAPE> STEEL_POLY;    // NSTEELPOLY structural-steel shapes
-    TPOLYSHAPE REBAR_POLY;             // layout line of the typical builder's bars
     Counted<TBAR> BARS;                // NBAR rebars
 
-    // Materials and load combinations.
     Counted<TMAT> CONC_MAT;            // NCONCMAT concrete grades
     Counted<TMAT> STEEL_MAT;           // NSTEELMAT steel grades (rebar and steel)
-    Counted<TFORCE> FORCES;            // NFORCE load combinations
 
+    // Derived polygon values.
+    double REF_X = 0, REF_Y = 0;
+    double STEEL_CX = 0, STEEL_CY = 0;
+    double ZONE_XMIN = 0, ZONE_XMAX = 0, ZONE_YMIN = 0, ZONE_YMAX = 0;
+
+    bool operator==(const SectionShape&) const = default;
+};
+
+// The layout line of the typical builder's bars: drawn and saved, undone,
+// but no input of the fibers.
+struct RebarLine {
+    TPOLYSHAPE REBAR_POLY;
+
+    bool operator==(const RebarLine&) const = default;
+};
+
+// The load combinations and the critical one. Undo takes them back; the mesh
+// does not depend on them.
+struct SectionLoads {
+    Counted<TFORCE> FORCES;            // NFORCE load combinations
+    int CRIT_COMB = 0;
+
+    bool operator==(const SectionLoads&) const = default;
+};
+
+// The analyses' step counts and the CAD program. Undo takes them back.
+struct AnalysisSettings {
+    int PM_STEPS = 30;
+    int MM_STEPS = 24;
+    std::string CAD_PROGID;
+
+    bool operator==(const AnalysisSettings&) const = default;
+};
+
+// What the next mesh is made with (size and grades) and what every analysis
+// holds at the limit. The section file keeps them and every result depends
+// on them, but undo leaves them: a mesh size typed for the next mesh is no
+// edit of the section.
+struct MeshSettings {
+    double MESH_SIZE = 100;
+    MeshGrades MESH_GRADES;
+    LimitStrainSetting LIMIT_STRAIN_SETTING;
+
+    bool operator==(const MeshSettings&) const = default;
+};
+
+// The document: the parts undo exchanges, in this order.
+struct SectionDocument : SectionShape, RebarLine, SectionLoads, AnalysisSettings {};
+
+// The state of the view and of placing bars, never undone.
+struct ViewState {
     // Selected bars: indices into BARS in selection order, at most MAX_SEL.
+    // Undo brings the selection back with the bars it names.
     Counted<int> SEL;
 
     std::array<bool, NUM_DISPLAY_FLAGS + 1> DISPLAY_FLAGS{};
@@ -64,28 +120,15 @@ struct SectionModel {
     bool SNAP_GRID = false;
     double SNAP_STEP = 25;
 
-    // Settings. MESH_SIZE and MESH_GRADES are what the next mesh is made
-    // with, LIMIT_STRAIN_SETTING what every analysis holds at the limit; the
-    // section file keeps them.
-    double MESH_SIZE = 100;
-    MeshGrades MESH_GRADES;
-    LimitStrainSetting LIMIT_STRAIN_SETTING;
-    int PM_STEPS = 30;
-    int MM_STEPS = 24;
-    int CRIT_COMB = 0;
-    std::string CAD_PROGID;
+    // View centre (reference-relative, mm) and scale (pixels per mm).
+    double VIEW_CX = 0, VIEW_CY = 0, VIEW_SCALE = 0;
+};
 
+// The mesh and everything computed with it, with what it was computed from.
+struct SectionMesh {
     // Areas and ratios of the meshed section.
     double SECTION_AREA = 0, STEEL_AREA = 0, REBAR_AREA = 0;
     double STEEL_RATIO = 0, REBAR_RATIO = 0;
-
-    // Derived polygon values.
-    double REF_X = 0, REF_Y = 0;
-    double STEEL_CX = 0, STEEL_CY = 0;
-    double ZONE_XMIN = 0, ZONE_XMAX = 0, ZONE_YMIN = 0, ZONE_YMAX = 0;
-
-    // View centre (reference-relative, mm) and scale (pixels per mm).
-    double VIEW_CX = 0, VIEW_CY = 0, VIEW_SCALE = 0;
 
     // Mesh nodes (model coordinates).
     Counted<TNODE> GRID_NODES;         // NGRIDNODE
@@ -100,7 +143,9 @@ struct SectionModel {
     Counted<TCFIB> CFIBS;              // NCFIB
     // What the fibers were computed from, recorded by the mesh command.
     MeshSource MESH_SOURCE = 0;
+};
 
+struct SectionModel : SectionDocument, MeshSettings, ViewState, SectionMesh {
     int NSTEELPOLY() const { return STEEL_POLY.count(); }
     int NBAR() const { return BARS.count(); }
     int NCONCMAT() const { return CONC_MAT.count(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "view/view_fit.h"
+#include "io/force_csv.h"
 #include "io/sec_file.h"
 #include "mesh/fiber_mesh.h"
 #include "model/mesh_source.h"
@@ -14,6 +15,7 @@
 #include "view/rebar_picking.h"
 #include "model/section_history.h"
 #include "view/view_transform.h"
+#include "../common/perturb.h"
 #include "../common/sections.h"
 
 using namespace velt;
@@ -24,14 +26,17 @@ namespace {
 struct History {
     std::vector<SectionStep> done, undone;
 
-    void run(SectionModel& m, const std::function<void()>& command)
+    // Returns whether the command made a step.
+    bool run(SectionModel& m, const std::function<void()>& command)
     {
         SectionModel before = SectionStep::capture(m);
         command();
         if (auto step = SectionStep::since(std::move(before), m)) {
             done.push_back(std::move(*step));
             undone.clear();
+            return true;
         }
+        return false;
     }
     void undo(SectionModel& m)
     {
@@ -167,4 +172,63 @@ TEST(SectionHistory, CommandsThatChangeNoSectionPartMakeNoStep)
         commands[i](m);
         EXPECT_FALSE(SectionStep::since(std::move(before), m)) << "command " << i;
     }
+}
+
+// One command per part of the document: run, undo (the section file and the
+// step counts read as before), redo (as after). A part left out of the history would make no step.
+TEST(SectionHistory, EveryPartOfTheDocumentRoundTrips)
+{
+    const struct {
+        const char* part;
+        std::function<void(SectionModel&)> command;
+    } rows[] = {
+        {"concrete grade", [](SectionModel& m) { modifyConcreteGrade(m, 2, {21000, 12, 0.002, 0.0035}); }},
+        {"steel grade", [](SectionModel& m) { modifySteelGrade(m, 1, {205000, 355}); }},
+        {"load combinations",
+         [](SectionModel& m) { importForceCsvFile(m, VELT_TEST_DATA_DIR "/loads_basic.csv"); }},
+        {"steel shapes", [](SectionModel& m) { deleteSteelSection(m); }},
+        {"bars", [](SectionModel& m) { ADD_SINGLE_REBAR(m, 100, 150, 28); }},
+        {"step counts", [](SectionModel& m) { applyGeneralSetting(m, 44, 18); }},
+    };
+    // The section file, and the step counts, which it does not keep.
+    auto document = [](const SectionModel& m) {
+        std::vector<std::string> text = SAVE_VELT_SEC_DATA(m);
+        text.push_back(std::to_string(m.PM_STEPS) + "," + std::to_string(m.MM_STEPS));
+        return text;
+    };
+    for (const auto& row : rows) {
+        SectionModel m = meshedColumn();
+        History h;
+        const std::vector<std::string> before = document(m);
+        ASSERT_TRUE(h.run(m, [&] { row.command(m); })) << row.part << ": no step was recorded";
+        const std::vector<std::string> after = document(m);
+        ASSERT_NE(after, before) << row.part;
+        h.undo(m);
+        EXPECT_EQ(document(m), before) << row.part;
+        h.redo(m);
+        EXPECT_EQ(document(m), after) << row.part;
+    }
+}
+
+// Every field of every part of the document is undone, a field added later
+// included: the fields are visited without naming them.
+TEST(SectionHistory, EveryFieldOfTheDocumentIsUndone)
+{
+    const SectionModel start = meshedColumn();
+    auto check = [&]<class Part>(std::type_identity<Part>, const char* part) {
+        for (std::size_t k = 0; k < fields::countOf<Part>; ++k) {
+            SectionModel m = start;
+            History h;
+            ASSERT_TRUE(h.run(m, [&] { velt::test::perturbField(static_cast<Part&>(m), k); })) << part << " field " << k;
+            const Part changed = m;
+            h.undo(m);
+            EXPECT_TRUE(static_cast<const Part&>(m) == static_cast<const Part&>(start)) << part << " field " << k;
+            h.redo(m);
+            EXPECT_TRUE(static_cast<const Part&>(m) == changed) << part << " field " << k;
+        }
+    };
+    check(std::type_identity<SectionShape>{}, "SectionShape");
+    check(std::type_identity<RebarLine>{}, "RebarLine");
+    check(std::type_identity<SectionLoads>{}, "SectionLoads");
+    check(std::type_identity<AnalysisSettings>{}, "AnalysisSettings");
 }

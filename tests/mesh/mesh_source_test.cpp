@@ -8,8 +8,10 @@
 
 #include "builders/composite_section.h"
 #include "builders/steel_section.h"
+#include "common/perturb.h"
 #include "common/sections.h"
 #include "mesh/fiber_mesh.h"
+#include "model/fields.h"
 #include "model/mesh_source.h"
 #include "model/model_commands.h"
 #include "model/rebar_edit.h"
@@ -152,6 +154,27 @@ FiberSums sumFibers(const SectionModel& m, double nSteel, double nRebar, bool co
 }
 
 }  // namespace
+
+// Every field of the section's shape and of the mesh settings is an input of
+// the fibers, a field added to them included: the test visits the fields
+// without naming them.
+TEST(MeshSource, EveryFieldOfTheShapeAndTheMeshSettingsTakesPart)
+{
+    const SectionModel meshed = meshedColumn();
+    ASSERT_EQ(meshState(meshed), MeshState::Current);
+    auto check = [&]<class Part>(std::type_identity<Part>, const char* part) {
+        for (std::size_t k = 0; k < fields::countOf<Part>; ++k) {
+            SectionModel m = meshed;
+            perturbField(static_cast<Part&>(m), k);
+            EXPECT_EQ(meshState(m), MeshState::OutOfDate) << part << " field " << k;
+        }
+    };
+    check(std::type_identity<SectionShape>{}, "SectionShape");
+    check(std::type_identity<MeshSettings>{}, "MeshSettings");
+    // The fields are seen, not just the first: outline, steel, bars, two
+    // tables, eight derived values.
+    EXPECT_GE(fields::countOf<SectionShape>, 13u);
+}
 
 TEST(SectionProperties, GeometryAgreesWithTheFibers)
 {
