@@ -14,7 +14,7 @@
 #include "model/polygon_properties.h"
 #include "view/view_transform.h"
 #include "square_column.h"
-#include "ui/section_painter.h"
+#include "draw/section_picture.h"
 #include "gui_bench_main.h"
 
 using namespace velt;
@@ -61,7 +61,7 @@ void BM_SectionViewRedraw(benchmark::State& state)
     QImage image(size.W, size.H, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&image);
-        DRAW_STRU(p, m, size.W, size.H);
+        DRAW_STRU(p, sectionViewContext(m, QRect(0, 0, size.W, size.H)), m);
         p.end();
         benchmark::DoNotOptimize(image.constBits());
     }

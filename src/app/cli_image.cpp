@@ -15,10 +15,12 @@
 #include "analysis/pm_curve.h"
 #include "analysis/pmm_surface.h"
 #include "view/pmm_view.h"
+#include "view/view_fit.h"
 #include "app/cli_analysis_common.h"
 #include "app/cli_pictures.h"
 #include "draw/curve_plots.h"
 #include "draw/pmm_surface_view.h"
+#include "draw/section_picture.h"
 #include "draw/section_plan.h"
 #include "io/sec_file.h"
 #include "model/errors.h"
@@ -32,7 +34,7 @@ namespace {
 constexpr int kImageW = 534, kImageH = 439;
 constexpr int kSurfaceW = 614, kSurfaceH = 517;
 
-const std::vector<std::string> kKinds = {"pm", "mm", "mphi", "pmm", "section"};
+const std::vector<std::string> kKinds = {"pm", "mm", "mphi", "pmm", "section", "view"};
 
 // The options each kind takes besides --output, --width and --height.
 std::set<std::string> optionsOf(const std::string& kind)
@@ -49,6 +51,8 @@ std::set<std::string> optionsOf(const std::string& kind)
         own = {"axial", "max-strain", "steps", "axis", "negative"};
     else if (kind == "pmm")
         own = {"steps"};
+    else if (kind == "view")
+        own = {"mesh"};
     else
         return {};
     own.insert(mesh.begin(), mesh.end());
@@ -74,7 +78,7 @@ int runImage(const Args& args)
     const std::string kind = args.positional[0];
     const std::string& path = args.positional[1];
     if (std::find(kKinds.begin(), kKinds.end(), kind) == kKinds.end())
-        throw UsageError("the picture must be pm, mm, mphi, pmm or section, not '" + kind + "'");
+        throw UsageError("the picture must be pm, mm, mphi, pmm, section or view, not '" + kind + "'");
     const std::set<std::string> allowed = optionsOf(kind);
     for (const auto& [name, values] : args.values)
         if (name != "output" && name != "width" && name != "height" && !allowed.count(name))
@@ -92,6 +96,12 @@ int runImage(const Args& args)
     SolverState st;
     if (kind == "section") {
         openSectionFile(m, path);
+    } else if (kind == "view") {
+        // As the main window shows the file just opened (and then meshed).
+        m = args.has("mesh") ? meshedSection(path, args) : FormCreate();
+        if (!args.has("mesh"))
+            openSectionFile(m, path);
+        fitView(m, W, H);
     } else {
         // Options are read before the section is meshed: a bad one costs nothing.
         MphiInput in;
@@ -139,6 +149,8 @@ int runImage(const Args& args)
             GEN_M_fai_CURVE_IMAGE(painter, context, r);
         } else if (kind == "section") {
             drawSectionPlan(painter, context, m);
+        } else if (kind == "view") {
+            DRAW_STRU(painter, sectionViewContext(m, context.rect), m);
         } else {
             // The window's first Draw: scales 1, view angles 0, fitted.
             pmmDraw(r.PMM, view, 1, 1, 1, W, H);
@@ -161,6 +173,7 @@ const bool registered = [] {
         {"max-strain", "E", "mphi: largest compressive strain of the last step (default 0.0035)"},
         {"axis", "x|y", "mphi: x My, about the X axis (default); y Mx, about the Y axis"},
         {"negative", "", "mphi: negative moment"},
+        {"mesh", "", "view: mesh the section first (at --mesh-size, or the file's mesh size)"},
         {"markers", "none|critical|all|both",
          "pm, mm: load combinations marked (default none): the critical one in blue (runs Check Member), all "
          "in grey, or both"},
@@ -171,9 +184,10 @@ const bool registered = [] {
     };
     const std::vector<OptionSpec> mesh = analysisOptions();
     options.insert(options.end(), mesh.begin(), mesh.end());
-    registerCommand({"image", "pm|mm|mphi|pmm|section FILE.sec -o OUT.png [--width W] [--height H] [options]",
+    registerCommand({"image", "pm|mm|mphi|pmm|section|view FILE.sec -o OUT.png [--width W] [--height H] [options]",
                      "the picture the analysis window shows (P-M, Mx-My, M-Phi plot, P-M-M surface at the "
-                     "window's first view, section plan) as an image file",
+                     "window's first view, section plan, or the main window's section view fitted to the picture) "
+                     "as an image file",
                      {"KIND", "FILE.sec"}, options, runImage});
     return true;
 }();

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "view/view_transform.h"
+
 class QPainter;
 
 namespace velt {
@@ -19,9 +21,15 @@ namespace velt {
 // drawing (ox, oy) and its size the picture's W × H, in the painter's logical
 // coordinates; k is the size unit of margins, gaps and marks: 1 on screen,
 // 7 on a page printed at 1200 dpi. Nothing is drawn outside the rectangle.
+//
+// A picture in the section's millimetres (the section view) also needs
+// pxPerMm and `world`, the transform from reference-relative mm to the
+// painter's coordinates.
 struct PaintContext {
     QRect rect;
     int k = 1;
+    double pxPerMm = 0;
+    WorldToDevice world;
 };
 
 // Which load combinations a curve plot marks ("Image Setting").

@@ -12,7 +12,7 @@
 #include "model/rebar_edit.h"
 #include "view/rebar_picking.h"
 #include "view/view_transform.h"
-#include "ui/section_painter.h"
+#include "draw/section_picture.h"
 
 namespace velt {
 
@@ -48,7 +48,7 @@ SectionView::SectionView(SectionModel& model, QWidget* parent) : QWidget(parent)
 void SectionView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    DRAW_STRU(painter, model_, width(), height());
+    DRAW_STRU(painter, sectionViewContext(model_, rect()), model_);
     if (state_.EDIT_MODE == MODE_BAND) {
         // The rubber band inverts what lies under its dotted outline.
         painter.setCompositionMode(QPainter::CompositionMode_Difference);

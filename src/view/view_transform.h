@@ -45,10 +45,30 @@ inline int toPixel(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
+// Reference-relative millimetres to whole pixels of a drawing surface: the
+// world point (cx, cy) lands on the surface point (centreX, centreY), y up
+// becomes y down, `scale` pixels per mm.
+struct WorldToDevice {
+    double cx = 0, cy = 0;
+    double scale = 0;
+    double centreX = 0, centreY = 0;
+
+    ScreenPoint map(double x, double y) const
+    {
+        return {roundHalfEven(centreX + (x - cx) * scale), roundHalfEven(centreY - (y - cy) * scale)};
+    }
+};
+
+// The view's transform onto a W × H surface whose top-left corner is at
+// (left, top).
+inline WorldToDevice viewTransformOf(const SectionModel& model, int W, int H, int left = 0, int top = 0)
+{
+    return {model.VIEW_CX, model.VIEW_CY, model.VIEW_SCALE, left + W / 2.0, top + H / 2.0};
+}
+
 inline ScreenPoint worldToScreen(const SectionModel& model, double x, double y, int W, int H)
 {
-    return {roundHalfEven(W / 2.0 + (x - model.VIEW_CX) * model.VIEW_SCALE),
-            roundHalfEven(H / 2.0 - (y - model.VIEW_CY) * model.VIEW_SCALE)};
+    return viewTransformOf(model, W, H).map(x, y);
 }
 
 // Needs VIEW_SCALE ≠ 0.

@@ -408,7 +408,8 @@ void DialogsTest::generalSetting()
         QCOMPARE(f->model().MM_STEPS, 24);
         QVERIFY(dialog("TForm8")->isVisible());
     }
-    QCOMPARE(f->prompter->errors.front(), QString("The Mx-My angle steps must be between 1 and 10000."));
+    // One rule for the dialog, the analyses and the command line, naming the value typed.
+    QCOMPARE(f->prompter->errors.front(), QString("The Mx-My angle steps must be 1 \u2026 10000; it is 0."));
 
     edit("TForm8", "Edit1")->setText("40");
     edit("TForm8", "Edit2")->setText("36");

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +20,11 @@
 #include "view/view_fit.h"
 #include "view/view_transform.h"
 #include "ui/pictures.h"
-#include "ui/section_painter.h"
+#include "draw/section_picture.h"
 #include "ui/splash_window.h"
 #include "ui/tool_dialog.h"
 #include "ui_fixture.h"
+#include "../common/cli_process.h"
 #include "../common/sections.h"
 
 using namespace velt;
@@ -45,7 +47,7 @@ QImage paint(const SectionModel& m, int W = 1000, int H = 800)
 {
     QImage image(W, H, QImage::Format_RGB32);
     QPainter p(&image);
-    DRAW_STRU(p, m, W, H);
+    DRAW_STRU(p, sectionViewContext(m, QRect(0, 0, W, H)), m);
     return image;
 }
 
@@ -106,7 +108,7 @@ SectionModel compositeColumn(int W, int H)
 // furniture. Points outside the view are not looked at.
 void checkColumnPicture(const QImage& view, const SectionModel& m, int W, int H)
 {
-    const ViewFurniture around = viewFurniture(m, W, H);
+    const ViewFurniture around = viewFurniture(sectionViewContext(m, QRect(0, 0, W, H)), m);
     QVERIFY(!around.legend.isEmpty() && !around.scaleBar.isEmpty());
     auto check = [&](double x, double y, const QColor& wanted, const char* what) {
         const QPoint p = pixelOf(m, x, y, W, H);
@@ -150,6 +152,7 @@ private slots:
     void wheelZoomsAboutTheCentre();
     void mouseReadout();
     void renderPictures();
+    void commandLineDrawsTheWindowsView();
 };
 
 void SectionViewTest::emptyModelShowsTitleAndCentreCross()
@@ -165,7 +168,7 @@ void SectionViewTest::emptyModelShowsTitleAndCentreCross()
     QVERIFY(anyPixel(image, QRect(500, 420, 1, 380), kAxis));
     // Nothing else is drawn but the title: no section, so neither legend
     // nor scale bar.
-    const ViewFurniture f = viewFurniture(m, 1000, 800);
+    const ViewFurniture f = viewFurniture(sectionViewContext(m, QRect(0, 0, 1000, 800)), m);
     QVERIFY(f.legend.isEmpty() && f.scaleBar.isEmpty());
     QCOMPARE(f.centre, QPoint(500, 400));
     for (int y = 0; y < 800; y += 3)
@@ -314,7 +317,7 @@ void SectionViewTest::dotsOnlyWhereTheyStayApart()
         zoomOut(m);
     const QImage small = paint(m);
     const QPoint lo = pixelOf(m, 800, 800, 1000, 800), hi = pixelOf(m, 1200, 200, 1000, 800);
-    const ViewFurniture around = viewFurniture(m, 1000, 800);
+    const ViewFurniture around = viewFurniture(sectionViewContext(m, QRect(0, 0, 1000, 800)), m);
     for (int y = lo.y() + 3; y <= hi.y() - 3; ++y)
         for (int x = lo.x() + 3; x <= hi.x() - 3; ++x)
             if (!furniture(around, x, y, 1000))
@@ -384,7 +387,7 @@ void SectionViewTest::legendScaleBarAndTitle()
     meshSection(m, "100", {});
     fitView(m, 1000, 800);
     const QImage image = paint(m);
-    const ViewFurniture f = viewFurniture(m, 1000, 800);
+    const ViewFurniture f = viewFurniture(sectionViewContext(m, QRect(0, 0, 1000, 800)), m);
     // The legend in the top right corner shows the colours of the picture.
     QVERIFY(f.legend.right() < 1000 && f.legend.top() < 20 && f.legend.left() > 660);
     for (const QColor& c : {kConcrete, QColor(0, 255, 255), kMagenta, kRed, kBlue})
@@ -395,7 +398,7 @@ void SectionViewTest::legendScaleBarAndTitle()
     QVERIFY(anyPixel(image, f.scaleBar, QColor(Qt::black)));
     // A stale mesh adds a line to the legend.
     modifyConcreteGrade(m, 1, {20000, 9, 0.002, 0.0035});
-    QVERIFY(viewFurniture(m, 1000, 800).legend.height() > f.legend.height());
+    QVERIFY(viewFurniture(sectionViewContext(m, QRect(0, 0, 1000, 800)), m).legend.height() > f.legend.height());
 
     // Every text of the view in one sans-serif face that exists here.
     const QFontInfo title(viewFont(12, true)), label(viewFont(8));
@@ -520,4 +523,34 @@ void SectionViewTest::renderPictures()
 }
 
 QTEST_MAIN(SectionViewTest)
+// `velt-section-cli image view` draws what the main window shows for the same
+// file at the same size, opened and then meshed: one picture, one context.
+void SectionViewTest::commandLineDrawsTheWindowsView()
+{
+    Fixture f;
+    const QString path = QString(VELT_TEST_DATA_DIR) + "/analysis_rect_column.sec";
+    f.prompter->fileToOpen = path;
+    f.window->openSection();
+    QVERIFY(f.prompter->errors.isEmpty());
+    const int W = f.window->viewWidth(), H = f.window->viewHeight();
+    QTemporaryDir dir;
+    for (const bool meshed : {false, true}) {
+        if (meshed) {
+            f.window->meshSection();
+            QVERIFY(f.model().NFIB() > 0);
+        }
+        QImage window(W, H, QImage::Format_RGB32);
+        f.view()->render(&window);
+        const QString out = dir.filePath(meshed ? "meshed.png" : "opened.png");
+        QStringList args{"image", "view", path, "-o", out, "--width", QString::number(W), "--height", QString::number(H)};
+        if (meshed)
+            args << "--mesh";
+        const CliProcessRun run = runCliProcess(args);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QImage cli = QImage(out).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(cli.size(), window.size());
+        QVERIFY2(cli == window, meshed ? "meshed" : "opened");
+    }
+}
+
 #include "section_view_test.moc"

@@ -1,4 +1,4 @@
-#include "ui/triangle_raster.h"
+#include "draw/triangle_raster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/section_painter.h"
+#include "draw/section_picture.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -14,7 +14,7 @@
 #include "model/mesh_source.h"
 #include "model/number_text.h"
 #include "view/view_transform.h"
-#include "ui/triangle_raster.h"
+#include "draw/triangle_raster.h"
 
 namespace velt {
 
@@ -39,17 +39,22 @@ constexpr int SELECTION_GAP = 4;  // from the bar (or the mark) to the ring arou
 constexpr int CROSS = 10;         // half the size of the centre cross
 constexpr int MARGIN = 8;         // of the legend and the scale bar from the edges
 
-// Everything one layer needs to place model points on the surface.
+// Everything one layer needs to place model points on the surface. The
+// painter is moved to the rectangle's corner, so the layers draw on (0, 0)–(W, H).
 struct Canvas {
     QPainter& p;
     const SectionModel& m;
     int W, H;
+    WorldToDevice world;  // onto the rectangle
+    double pxPerMm;
 
     QPointF at(double x, double y) const
     {
-        const ScreenPoint s = worldToScreen(m, x, y, W, H);
+        const ScreenPoint s = world.map(x, y);
         return {s.x, s.y};
     }
+    // A length in mm as whole pixels.
+    double length(double mm) const { return std::nearbyint(mm * pxPerMm); }
     // A model point (not yet reference-relative).
     QPointF atModel(double x, double y) const { return at(x - m.REF_X, y - m.REF_Y); }
     // A circle of whole-pixel radius r about c, as the ellipse (c − r)–(c + r).
@@ -126,7 +131,7 @@ void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
             const double y0 = std::min({t.a.y(), t.b.y(), t.cc.y()}), y1 = std::max({t.a.y(), t.b.y(), t.cc.y()});
             if (x1 < -DOT_RADIUS || y1 < -DOT_RADIUS || x0 > w + DOT_RADIUS || y0 > h + DOT_RADIUS)
                 continue;
-            t.room = centreRoom(f, m.VIEW_SCALE);
+            t.room = centreRoom(f, c.pxPerMm);
             shown.push_back(t);
         }
         if (m.DISPLAY_FLAGS[3]) {
@@ -189,7 +194,7 @@ void DRAW_REBAR_FIBER(const Canvas& c, bool stale)
     for (const TFIB& f : c.m.FIBS)
         if (f.SHAPE == SHAPE_CIRCLE) {
             const QPointF s = c.at(f.X, f.Y);
-            const double r = pixelLength(c.m, f.DB / 2);
+            const double r = c.length(f.DB / 2);
             if (c.visible(s, r))
                 c.circle(s, r);
         }
@@ -247,7 +252,7 @@ void DRAW_BARS(const Canvas& c)
     c.p.setBrush(kBar);
     for (const TBAR& b : c.m.BARS) {
         const QPointF s = c.atModel(b.X, b.Y);
-        const double r = pixelLength(c.m, b.DB / 2);
+        const double r = c.length(b.DB / 2);
         if (c.visible(s, r))
             c.circle(s, r);
     }
@@ -315,7 +320,7 @@ void DRAW_SEL_FIBER(const Canvas& c)
         if (b < 1 || b > m.NBAR())
             continue;
         const QPointF s = c.atModel(m.BARS[b].X, m.BARS[b].Y);
-        const double r = pixelLength(m, m.BARS[b].DB / 2);
+        const double r = c.length(m.BARS[b].DB / 2);
         if (c.visible(s, r + 2 * SELECTION_GAP + SELECTION_DOT))
             drawSelectionMark(c.p, s, r);
     }
@@ -383,12 +388,12 @@ void DRAW_BAR_LABELS(const Canvas& c, const ViewFurniture& furniture)
     for (int i = 1; i <= m.NSEL(); ++i)
         if (m.SEL[i] >= 1 && m.SEL[i] <= m.NBAR())
             ring[static_cast<std::size_t>(m.SEL[i])] =
-                std::max<double>(pixelLength(m, m.BARS[m.SEL[i]].DB / 2), SELECTION_DOT) + SELECTION_GAP + 2;
+                std::max<double>(c.length(m.BARS[m.SEL[i]].DB / 2), SELECTION_DOT) + SELECTION_GAP + 2;
     std::vector<Shown> shown;
     for (int i = 1; i <= m.NBAR(); ++i) {
         const TBAR& b = m.BARS[i];
         const QPointF s = c.atModel(b.X, b.Y);
-        const double r = std::max(pixelLength(m, b.DB / 2), ring[static_cast<std::size_t>(i)]);
+        const double r = std::max(c.length(b.DB / 2), ring[static_cast<std::size_t>(i)]);
         if (!c.visible(s, r + 40))
             continue;
         shown.push_back({s, r, &b});
@@ -554,27 +559,60 @@ ScaleBar scaleBarFor(double pxPerMm)
                 return {k * decade, k * decade * pxPerMm};
 }
 
-ViewFurniture viewFurniture(const SectionModel& model, int W, int H)
+PaintContext sectionViewContext(const SectionModel& model, const QRect& rect)
+{
+    return {rect, 1, model.VIEW_SCALE, viewTransformOf(model, rect.width(), rect.height(), rect.left(), rect.top())};
+}
+
+namespace {
+
+// Furniture on the rectangle, relative to its corner.
+ViewFurniture furnitureOn(const SectionModel& model, int W, int H, const WorldToDevice& world, double pxPerMm)
 {
     ViewFurniture f;
     const TitleBlock t;
     f.title = t.titleRect.united(t.codeRect);
-    if (hasSection(model) && model.VIEW_SCALE > 0) {
+    if (hasSection(model) && pxPerMm > 0) {
         f.legend = legendRect(legendEntries(meshState(model) == MeshState::OutOfDate), W);
-        f.scaleBar = scaleBarRect(scaleBarFor(model.VIEW_SCALE), H);
+        f.scaleBar = scaleBarRect(scaleBarFor(pxPerMm), H);
     }
-    const ScreenPoint o = worldToScreen(model, 0, 0, W, H);
+    const ScreenPoint o = world.map(0, 0);
     f.centre = QPoint(static_cast<int>(std::clamp(o.x, -1e6, 1e6)), static_cast<int>(std::clamp(o.y, -1e6, 1e6)));
     return f;
 }
 
-void DRAW_STRU(QPainter& painter, const SectionModel& model, int W, int H)
+WorldToDevice ontoRectangle(const PaintContext& context)
+{
+    WorldToDevice w = context.world;
+    w.centreX -= context.rect.left();
+    w.centreY -= context.rect.top();
+    return w;
+}
+
+}  // namespace
+
+ViewFurniture viewFurniture(const PaintContext& context, const SectionModel& model)
+{
+    ViewFurniture f = furnitureOn(model, context.rect.width(), context.rect.height(), ontoRectangle(context),
+                                  context.pxPerMm);
+    const QPoint corner = context.rect.topLeft();
+    for (QRect* r : {&f.title, &f.legend, &f.scaleBar})
+        if (!r->isEmpty())
+            r->translate(corner);
+    f.centre += corner;
+    return f;
+}
+
+void DRAW_STRU(QPainter& painter, const PaintContext& context, const SectionModel& model)
 {
     painter.save();
-    const Canvas c{painter, model, W, H};
+    const int W = context.rect.width(), H = context.rect.height();
+    painter.translate(context.rect.topLeft());
+    painter.setClipRect(QRect(0, 0, W, H), Qt::IntersectClip);
+    const Canvas c{painter, model, W, H, ontoRectangle(context), context.pxPerMm};
     const bool stale = meshState(model) == MeshState::OutOfDate;
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const ViewFurniture furniture = viewFurniture(model, W, H);
+    const ViewFurniture furniture = furnitureOn(model, W, H, c.world, c.pxPerMm);
 
     DRAW_FIBER(c, stale, dpr);
     DRAW_BLANK_TEXT(c, TitleBlock());
@@ -601,7 +639,7 @@ void DRAW_STRU(QPainter& painter, const SectionModel& model, int W, int H)
     if (!furniture.legend.isEmpty())
         DRAW_LEGEND(c, furniture.legend, legendEntries(stale));
     if (!furniture.scaleBar.isEmpty())
-        DRAW_SCALE_BAR(c, scaleBarFor(model.VIEW_SCALE), furniture.scaleBar);
+        DRAW_SCALE_BAR(c, scaleBarFor(c.pxPerMm), furniture.scaleBar);
     painter.restore();
 }
 

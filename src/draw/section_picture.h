@@ -11,6 +11,7 @@
 
 #include <QRect>
 
+#include "draw/canvas.h"
 #include "model/section_model.h"
 
 class QFont;
@@ -18,9 +19,14 @@ class QPainter;
 
 namespace velt {
 
-// Paints every layer in order onto a W × H surface; a mesh that no longer
-// belongs to the section is drawn faded.
-void DRAW_STRU(QPainter& painter, const SectionModel& model, int W, int H);
+// The context of the section view on `rect`: the model's view scale and
+// centre, the centre on the rectangle's.
+PaintContext sectionViewContext(const SectionModel& model, const QRect& rect);
+
+// Paints every layer in order onto the context's rectangle, placed by its
+// transform; a mesh that no longer belongs to the section is drawn faded.
+// The window, images and the command line's `image view` all draw this.
+void DRAW_STRU(QPainter& painter, const PaintContext& context, const SectionModel& model);
 
 // Least distance on screen, in pixels, from a fiber's centre to each edge of
 // its triangle for the centre dot (radius 2) to be drawn: the centres of any
@@ -43,7 +49,7 @@ struct ViewFurniture {
     QRect title, legend, scaleBar;
     QPoint centre;
 };
-ViewFurniture viewFurniture(const SectionModel& model, int W, int H);
+ViewFurniture viewFurniture(const PaintContext& context, const SectionModel& model);
 
 // The face of every text in the view, in points: a sans-serif face that the
 // platform has (Arial, or what the font configuration puts in its place).
