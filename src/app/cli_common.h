@@ -23,6 +23,8 @@ struct OptionSpec {
     std::string valueName;  // empty for a flag
     std::string help;
     bool repeatable = false;
+    bool shared = false;  // one of the mesh options, described once in the help
+    std::string alias;    // an older name still accepted (without "--")
 };
 
 struct Args {
@@ -37,6 +39,23 @@ struct Args {
     double number(const std::string& name, double fallback) const;
     int integer(const std::string& name, int fallback) const;
 };
+
+// Exit statuses, the same for every command.
+inline constexpr int EXIT_DONE = 0;
+inline constexpr int EXIT_REFUSED = 1;       // an input refused, a file not written
+inline constexpr int EXIT_USAGE = 2;         // bad usage
+inline constexpr int EXIT_NOT_COMPUTED = 3;  // a point or combination without a result
+inline constexpr int EXIT_CHECK_FAILS = 4;   // check: a load fraction below 1
+
+// Records that some result of this run could not be computed (said on
+// stderr where it happens); the run then ends with EXIT_NOT_COMPUTED unless
+// its own status is worse.
+void noteNotComputed();
+bool anyNotComputed();
+
+// Prints "warning: TEXT" on stderr, once per run whatever the number of
+// times it is raised.
+void warn(const std::string& text);
 
 struct Command {
     std::string name;
@@ -53,6 +72,9 @@ bool registerCommand(Command command);
 const std::vector<Command>& commands();
 
 Args parseArgs(const Command& command, const std::vector<std::string>& argv);
+
+// --output VALUE_NAME (short form -o; "-" standard output).
+OptionSpec outputOption(const std::string& valueName, const std::string& what = "the output");
 
 // The mesh options every command that meshes accepts.
 std::vector<OptionSpec> meshOptions();
@@ -73,6 +95,10 @@ std::string meshSizeText(const SectionModel& model);
 // warnings are those of Check Section, then the mesh's. Errors name the file.
 SectionModel loadAndMesh(const std::string& path, const Args& args, MeshResult* result = nullptr);
 
+// The lines on standard output ("\n" ends) unless --output names a file
+// (written by the file writer, CR LF ends; "-" is standard output).
+void emitLines(const std::vector<std::string>& lines, const Args& args);
+
 // Where a command says what it did: standard error when its output (`out`)
 // is standard output ("-") or another of the program's streams
 // (/dev/stdout …), so that the file there stays whole; else standard output.
@@ -81,6 +107,9 @@ std::ostream& messageStream(const std::string& out);
 // Window size assumed for the view fit of headless runs.
 inline constexpr int CLI_VIEW_W = 1000;
 inline constexpr int CLI_VIEW_H = 800;
+
+// Significant digits of every number the commands print.
+inline constexpr int PRINTED_DIGITS = 10;
 
 // "%.10g": full precision without noise digits; a negative zero prints as 0.
 std::string num(double v);

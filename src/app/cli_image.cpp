@@ -42,13 +42,13 @@ std::set<std::string> optionsOf(const std::string& kind)
         mesh.insert(o.name);
     std::set<std::string> own;
     if (kind == "pm")
-        own = {"angle", "steps", "markers", "loads", "min-p", "min-mx", "min-my"};
+        own = {"angle", "pm-steps", "markers", "loads", "min-p", "min-mx", "min-my"};
     else if (kind == "mm")
-        own = {"axial", "steps", "markers", "loads", "min-p", "min-mx", "min-my"};
+        own = {"axial", "mm-steps", "markers", "loads", "min-p", "min-mx", "min-my"};
     else if (kind == "mphi")
-        own = {"axial", "max-strain", "steps", "axis", "negative"};
+        own = {"axial", "max-strain", "mphi-steps", "axis", "negative"};
     else if (kind == "pmm")
-        own = {"steps"};
+        own = {"pm-steps"};
     else
         return {};
     own.insert(mesh.begin(), mesh.end());
@@ -69,18 +69,33 @@ LoadMarkers markersOption(const Args& args)
     throw UsageError("--markers must be none, critical, all or both, not '" + v + "'");
 }
 
-int runImage(const Args& args)
+// The older --steps as the step count of the picture's analysis.
+Args withSteps(Args args, const std::string& kind)
 {
+    const std::string own = kind == "mm" ? "mm-steps" : kind == "mphi" ? "mphi-steps" : "pm-steps";
+    if (args.has("steps") && kind != "section") {
+        if (args.has(own))
+            throw UsageError("--steps and --" + own + " are the same option");
+        args.values[own] = args.values["steps"];
+        args.values.erase("steps");
+    }
+    return args;
+}
+
+int runImage(const Args& given)
+{
+    const Args args = withSteps(given, given.positional[0]);
     const std::string kind = args.positional[0];
     const std::string& path = args.positional[1];
     if (std::find(kKinds.begin(), kKinds.end(), kind) == kKinds.end())
         throw UsageError("the picture must be pm, mm, mphi, pmm or section, not '" + kind + "'");
     const std::set<std::string> allowed = optionsOf(kind);
     for (const auto& [name, values] : args.values)
-        if (name != "output" && name != "width" && name != "height" && !allowed.count(name))
+        if (name != "output" && name != "width" && name != "height" && name != "format" && !allowed.count(name))
             throw UsageError("--" + name + " does not apply to image " + kind);
     if (!args.has("output"))
         throw UsageError("-o OUT.png is required");
+    const std::string format = pictureFormat(args.get("output", ""), args.get("format", ""));
     const bool surface = kind == "pmm";
     const int W = pictureSide(args, "width", surface ? kSurfaceW : kImageW);
     const int H = pictureSide(args, "height", surface ? kSurfaceH : kImageH);
@@ -99,10 +114,10 @@ int runImage(const Args& args)
         int steps = 0;
         if (kind == "pm" || kind == "pmm") {
             angle = args.number("angle", 0);
-            steps = stepsOption(args, 30, checkPmSteps);
+            steps = stepsOption(args, "pm-steps", 30, checkPmSteps);
         } else if (kind == "mm") {
             args.number("axial", 0);
-            steps = stepsOption(args, 24, checkMmSteps);
+            steps = stepsOption(args, "mm-steps", 24, checkMmSteps);
         } else {
             in = mphiOptions(args);
         }
@@ -126,11 +141,9 @@ int runImage(const Args& args)
     }
 
     const PaintSession session;
-    QImage image(W, H, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        const PaintContext context{QRect(0, 0, W, H), 1};
+    const int W0 = surface ? kSurfaceW : kImageW, H0 = surface ? kSurfaceH : kImageH;
+    writePicture(args.get("output", ""), format, W, H, W0, H0, [&](QPainter& painter, const PaintContext& context) {
+        const int W = context.rect.width(), H = context.rect.height();
         if (kind == "pm") {
             GEN_PM_CURVE_IMAGE(painter, context, r, m, markers);
         } else if (kind == "mm") {
@@ -144,20 +157,25 @@ int runImage(const Args& args)
             pmmDraw(r.PMM, view, 1, 1, 1, W, H);
             drawPmmSurface(painter, context, r.PMM, view);
         }
-    }
-    saveImage(image, args.get("output", ""));
-    return 0;
+    });
+    return EXIT_DONE;
 }
 
 const bool registered = [] {
     std::vector<OptionSpec> options = {
-        {"output", "OUT.png",
-         "the picture file (required; -o for short); its suffix names the format; - writes PNG to standard output"},
+        outputOption("OUT.png", "the picture (required; its suffix names the format unless --format does; PNG on "
+                                "standard output)"),
+        {"format", "png|jpg|bmp|svg|pdf",
+         "the picture's format: pixels (png, jpg, bmp) or vectors (svg, pdf; a page of W x H points); text and "
+         "lines grow with --width and --height"},
         {"width", "W", "picture width in pixels (default 534, pmm 614)"},
         {"height", "H", "picture height in pixels (default 439, pmm 517)"},
         {"angle", "ANG", "pm: moment angle in degrees, as the pm command takes it (default 0)"},
         {"axial", "P", "mm, mphi: axial force in kN, compression positive (default 1000)"},
-        {"steps", "N", "steps of the analysis, as its command takes them (default pm/pmm 30, mm 24, mphi 20)"},
+        {"pm-steps", "N", "pm, pmm: P-M axial-force steps per side (default 30)"},
+        {"mm-steps", "N", "mm: Mx-My angle steps over the full circle (default 24)"},
+        {"mphi-steps", "N", "mphi: moment-curvature steps (default 20)"},
+        {"steps", "N", "pm, mm, mphi, pmm: the older name of the picture's --pm-steps, --mm-steps or --mphi-steps"},
         {"max-strain", "E", "mphi: largest compressive strain of the last step (default 0.0035)"},
         {"axis", "x|y", "mphi: x My, about the X axis (default); y Mx, about the Y axis"},
         {"negative", "", "mphi: negative moment"},
@@ -171,9 +189,11 @@ const bool registered = [] {
     };
     const std::vector<OptionSpec> mesh = analysisOptions();
     options.insert(options.end(), mesh.begin(), mesh.end());
-    registerCommand({"image", "pm|mm|mphi|pmm|section FILE.sec -o OUT.png [--width W] [--height H] [options]",
+    registerCommand({"image", "pm|mm|mphi|pmm|section FILE.sec -o OUT.png|.svg|.pdf [--width W] [--height H] "
+                              "[options] [mesh options]",
                      "the picture the analysis window shows (P-M, Mx-My, M-Phi plot, P-M-M surface at the "
-                     "window's first view, section plan) as an image file",
+                     "window's first view, section plan) as a PNG, JPEG or BMP image or an SVG or PDF drawing; an "
+                     "option names the pictures that take it",
                      {"KIND", "FILE.sec"}, options, runImage});
     return true;
 }();

@@ -12,6 +12,7 @@
 #include "app/cli_analysis_common.h"
 #include "io/text_file.h"
 #include "model/errors.h"
+#include "model/load_combinations.h"
 #include "model/number_text.h"
 
 #ifdef VELT_CLI_PICTURES
@@ -142,7 +143,11 @@ int runState(const Args& args)
         messageStream(out) << line << "\n";
     if (!s.valid) {
         std::cerr << path << ": no state: " << s.problem << "\n";
-        return 1;
+        // A combination the check could not solve has no result; anything
+        // else (no such combination, a plane no fiber can take) is refused.
+        const int i = request.index;
+        const bool unsolved = !args.has("plane") && i >= 1 && i <= m.NFORCE() && checkFailed(m.FORCES[i]);
+        return unsolved ? EXIT_NOT_COMPUTED : EXIT_REFUSED;
     }
     if (!s.pastLimit.empty())
         std::cerr << path << ": the plane is past the limit state: " << s.pastLimit << "\n";
@@ -178,10 +183,10 @@ const bool registered = [] {
                      "FILE.sec (--comb N|critical | --load P,MX,MY | --plane E0,KX,KY) [--min-p ...] "
                      "[-o OUT.csv|OUT.png|OUT.pdf [--format csv|png|pdf]] [mesh options]",
                      "the state of the section at a load: strain plane, neutral axis, forces from the fibers and "
-                     "the extreme strains and stresses on stdout; the fiber table or the picture with -o. Exit "
-                     "status 1 where there is no state: the check of the combination failed, or the plane puts a "
-                     "strain that is not finite or beyond 1 (100 %) at a fiber; a plane past the limit strain is "
-                     "said so on stdout and stderr",
+                     "the extreme strains and stresses on stdout; the fiber table or the picture with -o. Where "
+                     "there is no state, exit status 3 when the check could not solve the combination, 1 when "
+                     "there is no such combination or the plane puts a strain that is not finite or beyond 1 "
+                     "(100 %) at a fiber; a plane past the limit strain is said so on stdout and stderr",
                      {"FILE.sec"}, options, runState});
     return true;
 }();
