@@ -199,7 +199,7 @@ void manOption(std::ostream& out, const OptionSpec& o)
 
 void printManual(std::ostream& out)
 {
-    out << ".TH VELT-SECTION-CLI 1 \"" << manualDate() << "\" \"VELT Section " << VELT_VERSION
+    out << ".TH VELT-SECTION-CLI \"1\" \"" << manualDate() << "\" \"velt-section-cli " << VELT_VERSION
         << "\" \"User Commands\"\n"
            ".SH NAME\nvelt\\-section\\-cli \\- batch companion of VELT Section: mesh, analyse and report fiber "
            "sections\n.SH SYNOPSIS\n";

@@ -166,7 +166,7 @@ const bool registered = [] {
         outputOption("OUT.png", "the picture (required; its suffix names the format unless --format does; PNG on "
                                 "standard output)"),
         {"format", "png|jpg|bmp|svg|pdf",
-         "the picture's format: pixels (png, jpg, bmp) or vectors (svg, pdf; a page of W x H points); text and "
+         "the picture's format: pixels (png, jpg, bmp) or vectors (svg, pdf; a page of W x H pixels at 96 dpi); text and "
          "lines grow with --width and --height"},
         {"width", "W", "picture width in pixels (default 534, pmm 614)"},
         {"height", "H", "picture height in pixels (default 439, pmm 517)"},

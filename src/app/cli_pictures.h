@@ -119,14 +119,17 @@ inline void writePicture(const std::string& out, const std::string& format, int 
         svg.setOutputDevice(&buffer);
         svg.setSize(QSize(W, H));
         svg.setViewBox(QRect(0, 0, W, H));
+        svg.setResolution(96);
         svg.setTitle(QStringLiteral("VELT Section"));
         QPainter painter(&svg);
         draw(painter);
     } else if (format == "pdf") {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("velt-section-cli"));
-        pdf.setResolution(72);
-        pdf.setPageSize(QPageSize(QSizeF(W, H), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        // A pixel of the image is a pixel of a 96 dpi screen on the page, so
+        // that text keeps its size against the lines.
+        pdf.setResolution(96);
+        pdf.setPageSize(QPageSize(QSizeF(W * 0.75, H * 0.75), QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&pdf);
         draw(painter);
