@@ -67,6 +67,13 @@ std::vector<Command> everyCommand()
     return all;
 }
 
+// A name for the output of the command: with the suffix that names its
+// format where the command reads it so.
+std::string outputName(const std::string& command)
+{
+    return command == "image" ? "out.png" : command == "print" ? "out.pdf" : command == "state" ? "out.csv" : "out";
+}
+
 std::string with(std::string args, const std::string& in, const std::string& out)
 {
     for (const auto& [key, value] : {std::pair<std::string, std::string>{"IN", in}, {"OUT", out}})
@@ -158,11 +165,11 @@ TEST(CliConventions, ExitStatusesAreTheSameForEveryCommand)
         SCOPED_TRACE(c.name);
         const std::string args = firstKind(c.args, c.name);
         if (!c.input.empty()) {
-            const CliRun missing = runCli(with(args, quoteArg(s / "missing.sec"), quoteArg(s / "out")));
+            const CliRun missing = runCli(with(args, quoteArg(s / "missing.sec"), quoteArg(s / outputName(c.name))));
             EXPECT_EQ(missing.status, 1) << missing.err;
             EXPECT_NE(missing.err.find("missing.sec"), std::string::npos) << missing.err;
         }
-        const CliRun usage = runCli(with(args, quoteArg(c.input), quoteArg(s / "out")) + " --no-such-option");
+        const CliRun usage = runCli(with(args, quoteArg(c.input), quoteArg(s / outputName(c.name))) + " --no-such-option");
         EXPECT_EQ(usage.status, 2) << usage.err;
         EXPECT_NE(usage.err.find("Usage: velt-section-cli " + c.name), std::string::npos) << usage.err;
     }
@@ -257,7 +264,7 @@ TEST(CliConventions, EveryOptionTheHelpListsIsTakenByItsCommand)
                 continue;
             const std::string value = valueFor(name, valueName);
             args += " --" + name + (value.empty() ? "" : " " + quoteArg(value));
-            const CliRun r = runCli(with(args, "/nonexistent/in.sec", quoteArg(s / "out")));
+            const CliRun r = runCli(with(args, "/nonexistent/in.sec", quoteArg(s / outputName(c.name))));
             EXPECT_NE(r.status, 2) << args << "\n" << r.err;
             EXPECT_EQ(r.err.find("unknown option"), std::string::npos) << r.err;
             EXPECT_EQ(r.err.find("does not apply"), std::string::npos) << r.err;

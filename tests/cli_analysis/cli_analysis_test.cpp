@@ -274,27 +274,34 @@ TEST(CliCheck, PrintsTheExportAndNamesFailuresOnStderr)
     // A minimum asked for changes a combination: the forces solved for stand
     // in the last column, and stderr counts them.
     r = runCli("check " + kColumn + " --min-my 100");
-    ASSERT_EQ(r.status, 0) << r.err;
+    // COMB1 and TENSION, with 100 kNm, are beyond the section: it fails.
+    ASSERT_EQ(r.status, 4) << r.err;
     lines = linesOf(r.out);
-    EXPECT_EQ(lines[1].substr(lines[1].rfind(',', lines[1].size() - 2) + 1), "-2000.000;150.000;-100.000,");
+    EXPECT_EQ(lines[1].substr(lines[1].rfind(',', lines[1].size() - 2) + 1), "-2000;150;-100,");
     EXPECT_EQ(lines[2].back(), ',');
     EXPECT_EQ(lines[2][lines[2].size() - 2], ',');  // 200 kNm is beyond the minimum: unchanged
     EXPECT_NE(r.err.find("2 of 3 load combinations were solved with the minimums"), std::string::npos) << r.err;
 
     // A load file without a header, or with one the import does not
     // understand, is read as N and N·mm, and the run says so.
+    // The status says whether the section carries them all: the first two
+    // files hold COMB1 (load fraction below 1), the third tiny loads.
     const struct {
         const char* file;
         const char* says;
+        int status;
     } headers[] = {
-        {"loads_no_header.csv", "loads_no_header.csv: read as N, N·mm: the file has no header line (its first line "
-                                "was read as combination 1)"},
-        {"loads_header_not_recognised.csv", "loads_header_not_recognised.csv: read as N, N·mm: header not recognised"},
-        {"loads_kn_values_in_n_file.csv", "loads_kn_values_in_n_file.csv: the values look like kN and kNm"},
+        {"loads_no_header.csv",
+         "loads_no_header.csv: read as N, N·mm: the file has no header line (its first line "
+         "was read as combination 1)",
+         4},
+        {"loads_header_not_recognised.csv", "loads_header_not_recognised.csv: read as N, N·mm: header not recognised",
+         4},
+        {"loads_kn_values_in_n_file.csv", "loads_kn_values_in_n_file.csv: the values look like kN and kNm", 0},
     };
     for (const auto& h : headers) {
         r = runCli("check " + kColumn + " --loads " + data(h.file));
-        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.status, h.status) << r.err;
         EXPECT_NE(r.err.find(h.says), std::string::npos) << r.err;
     }
 }
