@@ -91,9 +91,9 @@ const std::pair<const char*, const char*> kFiles[] = {
     {"FORCES.csv",
      "a load file: one load combination a line, read by its header: the program's own export "
      "(No,LoadComb,P,Mx,My,Load_Fraction,...; kN, kNm), or columns named P, Mx, My in any order with their "
-     "units in brackets (P[kN], Mx[kNm]; N, kN, MN, N.mm, kNm ...); a file without such a header is read by "
-     "position No,LoadComb,P,Mx,My in N and N.mm. P is negative in compression. How the file was read is said "
-     "on stderr. The output of check is such a file."},
+     "units in brackets (P[kN], Mx[kNm]; N, kN, MN, N.mm, N.m, kNm, MNm); a column without a unit, and a file "
+     "without such a header (read by position No,LoadComb,P,Mx,My), in N and N.mm. P is negative in "
+     "compression. How the file was read is said on stderr. The output of check is such a file."},
     {"~/.config/velt-section/velt-section.conf",
      "the settings of the desktop program (window, display switches, step counts, recent files); "
      "velt-section-cli does not read it: a run depends on its arguments and files only."},
@@ -113,7 +113,7 @@ void printHelp(std::ostream& out)
     out << kProgram << " " << VELT_VERSION
         << " - fiber-section analysis of VELT Section from scripts\n\n"
            "Usage: velt-section-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
-           "       velt-section-cli help [COMMAND] | COMMAND --help | --help | --version\n\n"
+           "       velt-section-cli help [COMMAND | --man] | COMMAND --help | --help | --version\n\n"
            "Commands (and the options of each besides the mesh options):\n";
     for (const Command& c : commands()) {
         out << "  " << usageOf(c) << "\n      " << c.summary << "\n";
@@ -205,7 +205,7 @@ void printManual(std::ostream& out)
            "sections\n.SH SYNOPSIS\n";
     for (const Command& c : commands())
         out << ".B velt\\-section\\-cli " << roff(c.name) << "\n" << roff(c.synopsis) << "\n.br\n";
-    out << ".B velt\\-section\\-cli help\n[\\fICOMMAND\\fR]\n.br\n"
+    out << ".B velt\\-section\\-cli help\n[\\fICOMMAND\\fR | \\-\\-man]\n.br\n"
            ".B velt\\-section\\-cli\n\\-\\-help | \\-\\-version\n"
            ".SH DESCRIPTION\n"
            "velt\\-section\\-cli does from scripts what the desktop program velt\\-section(1) does in its windows: "

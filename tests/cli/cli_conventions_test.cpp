@@ -407,3 +407,27 @@ TEST(CliConventions, ImageWritesPixelsAndVectorsAndNamesTheFormatsItRefuses)
     EXPECT_FALSE(fs::exists(s / "p.tiff"));
 }
 #endif
+
+#ifdef VELT_CLI_PICTURES
+TEST(CliConventions, TheReadmesFirstUseRunsOnTheExamples)
+{
+    // Each line of the README's first use, from a copy of the top folder's
+    // examples, with the program built here.
+    const fs::path top = fs::path(VELT_TEST_DATA_DIR).parent_path().parent_path();
+    Scratch s;
+    fs::copy(top / "examples", s.path() / "examples");
+    std::ifstream readme(top / "README.md");
+    const std::string prefix = "    build/velt-section-cli ";
+    int lines = 0;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        ++lines;
+        const CliRun r = runIn(s.path(), line.substr(prefix.size()));
+        EXPECT_EQ(r.status, 0) << line << "\n" << r.err;
+    }
+    EXPECT_EQ(lines, 5);
+    for (const char* made : {"pm.csv", "pm.svg", "report.pdf"})
+        EXPECT_TRUE(fs::exists(s.path() / made)) << made;
+}
+#endif
