@@ -47,12 +47,41 @@ std::string optionHelp(const OptionSpec& o)
     return o.help + (o.alias.empty() ? "" : " (also --" + o.alias + ")");
 }
 
+// `text` for a terminal of 80 columns: it starts at column `first` and goes
+// on at column `indent`. A text laid out in lines of its own is kept.
+std::string wrapped(const std::string& text, std::size_t first, std::size_t indent)
+{
+    constexpr std::size_t kWidth = 79;
+    if (text.find('\n') != std::string::npos)
+        return text;
+    std::string out;
+    std::size_t column = first;
+    bool lineEmpty = true;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (!lineEmpty && column + 1 + word.size() > kWidth) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        lineEmpty = false;
+    }
+    return out;
+}
+
 void printOption(std::ostream& out, const OptionSpec& o, const char* indent)
 {
     std::string left = optionLeft(o);
     if (left.size() < 22)
         left.resize(22, ' ');
-    out << indent << left << " " << optionHelp(o) << "\n";
+    const std::size_t at = std::string(indent).size() + left.size() + 1;
+    out << indent << left << " " << wrapped(optionHelp(o), at, std::string(indent).size() + 23) << "\n";
 }
 
 std::vector<OptionSpec> sharedOptions()
@@ -116,7 +145,7 @@ void printHelp(std::ostream& out)
            "       velt-section-cli help [COMMAND | --man] | COMMAND --help | --help | --version\n\n"
            "Commands (and the options of each besides the mesh options):\n";
     for (const Command& c : commands()) {
-        out << "  " << usageOf(c) << "\n      " << c.summary << "\n";
+        out << "  " << wrapped(usageOf(c), 2, 6) << "\n      " << wrapped(c.summary, 6, 6) << "\n";
         for (const OptionSpec& o : c.options)
             if (!o.shared)
                 printOption(out, o, "        ");
@@ -125,12 +154,13 @@ void printHelp(std::ostream& out)
     out << "Mesh options (of every command whose synopsis says [mesh options]):\n";
     for (const OptionSpec& o : sharedOptions())
         printOption(out, o, "  ");
-    out << "\nInput and output:\n  " << kStreams << "\n  " << kNumbers << "\n\nExit status:\n";
+    out << "\nInput and output:\n  " << wrapped(kStreams, 2, 2) << "\n  " << wrapped(kNumbers, 2, 2)
+        << "\n\nExit status:\n";
     for (const auto& [status, text] : kExitStatuses)
-        out << "  " << status << "  " << text << "\n";
+        out << "  " << status << "  " << wrapped(text, 5, 5) << "\n";
     out << "\nFiles:\n";
     for (const auto& [name, text] : kFiles)
-        out << "  " << name << "\n      " << text << "\n";
+        out << "  " << name << "\n      " << wrapped(text, 6, 6) << "\n";
     out << "\nExamples:\n";
     for (const char* e : kExamples)
         out << "  $ " << e << "\n";
@@ -138,7 +168,7 @@ void printHelp(std::ostream& out)
 
 void printCommandHelp(std::ostream& out, const Command& c)
 {
-    out << "Usage: " << usageOf(c) << "\n" << c.summary << "\n\nOptions:\n";
+    out << "Usage: " << wrapped(usageOf(c), 7, 7) << "\n" << wrapped(c.summary, 0, 0) << "\n\nOptions:\n";
     for (const OptionSpec& o : c.options)
         printOption(out, o, "  ");
     out << "  --help                 this text\n\nExit status: ";

@@ -164,8 +164,9 @@ int runPmm(const Args& args)
 const std::vector<OptionSpec> kCheckOptions = {
     {"loads", "FORCES.csv",
      "load combinations to check, read as Import does: by the header (the program's own export in kN, kNm; "
-     "columns named P, Mx, My with units such as P[kN], Mx[kNm]), else No,LoadComb,P,Mx,My in N and N.mm; how "
-     "it was read is said on stderr; default: the combinations of the section file"},
+     "columns named P, Mx, My with units such as P[kN], Mx[kNm], N and N.mm without), else by position "
+     "No,LoadComb,P,Mx,My in N and N.mm; P negative in compression; how it was read is said on stderr; - reads "
+     "standard input; default: the combinations of the section file"},
     {"min-p", "KN", "least axial force the check solves, a smaller one is raised to it (default 0: none)"},
     {"min-mx", "KNM", "least moment Mx the check solves, a zero one becomes +KNM (default 0: none)"},
     {"min-my", "KNM", "least moment My the check solves, a zero one becomes +KNM (default 0: none)"},
@@ -244,40 +245,40 @@ int runReport(const Args& args)
 }
 
 const bool registered = [] {
-    registerCommand({"pm", "FILE.sec --angle ANG [--pm-steps N] [--text] [-o OUT.csv] [mesh options]",
-                     "P-M interaction curve at the moment angle ANG in degrees, taken as given (MX with its sine, "
+    registerCommand({"pm", "FILE.sec --angle DEG [--pm-steps N] [--text] [-o OUT.csv] [mesh options]",
+                     "P-M interaction curve at the moment angle DEG in degrees, taken as given (MX with its sine, "
                      "MY with its cosine): CSV Point,P,MX,MY,M,Converged of the 2N+2 points (kN, kNm; a point the "
                      "solver could not compute has no values and Converged 0, and the exit status is 3)",
                      {"FILE.sec"},
-                     withMesh({{"angle", "ANG", "moment angle in degrees (required)"},
+                     withMesh({{"angle", "DEG", "moment angle in degrees (required)"},
                                pmStepsOption(true),
                                kText,
                                kOutput}),
                      runPm});
-    registerCommand({"mm", "FILE.sec --axial P [--mm-steps N] [--text] [-o OUT.csv] [mesh options]",
-                     "Mx-My moment contour at the axial force P (kN, compression positive): CSV "
+    registerCommand({"mm", "FILE.sec --axial KN [--mm-steps N] [--text] [-o OUT.csv] [mesh options]",
+                     "Mx-My moment contour at the axial force KN (kN, compression positive): CSV "
                      "Point,Angle,MX,MY,Converged,Near_MX,Near_MY of points 0 ... N (no values and Converged 0 where a "
                      "point could not be computed; where the contour does not enclose the moment origin, a direction "
                      "that meets it twice has its nearer crossing in Near_MX, Near_MY); an axial force at or beyond "
                      "the squash load or the tension capacity is refused (exit status 1) with the range the section "
                      "carries",
                      {"FILE.sec"},
-                     withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
+                     withMesh({{"axial", "KN", "axial force in kN, compression positive (required)"},
                                mmStepsOption(true),
                                kText,
                                kOutput}),
                      runMm});
     registerCommand({"mphi",
-                     "FILE.sec --axial P [--max-strain 0.0035] [--mphi-steps 20] [--axis x|y] [--negative] [--text] "
+                     "FILE.sec --axial KN [--max-strain 0.0035] [--mphi-steps 20] [--axis x|y] [--negative] [--text] "
                      "[-o OUT.csv] [mesh options]",
-                     "moment-curvature curve at the axial force P: CSV Step,M,Phi,Converged,NA_Angle of steps 0 ... N "
+                     "moment-curvature curve at the axial force KN: CSV Step,M,Phi,Converged,NA_Angle of steps 0 ... N "
                      "(kNm, 1/m, the neutral axis's angle from the X axis in degrees; each step's moment lies along "
                      "the axis, the neutral axis turning as a section unsymmetric about it needs; a "
-                     "step whose strain cannot carry P has no values and Converged 0, exit status 3); an axial force "
+                     "step whose strain cannot carry the axial force has no values and Converged 0, exit status 3); an axial force "
                      "at or beyond the squash load or the tension capacity is refused (exit status 1) with the range "
                      "the section carries",
                      {"FILE.sec"},
-                     withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
+                     withMesh({{"axial", "KN", "axial force in kN, compression positive (required)"},
                                {"max-strain", "E", "largest compressive strain of the last step (default 0.0035)"},
                                mphiStepsOption(),
                                {"axis", "x|y", "x: My, about the X axis (default); y: Mx, about the Y axis"},
