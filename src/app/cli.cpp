@@ -128,13 +128,19 @@ const std::pair<const char*, const char*> kFiles[] = {
      "velt-section-cli does not read it: a run depends on its arguments and files only."},
 };
 
-const char* const kExamples[] = {
-    "velt-section-cli build typical 0 --set B=400 --set H=600 -o column.sec",
-    "velt-section-cli mesh column.sec --mesh-size 50",
-    "velt-section-cli pm column.sec --angle 0 -o pm.csv",
-    "velt-section-cli check column.sec --loads loads.csv -o fractions.csv && echo passes",
-    "velt-section-cli print figure column.sec --loads loads.csv -o report.pdf",
-    "velt-section-cli build steel 0 -o - | velt-section-cli pmm - --pm-steps 10",
+// Each example with what it does; they run in a folder holding the load
+// file of the examples shipped (share/doc/velt-section/examples).
+const std::pair<const char*, const char*> kExamples[] = {
+    {"velt-section-cli build typical 0 --set B=400 --set H=600 -o column.sec",
+     "a 400 x 600 mm rectangular column with the builder's bars"},
+    {"velt-section-cli mesh column.sec --mesh-size 50", "its fibers at 50 mm: counts, areas, reference point"},
+    {"velt-section-cli pm column.sec --angle 0 -o pm.csv", "the P-M curve about the X axis, as CSV"},
+    {"velt-section-cli check column.sec --loads loads.csv -o fractions.csv && echo carried",
+     "the load fraction of each combination of loads.csv; the status says whether all are carried"},
+    {"velt-section-cli print figure column.sec --loads loads.csv -o report.pdf",
+     "the figure report with the critical combination, as PDF"},
+    {"velt-section-cli build steel 0 -o - | velt-section-cli pmm - --pm-steps 10",
+     "the P-M-M surface of a steel shape, without a file between"},
 };
 
 void printHelp(std::ostream& out)
@@ -162,8 +168,8 @@ void printHelp(std::ostream& out)
     for (const auto& [name, text] : kFiles)
         out << "  " << name << "\n      " << wrapped(text, 6, 6) << "\n";
     out << "\nExamples:\n";
-    for (const char* e : kExamples)
-        out << "  $ " << e << "\n";
+    for (const auto& [command, what] : kExamples)
+        out << "  $ " << command << "\n      " << what << "\n";
 }
 
 void printCommandHelp(std::ostream& out, const Command& c)
@@ -247,22 +253,29 @@ void printManual(std::ostream& out)
     for (const Command& c : commands()) {
         out << ".SS " << roff(c.name) << "\n.B velt\\-section\\-cli " << roff(c.name) << " " << roff(c.synopsis)
             << "\n.PP\n" << roff(c.summary) << "\n";
+        // -o is the same in every command: described once, below.
         for (const OptionSpec& o : c.options)
-            if (!o.shared)
+            if (!o.shared && o.name != "output")
                 manOption(out, o);
     }
     out << ".SH MESH OPTIONS\nThe commands whose synopsis says [mesh options] take these.\n";
     for (const OptionSpec& o : sharedOptions())
         manOption(out, o);
-    out << ".SH INPUT AND OUTPUT\n" << roff(kStreams) << "\n.PP\n" << roff(kNumbers) << "\n.SH EXIT STATUS\n";
+    out << ".SH INPUT AND OUTPUT\n.TP\n.BR \\-o \" \\fIOUT\\fR, \" \\-\\-output \" \\fIOUT\\fR\"\n"
+        << roff("the file a command writes (its synopsis names the kind), in place of standard output where the "
+                "command prints; text files get CR LF line ends. Required by the commands that make a file "
+                "(build, import-dxf, export-dxf, export-xtract, image, print, tables).")
+        << "\n.PP\n" << roff(kStreams) << "\n.PP\n" << roff(kNumbers) << "\n.SH EXIT STATUS\n";
     for (const auto& [status, text] : kExitStatuses)
         out << ".TP\n.B " << status << "\n" << roff(text) << "\n";
     out << ".SH FILES\n";
     for (const auto& [name, text] : kFiles)
         out << ".TP\n.I " << roff(name) << "\n" << roff(text) << "\n";
     out << ".SH EXAMPLES\n";
-    for (const char* e : kExamples)
-        out << ".PP\n.nf\n.B " << roff(e) << "\n.fi\n";
+    out << "The load file of these is shipped with the section files of the examples in "
+           "/usr/share/doc/velt\\-section/examples.\n";
+    for (const auto& [command, what] : kExamples)
+        out << ".PP\n" << roff(what) << ":\n.RS\n.nf\n.B " << roff(command) << "\n.fi\n.RE\n";
     out << ".SH SEE ALSO\nvelt\\-section(1)\n";
 }
 

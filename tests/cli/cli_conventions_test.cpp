@@ -429,5 +429,23 @@ TEST(CliConventions, TheReadmesFirstUseRunsOnTheExamples)
     EXPECT_EQ(lines, 5);
     for (const char* made : {"pm.csv", "pm.svg", "report.pdf"})
         EXPECT_TRUE(fs::exists(s.path() / made)) << made;
+
+    // And the examples of --help and the manual page, beside the load file.
+    fs::copy(top / "examples/loads.csv", s.path() / "loads.csv");
+    const std::string example = "  $ velt-section-cli ";
+    int examples = 0;
+    for (const std::string& line : linesOf(runCli("--help").out)) {
+        if (line.rfind(example, 0) != 0)
+            continue;
+        ++examples;
+        std::string command = line.substr(example.size());
+        // A pipe runs the program twice.
+        for (std::size_t at = command.find("| velt-section-cli "); at != std::string::npos;
+             at = command.find("| velt-section-cli ", at + 1))
+            command.replace(at + 2, 16, quoteArg(VELT_CLI_PATH));
+        const CliRun r = runIn(s.path(), command);
+        EXPECT_EQ(r.status, 0) << line << "\n" << r.err;
+    }
+    EXPECT_GE(examples, 5);
 }
 #endif
