@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -400,6 +402,33 @@ TEST(CliConventions, ImageWritesPixelsAndVectorsAndNamesTheFormatsItRefuses)
     // On standard output by --format.
     const CliRun out = runCli("image section " + quoteArg(kColumn) + " -o - --format svg");
     EXPECT_EQ(out.out.rfind("<?xml", 0), 0u);
+
+    // A picture twice the size draws everything twice the size, its text
+    // too: about four times the ink (a BMP's pixels are counted as they are).
+    auto ink = [&](const std::string& size) {
+        const std::string file = s / ("ink" + size + ".bmp");
+        const std::string wh = size == "1" ? " --width 534 --height 439" : " --width 1068 --height 878";
+        EXPECT_EQ(runCli("image pm " + quoteArg(kColumn) + " --pm-steps 6" + wh + " -o " + quoteArg(file)).status,
+                  0);
+        std::ifstream in(file, std::ios::binary);
+        const std::string bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto u32 = [&](std::size_t at) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(bmp.at(at))) |
+                   static_cast<std::uint32_t>(static_cast<unsigned char>(bmp.at(at + 1))) << 8 |
+                   static_cast<std::uint32_t>(static_cast<unsigned char>(bmp.at(at + 2))) << 16 |
+                   static_cast<std::uint32_t>(static_cast<unsigned char>(bmp.at(at + 3))) << 24;
+        };
+        const std::size_t bytesPerPixel = static_cast<unsigned char>(bmp.at(28)) / 8u;
+        long count = 0;
+        for (std::size_t at = u32(10); at + bytesPerPixel <= bmp.size(); at += bytesPerPixel)
+            if (static_cast<unsigned char>(bmp[at]) < 128)
+                ++count;
+        return count;
+    };
+    const long small = ink("1"), large = ink("2");
+    EXPECT_GT(small, 1000);
+    EXPECT_GT(large, 3 * small) << small << " " << large;
+    EXPECT_LT(large, 5 * small) << small << " " << large;
 
     const CliRun refused = runCli("image section " + quoteArg(kColumn) + " -o " + quoteArg(s / "p.tiff"));
     EXPECT_EQ(refused.status, 2);
