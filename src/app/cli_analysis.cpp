@@ -5,6 +5,7 @@
 // CSV at full precision, or with --text the text the window shows.
 
 #include <iostream>
+#include <set>
 
 #include "analysis/load_check.h"
 #include "io/force_csv.h"
@@ -212,6 +213,16 @@ int runReport(const Args& args)
     const std::string kind = args.get("kind", "summary");
     if (kind != "summary" && kind != "data" && kind != "pm")
         throw UsageError("--kind must be summary, data or pm, not '" + shortText(kind) + "'");
+    // An option of another kind of report would be ignored: refused instead.
+    const std::set<std::string> others =
+        kind == "pm" ? std::set<std::string>{"loads", "min-p", "min-mx", "min-my"}
+                     : std::set<std::string>{"angle", "axial", "pm-steps", "mm-steps"};
+    for (const auto& [name, values] : args.values)
+        if (others.count(name) || (kind == "summary" && (name == "loads" || name.rfind("min-", 0) == 0)))
+            throw UsageError("--" + name + " does not apply to report --kind " + kind);
+    checkMinimumsOptions(args);
+    const int pmSteps = stepsOption(args, "pm-steps", 30, checkPmSteps);
+    const int mmSteps = stepsOption(args, "mm-steps", 24, checkMmSteps);
     SectionModel m = meshedSection(args.positional[0], args);
     const MeshGrades grades = meshGrades(m, args);
     if (kind == "summary") {
@@ -221,8 +232,8 @@ int runReport(const Args& args)
             checkCombinations(m, args.positional[0], args);
         emitLines(GEN_SECTION_DATA_TEXT(m, grades), args);
     } else {
-        m.PM_STEPS = stepsOption(args, "pm-steps", m.PM_STEPS, checkPmSteps);
-        m.MM_STEPS = stepsOption(args, "mm-steps", m.MM_STEPS, checkMmSteps);
+        m.PM_STEPS = pmSteps;
+        m.MM_STEPS = mmSteps;
         const std::string angle = args.get("angle", "45"), axial = args.get("axial", "1000");
         args.number("angle", 0);  // not a number: bad usage
         args.number("axial", 0);
@@ -315,10 +326,15 @@ const bool registered = [] {
          "the Mx-My table at --axial"},
         {"angle", "DEG", "pm: moment angle of the third P-M table (default 45)"},
         {"axial", "KN", "pm: axial force of the Mx-My table (default 1000)"},
-        pmStepsOption(false),
-        mmStepsOption(false),
     };
-    reportOptions.insert(reportOptions.end(), kCheckOptions.begin(), kCheckOptions.end());
+    for (OptionSpec o : {pmStepsOption(false), mmStepsOption(false)}) {
+        o.help = "pm: " + o.help;
+        reportOptions.push_back(o);
+    }
+    for (OptionSpec o : kCheckOptions) {
+        o.help = "data: " + o.help;
+        reportOptions.push_back(o);
+    }
     reportOptions.push_back(outputOption("OUT.txt", "the report"));
     registerCommand({"report", "FILE.sec [--kind summary|data|pm] [options] [-o OUT.txt] [mesh options]",
                      "text reports of the section and its analyses", {"FILE.sec"}, withMesh(reportOptions),

@@ -58,7 +58,7 @@ std::vector<Command> everyCommand()
         {"mphi", "mphi IN --axial 300 --mphi-steps 4 -o OUT", kColumn, "Step,M,Phi"},
         {"pmm", "pmm IN --pm-steps 2 -o OUT", kColumn, "Curve,Angle"},
         {"check", "check IN --loads " + quoteArg(kCarried) + " -o OUT", kColumn, "No,LoadComb"},
-        {"report", "report IN -o OUT", kColumn, "----"},
+        {"report", "report IN --kind KIND -o OUT", kColumn, "----"},
         {"state", "state IN --comb 1 --loads " + quoteArg(kCarried) + " -o OUT", kColumn, "Fiber,"},
 #ifdef VELT_CLI_PICTURES
         {"image", "image KIND IN -o OUT", kColumn, "\x89PNG", false},
@@ -87,7 +87,7 @@ std::string with(std::string args, const std::string& in, const std::string& out
 // The first kind of a command that has kinds (image, print).
 std::string firstKind(const std::string& args, const std::string& name)
 {
-    const std::string kind = name == "image" ? "section" : "data";
+    const std::string kind = name == "image" ? "section" : name == "report" ? "summary" : "data";
     std::string a = args;
     if (const auto at = a.find("KIND"); at != std::string::npos)
         a.replace(at, 4, kind);
@@ -253,7 +253,7 @@ TEST(CliConventions, EveryOptionTheHelpListsIsTakenByItsCommand)
             std::string args = c.args;
             // An option of some kinds only is tried with the first it names.
             std::smatch k;
-            std::string kind = c.name == "image" ? "pm" : "data";
+            std::string kind = c.name == "image" ? "pm" : c.name == "report" ? "summary" : "data";
             if (std::regex_search(text, k, kinds))
                 kind = k[1];
             if (const auto at = args.find("KIND"); at != std::string::npos)

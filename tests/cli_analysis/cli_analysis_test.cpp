@@ -346,6 +346,8 @@ TEST(CliErrors, BadUsageExitsTwoAndFailuresExitOneWithOneLineNamingTheFile)
         {"pm " + kColumn + " --angle 0 --format csv", 2, "unknown option --format"},
         {"check " + kColumn + " --p-min 0", 2, "unknown option --p-min"},
         {"report " + kColumn + " --kind pdf", 2, "--kind must be summary, data or pm"},
+        {"report " + kColumn + " --kind summary --angle 30", 2, "--angle does not apply to report --kind summary"},
+        {"report " + kColumn + " --kind pm --loads x.csv", 2, "--loads does not apply to report --kind pm"},
         {"check " + data("analysis_steel_plate.sec"), 1,
          data("analysis_steel_plate.sec") + ": the section file holds no load combinations"},
         // An empty load file is the load file's trouble, not the section's.
