@@ -34,7 +34,7 @@ std::vector<OptionSpec> withMesh(std::vector<OptionSpec> own, bool limitStrain =
 }
 
 const OptionSpec kText{"text", "", "print the text the analysis window shows instead of CSV"};
-const OptionSpec kOutput = outputOption("OUT.csv", "the table (CR LF line ends in a file)");
+const OptionSpec kOutput = outputOption("OUT.csv", "the file to write the table to instead of standard output");
 
 // A CSV line: the index, then each value at full precision.
 std::string csvRow(int index, std::initializer_list<double> values)
@@ -335,7 +335,7 @@ const bool registered = [] {
         o.help = "data: " + o.help;
         reportOptions.push_back(o);
     }
-    reportOptions.push_back(outputOption("OUT.txt", "the report"));
+    reportOptions.push_back(outputOption("OUT.txt", "the file to write the report to instead of standard output"));
     registerCommand({"report", "FILE.sec [--kind summary|data|pm] [options] [-o OUT.txt] [mesh options]",
                      "text reports of the section and its analyses", {"FILE.sec"}, withMesh(reportOptions),
                      runReport});

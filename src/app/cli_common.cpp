@@ -154,7 +154,7 @@ Args parseArgs(const Command& command, const std::vector<std::string>& argv)
 
 OptionSpec outputOption(const std::string& valueName, const std::string& what)
 {
-    return {"output", valueName, "write " + what + " to " + valueName + " (short form -o; - for standard output)"};
+    return {"output", valueName, what + " (short form -o; - for standard output)"};
 }
 
 std::vector<OptionSpec> meshOptions()

@@ -74,7 +74,8 @@ const std::vector<Command>& commands();
 Args parseArgs(const Command& command, const std::vector<std::string>& argv);
 
 // --output VALUE_NAME (short form -o; "-" standard output).
-OptionSpec outputOption(const std::string& valueName, const std::string& what = "the output");
+OptionSpec outputOption(const std::string& valueName,
+                        const std::string& what = "the file to write instead of standard output");
 
 // The mesh options every command that meshes accepts.
 std::vector<OptionSpec> meshOptions();

@@ -55,10 +55,10 @@ int runFibers(const Args& args)
     return 0;
 }
 
-std::vector<OptionSpec> withOutput()
+std::vector<OptionSpec> withOutput(const std::string& valueName)
 {
     std::vector<OptionSpec> options = meshOptions();
-    options.push_back(outputOption("OUT.txt"));
+    options.push_back(outputOption(valueName));
     return options;
 }
 
@@ -66,11 +66,11 @@ const bool registered = [] {
     registerCommand({"mesh", "FILE.sec [-o OUT] [mesh options]",
                      "mesh the section and print NMASSNODE, NSHELL, NFIB, NCFIB, the areas (mm2), ratios and "
                      "REF_X, REF_Y (mm)",
-                     {"FILE.sec"}, withOutput(), runMesh});
+                     {"FILE.sec"}, withOutput("OUT"), runMesh});
     registerCommand({"fibers", "FILE.sec [-o OUT.csv] [mesh options]",
                      "mesh the section and print its fibers as CSV: NUM,X,Y,AREA,TY,MAT (mm, mm2; coordinates "
                      "relative to the reference point; TY 1 concrete, 2 steel, 3 rebar)",
-                     {"FILE.sec"}, withOutput(), runFibers});
+                     {"FILE.sec"}, withOutput("OUT.csv"), runFibers});
     return true;
 }();
 

@@ -228,7 +228,7 @@ const SharedReportOption kCommonOptions[] = {
 
 const bool registered = [] {
     std::vector<OptionSpec> print = {
-        outputOption("OUT.pdf", "the PDF file (required)"),
+        outputOption("OUT.pdf", "the PDF file to write (required)"),
         {"angle", "DEG", "pmm: moment angle of the third P-M table, as typed in the window (default 45); the "
                          "figure report draws its third plot at 45 degrees"},
         {"page", "a4|letter", "paper of the landscape pages (default a4)"},
