@@ -430,6 +430,17 @@ TEST(CliConventions, ImageWritesPixelsAndVectorsAndNamesTheFormatsItRefuses)
     EXPECT_GT(large, 3 * small) << small << " " << large;
     EXPECT_LT(large, 5 * small) << small << " " << large;
 
+    // The state's picture is painted the same way.
+    for (const auto& f : formats) {
+        const std::string file = s / ("state_" + std::string(f.file));
+        const CliRun r = runCli("state " + quoteArg(kColumn) + " --plane 0.001,0.002,0 -o " + quoteArg(file));
+        EXPECT_EQ(r.status, 0) << file << "\n" << r.err;
+        std::ifstream in(file, std::ios::binary);
+        std::string head(f.begins.size(), '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        EXPECT_EQ(head, f.begins) << file;
+    }
+
     const CliRun refused = runCli("image section " + quoteArg(kColumn) + " -o " + quoteArg(s / "p.tiff"));
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("png, jpg (jpeg), bmp, svg, pdf"), std::string::npos) << refused.err;
