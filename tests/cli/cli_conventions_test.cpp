@@ -157,6 +157,13 @@ TEST(CliConventions, DashReadsStandardInputAndWritesStandardOutputInEveryCommand
     const CliRun both = runCli("check - --loads - < " + quoteArg(kCarried));
     EXPECT_EQ(both.status, 2);
     EXPECT_NE(both.err.find("only one input can be read from standard input"), std::string::npos) << both.err;
+    // A terminal is refused rather than waited on: script gives the run one
+    // (runCli's command line starts with the program, here a --version).
+    if (std::system("command -v script >/dev/null 2>&1") == 0) {
+        const CliRun tty = runCli("--version >/dev/null; script -qec " +
+                                  quoteArg(quoteArg(VELT_CLI_PATH) + " mesh - 2>&1") + " /dev/null < /dev/null");
+        EXPECT_NE(tty.out.find("standard input (-) is a terminal"), std::string::npos) << tty.out << tty.err;
+    }
 }
 
 TEST(CliConventions, ExitStatusesAreTheSameForEveryCommand)
