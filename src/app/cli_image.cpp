@@ -2,7 +2,6 @@
 // does and paints the picture its window shows into a PNG file, with the
 // same picture functions as the windows.
 
-#include <QImage>
 #include <QPainter>
 
 #include <algorithm>

@@ -66,13 +66,6 @@ private:
     QGuiApplication app_;
 };
 
-// Writes `image` to `out` in the format its suffix names, PNG without one
-// and for "-" (standard output).
-inline void saveImage(const QImage& image, const std::string& out)
-{
-    writeImageFile(QString::fromStdString(out), image);
-}
-
 // The picture formats the image command writes.
 inline const char* const PICTURE_FORMATS = "png, jpg (jpeg), bmp, svg, pdf";
 

@@ -17,7 +17,6 @@
 #include "model/number_text.h"
 
 #ifdef VELT_CLI_PICTURES
-#include <QImage>
 #include <QPainter>
 
 #include "app/cli_pictures.h"
