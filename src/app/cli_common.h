@@ -1,6 +1,20 @@
 #pragma once
 // Shared pieces of velt-section-cli: the command registry, option parsing and
 // the load-and-mesh step every analysis command starts with.
+//
+// What a new command keeps to, so that scripts can rely on every command
+// alike (tests/cli/cli_conventions_test.cpp checks each registered one):
+// - an input file named in a positional argument with a suffix
+//   ("FILE.sec") or in an option of a .csv value is read from standard
+//   input when given as "-" (cli.cpp does it before the command runs);
+// - what it writes goes through emitLines or the file writer, with
+//   outputOption for -o ("-": standard output, and what it says about it
+//   to messageStream);
+// - a result it cannot compute is said on stderr and noted with
+//   noteNotComputed (exit status 3); refused input throws VeltError (1),
+//   bad usage UsageError (2); warnings go through warn;
+// - its help lists only options it takes; an option of some kinds only
+//   starts its help with them ("pm, mm: …").
 
 #include <map>
 #include <ostream>
