@@ -5,6 +5,7 @@
 // CSV at full precision, or with --text the text the window shows.
 
 #include <iostream>
+#include <set>
 
 #include "analysis/load_check.h"
 #include "io/force_csv.h"
@@ -15,6 +16,7 @@
 #include "app/cli_analysis_common.h"
 #include "io/text_file.h"
 #include "model/errors.h"
+#include "model/load_combinations.h"
 #include "report/text_pages.h"
 #include "report/text_reports.h"
 
@@ -32,17 +34,7 @@ std::vector<OptionSpec> withMesh(std::vector<OptionSpec> own, bool limitStrain =
 }
 
 const OptionSpec kText{"text", "", "print the text the analysis window shows instead of CSV"};
-const OptionSpec kOutput{"output", "FILE", "write to FILE (CR LF line ends; - for standard output) instead of standard output"};
-
-void emit(const TextLines& lines, const Args& args)
-{
-    if (args.has("output") && args.get("output", "") != "-") {
-        writeTextLines(args.get("output", ""), lines);
-        return;
-    }
-    for (const std::string& l : lines)
-        std::cout << l << "\n";
-}
+const OptionSpec kOutput = outputOption("OUT.csv", "the file to write the table to instead of standard output");
 
 // A CSV line: the index, then each value at full precision.
 std::string csvRow(int index, std::initializer_list<double> values)
@@ -71,13 +63,13 @@ template <class Row>
 int emitCurve(const Args& args, const TextLines& text, const char* header, int first, int last, Row&& row)
 {
     if (args.has("text")) {
-        emit(text, args);
+        emitLines(text, args);
         return 0;
     }
     TextLines out = {header};
     for (int i = first; i <= last; ++i)
         out.push_back(row(i));
-    emit(out, args);
+    emitLines(out, args);
     return 0;
 }
 
@@ -93,7 +85,7 @@ int runPm(const Args& args)
 {
     require(args, "angle");
     const double ANG = args.number("angle", 0);
-    const int steps = stepsOption(args, 30, checkPmSteps);
+    const int steps = stepsOption(args, "pm-steps", 30, checkPmSteps);
     SectionModel m = meshedSection(args.positional[0], args);
     m.PM_STEPS = steps;
     AnalysisResults r;
@@ -108,7 +100,7 @@ int runMm(const Args& args)
 {
     require(args, "axial");
     args.number("axial", 0);  // not a number: bad usage
-    const int steps = stepsOption(args, 24, checkMmSteps);
+    const int steps = stepsOption(args, "mm-steps", 24, checkMmSteps);
     SectionModel m = meshedSection(args.positional[0], args);
     m.MM_STEPS = steps;
     AnalysisResults r;
@@ -137,7 +129,10 @@ int runMphi(const Args& args)
     AnalysisResults r;
     SolverState st;
     analyse(args.positional[0], st, [&] { runMphiAnalysis(m, r, st, in); });
-    if (const int failed = AnalysisResults::failedPoints(r.MPHI_OK); failed > 0)
+    const int failed = AnalysisResults::failedPoints(r.MPHI_OK);
+    if (failed > 0)
+        noteNotComputed();
+    if (failed > 0)
         std::cerr << args.positional[0] << ": " << failed << " of " << in.NSTEP
                   << " steps are not reachable: at their strain no state carries the axial force (Converged 0)\n";
     // The neutral axis's angle follows the columns scripts already read.
@@ -150,7 +145,7 @@ int runMphi(const Args& args)
 
 int runPmm(const Args& args)
 {
-    const int steps = stepsOption(args, 30, checkPmSteps);
+    const int steps = stepsOption(args, "pm-steps", 30, checkPmSteps);
     SectionModel m = meshedSection(args.positional[0], args);
     m.PM_STEPS = steps;
     AnalysisResults r;
@@ -170,19 +165,47 @@ int runPmm(const Args& args)
 const std::vector<OptionSpec> kCheckOptions = {
     {"loads", "FORCES.csv",
      "load combinations to check, read as Import does: by the header (the program's own export in kN, kNm; "
-     "columns named P, Mx, My with units such as P[kN], Mx[kNm]), else No,LoadComb,P,Mx,My in N and N.mm; how "
-     "it was read is said on stderr; default: the combinations of the section file"},
+     "columns named P, Mx, My with units such as P[kN], Mx[kNm], N and N.mm without), else by position "
+     "No,LoadComb,P,Mx,My in N and N.mm; P negative in compression; how it was read is said on stderr; - reads "
+     "standard input; default: the combinations of the section file"},
     {"min-p", "KN", "least axial force the check solves, a smaller one is raised to it (default 0: none)"},
     {"min-mx", "KNM", "least moment Mx the check solves, a zero one becomes +KNM (default 0: none)"},
     {"min-my", "KNM", "least moment My the check solves, a zero one becomes +KNM (default 0: none)"},
 };
 
+// The load table as "Export CSV File" writes it, at full precision: the
+// load file's own header, so the table can be read back as a load file.
+TextLines checkTable(const SectionModel& m)
+{
+    auto field = [](std::string text) {
+        for (char& c : text)
+            c = c == ',' ? ';' : (c == '\r' || c == '\n') ? ' ' : c;
+        return text;
+    };
+    TextLines out = {FORCE_CSV_HEADER};
+    for (int i = 1; i <= m.NFORCE(); ++i) {
+        const TFORCE& f = m.FORCES[i];
+        const bool failed = checkFailed(f);
+        out.push_back(std::to_string(i) + "," + field(f.COMB_NAME) + "," + num(f.P) + "," + num(f.MX) + "," +
+                      num(f.MY) + "," + (failed ? "," + field(f.CHECK_ERROR) : num(f.LOAD_FRACTION) + ",") + "," +
+                      (f.SOLVED_WITH_MINIMUMS
+                           ? num(f.SOLVED_P) + ";" + num(f.SOLVED_MX) + ";" + num(f.SOLVED_MY)
+                           : std::string()) +
+                      ",");
+    }
+    return out;
+}
+
 int runCheck(const Args& args)
 {
     SectionModel m = meshedSection(args.positional[0], args);
-    const bool failed = !checkCombinations(m, args.positional[0], args).failures.empty();
-    emit(SAVE_FORCE_CSV_FILE(m), args);
-    return failed ? EXIT_CHECK_FAILED : 0;
+    checkCombinations(m, args.positional[0], args);
+    emitLines(checkTable(m), args);
+    // The section fails as soon as one load fraction is below 1, whatever
+    // the combinations that could not be solved.
+    if (m.CRIT_COMB > 0 && m.FORCES[m.CRIT_COMB].LOAD_FRACTION < 1)
+        return EXIT_CHECK_FAILS;
+    return EXIT_DONE;
 }
 
 int runReport(const Args& args)
@@ -190,20 +213,27 @@ int runReport(const Args& args)
     const std::string kind = args.get("kind", "summary");
     if (kind != "summary" && kind != "data" && kind != "pm")
         throw UsageError("--kind must be summary, data or pm, not '" + shortText(kind) + "'");
+    // An option of another kind of report would be ignored: refused instead.
+    const std::set<std::string> others =
+        kind == "pm" ? std::set<std::string>{"loads", "min-p", "min-mx", "min-my"}
+                     : std::set<std::string>{"angle", "axial", "pm-steps", "mm-steps"};
+    for (const auto& [name, values] : args.values)
+        if (others.count(name) || (kind == "summary" && (name == "loads" || name.rfind("min-", 0) == 0)))
+            throw UsageError("--" + name + " does not apply to report --kind " + kind);
+    checkMinimumsOptions(args);
+    const int pmSteps = stepsOption(args, "pm-steps", 30, checkPmSteps);
+    const int mmSteps = stepsOption(args, "mm-steps", 24, checkMmSteps);
     SectionModel m = meshedSection(args.positional[0], args);
     const MeshGrades grades = meshGrades(m, args);
     if (kind == "summary") {
-        emit(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", meshSizeText(m))), args);
+        emitLines(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", meshSizeText(m))), args);
     } else if (kind == "data") {
-        bool failed = false;
         if (args.has("loads") || m.NFORCE() > 0)
-            failed = !checkCombinations(m, args.positional[0], args).failures.empty();
-        emit(GEN_SECTION_DATA_TEXT(m, grades), args);
-        if (failed)
-            return EXIT_CHECK_FAILED;
+            checkCombinations(m, args.positional[0], args);
+        emitLines(GEN_SECTION_DATA_TEXT(m, grades), args);
     } else {
-        m.PM_STEPS = args.integer("pm-steps", m.PM_STEPS);
-        m.MM_STEPS = args.integer("mm-steps", m.MM_STEPS);
+        m.PM_STEPS = pmSteps;
+        m.MM_STEPS = mmSteps;
         const std::string angle = args.get("angle", "45"), axial = args.get("axial", "1000");
         args.number("angle", 0);  // not a number: bad usage
         args.number("axial", 0);
@@ -220,82 +250,93 @@ int runReport(const Args& args)
             lastX = p.x;
             out.push_back(p.text);
         }
-        emit(out, args);
+        emitLines(out, args);
     }
     return 0;
 }
 
 const bool registered = [] {
-    registerCommand({"pm", "FILE.sec --angle ANG [--steps N] [--text] [mesh options]",
-                     "P-M interaction curve at the moment angle ANG in degrees, taken as given (MX with its sine, "
-                     "MY with its cosine): CSV Point,P,MX,MY,M,Converged of the 2N+2 points (kN, kNm; a point the solver "
-                     "could not compute has no values and Converged 0)",
+    registerCommand({"pm", "FILE.sec --angle DEG [--pm-steps N] [--text] [-o OUT.csv] [mesh options]",
+                     "P-M interaction curve at the moment angle DEG in degrees, taken as given (MX with its sine, "
+                     "MY with its cosine): CSV Point,P,MX,MY,M,Converged of the 2N+2 points (kN, kNm; a point the "
+                     "solver could not compute has no values and Converged 0, and the exit status is 3)",
                      {"FILE.sec"},
-                     withMesh({{"angle", "ANG", "moment angle in degrees (required)"},
-                               {"steps", "N", "axial-force steps per side (default 30)"},
+                     withMesh({{"angle", "DEG", "moment angle in degrees (required)"},
+                               pmStepsOption(true),
                                kText,
                                kOutput}),
                      runPm});
-    registerCommand({"mm", "FILE.sec --axial P [--steps N] [--text] [mesh options]",
-                     "Mx-My moment contour at the axial force P (kN, compression positive): CSV "
+    registerCommand({"mm", "FILE.sec --axial KN [--mm-steps N] [--text] [-o OUT.csv] [mesh options]",
+                     "Mx-My moment contour at the axial force KN (kN, compression positive): CSV "
                      "Point,Angle,MX,MY,Converged,Near_MX,Near_MY of points 0 ... N (no values and Converged 0 where a "
                      "point could not be computed; where the contour does not enclose the moment origin, a direction "
-                     "that meets it twice has its nearer crossing in Near_MX, Near_MY); an axial force at or beyond the squash load or the tension capacity is "
-                     "refused (exit status 1) with the range the section carries",
+                     "that meets it twice has its nearer crossing in Near_MX, Near_MY); an axial force at or beyond "
+                     "the squash load or the tension capacity is refused (exit status 1) with the range the section "
+                     "carries",
                      {"FILE.sec"},
-                     withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
-                               {"steps", "N", "angle steps over the full circle (default 24)"},
+                     withMesh({{"axial", "KN", "axial force in kN, compression positive (required)"},
+                               mmStepsOption(true),
                                kText,
                                kOutput}),
                      runMm});
     registerCommand({"mphi",
-                     "FILE.sec --axial P [--max-strain 0.0035] [--steps 20] [--axis x|y] [--negative] [--text] "
-                     "[mesh options]",
-                     "moment-curvature curve at the axial force P: CSV Step,M,Phi,Converged,NA_Angle of steps 0 ... N "
+                     "FILE.sec --axial KN [--max-strain 0.0035] [--mphi-steps 20] [--axis x|y] [--negative] [--text] "
+                     "[-o OUT.csv] [mesh options]",
+                     "moment-curvature curve at the axial force KN: CSV Step,M,Phi,Converged,NA_Angle of steps 0 ... N "
                      "(kNm, 1/m, the neutral axis's angle from the X axis in degrees; each step's moment lies along "
                      "the axis, the neutral axis turning as a section unsymmetric about it needs; a "
-                     "step whose strain cannot carry P has no values and Converged 0); an axial force at or beyond "
-                     "the squash load or the tension capacity is refused (exit status 1) with the range the "
-                     "section carries",
+                     "step whose strain cannot carry the axial force has no values and Converged 0, exit status 3); an axial force "
+                     "at or beyond the squash load or the tension capacity is refused (exit status 1) with the range "
+                     "the section carries",
                      {"FILE.sec"},
-                     withMesh({{"axial", "P", "axial force in kN, compression positive (required)"},
+                     withMesh({{"axial", "KN", "axial force in kN, compression positive (required)"},
                                {"max-strain", "E", "largest compressive strain of the last step (default 0.0035)"},
-                               {"steps", "N", "number of steps (default 20)"},
+                               mphiStepsOption(),
                                {"axis", "x|y", "x: My, about the X axis (default); y: Mx, about the Y axis"},
                                {"negative", "", "negative moment"},
                                kText,
                                kOutput},
                               false),
                      runMphi});
-    registerCommand({"pmm", "FILE.sec [--steps N] [--text] [mesh options]",
+    registerCommand({"pmm", "FILE.sec [--pm-steps N] [--text] [-o OUT.csv] [mesh options]",
                      "P-M-M surface: the six P-M curves at 0, 30, ... 150 degrees in order, CSV "
                      "Curve,Angle,Point,P,MX,MY,Converged (curves 0 ... 5, points 1 ... 2N+2)",
                      {"FILE.sec"},
-                     withMesh({{"steps", "N", "axial-force steps per side (default 30)"}, kText, kOutput}),
+                     withMesh({pmStepsOption(true), kText, kOutput}),
                      runPmm});
     std::vector<OptionSpec> checkOptions = kCheckOptions;
     checkOptions.push_back(kOutput);
     registerCommand({"check",
-                     "FILE.sec [--loads FORCES.csv] [--min-p KN] [--min-mx KNM] [--min-my KNM] [mesh options]",
-                     "load fraction of every load combination: prints the table as \"Export CSV File\" writes it, "
-                     "CSV No,LoadComb,P,Mx,My,Load_Fraction,Failure,Solved_With_Minimums, (kN, kNm; a combination "
+                     "FILE.sec [--loads FORCES.csv] [--min-p KN] [--min-mx KNM] [--min-my KNM] [-o OUT.csv] "
+                     "[mesh options]",
+                     "load fraction of every load combination, the factor by which it can grow before the section "
+                     "reaches its limit (above 1: carried with margin; below 1: not carried): prints the table as "
+                     "\"Export CSV File\" writes it, at full precision, CSV "
+                     "No,LoadComb,P,Mx,My,Load_Fraction,Failure,Solved_With_Minimums, (kN, kNm; a combination "
                      "the solver could not solve has an empty Load_Fraction and the reason under Failure; one the "
                      "minimums changed has the forces solved for under Solved_With_Minimums as P;Mx;My); the "
                      "failed combinations, those solved with the minimums and the critical one on stderr. Exit "
-                     "status 3 when any combination failed",
+                     "status 0 when every load fraction is 1 or more (the section passes), 4 when one is below 1 "
+                     "(the section fails), else 3 when a combination could not be solved",
                      {"FILE.sec"}, withMesh(checkOptions), runCheck});
     std::vector<OptionSpec> reportOptions = {
         {"kind", "summary|data|pm",
          "summary: section summary; data: section data block (checks the load combinations first when there "
-         "are any; exit status 3 when any failed); pm: P-M tables at 0, 90 and --angle degrees and the Mx-My table at --axial"},
-        {"angle", "DEG", "moment angle of the third P-M table (default 45)"},
-        {"axial", "KN", "axial force of the Mx-My table (default 1000)"},
-        {"pm-steps", "N", "P-M axial-force steps per side (default 30)"},
-        {"mm-steps", "N", "Mx-My angle steps (default 24)"},
+         "are any; exit status 3 when any could not be solved); pm: P-M tables at 0, 90 and --angle degrees and "
+         "the Mx-My table at --axial"},
+        {"angle", "DEG", "pm: moment angle of the third P-M table (default 45)"},
+        {"axial", "KN", "pm: axial force of the Mx-My table (default 1000)"},
     };
-    reportOptions.insert(reportOptions.end(), kCheckOptions.begin(), kCheckOptions.end());
-    reportOptions.push_back(kOutput);
-    registerCommand({"report", "FILE.sec [--kind summary|data|pm] [options] [mesh options]",
+    for (OptionSpec o : {pmStepsOption(false), mmStepsOption(false)}) {
+        o.help = "pm: " + o.help;
+        reportOptions.push_back(o);
+    }
+    for (OptionSpec o : kCheckOptions) {
+        o.help = "data: " + o.help;
+        reportOptions.push_back(o);
+    }
+    reportOptions.push_back(outputOption("OUT.txt", "the file to write the report to instead of standard output"));
+    registerCommand({"report", "FILE.sec [--kind summary|data|pm] [options] [-o OUT.txt] [mesh options]",
                      "text reports of the section and its analyses", {"FILE.sec"}, withMesh(reportOptions),
                      runReport});
     return true;

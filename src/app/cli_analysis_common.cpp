@@ -5,15 +5,38 @@
 
 namespace velt::cli {
 
-int stepsOption(const Args& args, int fallback, void (*check)(int))
+int stepsOption(const Args& args, const std::string& name, int fallback, void (*check)(int))
 {
-    const int n = args.integer("steps", fallback);
+    const int n = args.integer(name, fallback);
     try {
         check(n);
     } catch (const AnalysisError& e) {
-        throw UsageError(std::string("--steps: ") + e.what());
+        throw UsageError("--" + name + ": " + e.what());
     }
     return n;
+}
+
+OptionSpec pmStepsOption(bool withAlias)
+{
+    OptionSpec o{"pm-steps", "N", "P-M axial-force steps per side (default 30)"};
+    if (withAlias)
+        o.alias = "steps";
+    return o;
+}
+
+OptionSpec mmStepsOption(bool withAlias)
+{
+    OptionSpec o{"mm-steps", "N", "Mx-My angle steps over the full circle (default 24)"};
+    if (withAlias)
+        o.alias = "steps";
+    return o;
+}
+
+OptionSpec mphiStepsOption()
+{
+    OptionSpec o{"mphi-steps", "N", "moment-curvature steps (default 20)"};
+    o.alias = "steps";
+    return o;
 }
 
 MphiInput mphiOptions(const Args& args)
@@ -26,7 +49,7 @@ MphiInput mphiOptions(const Args& args)
     in.negative = args.has("negative");
     in.P = args.number("axial", in.P);
     in.epsMax = args.number("max-strain", in.epsMax);
-    in.NSTEP = stepsOption(args, in.NSTEP, checkMphiSteps);
+    in.NSTEP = stepsOption(args, "mphi-steps", in.NSTEP, checkMphiSteps);
     return in;
 }
 
@@ -44,12 +67,14 @@ SectionModel meshedSection(const std::string& path, const Args& args)
     MeshResult mesh;
     SectionModel m = loadAndMesh(path, args, &mesh);
     for (const std::string& w : mesh.warnings)
-        std::cerr << "warning: " << w << "\n";
+        warn(w);
     return m;
 }
 
 void reportUnconverged(const std::string& path, const SolveCounts& counts)
 {
+    if (counts.unconverged > 0)
+        noteNotComputed();
     if (counts.unconverged > 0)
         std::cerr << path << ": " << counts.unconverged << " of " << counts.solves
                   << " solves found no limit state; their points are not computed (Converged 0, no values)\n";
@@ -81,14 +106,18 @@ CheckResult checkCombinations(SectionModel& m, const std::string& path, const Ar
     analyse(path, st, [&] { result = checkMember(m, st, k); });
     for (const CheckFailure& f : result.failures)
         std::cerr << "case Error:" << f.index << " (" << m.FORCES[f.index].COMB_NAME << "): " << f.reason << "\n";
-    if (const auto c = criticalCombinationText(m))
+    if (const auto c = criticalCombinationText(m)) {
+        const TFORCE& f = m.FORCES[m.CRIT_COMB];
         std::cerr << "critical load combination " << c->number << " " << c->name << ": load fraction "
-                  << c->loadFraction << " (P " << c->P << ", Mx " << c->MX << ", My " << c->MY << ")"
-                  << (c->solved.empty() ? "" : " " + c->solved) << "\n";
+                  << num(f.LOAD_FRACTION) << " (P " << num(f.P) << ", Mx " << num(f.MX) << ", My " << num(f.MY)
+                  << ")" << (c->solved.empty() ? "" : " " + c->solved) << "\n";
+    }
     if (const int n = solvedWithMinimumsCount(m); n > 0)
         std::cerr << n << " of " << m.NFORCE()
                   << " load combinations were solved with the minimums in place of their own forces "
                      "(Solved_With_Minimums)\n";
+    if (!result.failures.empty())
+        noteNotComputed();
     if (!result.failures.empty())
         std::cerr << result.failures.size() << " of " << m.NFORCE() << " load combinations failed\n";
     return result;

@@ -15,12 +15,18 @@
 
 namespace velt::cli {
 
-// A step count: not an integer, or outside the range `check` accepts, is
-// bad usage.
-int stepsOption(const Args& args, int fallback, void (*check)(int));
+// A step count given by the option `name`: not an integer, or outside the
+// range `check` accepts, is bad usage.
+int stepsOption(const Args& args, const std::string& name, int fallback, void (*check)(int));
+
+// The step counts' options, one name for each count in every command; the
+// older --steps is their alias where a command has one count.
+OptionSpec pmStepsOption(bool withAlias);
+OptionSpec mmStepsOption(bool withAlias);
+OptionSpec mphiStepsOption();
 
 // The moment-curvature inputs of --axis, --negative, --axial, --max-strain
-// and --steps (the window's defaults where not given).
+// and --mphi-steps (the window's defaults where not given).
 MphiInput mphiOptions(const Args& args);
 
 // The solver minimums of --min-p, --min-mx and --min-my.
@@ -47,8 +53,6 @@ void analyse(const std::string& path, const SolverState& state, Run&& run)
     reportUnconverged(path, state.counts);
 }
 
-// Exit status of a run whose check left combinations without a load fraction.
-inline constexpr int EXIT_CHECK_FAILED = 3;
 
 // Imports the load file `path` into the model as Import does and, when it
 // holds combinations, says on stderr how it was read (units, columns) and any
@@ -57,7 +61,7 @@ void importLoads(SectionModel& m, const std::string& path);
 
 // Check Member on the model's combinations (those of --loads when given)
 // with the options' minimums; the failed combinations and the critical one
-// are reported on stderr. Returns what the check found. Throws VeltError
+// are reported on stderr, a failed one noted as not computed. Returns what the check found. Throws VeltError
 // naming the load file when it holds no combination, and the section file
 // when it has none and no --loads is given.
 CheckResult checkCombinations(SectionModel& m, const std::string& path, const Args& args);

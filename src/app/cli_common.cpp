@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <set>
 
 #include "io/sec_file.h"
 #include "io/text_file.h"
@@ -27,6 +28,35 @@ bool registerCommand(Command command)
 }
 
 const std::vector<Command>& commands() { return registry(); }
+
+namespace {
+bool& notComputed()
+{
+    static bool any = false;
+    return any;
+}
+}  // namespace
+
+void noteNotComputed() { notComputed() = true; }
+bool anyNotComputed() { return notComputed(); }
+
+void warn(const std::string& text)
+{
+    static std::set<std::string> said;
+    if (said.insert(text).second)
+        std::cerr << "warning: " << text << "\n";
+}
+
+void emitLines(const std::vector<std::string>& lines, const Args& args)
+{
+    const std::string out = args.get("output", STANDARD_OUTPUT);
+    if (out != STANDARD_OUTPUT) {
+        writeTextLines(out, lines);
+        return;
+    }
+    for (const std::string& l : lines)
+        std::cout << l << "\n";
+}
 
 std::string Args::get(const std::string& name, const std::string& fallback) const
 {
@@ -79,10 +109,12 @@ Args parseArgs(const Command& command, const std::vector<std::string>& argv)
             }
             const OptionSpec* option = nullptr;
             for (const OptionSpec& o : command.options)
-                if (o.name == name)
+                if (o.name == name || (!o.alias.empty() && o.alias == name))
                     option = &o;
             if (!option)
                 throw UsageError("unknown option --" + shortText(name));
+            // An older name counts as the option itself.
+            name = option->name;
             if (option->valueName.empty()) {
                 if (inlineValue)
                     throw UsageError("--" + name + " takes no value");
@@ -120,13 +152,22 @@ Args parseArgs(const Command& command, const std::vector<std::string>& argv)
     return args;
 }
 
+OptionSpec outputOption(const std::string& valueName, const std::string& what)
+{
+    return {"output", valueName, what + " (short form -o; - for standard output)"};
+}
+
 std::vector<OptionSpec> meshOptions()
 {
     return {
-        {"mesh-size", "H", "target fiber size in mm (default: the section file's, else 100)"},
-        {"concrete", "GRADE", "concrete grade by name, e.g. C30 (default: the section file's, else the first grade)"},
-        {"steel", "GRADE", "structural-steel grade by name (default: the section file's, else the first grade)"},
-        {"rebar", "GRADE", "rebar grade by name (default: the section file's, else the first grade)"},
+        {"mesh-size", "H", "target fiber size in mm (default: the section file's, else 100)", false, true},
+        {"concrete", "GRADE",
+         "concrete grade by name, e.g. C30 (default: the section file's, else the first grade); an unknown name "
+         "is refused with the names there are",
+         false, true},
+        {"steel", "GRADE", "structural-steel grade by name (default: the section file's, else the first grade)",
+         false, true},
+        {"rebar", "GRADE", "rebar grade by name (default: the section file's, else the first grade)", false, true},
     };
 }
 
@@ -135,7 +176,9 @@ std::vector<OptionSpec> analysisOptions()
     std::vector<OptionSpec> all = meshOptions();
     all.push_back({"limit-strain", "0.005|grade|E",
                    "compressive strain every analysis holds at the limit: a value, or grade for the concrete "
-                   "grade's ultimate strain eps_cu (default: the section file's, else 0.005)"});
+                   "grade's ultimate strain eps_cu (default: the section file's, else 0.005); not taken by mesh, "
+                   "fibers and mphi",
+                   false, true});
     return all;
 }
 
@@ -150,7 +193,11 @@ int gradeIndex(const Counted<TMAT>& table, const Args& args, const std::string& 
     for (int i = 1; i <= table.count(); ++i)
         if (table[i].NAME == name)
             return i;
-    throw VeltError(std::string("no ") + kind + " grade named '" + shortText(name) + "' in the material table");
+    std::string names;
+    for (int i = 1; i <= table.count(); ++i)
+        names += (i > 1 ? ", " : "") + table[i].NAME;
+    throw VeltError(std::string("no ") + kind + " grade named '" + shortText(name) + "' in the material table (" +
+                    (names.empty() ? std::string("it holds none") : "there are: " + names) + ")");
 }
 
 }  // namespace
@@ -212,7 +259,7 @@ std::string num(double v)
 {
     char buf[64];
     // A zero is printed as 0 whatever its sign.
-    std::snprintf(buf, sizeof buf, "%.10g", v == 0 ? 0.0 : v);
+    std::snprintf(buf, sizeof buf, "%.*g", PRINTED_DIGITS, v == 0 ? 0.0 : v);
     return buf;
 }
 

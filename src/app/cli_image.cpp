@@ -2,7 +2,6 @@
 // does and paints the picture its window shows into a PNG file, with the
 // same picture functions as the windows.
 
-#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -44,13 +43,13 @@ std::set<std::string> optionsOf(const std::string& kind)
         mesh.insert(o.name);
     std::set<std::string> own;
     if (kind == "pm")
-        own = {"angle", "steps", "markers", "loads", "min-p", "min-mx", "min-my"};
+        own = {"angle", "pm-steps", "markers", "loads", "min-p", "min-mx", "min-my"};
     else if (kind == "mm")
-        own = {"axial", "steps", "markers", "loads", "min-p", "min-mx", "min-my"};
+        own = {"axial", "mm-steps", "markers", "loads", "min-p", "min-mx", "min-my"};
     else if (kind == "mphi")
-        own = {"axial", "max-strain", "steps", "axis", "negative"};
+        own = {"axial", "max-strain", "mphi-steps", "axis", "negative"};
     else if (kind == "pmm")
-        own = {"steps"};
+        own = {"pm-steps"};
     else if (kind == "view")
         own = {"mesh"};
     else
@@ -73,18 +72,33 @@ LoadMarkers markersOption(const Args& args)
     throw UsageError("--markers must be none, critical, all or both, not '" + v + "'");
 }
 
-int runImage(const Args& args)
+// The older --steps as the step count of the picture's analysis.
+Args withSteps(Args args, const std::string& kind)
 {
+    const std::string own = kind == "mm" ? "mm-steps" : kind == "mphi" ? "mphi-steps" : "pm-steps";
+    if (args.has("steps") && kind != "section" && kind != "view") {
+        if (args.has(own))
+            throw UsageError("--steps and --" + own + " are the same option");
+        args.values[own] = args.values["steps"];
+        args.values.erase("steps");
+    }
+    return args;
+}
+
+int runImage(const Args& given)
+{
+    const Args args = withSteps(given, given.positional[0]);
     const std::string kind = args.positional[0];
     const std::string& path = args.positional[1];
     if (std::find(kKinds.begin(), kKinds.end(), kind) == kKinds.end())
         throw UsageError("the picture must be pm, mm, mphi, pmm, section or view, not '" + kind + "'");
     const std::set<std::string> allowed = optionsOf(kind);
     for (const auto& [name, values] : args.values)
-        if (name != "output" && name != "width" && name != "height" && !allowed.count(name))
+        if (name != "output" && name != "width" && name != "height" && name != "format" && !allowed.count(name))
             throw UsageError("--" + name + " does not apply to image " + kind);
     if (!args.has("output"))
         throw UsageError("-o OUT.png is required");
+    const std::string format = pictureFormat(args.get("output", ""), args.get("format", ""));
     const bool surface = kind == "pmm";
     const int W = pictureSide(args, "width", surface ? kSurfaceW : kImageW);
     const int H = pictureSide(args, "height", surface ? kSurfaceH : kImageH);
@@ -109,10 +123,10 @@ int runImage(const Args& args)
         int steps = 0;
         if (kind == "pm" || kind == "pmm") {
             angle = args.number("angle", 0);
-            steps = stepsOption(args, 30, checkPmSteps);
+            steps = stepsOption(args, "pm-steps", 30, checkPmSteps);
         } else if (kind == "mm") {
             args.number("axial", 0);
-            steps = stepsOption(args, 24, checkMmSteps);
+            steps = stepsOption(args, "mm-steps", 24, checkMmSteps);
         } else {
             in = mphiOptions(args);
         }
@@ -136,11 +150,12 @@ int runImage(const Args& args)
     }
 
     const PaintSession session;
-    QImage image(W, H, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        const PaintContext context{QRect(0, 0, W, H), 1};
+    // The section view is drawn at the picture's own size, as the window draws
+    // it at the view's: its marks and text keep their pixel sizes.
+    const bool sectionView = kind == "view";
+    const int W0 = sectionView ? W : surface ? kSurfaceW : kImageW, H0 = sectionView ? H : surface ? kSurfaceH : kImageH;
+    writePicture(args.get("output", ""), format, W, H, W0, H0, [&](QPainter& painter, const PaintContext& context) {
+        const int W = context.rect.width(), H = context.rect.height();
         if (kind == "pm") {
             GEN_PM_CURVE_IMAGE(painter, context, r, m, markers);
         } else if (kind == "mm") {
@@ -156,20 +171,25 @@ int runImage(const Args& args)
             pmmDraw(r.PMM, view, 1, 1, 1, W, H);
             drawPmmSurface(painter, context, r.PMM, view);
         }
-    }
-    saveImage(image, args.get("output", ""));
-    return 0;
+    });
+    return EXIT_DONE;
 }
 
 const bool registered = [] {
     std::vector<OptionSpec> options = {
-        {"output", "OUT.png",
-         "the picture file (required; -o for short); its suffix names the format; - writes PNG to standard output"},
+        outputOption("OUT.png", "the picture (required; its suffix names the format unless --format does; PNG on "
+                                "standard output)"),
+        {"format", "png|jpg|bmp|svg|pdf",
+         "the picture's format: pixels (png, jpg, bmp) or vectors (svg, pdf; a page of W x H pixels at 96 dpi); text and "
+         "lines grow with --width and --height"},
         {"width", "W", "picture width in pixels (default 534, pmm 614)"},
         {"height", "H", "picture height in pixels (default 439, pmm 517)"},
-        {"angle", "ANG", "pm: moment angle in degrees, as the pm command takes it (default 0)"},
-        {"axial", "P", "mm, mphi: axial force in kN, compression positive (default 1000)"},
-        {"steps", "N", "steps of the analysis, as its command takes them (default pm/pmm 30, mm 24, mphi 20)"},
+        {"angle", "DEG", "pm: moment angle in degrees, as the pm command takes it (default 0)"},
+        {"axial", "KN", "mm, mphi: axial force in kN, compression positive (default 1000)"},
+        {"pm-steps", "N", "pm, pmm: P-M axial-force steps per side (default 30)"},
+        {"mm-steps", "N", "mm: Mx-My angle steps over the full circle (default 24)"},
+        {"mphi-steps", "N", "mphi: moment-curvature steps (default 20)"},
+        {"steps", "N", "pm, mm, mphi, pmm: the older name of the picture's --pm-steps, --mm-steps or --mphi-steps"},
         {"max-strain", "E", "mphi: largest compressive strain of the last step (default 0.0035)"},
         {"axis", "x|y", "mphi: x My, about the X axis (default); y Mx, about the Y axis"},
         {"negative", "", "mphi: negative moment"},
@@ -184,10 +204,12 @@ const bool registered = [] {
     };
     const std::vector<OptionSpec> mesh = analysisOptions();
     options.insert(options.end(), mesh.begin(), mesh.end());
-    registerCommand({"image", "pm|mm|mphi|pmm|section|view FILE.sec -o OUT.png [--width W] [--height H] [options]",
+    registerCommand({"image", "pm|mm|mphi|pmm|section|view FILE.sec -o OUT.png|.svg|.pdf [--width W] [--height H] "
+                              "[options] [mesh options]",
                      "the picture the analysis window shows (P-M, Mx-My, M-Phi plot, P-M-M surface at the "
-                     "window's first view, section plan, or the main window's section view fitted to the picture) "
-                     "as an image file",
+                     "window's first view, section plan), or the main window's section view fitted to the picture "
+                     "(view), as a PNG, JPEG or BMP image or an SVG or PDF drawing; an option names the pictures "
+                     "that take it",
                      {"KIND", "FILE.sec"}, options, runImage});
     return true;
 }();

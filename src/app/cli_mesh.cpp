@@ -11,7 +11,7 @@ namespace {
 void printWarnings(const MeshResult& r)
 {
     for (const std::string& w : r.warnings)
-        std::cerr << "warning: " << w << "\n";
+        warn(w);
 }
 
 int runMesh(const Args& args)
@@ -32,8 +32,10 @@ int runMesh(const Args& args)
         {"REF_X", m.REF_X},
         {"REF_Y", m.REF_Y},
     };
+    std::vector<std::string> lines;
     for (const auto& [name, value] : rows)
-        std::cout << name << " " << num(value) << "\n";
+        lines.push_back(name + std::string(" ") + num(value));
+    emitLines(lines, args);
     return 0;
 }
 
@@ -42,23 +44,33 @@ int runFibers(const Args& args)
     MeshResult result;
     const SectionModel m = loadAndMesh(args.positional[0], args, &result);
     printWarnings(result);
-    std::cout << "NUM,X,Y,AREA,TY,MAT\n";
+    std::vector<std::string> lines = {"NUM,X,Y,AREA,TY,MAT"};
+    lines.reserve(static_cast<std::size_t>(m.NFIB()) + 1);
     for (int i = 1; i <= m.NFIB(); ++i) {
         const TFIB& f = m.FIBS[i];
-        std::cout << i << "," << num(f.X) << "," << num(f.Y) << "," << num(f.AREA) << "," << f.TY << "," << f.MAT
-                  << "\n";
+        lines.push_back(std::to_string(i) + "," + num(f.X) + "," + num(f.Y) + "," + num(f.AREA) + "," +
+                        std::to_string(f.TY) + "," + std::to_string(f.MAT));
     }
+    emitLines(lines, args);
     return 0;
 }
 
+std::vector<OptionSpec> withOutput(const std::string& valueName)
+{
+    std::vector<OptionSpec> options = meshOptions();
+    options.push_back(outputOption(valueName));
+    return options;
+}
+
 const bool registered = [] {
-    registerCommand({"mesh", "FILE.sec [--mesh-size H] [--concrete GRADE] [--steel GRADE] [--rebar GRADE]",
-                     "mesh the section and print NMASSNODE, NSHELL, NFIB, NCFIB, the areas, ratios and REF_X, REF_Y",
-                     {"FILE.sec"}, meshOptions(), runMesh});
-    registerCommand({"fibers", "FILE.sec [mesh options]",
-                     "mesh the section and print its fibers as CSV: NUM,X,Y,AREA,TY,MAT (coordinates relative "
-                     "to the reference point; TY 1 concrete, 2 steel, 3 rebar)",
-                     {"FILE.sec"}, meshOptions(), runFibers});
+    registerCommand({"mesh", "FILE.sec [-o OUT] [mesh options]",
+                     "mesh the section and print NMASSNODE, NSHELL, NFIB, NCFIB, the areas (mm2), ratios and "
+                     "REF_X, REF_Y (mm)",
+                     {"FILE.sec"}, withOutput("OUT"), runMesh});
+    registerCommand({"fibers", "FILE.sec [-o OUT.csv] [mesh options]",
+                     "mesh the section and print its fibers as CSV: NUM,X,Y,AREA,TY,MAT (mm, mm2; coordinates "
+                     "relative to the reference point; TY 1 concrete, 2 steel, 3 rebar)",
+                     {"FILE.sec"}, withOutput("OUT.csv"), runFibers});
     return true;
 }();
 

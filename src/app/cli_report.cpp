@@ -60,14 +60,8 @@ ReportOptions reportOptions(const Args& args)
     o.angle = args.number("angle", o.angle);
     o.axial = args.number("axial", o.axial);
     checkMinimumsOptions(args);
-    o.pmSteps = args.integer("pm-steps", o.pmSteps);
-    o.mmSteps = args.integer("mm-steps", o.mmSteps);
-    try {
-        checkPmSteps(o.pmSteps);
-        checkMmSteps(o.mmSteps);
-    } catch (const AnalysisError& e) {
-        throw UsageError(e.what());
-    }
+    o.pmSteps = stepsOption(args, "pm-steps", o.pmSteps, checkPmSteps);
+    o.mmSteps = stepsOption(args, "mm-steps", o.mmSteps, checkMmSteps);
     return o;
 }
 
@@ -128,9 +122,8 @@ int runPrint(const Args& args)
     const MeshGrades grades = meshGrades(m, args);
     // A combination that failed is shown as failed on the pages; the status
     // tells a script.
-    bool failed = false;
     if ((kind == "figure" && (args.has("loads") || m.NFORCE() > 0)) || kind == "loads")
-        failed = !checkCombinations(m, path, args).failures.empty();
+        checkCombinations(m, path, args);
 
     ReportCurves curves;
     SolverState st;
@@ -152,7 +145,7 @@ int runPrint(const Args& args)
     else
         report = textReport("PMM Report", pmmTextReportPages(curves, o.angle, o.axial));
     writeReportPdf(QString::fromStdString(out), report, page);
-    return failed ? EXIT_CHECK_FAILED : 0;
+    return EXIT_DONE;
 }
 
 int runTables(const Args& args)
@@ -191,9 +184,8 @@ int runTables(const Args& args)
 
     SectionModel m = reportSection(path, args, o);
     const bool loading = std::find(entries.begin(), entries.end(), *tableEntryOfSheet("Loading")) != entries.end();
-    bool failed = false;
     if (loading && (args.has("loads") || m.NFORCE() > 0))
-        failed = !checkCombinations(m, path, args).failures.empty();
+        checkCombinations(m, path, args);
     else if (args.has("loads"))
         importLoads(m, args.get("loads", ""));
 
@@ -211,49 +203,62 @@ int runTables(const Args& args)
         writeTextLines(out, tableCsvLines(sheets.front().table));
     else
         writeWorkbook(out, sheets);
-    return failed ? EXIT_CHECK_FAILED : 0;
+    return EXIT_DONE;
 }
 
-const std::vector<OptionSpec> kCommonOptions = {
-    {"loads", "FORCES.csv",
-     "load combinations read as Import does (default: the combinations of the section file); they are checked "
-     "for their load fractions first"},
-    {"min-p", "KN", "least axial force of the load check (default 0: none)"},
-    {"min-mx", "KNM", "least moment Mx of the load check (default 0: none)"},
-    {"min-my", "KNM", "least moment My of the load check (default 0: none)"},
-    {"axial", "KN", "axial force of the Mx-My curve, compression positive (default 1000)"},
-    {"pm-steps", "N", "P-M axial-force steps per side (default 30)"},
-    {"mm-steps", "N", "Mx-My angle steps (default 24)"},
+// The options print and tables share; `kinds` says which reports of print
+// take one (empty: the tables command only).
+struct SharedReportOption {
+    OptionSpec spec;
+    const char* kinds;
+};
+
+const SharedReportOption kCommonOptions[] = {
+    {{"loads", "FORCES.csv",
+      "load combinations read as Import does (default: the combinations of the section file); they are "
+      "checked for their load fractions first"},
+     "figure, loads"},
+    {{"min-p", "KN", "least axial force of the load check (default 0: none)"}, "figure, loads"},
+    {{"min-mx", "KNM", "least moment Mx of the load check (default 0: none)"}, "figure, loads"},
+    {{"min-my", "KNM", "least moment My of the load check (default 0: none)"}, "figure, loads"},
+    {{"axial", "KN", "axial force of the Mx-My curve, compression positive (default 1000)"}, "figure, pmm"},
+    {pmStepsOption(false), "figure, pmm"},
+    {mmStepsOption(false), "figure, pmm"},
 };
 
 const bool registered = [] {
     std::vector<OptionSpec> print = {
-        {"output", "OUT.pdf", "the PDF file (required; -o for short); - writes it to standard output"},
+        outputOption("OUT.pdf", "the PDF file to write (required)"),
         {"angle", "DEG", "pmm: moment angle of the third P-M table, as typed in the window (default 45); the "
                          "figure report draws its third plot at 45 degrees"},
         {"page", "a4|letter", "paper of the landscape pages (default a4)"},
     };
-    print.insert(print.end(), kCommonOptions.begin(), kCommonOptions.end());
+    for (const SharedReportOption& o : kCommonOptions) {
+        OptionSpec spec = o.spec;
+        spec.help = std::string(o.kinds) + ": " + spec.help;
+        print.push_back(spec);
+    }
     const std::vector<OptionSpec> mesh = analysisOptions();
     print.insert(print.end(), mesh.begin(), mesh.end());
-    registerCommand({"print", "figure|loads|data|pmm FILE.sec -o OUT.pdf [--loads FORCES.csv] [--angle DEG] "
-                              "[--axial KN] [--page a4|letter] [mesh options]",
+    registerCommand({"print", "figure|loads|data|pmm FILE.sec -o OUT.pdf [--page a4|letter] [options] "
+                              "[mesh options]",
                      "a printed report as a PDF: figure (\"Print PMM Report(Fig)\"), loads (the load-combination "
-                     "report, after a load check), data (\"Print Section Data\") or pmm (\"Print PMM Report(Txt)\"). Exit status 3 "
-                     "when a load combination of the report failed (the report is written and shows it as failed)",
+                     "report, after a load check), data (\"Print Section Data\") or pmm (\"Print PMM Report(Txt)\"); an option "
+                     "names the reports that take it. Exit status 3 when a load combination of the report could not "
+                     "be solved (the report is written and shows it as failed)",
                      {"REPORT", "FILE.sec"}, print, runPrint});
 
     std::vector<OptionSpec> tables = {
-        {"output", "OUT.xlsx|OUT.csv",
-         "a workbook of every table (or of the one named by --table), or one table as CSV (required; -o for short); "
-         "- writes it to standard output"},
+        outputOption("OUT.xlsx|OUT.csv",
+                     "a workbook of every table (or of the one named by --table), or one table as CSV (required)"),
         {"format", "xlsx|csv", "the format of the output (default: as its suffix names it; xlsx for -)"},
         {"table", "NAME",
          "the table by its sheet name: Concrete_Section, Steel_Section, Rebars_Information, Mehs_Information, "
          "Concrete_Material, Steel_Material, Loading, P_Mx_Curve, P_My_Curve, P_Ma_Curve, Mx_My_Curve"},
         {"angle", "DEG", "moment angle of P_Ma_Curve, as typed in the window (default 45)"},
     };
-    tables.insert(tables.end(), kCommonOptions.begin(), kCommonOptions.end());
+    for (const SharedReportOption& o : kCommonOptions)
+        tables.push_back(o.spec);
     tables.insert(tables.end(), mesh.begin(), mesh.end());
     registerCommand({"tables",
                      "FILE.sec -o OUT.xlsx|OUT.csv [--format xlsx|csv] [--table NAME] [--loads FORCES.csv] "

@@ -7,15 +7,16 @@
 #include <cctype>
 #include <iostream>
 #include <optional>
+#include <set>
 
 #include "analysis/section_state.h"
 #include "app/cli_analysis_common.h"
 #include "io/text_file.h"
 #include "model/errors.h"
+#include "model/load_combinations.h"
 #include "model/number_text.h"
 
 #ifdef VELT_CLI_PICTURES
-#include <QImage>
 #include <QPainter>
 
 #include "app/cli_pictures.h"
@@ -25,6 +26,9 @@
 namespace velt::cli {
 
 namespace {
+
+// The picture's default size.
+constexpr int kStateW = 900, kStateH = 680;
 
 // "a,b,c" as three numbers; anything else is bad usage naming the option.
 std::array<double, 3> triple(const Args& args, const std::string& name)
@@ -64,13 +68,10 @@ void writeOutput(const std::string& out, const std::string& format, const Sectio
         writeSectionStatePdf(out, m, s);
         return;
     }
-    QImage image(W, H, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        drawSectionState(p, PaintContext{QRect(0, 0, W, H), 1}, m, s);
-    }
-    writeImageFile(QString::fromStdString(out), image, "PNG");
+    // The picture as the window lays it out at its default size, larger
+    // when asked: text and lines grow with it.
+    writePicture(out, format, W, H, kStateW, kStateH,
+                 [&](QPainter& p, const PaintContext& context) { drawSectionState(p, context, m, s); });
 #else
     throw VeltError(out + ": pictures need the build with the desktop program; write a .csv fiber table instead");
 #endif
@@ -89,7 +90,7 @@ int runState(const Args& args)
             if (args.has(o))
                 throw UsageError(std::string("--") + o + " does not apply to --plane");
     // Every option is read before the section is meshed: a bad one costs nothing.
-    const int W = pictureSide(args, "width", 900), H = pictureSide(args, "height", 680);
+    const int W = pictureSide(args, "width", kStateW), H = pictureSide(args, "height", kStateH);
     checkMinimumsOptions(args);
     std::optional<int> comb;
     bool critical = false;
@@ -112,10 +113,13 @@ int runState(const Args& args)
     std::string format = args.get("format", out == STANDARD_OUTPUT ? "csv" : suffixOf(out));
     if (args.has("format") && out.empty())
         throw UsageError("--format applies to -o");
-    if (!out.empty() && format != "csv" && format != "png" && format != "pdf")
-        throw UsageError(args.has("format") ? "--format must be csv, png or pdf, not '" + format + "'"
-                                            : "-o writes a .csv fiber table, a .png picture or a .pdf page (or "
-                                              "--format names which)");
+    if (format == "jpeg")
+        format = "jpg";
+    const std::set<std::string> formats = {"csv", "png", "jpg", "bmp", "svg", "pdf"};
+    if (!out.empty() && !formats.count(format))
+        throw UsageError(args.has("format") ? "--format must be csv, png, jpg, bmp, svg or pdf, not '" + format + "'"
+                                            : "-o writes a .csv fiber table, a .png, .jpg, .bmp or .svg picture or a "
+                                              ".pdf page (or --format names which)");
 
     SectionModel m = meshedSection(path, args);
     AnalysisResults r;
@@ -142,7 +146,11 @@ int runState(const Args& args)
         messageStream(out) << line << "\n";
     if (!s.valid) {
         std::cerr << path << ": no state: " << s.problem << "\n";
-        return 1;
+        // A combination the check could not solve has no result; anything
+        // else (no such combination, a plane no fiber can take) is refused.
+        const int i = request.index;
+        const bool unsolved = !args.has("plane") && i >= 1 && i <= m.NFORCE() && checkFailed(m.FORCES[i]);
+        return unsolved ? EXIT_NOT_COMPUTED : EXIT_REFUSED;
     }
     if (!s.pastLimit.empty())
         std::cerr << path << ": the plane is past the limit state: " << s.pastLimit << "\n";
@@ -166,9 +174,9 @@ const bool registered = [] {
         {"min-mx", "KNM", "least moment Mx the check solves, a zero one becomes +KNM (default 0: none)"},
         {"min-my", "KNM", "least moment My the check solves, a zero one becomes +KNM (default 0: none)"},
         {"output", "OUT.csv|OUT.png|OUT.pdf",
-         "also write the fiber table (CSV), the picture (PNG) or the picture and figures on an A4 page (PDF); - "
-         "writes it to standard output and the figures to standard error"},
-        {"format", "csv|png|pdf", "the format of the output (default: as its suffix names it; csv for -)"},
+         "also write the fiber table (CSV), the picture (PNG, JPEG, BMP or SVG) or the picture and figures on an "
+         "A4 page (PDF); - writes it to standard output and the figures to standard error"},
+        {"format", "csv|png|jpg|bmp|svg|pdf", "the format of the output (default: as its suffix names it; csv for -)"},
         {"width", "W", "picture width in pixels (default 900)"},
         {"height", "H", "picture height in pixels (default 680)"},
     };
@@ -176,12 +184,12 @@ const bool registered = [] {
     options.insert(options.end(), mesh.begin(), mesh.end());
     registerCommand({"state",
                      "FILE.sec (--comb N|critical | --load P,MX,MY | --plane E0,KX,KY) [--min-p ...] "
-                     "[-o OUT.csv|OUT.png|OUT.pdf [--format csv|png|pdf]] [mesh options]",
+                     "[-o OUT.csv|OUT.png|OUT.svg|OUT.pdf [--format csv|png|jpg|bmp|svg|pdf]] [mesh options]",
                      "the state of the section at a load: strain plane, neutral axis, forces from the fibers and "
-                     "the extreme strains and stresses on stdout; the fiber table or the picture with -o. Exit "
-                     "status 1 where there is no state: the check of the combination failed, or the plane puts a "
-                     "strain that is not finite or beyond 1 (100 %) at a fiber; a plane past the limit strain is "
-                     "said so on stdout and stderr",
+                     "the extreme strains and stresses on stdout; the fiber table or the picture with -o. Where "
+                     "there is no state, exit status 3 when the check could not solve the combination, 1 when "
+                     "there is no such combination or the plane puts a strain that is not finite or beyond 1 "
+                     "(100 %) at a fiber; a plane past the limit strain is said so on stdout and stderr",
                      {"FILE.sec"}, options, runState});
     return true;
 }();

@@ -99,7 +99,8 @@ TEST(CliWriters, EveryWriterTreatsItsTargetAsTheFileWriterDoes)
          "POLY START"},
         {"DXF", "export-dxf " + quoteArg(kColumn) + " -o OUT", "0\r\nSECTION"},
         {"XTRACT", "export-xtract " + quoteArg(kColumn) + " -o OUT", "\r\n\r\nBegin_Global"},
-        {"load CSV", "check " + quoteArg(kColumn) + " -o OUT", "No,LoadComb"},
+        {"load CSV", "check " + quoteArg(kColumn) + " --loads " + quoteArg(kData + "/loads_carried.csv") + " -o OUT",
+         "No,LoadComb"},
         {"curve CSV", "pm " + quoteArg(kColumn) + " --angle 0 -o OUT", "Point,"},
         {"state fiber table", "state " + quoteArg(kColumn) + " --comb 1 -o OUT --format csv", "Fiber,"},
 #ifdef VELT_CLI_PICTURES

@@ -178,7 +178,8 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     // carries (at 0.0005 about 1600 kN): that step is not reachable; the
     // later ones are.
     r = runCli("mphi " + kColumn + " --axial 2000 --steps 7");
-    ASSERT_EQ(r.status, 0) << r.err;
+    // A step without a result: the run says so in its status too.
+    ASSERT_EQ(r.status, 3) << r.err;
     lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[2], "1,,,0,");
@@ -214,11 +215,12 @@ TEST(CliPmm, SixCurvesInOrder)
 TEST(CliCheck, PrintsTheExportAndNamesFailuresOnStderr)
 {
     CliRun r = runCli("check " + kColumn);
-    ASSERT_EQ(r.status, 0) << r.err;
+    // COMB1 is not carried (its load fraction is below 1): the section fails.
+    ASSERT_EQ(r.status, 4) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "No,LoadComb,P,Mx,My,Load_Fraction,Failure,Solved_With_Minimums,");
-    EXPECT_EQ(lines[1].substr(0, 34), "1,COMB1,-2000.000,150.000,-30.000,");
+    EXPECT_EQ(lines[1].substr(0, 20), "1,COMB1,-2000,150,-3");
     EXPECT_NE(r.err.find("critical load combination"), std::string::npos) << r.err;
     // No minimums unless asked for: each load fraction puts its combination's
     // own load on the section's surface, as the independent search of the
@@ -237,21 +239,27 @@ TEST(CliCheck, PrintsTheExportAndNamesFailuresOnStderr)
         const double lf = fractionOf(lines[static_cast<std::size_t>(i) + 1]);
         const std::optional<double> want = ref.loadFraction(loads[i][0], loads[i][1], loads[i][2]);
         ASSERT_TRUE(want) << i;
-        // The file rounds the load fraction to three decimals.
+        // Printed with ten significant digits, not three decimals.
+        std::istringstream in(lines[static_cast<std::size_t>(i) + 1]);
+        std::string field;
+        for (int k = 0; k < 6; ++k)
+            std::getline(in, field, ',');
+        EXPECT_GT(field.size(), 6u) << field;
         EXPECT_NEAR(lf, *want, 0.0005 + 1e-4 * *want) << "combination " << i + 1;
     }
 
     // --loads replaces the file's combinations; the all-zero combination has
     // no direction and fails on its own: it has no load fraction but its
-    // reason, the run lists it and exits with 3.
+    // reason and the run lists it; COMB1's load fraction below 1 decides the
+    // status (4, the section fails) over the unsolved one (3).
     const std::string out =
         (std::filesystem::temp_directory_path() / ("loads_checked_" + std::to_string(getpid()) + ".csv")).string();
     r = runCli("check " + kColumn + " --loads " + data("loads_zero_combination.csv") + " --output " + out);
-    ASSERT_EQ(r.status, 3) << r.err;
+    ASSERT_EQ(r.status, 4) << r.err;
     EXPECT_TRUE(r.out.empty());
     lines = linesOf(readFile(out));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2].substr(0, 35), "2,NOTHING,0.000,0.000,0.000,,The lo");
+    EXPECT_EQ(lines[2].substr(0, 23), "2,NOTHING,0,0,0,,The lo");
     EXPECT_NE(r.err.find("case Error:2 (NOTHING): The load vector is zero"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("1 of 2 load combinations failed"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("case Error:1"), std::string::npos) << r.err;
@@ -266,27 +274,34 @@ TEST(CliCheck, PrintsTheExportAndNamesFailuresOnStderr)
     // A minimum asked for changes a combination: the forces solved for stand
     // in the last column, and stderr counts them.
     r = runCli("check " + kColumn + " --min-my 100");
-    ASSERT_EQ(r.status, 0) << r.err;
+    // COMB1 and TENSION, with 100 kNm, are beyond the section: it fails.
+    ASSERT_EQ(r.status, 4) << r.err;
     lines = linesOf(r.out);
-    EXPECT_EQ(lines[1].substr(lines[1].rfind(',', lines[1].size() - 2) + 1), "-2000.000;150.000;-100.000,");
+    EXPECT_EQ(lines[1].substr(lines[1].rfind(',', lines[1].size() - 2) + 1), "-2000;150;-100,");
     EXPECT_EQ(lines[2].back(), ',');
     EXPECT_EQ(lines[2][lines[2].size() - 2], ',');  // 200 kNm is beyond the minimum: unchanged
     EXPECT_NE(r.err.find("2 of 3 load combinations were solved with the minimums"), std::string::npos) << r.err;
 
     // A load file without a header, or with one the import does not
     // understand, is read as N and N·mm, and the run says so.
+    // The status says whether the section carries them all: the first two
+    // files hold COMB1 (load fraction below 1), the third tiny loads.
     const struct {
         const char* file;
         const char* says;
+        int status;
     } headers[] = {
-        {"loads_no_header.csv", "loads_no_header.csv: read as N, N·mm: the file has no header line (its first line "
-                                "was read as combination 1)"},
-        {"loads_header_not_recognised.csv", "loads_header_not_recognised.csv: read as N, N·mm: header not recognised"},
-        {"loads_kn_values_in_n_file.csv", "loads_kn_values_in_n_file.csv: the values look like kN and kNm"},
+        {"loads_no_header.csv",
+         "loads_no_header.csv: read as N, N·mm: the file has no header line (its first line "
+         "was read as combination 1)",
+         4},
+        {"loads_header_not_recognised.csv", "loads_header_not_recognised.csv: read as N, N·mm: header not recognised",
+         4},
+        {"loads_kn_values_in_n_file.csv", "loads_kn_values_in_n_file.csv: the values look like kN and kNm", 0},
     };
     for (const auto& h : headers) {
         r = runCli("check " + kColumn + " --loads " + data(h.file));
-        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.status, h.status) << r.err;
         EXPECT_NE(r.err.find(h.says), std::string::npos) << r.err;
     }
 }
@@ -321,9 +336,9 @@ TEST(CliErrors, BadUsageExitsTwoAndFailuresExitOneWithOneLineNamingTheFile)
         {"pm " + kColumn, 2, "--angle is required"},
         {"mm " + kColumn + " --steps 8", 2, "--axial is required"},
         {"mphi " + kColumn, 2, "--axial is required"},
-        {"pm " + kColumn + " --angle 0 --steps 1", 2, "--steps: The P-M axial-force steps must be 2"},
-        {"mm " + kColumn + " --axial 10 --steps 0", 2, "--steps: The Mx-My angle steps must be 1"},
-        {"mphi " + kColumn + " --axial 10 --steps 0", 2, "--steps: The M-Phi steps must be 1"},
+        {"pm " + kColumn + " --angle 0 --steps 1", 2, "--pm-steps: The P-M axial-force steps must be 2"},
+        {"mm " + kColumn + " --axial 10 --steps 0", 2, "--mm-steps: The Mx-My angle steps must be 1"},
+        {"mphi " + kColumn + " --axial 10 --steps 0", 2, "--mphi-steps: The M-Phi steps must be 1"},
         {"mphi " + kColumn + " --axial 10 --steps 2.5", 2, "'2.5' is not a valid integer value"},
         {"mm " + kColumn + " --axial 1e3kN", 2, "'1e3kN' is not a valid floating point value"},
         {"mphi " + kColumn + " --axial 10 --axis z", 2, "--axis must be x or y"},
@@ -331,6 +346,8 @@ TEST(CliErrors, BadUsageExitsTwoAndFailuresExitOneWithOneLineNamingTheFile)
         {"pm " + kColumn + " --angle 0 --format csv", 2, "unknown option --format"},
         {"check " + kColumn + " --p-min 0", 2, "unknown option --p-min"},
         {"report " + kColumn + " --kind pdf", 2, "--kind must be summary, data or pm"},
+        {"report " + kColumn + " --kind summary --angle 30", 2, "--angle does not apply to report --kind summary"},
+        {"report " + kColumn + " --kind pm --loads x.csv", 2, "--loads does not apply to report --kind pm"},
         {"check " + data("analysis_steel_plate.sec"), 1,
          data("analysis_steel_plate.sec") + ": the section file holds no load combinations"},
         // An empty load file is the load file's trouble, not the section's.

@@ -94,7 +94,8 @@ TEST(CliState, NoStateIsSaidAndNothingIsWritten)
     std::filesystem::remove(csv);
     const auto run = runCli("state " + data("analysis_rect_column.sec") +
                             " --load 0,0,0 --min-p 0 --min-mx 0 --min-my 0 -o " + csv);
-    EXPECT_EQ(run.status, 1);
+    // The check could not solve the load: a result not computed.
+    EXPECT_EQ(run.status, 3);
     const TextLines out = linesOf(run.out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0], "Load combination 1 \"LOAD\": the check failed");

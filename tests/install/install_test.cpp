@@ -85,8 +85,13 @@ const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 TEST_F(InstallTree, HoldsEveryFileInItsPlace)
 {
-    std::set<std::string> expected = {"bin/velt-section-cli", "share/man/man1/velt-section-cli.1.gz",
-                                      "share/doc/velt-section/copyright", "share/doc/velt-section/changelog.gz"};
+    std::set<std::string> expected = {"bin/velt-section-cli",
+                                      "share/man/man1/velt-section-cli.1.gz",
+                                      "share/doc/velt-section/copyright",
+                                      "share/doc/velt-section/changelog.gz",
+                                      "share/doc/velt-section/examples/column.sec",
+                                      "share/doc/velt-section/examples/composite.sec",
+                                      "share/doc/velt-section/examples/loads.csv"};
     if (VELT_WITH_GUI) {
         expected.insert({"bin/velt-section", "share/man/man1/velt-section.1.gz",
                          "share/applications/velt-section.desktop", "share/mime/packages/velt-section.xml",
@@ -104,6 +109,13 @@ TEST_F(InstallTree, HoldsEveryFileInItsPlace)
     // The installed programs run from where they are, without a display.
     const Output cli = run(quoted(prefix / "bin/velt-section-cli") + " --help");
     EXPECT_EQ(cli.status, 0) << cli.text;
+    // The examples shipped are sections the program carries the loads on.
+    const fs::path examples = prefix / "share/doc/velt-section/examples";
+    for (const char* section : {"column.sec", "composite.sec"}) {
+        const Output check = run(quoted(prefix / "bin/velt-section-cli") + " check " + quoted(examples / section) +
+                                 " --loads " + quoted(examples / "loads.csv"));
+        EXPECT_EQ(check.status, 0) << section << "\n" << check.text;
+    }
     if (VELT_WITH_GUI) {
         const Output gui = run(quoted(prefix / "bin/velt-section") + " --version");
         EXPECT_EQ(gui.status, 0);
