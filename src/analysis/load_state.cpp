@@ -127,7 +127,7 @@ PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionTyp
     return r;
 }
 
-SectionState sectionStateAtLoad(const SectionModel& model, double P, double MX, double MY)
+SectionState sectionStateAtLoad(const SectionModel& model, double P, double MX, double MY, PlaneAtLoad* found)
 {
     SectionState none;
     none.title = Format("At the load P %0.3F kN, Mx %0.3F kNm, My %0.3F kNm", {P, MX, MY});
@@ -137,15 +137,17 @@ SectionState sectionStateAtLoad(const SectionModel& model, double P, double MX, 
     }
     const FiberSection fs(model);
     SolverState st;
-    const PlaneAtLoad found = solvePlaneAtLoad(fs, st, sectionTypeOf(model), P, MX, MY);
-    if (found.outcome != PlaneAtLoad::Outcome::Found) {
-        none.problem = "There is no state at this load: " + found.problem + ".";
+    const PlaneAtLoad at = solvePlaneAtLoad(fs, st, sectionTypeOf(model), P, MX, MY);
+    if (found)
+        *found = at;
+    if (at.outcome != PlaneAtLoad::Outcome::Found) {
+        none.problem = "There is no state at this load: " + at.problem + ".";
         return none;
     }
-    SectionState s = sectionStateAt(model, found.plane);
+    SectionState s = sectionStateAt(model, at.plane);
     s.title = none.title;
-    if (found.loadFraction > 0)
-        s.title += Format(" (load fraction %0.4F)", {found.loadFraction});
+    if (at.loadFraction > 0)
+        s.title += Format(" (load fraction %0.4F)", {at.loadFraction});
     s.checks = {{"P [kN]", P, s.forces[1]}, {"Mx [kNm]", MX, s.forces[2]}, {"My [kNm]", MY, s.forces[3]}};
     return s;
 }

@@ -38,7 +38,9 @@ PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionTyp
 
 // The state of the model's fibers under the load, titled and with the load
 // beside the forces summed from the fibers; no state (with the reason, and
-// the load fraction when the load is beyond the capacity) otherwise.
-SectionState sectionStateAtLoad(const SectionModel& model, double P, double MX, double MY);
+// the load fraction when the load is beyond the capacity) otherwise. `found`,
+// when given, receives the solve's outcome.
+SectionState sectionStateAtLoad(const SectionModel& model, double P, double MX, double MY,
+                                PlaneAtLoad* found = nullptr);
 
 }  // namespace velt

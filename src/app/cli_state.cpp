@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "analysis/load_state.h"
 #include "analysis/section_state.h"
 #include "app/cli_analysis_common.h"
 #include "io/text_file.h"
@@ -80,15 +81,17 @@ void writeOutput(const std::string& out, const std::string& format, const Sectio
 int runState(const Args& args)
 {
     const std::string& path = args.positional[0];
-    const int given = (args.has("comb") ? 1 : 0) + (args.has("load") ? 1 : 0) + (args.has("plane") ? 1 : 0);
+    const int given = (args.has("comb") ? 1 : 0) + (args.has("load") ? 1 : 0) + (args.has("plane") ? 1 : 0) +
+                      (args.has("at-load") ? 1 : 0);
     if (given != 1)
-        throw UsageError("give one of --comb N, --load P,MX,MY or --plane E0,KX,KY");
+        throw UsageError("give one of --comb N, --load P,MX,MY, --at-load P,MX,MY or --plane E0,KX,KY");
     if (args.has("load") && args.has("loads"))
         throw UsageError("--loads does not apply to --load");
-    if (args.has("plane"))
-        for (const char* o : {"loads", "min-p", "min-mx", "min-my"})
-            if (args.has(o))
-                throw UsageError(std::string("--") + o + " does not apply to --plane");
+    for (const char* given : {"plane", "at-load"})
+        if (args.has(given))
+            for (const char* o : {"loads", "min-p", "min-mx", "min-my"})
+                if (args.has(o))
+                    throw UsageError(std::string("--") + o + " does not apply to --" + given);
     // Every option is read before the section is meshed: a bad one costs nothing.
     const int W = pictureSide(args, "width", kStateW), H = pictureSide(args, "height", kStateH);
     checkMinimumsOptions(args);
@@ -105,7 +108,7 @@ int runState(const Args& args)
             comb = n;
         }
     } else {
-        values = triple(args, args.has("load") ? "load" : "plane");
+        values = triple(args, args.has("load") ? "load" : args.has("at-load") ? "at-load" : "plane");
     }
     const std::string out = args.get("output", "");
     // The format as --format names it, else as the file's suffix does; on
@@ -124,6 +127,20 @@ int runState(const Args& args)
     SectionModel m = meshedSection(path, args);
     AnalysisResults r;
     StateRequest request;
+    if (args.has("at-load")) {
+        // The load table's sign: compression negative.
+        PlaneAtLoad found;
+        const SectionState s = sectionStateAtLoad(m, -values[0], values[1], values[2], &found);
+        for (const std::string& line : stateSummary(m, s))
+            messageStream(out) << line << "\n";
+        if (!s.valid) {
+            std::cerr << path << ": no state: " << s.problem << "\n";
+            return found.outcome == PlaneAtLoad::Outcome::BeyondCapacity ? EXIT_CHECK_FAILS : EXIT_NOT_COMPUTED;
+        }
+        if (!out.empty())
+            writeOutput(out, format, m, s, W, H);
+        return 0;
+    }
     if (args.has("plane")) {
         request.plane = planeFromCurvatures(values[0], values[1], values[2]);
     } else {
@@ -166,6 +183,9 @@ const bool registered = [] {
          "as the check command checks them"},
         {"load", "P,MX,MY",
          "a load of its own, at its load fraction (kN, kNm; P compression negative as in the load table)"},
+        {"at-load", "P,MX,MY",
+         "the load itself, not scaled to a limit: the plane whose fibers carry it (kN, kNm; P compression negative "
+         "as in the load table); exit status 4 with the load fraction when the load is beyond the capacity"},
         {"plane", "E0,KX,KY",
          "the plane of strain: strain at the reference point and strain gradients along X and Y per metre "
          "(1/m), compression positive"},
@@ -183,7 +203,7 @@ const bool registered = [] {
     const std::vector<OptionSpec> mesh = analysisOptions();
     options.insert(options.end(), mesh.begin(), mesh.end());
     registerCommand({"state",
-                     "FILE.sec (--comb N|critical | --load P,MX,MY | --plane E0,KX,KY) [--min-p ...] "
+                     "FILE.sec (--comb N|critical | --load P,MX,MY | --at-load P,MX,MY | --plane E0,KX,KY) [--min-p ...] "
                      "[-o OUT.csv|OUT.png|OUT.svg|OUT.pdf [--format csv|png|jpg|bmp|svg|pdf]] [mesh options]",
                      "the state of the section at a load: strain plane, neutral axis, forces from the fibers and "
                      "the extreme strains and stresses on stdout; the fiber table or the picture with -o. Where "

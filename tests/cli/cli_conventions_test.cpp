@@ -266,7 +266,7 @@ TEST(CliConventions, EveryOptionTheHelpListsIsTakenByItsCommand)
             if (const auto at = args.find("KIND"); at != std::string::npos)
                 args.replace(at, 4, kind);
             // The state's three sources exclude one another.
-            if (c.name == "state" && (name == "load" || name == "plane")) {
+            if (c.name == "state" && (name == "load" || name == "plane" || name == "at-load")) {
                 args = "state IN -o OUT";
             }
             if (args.find("--" + name + " ") != std::string::npos || name == "output")

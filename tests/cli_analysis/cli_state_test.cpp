@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "analysis/load_check.h"
+#include "analysis/load_state.h"
 #include "analysis/section_state.h"
 #include "cli/cli_run.h"
 #include "io/sec_file.h"
@@ -88,6 +89,26 @@ TEST(CliState, ALoadOfItsOwnIsSolvedAsACombinationIs)
     EXPECT_EQ(a, b);
 }
 
+// --at-load: the state carrying the load itself (the load table's sign, P
+// compression negative), the window's figures of it; a load beyond the
+// capacity has no state and exits 4, as a check the section fails.
+TEST(CliState, TheStateAtTheLoadItselfAndALoadBeyondTheCapacity)
+{
+    const auto run = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --at-load -1500,120,-40");
+    ASSERT_EQ(run.status, 0) << run.err;
+    SectionModel m = FormCreate();
+    openSectionFile(m, data("analysis_rect_column.sec"));
+    meshSection(m, "50", {});
+    const SectionState s = sectionStateAtLoad(m, 1500, 120, -40);
+    ASSERT_TRUE(s.valid) << s.problem;
+    EXPECT_EQ(linesOf(run.out), stateSummary(m, s));
+
+    const auto beyond = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --at-load -1e6,0,0");
+    EXPECT_EQ(beyond.status, 4);
+    EXPECT_NE(beyond.err.find("beyond the capacity: its load fraction is"), std::string::npos) << beyond.err;
+    EXPECT_EQ(runCli("state " + data("analysis_rect_column.sec") + " --at-load -1500,120,-40 --min-p 10").status, 2);
+}
+
 TEST(CliState, NoStateIsSaidAndNothingIsWritten)
 {
     const std::string csv = (std::filesystem::temp_directory_path() / "velt_cli_state_none.csv").string();
@@ -117,7 +138,7 @@ TEST(CliState, NoStateIsSaidAndNothingIsWritten)
         const char* args;
         const char* says;
     } usage[] = {
-        {"", "give one of --comb N, --load P,MX,MY or --plane E0,KX,KY"},
+        {"", "give one of --comb N, --load P,MX,MY, --at-load P,MX,MY or --plane E0,KX,KY"},
         {" --comb 1 --plane 0,0,0", "give one of"},
         {" --plane 0,0", "--plane takes three numbers"},
         {" --load 1,x,3", "--load: 'x' is not a valid floating point value"},
