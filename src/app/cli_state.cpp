@@ -11,6 +11,7 @@
 
 #include "analysis/load_state.h"
 #include "analysis/section_state.h"
+#include "analysis/service_check.h"
 #include "app/cli_analysis_common.h"
 #include "io/text_file.h"
 #include "model/errors.h"
@@ -87,6 +88,18 @@ int runState(const Args& args)
         throw UsageError("give one of --comb N, --load P,MX,MY, --at-load P,MX,MY or --plane E0,KX,KY");
     if (args.has("load") && args.has("loads"))
         throw UsageError("--loads does not apply to --load");
+    for (const char* o : {"concrete-share", "steel-share", "cracking-strain"})
+        if (args.has(o) && !args.has("at-load"))
+            throw UsageError(std::string("--") + o + " applies to --at-load");
+    ServiceLimits limits;
+    limits.concreteShare = args.number("concrete-share", limits.concreteShare);
+    limits.steelShare = args.number("steel-share", limits.steelShare);
+    limits.crackingStrain = args.number("cracking-strain", limits.crackingStrain);
+    try {
+        checkServiceLimits(limits);
+    } catch (const AnalysisError& e) {
+        throw UsageError(e.what());
+    }
     for (const char* given : {"plane", "at-load"})
         if (args.has(given))
             for (const char* o : {"loads", "min-p", "min-mx", "min-my"})
@@ -137,6 +150,9 @@ int runState(const Args& args)
             std::cerr << path << ": no state: " << s.problem << "\n";
             return found.outcome == PlaneAtLoad::Outcome::BeyondCapacity ? EXIT_CHECK_FAILS : EXIT_NOT_COMPUTED;
         }
+        messageStream(out) << "\n";
+        for (const std::string& line : serviceSummary(checkService(m, s, limits), limits))
+            messageStream(out) << line << "\n";
         if (!out.empty())
             writeOutput(out, format, m, s, W, H);
         return 0;
@@ -185,7 +201,14 @@ const bool registered = [] {
          "a load of its own, at its load fraction (kN, kNm; P compression negative as in the load table)"},
         {"at-load", "P,MX,MY",
          "the load itself, not scaled to a limit: the plane whose fibers carry it (kN, kNm; P compression negative "
-         "as in the load table); exit status 4 with the load fraction when the load is beyond the capacity"},
+         "as in the load table), with the service checks of its stresses and cracking; exit status 4 with the load "
+         "fraction when the load is beyond the capacity"},
+        {"concrete-share", "SHARE",
+         "with --at-load: the concrete compression limit as a share of the grade's cube strength (default 0.45)"},
+        {"steel-share", "SHARE",
+         "with --at-load: the steel and bar stress limit as a share of the characteristic yield stress (default 0.8)"},
+        {"cracking-strain", "E",
+         "with --at-load: the tensile strain beyond which concrete counts as cracked (default 0.0001)"},
         {"plane", "E0,KX,KY",
          "the plane of strain: strain at the reference point and strain gradients along X and Y per metre "
          "(1/m), compression positive"},

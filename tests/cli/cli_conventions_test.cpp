@@ -232,7 +232,7 @@ TEST(CliConventions, EveryOptionTheHelpListsIsTakenByItsCommand)
         static const std::map<std::string, std::string> values = {
             {"N", "4"}, {"H", "100"}, {"W", "300"}, {"E", "0.003"}, {"ANG", "30"}, {"DEG", "30"},
             {"P", "100"}, {"KN", "100"}, {"KNM", "0"}, {"GRADE", "C30"}, {"P,MX,MY", "1,2,3"},
-            {"E0,KX,KY", "0.001,0,0"}, {"N|critical", "1"}, {"NAME", "Loading"},
+            {"E0,KX,KY", "0.001,0,0"}, {"SHARE", "0.5"}, {"N|critical", "1"}, {"NAME", "Loading"},
         };
         if (valueName.empty())
             return "";
@@ -269,6 +269,9 @@ TEST(CliConventions, EveryOptionTheHelpListsIsTakenByItsCommand)
             if (c.name == "state" && (name == "load" || name == "plane" || name == "at-load")) {
                 args = "state IN -o OUT";
             }
+            // The service limits go with the state at the load.
+            if (c.name == "state" && (name == "concrete-share" || name == "steel-share" || name == "cracking-strain"))
+                args = "state IN -o OUT --at-load 1,2,3";
             if (args.find("--" + name + " ") != std::string::npos || name == "output")
                 continue;
             const std::string value = valueFor(name, valueName);

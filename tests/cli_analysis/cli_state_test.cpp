@@ -10,6 +10,7 @@
 #include "analysis/load_check.h"
 #include "analysis/load_state.h"
 #include "analysis/section_state.h"
+#include "analysis/service_check.h"
 #include "cli/cli_run.h"
 #include "io/sec_file.h"
 #include "io/text_file.h"
@@ -101,7 +102,17 @@ TEST(CliState, TheStateAtTheLoadItselfAndALoadBeyondTheCapacity)
     meshSection(m, "50", {});
     const SectionState s = sectionStateAtLoad(m, 1500, 120, -40);
     ASSERT_TRUE(s.valid) << s.problem;
-    EXPECT_EQ(linesOf(run.out), stateSummary(m, s));
+    TextLines expectedLines = stateSummary(m, s);
+    expectedLines.push_back("");
+    const ServiceLimits limits{0.5, 0.8, 1e-4};
+    for (const std::string& l : serviceSummary(checkService(m, s, limits), limits))
+        expectedLines.push_back(l);
+    const auto withLimit =
+        runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --at-load -1500,120,-40 --concrete-share 0.5");
+    ASSERT_EQ(withLimit.status, 0) << withLimit.err;
+    EXPECT_EQ(linesOf(withLimit.out), expectedLines);
+    EXPECT_EQ(runCli("state " + data("analysis_rect_column.sec") + " --at-load -1500,120,-40 --concrete-share 2").status, 2);
+    EXPECT_EQ(runCli("state " + data("analysis_rect_column.sec") + " --comb 1 --steel-share 0.5").status, 2);
 
     const auto beyond = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --at-load -1e6,0,0");
     EXPECT_EQ(beyond.status, 4);

@@ -1,0 +1,89 @@
+// Service checks of a state: stresses against their limits and cracking,
+// recomputed here from the fibers' strains and the grades, and the limits'
+// own refusals.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "analysis/material_laws.h"
+#include "analysis/section_state.h"
+#include "analysis/service_check.h"
+#include "common/sections.h"
+#include "mesh/fiber_mesh.h"
+#include "model/errors.h"
+
+namespace velt {
+namespace {
+
+using test::meshedFixture;
+
+// A plane compressing the top and stretching the bottom of the column: the
+// largest concrete stress, the largest bar stress (either sign) and the
+// cracked fibers, each against a sum over the fibers done here.
+TEST(ServiceCheck, StressesAndCrackingFollowTheFibersAndTheGrades)
+{
+    const SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
+    const ServiceLimits limits;
+    for (const double ky : {0.0, 2e-6, 1e-5}) {
+        SCOPED_TRACE(::testing::Message() << "ky " << ky);
+        const Vec3 plane = vec3(0.0004, 0, ky);
+        const SectionState s = sectionStateAt(m, plane);
+        ASSERT_TRUE(s.valid);
+        const ServiceCheck c = checkService(m, s, limits);
+
+        double concrete = 0, concreteLimit = 0, rebarRatio = 0;
+        int cracked = 0;
+        for (int i = 1; i <= m.NFIB(); ++i) {
+            const TFIB& f = m.FIBS[i];
+            const double eps = plane[1] + plane[2] * f.X + plane[3] * f.Y;
+            if (f.TY == FIB_CONCRETE) {
+                const double limit = 0.45 * m.CONC_MAT[f.MAT].FCU;
+                const double sigma = CONCRETE01(f.FC, f.EPS_0, eps);
+                if (sigma / limit > concrete / std::max(concreteLimit, 1e-300)) {
+                    concrete = sigma;
+                    concreteLimit = limit;
+                }
+                cracked += -eps > 1e-4 ? 1 : 0;
+            } else if (f.TY == FIB_REBAR) {
+                rebarRatio = std::max(rebarRatio, std::fabs(STEEL01(STEEL_LAW_ES, f.FY1, eps)) /
+                                                      (0.8 * m.STEEL_MAT[f.MAT].FY));
+            }
+        }
+        EXPECT_NEAR(c.concrete.stress, concrete, 1e-9 * concrete);
+        EXPECT_NEAR(c.concrete.limit, concreteLimit, 1e-12);
+        EXPECT_NEAR(c.rebar.ratio(), rebarRatio, 1e-12);
+        EXPECT_EQ(c.crackedFibers, cracked);
+        EXPECT_EQ(c.cracked, cracked > 0);
+        EXPECT_EQ(c.steel.fiber, 0);  // no structural steel in this column
+        EXPECT_EQ(c.passes(), c.concrete.stress <= c.concrete.limit && c.rebar.ratio() <= 1);
+    }
+    // Uniform compression cracks nothing; a plane stretching the bottom does.
+    EXPECT_FALSE(checkService(m, sectionStateAt(m, vec3(0.0004, 0, 0)), limits).cracked);
+    EXPECT_TRUE(checkService(m, sectionStateAt(m, vec3(0.0004, 0, 1e-5)), limits).cracked);
+}
+
+TEST(ServiceCheck, LimitsOutsideTheirRangeAreRefusedByName)
+{
+    EXPECT_NO_THROW(checkServiceLimits({}));
+    const struct {
+        ServiceLimits limits;
+        const char* names;
+    } bad[] = {{{0, 0.8, 1e-4}, "concrete stress limit"},
+               {{0.45, 1.5, 1e-4}, "steel stress limit"},
+               {{0.45, 0.8, -1}, "cracking strain"},
+               {{0.45, 0.8, NAN}, "cracking strain"}};
+    for (const auto& b : bad) {
+        try {
+            checkServiceLimits(b.limits);
+            ADD_FAILURE() << b.names;
+        } catch (const AnalysisError& e) {
+            EXPECT_NE(std::string(e.what()).find(b.names), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velt
