@@ -365,6 +365,15 @@ VELT_SWEEP_CLONES void sweepWithTangent(
 
 }  // namespace
 
+const char* sweepVariant()
+{
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        return "avx2, 4 lanes";
+#endif
+    return "portable, 4 lanes";
+}
+
 Vec3 FiberSection::sectionForces(const Vec3& ABC) const
 {
     double out[3];

@@ -133,6 +133,9 @@ private:
 // beyond the squash load or the tension capacity.
 void checkAxialForceRange(const FiberSection& fibers, double P);
 
+// The build of the fiber sweep this processor runs (for the benchmarks).
+const char* sweepVariant();
+
 // Stress of one fiber at strain `eps` by its kind's law.
 double fiberStress(const TFIB& f, double eps);
 
