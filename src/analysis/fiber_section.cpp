@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <bit>
+#include <cstdint>
+#include <list>
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include "analysis/material_laws.h"
@@ -41,6 +45,79 @@ double fiberStress(const TFIB& f, double eps)
     default:
         return 0;
     }
+}
+
+namespace {
+
+// A fingerprint of what a packing is made from: every field of the fibers and
+// control points it reads, the counts and the limiting strain. Four
+// independent running sums (one per fiber modulo 4), each fiber's fields
+// weighted by odd constants, so that the pass runs at the speed of the
+// multiplies rather than of a chain through them.
+struct PackKey {
+    MeshSource source = 0;
+    int nfib = 0, ncfib = 0;
+    double limitStrain = 0;
+    std::uint64_t fingerprint = 0;
+    bool operator==(const PackKey&) const = default;
+};
+
+PackKey packKeyOf(const SectionModel& model)
+{
+    PackKey k{model.MESH_SOURCE, model.NFIB(), model.NCFIB(), limitStrainOf(model), 0};
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    std::uint64_t h[4] = {1, 2, 3, 4};
+    std::size_t lane = 0;
+    for (const TFIB& f : model.FIBS) {
+        const std::uint64_t v = bits(f.X) * 0x9E3779B97F4A7C15ULL + bits(f.Y) * 0xC2B2AE3D27D4EB4FULL +
+                                bits(f.AREA) * 0x165667B19E3779F9ULL + bits(f.E) * 0xD6E8FEB86659FD93ULL +
+                                bits(f.FC) * 0xFF51AFD7ED558CCDULL + bits(f.EPS_0) * 0xC4CEB9FE1A85EC53ULL +
+                                bits(f.FY1) * 0x27D4EB2F165667C5ULL + static_cast<std::uint64_t>(f.TY + 7);
+        h[lane] = (h[lane] ^ v) * 0x94D049BB133111EBULL;
+        lane = (lane + 1) & 3;
+    }
+    for (const TCFIB& c : model.CFIBS) {
+        const std::uint64_t v = bits(c.X) * 0x9E3779B97F4A7C15ULL + bits(c.Y) * 0xC2B2AE3D27D4EB4FULL;
+        h[lane] = (h[lane] ^ v) * 0x94D049BB133111EBULL;
+        lane = (lane + 1) & 3;
+    }
+    k.fingerprint = (h[0] ^ std::rotl(h[1], 16)) ^ (std::rotl(h[2], 32) ^ std::rotl(h[3], 48));
+    return k;
+}
+
+}  // namespace
+
+std::shared_ptr<const FiberSection> packedFibers(const SectionModel& model)
+{
+    // A few meshes at a time: the window's section and, say, a report's or a
+    // batch's; each packing is small against its mesh.
+    constexpr std::size_t kKept = 4;
+    static std::mutex lock;
+    static std::list<std::pair<PackKey, std::shared_ptr<const FiberSection>>> kept;  // most recent first
+
+    const PackKey key = packKeyOf(model);
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->first == key) {
+                kept.splice(kept.begin(), kept, it);
+                return it->second;
+            }
+    }
+    // Packed outside the lock; two threads asking for the same new mesh both
+    // pack it, and the same packing comes out.
+    auto packed = std::make_shared<const FiberSection>(model);
+    // Fibers not made by the mesh command have no source to be known by.
+    if (key.source == 0)
+        return packed;
+    const std::lock_guard<std::mutex> guard(lock);
+    for (const auto& entry : kept)
+        if (entry.first == key)
+            return entry.second;
+    kept.emplace_front(key, packed);
+    if (kept.size() > kKept)
+        kept.pop_back();
+    return packed;
 }
 
 void checkAxialForceRange(const FiberSection& fibers, double P)

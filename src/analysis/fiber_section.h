@@ -2,7 +2,7 @@
 // The fiber model packed for the solvers. The model's TFIB records are wide
 // (drawing corners, indices, materials); a solver pass needs only the centre
 // and area of each fiber and the constants of its material, so the fibers are
-// copied once per analysis command into contiguous arrays and every pass is a
+// copied once per mesh (packedFibers) into contiguous arrays and every pass is a
 // plain sweep over them without allocation. The model's EPS and STRESS fields
 // are written back once, after the last solve, from the planes the solver
 // state keeps.
@@ -14,6 +14,7 @@
 // cracked, so this saves a large share of the work without changing a bit of
 // the result.
 
+#include <memory>
 #include <vector>
 
 #include "analysis/solver_state.h"
@@ -127,6 +128,14 @@ private:
     double limitStrain_ = DEFAULT_LIMIT_STRAIN;
     Vec3 tensionCapacity_{};
 };
+
+// The fibers of the model packed, shared with every analysis of the same mesh:
+// a packing is kept for the model's mesh (its MESH_SOURCE) and reused while
+// the fibers, control points and limiting strain it was made from are those
+// of the model, which is checked by a fingerprint of them on every call (a
+// small share of the cost of packing). Safe to call from several threads;
+// the packing is never changed once made. Throws as the constructor does.
+std::shared_ptr<const FiberSection> packedFibers(const SectionModel& model);
 
 // Refuses, with an AnalysisError that gives the range in kN, an axial force
 // P (kN, compression positive) that no state of the section carries: at or

@@ -155,7 +155,8 @@ SolveCounts runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverS
                           const AnalysisFeedback* feedback)
 {
     const SolveCounts before = state.counts;
-    const FiberSection fibers(model);
+    const auto packed = packedFibers(model);
+    const FiberSection& fibers = *packed;
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
     RUN_PM_CURVE_ANALYSIS(model, solver, model.PM_STEPS, results, ANG, feedback);
     solver.writeBack(model);

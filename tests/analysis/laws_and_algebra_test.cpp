@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "analysis/fiber_section.h"
 #include "analysis/material_laws.h"
 #include "analysis/solver_state.h"
 #include "fiber_models.h"
 #include "model/errors.h"
+#include "model/mesh_source.h"
 
 namespace velt {
 namespace {
@@ -159,6 +161,42 @@ TEST(FiberSection, FibersAnyDistanceApartArePacked)
     for (const TFIB& f : m.FIBS)
         N += fiberStress(f, 0.0001) * f.AREA;
     EXPECT_NEAR(SS[1], N, 1e-9 * std::fabs(N));
+}
+
+// Every analysis of one mesh shares one packing, also from a copy of the
+// model (a worker's); fibers changed under the same mesh source, or another
+// limiting strain, get a packing of their own that sums what they hold.
+TEST(FiberSection, PackedOncePerMeshUntilWhatItIsMadeFromChanges)
+{
+    SectionModel m = testing::rcColumn(400, 600, 20, 30);
+    recordMeshSource(m);
+    const auto first = packedFibers(m);
+    EXPECT_EQ(packedFibers(m), first);
+    const SectionModel copy = m;
+    EXPECT_EQ(packedFibers(copy), first);
+
+    const Vec3 plane = vec3(0.001, 3e-6, -2e-6);
+    auto sameBits = [&](const FiberSection& a, const FiberSection& b) {
+        const Vec3 x = a.sectionForces(plane), y = b.sectionForces(plane);
+        return std::memcmp(&x, &y, sizeof x) == 0 && a.limitStrain() == b.limitStrain();
+    };
+    EXPECT_TRUE(sameBits(*first, FiberSection(m)));
+
+    SectionModel moved = m;
+    moved.FIBS[7].AREA *= 2;  // same mesh source, other fibers
+    const auto movedPack = packedFibers(moved);
+    EXPECT_NE(movedPack, first);
+    EXPECT_TRUE(sameBits(*movedPack, FiberSection(moved)));
+    EXPECT_FALSE(sameBits(*movedPack, *first));
+
+    SectionModel limit = m;
+    limit.LIMIT_STRAIN_SETTING = LimitStrainSetting{false, 0.002};
+    const auto limitPack = packedFibers(limit);
+    EXPECT_NE(limitPack, first);
+    EXPECT_EQ(limitPack->limitStrain(), 0.002);
+    EXPECT_EQ(packedFibers(m), first);  // still kept
+
+    EXPECT_THROW(packedFibers(FormCreate()), AnalysisError);
 }
 
 TEST(FiberSection, RefusesASectionWithoutFibers)
