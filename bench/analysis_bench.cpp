@@ -231,7 +231,7 @@ void BM_SolverPassAgainstBareLoop(benchmark::State& state)
     state.counters["sweep_ns"] = sweepNs;
     state.counters["bare_ns"] = bareNs;
     state.counters["sweep/bare"] = sweepNs / bareNs;
-    state.SetLabel(std::string("sweep ") + sweepVariant());
+    state.SetLabel(std::string("sweep ") + sweepVariantName(sweepVariant()));
 }
 BENCHMARK(BM_SolverPassAgainstBareLoop)->Arg(20)->Arg(10);
 

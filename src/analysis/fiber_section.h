@@ -41,6 +41,12 @@ struct StrainExtremes {
 // the grade's and there is concrete.
 double limitStrainOf(const SectionModel& model);
 
+// The builds of the fiber sweep: the same arithmetic in the same order, for
+// processors of different vector widths. They give the same bits.
+enum class SweepVariant { Portable, Avx2, Avx512 };
+// The builds this processor can run, narrowest first (Portable always).
+std::vector<SweepVariant> supportedSweepVariants();
+
 class FiberSection {
 public:
     // Packs the fibers and control points of the model. Throws AnalysisError
@@ -91,6 +97,10 @@ public:
     // The same, and the tangent stiffness of the laws at that plane (the
     // derivative of the forces by the plane's three components).
     Vec3 sectionForces(const Vec3& ABC, matrx2& tangent) const;
+    // The same by a given build of the sweep (for the tests that compare
+    // them); throws AnalysisError for one this processor cannot run.
+    Vec3 sectionForces(const Vec3& ABC, SweepVariant variant) const;
+    Vec3 sectionForces(const Vec3& ABC, matrx2& tangent, SweepVariant variant) const;
 
     // The control-point step: the largest and smallest strain of the plane at
     // the control points. With `fromFirstPoint` the search starts from the
@@ -142,8 +152,9 @@ std::shared_ptr<const FiberSection> packedFibers(const SectionModel& model);
 // beyond the squash load or the tension capacity.
 void checkAxialForceRange(const FiberSection& fibers, double P);
 
-// The build of the fiber sweep this processor runs (for the benchmarks).
-const char* sweepVariant();
+// The widest supported build: the one every pass uses.
+SweepVariant sweepVariant();
+const char* sweepVariantName(SweepVariant variant);
 
 // Stress of one fiber at strain `eps` by its kind's law.
 double fiberStress(const TFIB& f, double eps);
