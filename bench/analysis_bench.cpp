@@ -1,16 +1,21 @@
 // Analysis speed on a realistic section: the 1000 × 1000 mm C40 column with 20
 // bars of 32 mm, meshed at 20 mm and at 10 mm (the argument). Each benchmark
 // reports per run the solves, the solver passes over the fibers, and the time
-// per pass; a bare loop that only sums area·X over the same fibers is the
-// yardstick for a pass.
+// per pass. The pass the solver calls (forces and tangent) is timed beside a
+// bare loop of the same work, and their ratio is reported.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "analysis/fiber_lanes.h"
+#include "analysis/fiber_section.h"
 #include "analysis/load_check.h"
+#include "analysis/material_laws.h"
 #include "analysis/mm_curve.h"
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
@@ -53,68 +58,182 @@ void report(benchmark::State& state, int fibers, const SolveCounts& total)
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The yardstick: Σ AREA·X over the fibers, as plain a loop as it gets.
+// The yardstick for a pass: the same work as the solver's sweep (the forces
+// and the tangent stiffness of every fiber by the same laws) as a plain loop
+// over two arrays (concrete, steel) in eight partial sums, without tiles,
+// skipping or per-tile constants, compiled for the widest vectors this
+// processor has and without fused multiply-adds (the build's
+// -ffp-contract=off), as the sweep is.
+struct BareFibers {
+    std::vector<double> cx, cy, ca, sx, sy, sa;  // concrete and steel, padded to 8 with zero area
+    double fc = 0, e0 = 0, fy = 0;
+};
+
+// The column's fibers for the bare loop; empty where the column has more than
+// one concrete or steel law (the loop takes one of each).
+BareFibers bareFibers(const SectionModel& m)
+{
+    BareFibers b;
+    bool first[2] = {true, true};
+    for (const TFIB& f : m.FIBS) {
+        const bool concrete = f.TY == FIB_CONCRETE;
+        if (!concrete && f.TY != FIB_STEEL && f.TY != FIB_REBAR)
+            continue;
+        if (first[concrete]) {
+            (concrete ? b.fc : b.fy) = concrete ? f.FC : f.FY1;
+            if (concrete)
+                b.e0 = f.EPS_0;
+            first[concrete] = false;
+        } else if (concrete ? (f.FC != b.fc || f.EPS_0 != b.e0) : f.FY1 != b.fy) {
+            return BareFibers{};
+        }
+        (concrete ? b.cx : b.sx).push_back(f.X);
+        (concrete ? b.cy : b.sy).push_back(f.Y);
+        (concrete ? b.ca : b.sa).push_back(f.AREA);
+    }
+    for (auto* v : {&b.cx, &b.cy, &b.ca, &b.sx, &b.sy, &b.sa})
+        while (v->size() % 8 != 0)
+            v->push_back(0);
+    return b;
+}
+
+// Built once per instruction set, the widest this processor runs chosen.
+#define VELT_BARE_NS portable
+#define VELT_BARE_LANES lanes::Portable
+#include "bare_sweep_body.h"
+#undef VELT_BARE_NS
+#undef VELT_BARE_LANES
+void bareSweepPortable(const BareFibers& b, double A, double B, double C, double* out)
+{
+    portable::bareBody(b, A, B, C, out);
+}
+#ifdef VELT_LANE_BUILDS
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#define VELT_BARE_NS avx2
+#define VELT_BARE_LANES lanes::Avx2
+#include "bare_sweep_body.h"
+#undef VELT_BARE_NS
+#undef VELT_BARE_LANES
+void bareSweepAvx2(const BareFibers& b, double A, double B, double C, double* out) { avx2::bareBody(b, A, B, C, out); }
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#define VELT_BARE_NS avx512
+#define VELT_BARE_LANES lanes::Avx512
+#include "bare_sweep_body.h"
+#undef VELT_BARE_NS
+#undef VELT_BARE_LANES
+void bareSweepAvx512(const BareFibers& b, double A, double B, double C, double* out)
+{
+    avx512::bareBody(b, A, B, C, out);
+}
+#pragma GCC pop_options
+#endif
+
+using BareSweep = void (*)(const BareFibers&, double, double, double, double*);
+const BareSweep bareSweep = [] {
+#ifdef VELT_LANE_BUILDS
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return &bareSweepAvx512;
+    if (__builtin_cpu_supports("avx2"))
+        return &bareSweepAvx2;
+#endif
+    return &bareSweepPortable;
+}();
+
+// A plane with the whole section in compression, so that no tile is skipped:
+// every fiber of the pass is computed. The constant part moves by a rounding
+// step each time, so no pass can be folded into the last.
+constexpr double kPassB = 1e-6, kPassC = 3e-7;
+
+// The bare loop alone.
 void BM_BareLoop(benchmark::State& state)
 {
-    const SectionModel& m = column(static_cast<int>(state.range(0)));
-    std::vector<double> x, area;
-    for (const TFIB& f : m.FIBS) {
-        x.push_back(f.X);
-        area.push_back(f.AREA);
+    const BareFibers b = bareFibers(column(static_cast<int>(state.range(0))));
+    if (b.cx.empty()) {
+        state.SkipWithError("the column has more than one law of a kind");
+        return;
     }
+    double a = 0.001, out[9];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(x.data());
-        double sum = 0;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            sum += area[i] * x[i];
-        benchmark::DoNotOptimize(sum);
+        bareSweep(b, a, kPassB, kPassC, out);
+        benchmark::DoNotOptimize(out);
+        a += 1e-12;
     }
-    state.counters["fibers"] = m.NFIB();
+    state.counters["fibers"] = static_cast<double>(b.cx.size() + b.sx.size());
 }
 BENCHMARK(BM_BareLoop)->Arg(20)->Arg(10);
 
-// The same sum in four interleaved partial sums, as the solver pass keeps
-// its own, so the compiler can use vector registers: the strictest
-// yardstick.
-void BM_BareLoopFourSums(benchmark::State& state)
-{
-    const SectionModel& m = column(static_cast<int>(state.range(0)));
-    std::vector<double> x, area;
-    for (const TFIB& f : m.FIBS) {
-        x.push_back(f.X);
-        area.push_back(f.AREA);
-    }
-    while (x.size() % 4 != 0) {
-        x.push_back(0);
-        area.push_back(0);
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(x.data());
-        double s[4] = {0, 0, 0, 0};
-        for (std::size_t i = 0; i < x.size(); i += 4)
-            for (std::size_t k = 0; k < 4; ++k)
-                s[k] += area[i + k] * x[i + k];
-        double sum = (s[0] + s[1]) + (s[2] + s[3]);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters["fibers"] = m.NFIB();
-}
-BENCHMARK(BM_BareLoopFourSums)->Arg(20)->Arg(10);
-
-// One solver pass over every fiber: a plane with the whole section in
-// compression, so no part of it is skipped.
+// The pass the solver's iteration calls: forces and tangent stiffness.
 void BM_SolverPass(benchmark::State& state)
 {
     const SectionModel& m = column(static_cast<int>(state.range(0)));
     const FiberSection fs(m);
     double a = 0.001;
+    matrx2 tangent;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fs.sectionForces(vec3(a, 1e-6, 3e-7)));
+        benchmark::DoNotOptimize(fs.sectionForces(vec3(a, kPassB, kPassC), tangent));
+        benchmark::DoNotOptimize(tangent);
         a += 1e-12;
     }
     state.counters["fibers"] = m.NFIB();
 }
 BENCHMARK(BM_SolverPass)->Arg(20)->Arg(10);
+
+// The processor time of this thread: on a machine shared with other work the
+// wall clock counts the time the thread was waiting.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The solver's pass and the bare loop timed side by side in one run, in
+// alternating batches so that both see the same state of a shared machine:
+// processor ns per pass of each ("sweep_ns", "bare_ns") and their ratio.
+void BM_SolverPassAgainstBareLoop(benchmark::State& state)
+{
+    const SectionModel& m = column(static_cast<int>(state.range(0)));
+    const FiberSection fs(m);
+    const BareFibers b = bareFibers(m);
+    if (b.cx.empty()) {
+        state.SkipWithError("the column has more than one law of a kind");
+        return;
+    }
+    constexpr int kBatch = 20;
+    double a = 0.001, out[9];
+    matrx2 tangent;
+    double sweep = 0, bare = 0;  // seconds
+    for (auto _ : state) {
+        const double t0 = threadSeconds();
+        for (int k = 0; k < kBatch; ++k) {
+            benchmark::DoNotOptimize(fs.sectionForces(vec3(a, kPassB, kPassC), tangent));
+            benchmark::DoNotOptimize(tangent);
+            a += 1e-12;
+        }
+        const double t1 = threadSeconds();
+        for (int k = 0; k < kBatch; ++k) {
+            bareSweep(b, a, kPassB, kPassC, out);
+            benchmark::DoNotOptimize(out);
+            a += 1e-12;
+        }
+        const double t2 = threadSeconds();
+        sweep += t1 - t0;
+        bare += t2 - t1;
+    }
+    const double passes = static_cast<double>(state.iterations()) * kBatch;
+    const double sweepNs = sweep * 1e9 / passes;
+    const double bareNs = bare * 1e9 / passes;
+    state.counters["fibers"] = m.NFIB();
+    state.counters["sweep_ns"] = sweepNs;
+    state.counters["bare_ns"] = bareNs;
+    state.counters["sweep/bare"] = sweepNs / bareNs;
+    state.SetLabel(std::string("sweep ") + sweepVariantName(sweepVariant()));
+}
+BENCHMARK(BM_SolverPassAgainstBareLoop)->Arg(20)->Arg(10);
 
 void BM_Solve(benchmark::State& state)
 {

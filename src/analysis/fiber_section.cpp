@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <bit>
+#include <cstdint>
+#include <list>
 #include <map>
+#include <mutex>
 #include <utility>
 
+#include "analysis/fiber_lanes.h"
 #include "analysis/material_laws.h"
 #include "model/errors.h"
 #include "model/number_text.h"
@@ -43,6 +48,79 @@ double fiberStress(const TFIB& f, double eps)
     }
 }
 
+namespace {
+
+// A fingerprint of what a packing is made from: every field of the fibers and
+// control points it reads, the counts and the limiting strain. Four
+// independent running sums (one per fiber modulo 4), each fiber's fields
+// weighted by odd constants, so that the pass runs at the speed of the
+// multiplies rather than of a chain through them.
+struct PackKey {
+    MeshSource source = 0;
+    int nfib = 0, ncfib = 0;
+    double limitStrain = 0;
+    std::uint64_t fingerprint = 0;
+    bool operator==(const PackKey&) const = default;
+};
+
+PackKey packKeyOf(const SectionModel& model)
+{
+    PackKey k{model.MESH_SOURCE, model.NFIB(), model.NCFIB(), limitStrainOf(model), 0};
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    std::uint64_t h[4] = {1, 2, 3, 4};
+    std::size_t lane = 0;
+    for (const TFIB& f : model.FIBS) {
+        const std::uint64_t v = bits(f.X) * 0x9E3779B97F4A7C15ULL + bits(f.Y) * 0xC2B2AE3D27D4EB4FULL +
+                                bits(f.AREA) * 0x165667B19E3779F9ULL + bits(f.E) * 0xD6E8FEB86659FD93ULL +
+                                bits(f.FC) * 0xFF51AFD7ED558CCDULL + bits(f.EPS_0) * 0xC4CEB9FE1A85EC53ULL +
+                                bits(f.FY1) * 0x27D4EB2F165667C5ULL + static_cast<std::uint64_t>(f.TY + 7);
+        h[lane] = (h[lane] ^ v) * 0x94D049BB133111EBULL;
+        lane = (lane + 1) & 3;
+    }
+    for (const TCFIB& c : model.CFIBS) {
+        const std::uint64_t v = bits(c.X) * 0x9E3779B97F4A7C15ULL + bits(c.Y) * 0xC2B2AE3D27D4EB4FULL;
+        h[lane] = (h[lane] ^ v) * 0x94D049BB133111EBULL;
+        lane = (lane + 1) & 3;
+    }
+    k.fingerprint = (h[0] ^ std::rotl(h[1], 16)) ^ (std::rotl(h[2], 32) ^ std::rotl(h[3], 48));
+    return k;
+}
+
+}  // namespace
+
+std::shared_ptr<const FiberSection> packedFibers(const SectionModel& model)
+{
+    // A few meshes at a time: the window's section and, say, a report's or a
+    // batch's; each packing is small against its mesh.
+    constexpr std::size_t kKept = 4;
+    static std::mutex lock;
+    static std::list<std::pair<PackKey, std::shared_ptr<const FiberSection>>> kept;  // most recent first
+
+    const PackKey key = packKeyOf(model);
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->first == key) {
+                kept.splice(kept.begin(), kept, it);
+                return it->second;
+            }
+    }
+    // Packed outside the lock; two threads asking for the same new mesh both
+    // pack it, and the same packing comes out.
+    auto packed = std::make_shared<const FiberSection>(model);
+    // Fibers not made by the mesh command have no source to be known by.
+    if (key.source == 0)
+        return packed;
+    const std::lock_guard<std::mutex> guard(lock);
+    for (const auto& entry : kept)
+        if (entry.first == key)
+            return entry.second;
+    kept.emplace_front(key, packed);
+    if (kept.size() > kKept)
+        kept.pop_back();
+    return packed;
+}
+
 void checkAxialForceRange(const FiberSection& fibers, double P)
 {
     const double tension = fibers.tensionCapacity()[1] / 1000, squash = fibers.squashLoad() / 1000;
@@ -55,7 +133,7 @@ void checkAxialForceRange(const FiberSection& fibers, double P)
 namespace {
 
 // Fibers a pass handles at once; every tile is padded to a multiple of it.
-constexpr int kLanes = 4;
+constexpr int kLanes = 8;
 // Fibers a tile holds on average: small enough that the cracked part of a
 // section falls into whole tiles, large enough that testing a tile costs
 // little against sweeping it.
@@ -226,38 +304,6 @@ FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB()), lim
 
 namespace {
 
-// Four fibers at a time in four lanes, each lane summing its own slots (the
-// slot number modulo 4), so the order of every sum is fixed by the packing.
-// The same source is compiled for processors with 256-bit vector registers
-// and for any x86-64 (where each operation is done as two 128-bit halves);
-// both do the same arithmetic lane by lane and give the same bits.
-using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
-
-// GCC compiles each sweep twice, for AVX2 and for any x86-64, and picks one
-// when the program starts. Other compilers and processors get the one
-// portable build, which does the same arithmetic lane by lane.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define VELT_SWEEP_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define VELT_SWEEP_CLONES
-#endif
-
-// The helpers are always inlined into the sweep, so no vector crosses a call,
-// whose passing convention would differ between the two builds; GCC warns of
-// that difference for the whole file all the same.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-[[gnu::always_inline]] inline Lanes load(const double* p)
-{
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-[[gnu::always_inline]] inline Lanes splat(double v) { return Lanes{v, v, v, v}; }
-
-[[gnu::always_inline]] inline double sum(Lanes v) { return (v[0] + v[1]) + (v[2] + v[3]); }
-
 // The largest strain the plane has at a point of the box, computed as the
 // fibers' strains are, so that it is at least the strain computed for any
 // fiber inside (each rounding step is monotonic).
@@ -266,101 +312,135 @@ inline double boxMaxStrain(const FiberSection::Tile& t, double A, double B, doub
     return A + B * (B >= 0 ? t.xmax : t.xmin) + C * (C >= 0 ? t.ymax : t.ymin);
 }
 
-// Both laws are written without branches on the strain (the zone a fiber falls
-// in changes across the section, so branches mispredict), and the concrete
-// law multiplies by the peak strain's reciprocal instead of dividing. With
-// `Tangent` the sweep also sums the tangent stiffness of the laws, E_t·A
-// times 1, X, Y, X², X·Y, Y², into out[3 … 8].
-template <bool Tangent>
-[[gnu::always_inline]] inline void sweepBody(const double* x, const double* y, const double* a,
-                                             const FiberSection::Tile* concrete, std::size_t nc,
-                                             const FiberSection::Tile& allConcrete, const FiberSection::Tile* steel,
-                                             std::size_t ns, const double* plane, double* out)
+struct SweepInput {
+    const double *x, *y, *a;
+    const FiberSection::Tile* concrete;
+    std::size_t nc;
+    const FiberSection::Tile* allConcrete;
+    const FiberSection::Tile* steel;
+    std::size_t ns;
+    const double* plane;  // A, B, C
+};
+
+}  // namespace
+
+// Eight fibers at a time in eight lanes, each lane summing its own slots, and
+// the lanes added in one fixed tree at the end, so the order of every sum is
+// fixed by the packing. The same source is built for AVX-512 (one register),
+// AVX2 (two halves) and any processor (plain doubles); every build does the
+// same IEEE operations lane by lane and none fuses a multiply into an add
+// (the build turns contraction off), so all give the same bits. They are
+// chosen by hand rather than by target_clones, so that a test can run each on
+// the same input.
+#define VELT_SWEEP_NS sweep_portable
+#define VELT_SWEEP_LANES lanes::Portable
+#include "analysis/fiber_sweep_body.h"
+#undef VELT_SWEEP_NS
+#undef VELT_SWEEP_LANES
+#ifdef VELT_LANE_BUILDS
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#define VELT_SWEEP_NS sweep_avx2
+#define VELT_SWEEP_LANES lanes::Avx2
+#include "analysis/fiber_sweep_body.h"
+#undef VELT_SWEEP_NS
+#undef VELT_SWEEP_LANES
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#define VELT_SWEEP_NS sweep_avx512
+#define VELT_SWEEP_LANES lanes::Avx512
+#include "analysis/fiber_sweep_body.h"
+#undef VELT_SWEEP_NS
+#undef VELT_SWEEP_LANES
+#pragma GCC pop_options
+#endif
+
+namespace {
+
+using SweepFunction = void (*)(const SweepInput&, double*);
+
+SweepFunction sweepOf(SweepVariant v, bool tangent)
 {
-    const double A = plane[0], B = plane[1], C = plane[2];
-    // A plane without compression anywhere in the concrete skips it whole.
-    if (nc > 0 && boxMaxStrain(allConcrete, A, B, C) <= 0)
-        nc = 0;
-    const Lanes va = splat(A), vb = splat(B), vc = splat(C);
-    const Lanes zero = splat(0), two = splat(2), es = splat(STEEL_LAW_ES);
-    Lanes N = zero, MX = zero, MY = zero;
-    Lanes K11 = zero, K12 = zero, K13 = zero, K22 = zero, K23 = zero, K33 = zero;
-    auto addTangent = [&](Lanes k, Lanes fx, Lanes fy) {
-        K11 += k;
-        K12 += k * fx;
-        K13 += k * fy;
-        K22 += k * fx * fx;
-        K23 += k * fx * fy;
-        K33 += k * fy * fy;
-    };
-    for (std::size_t t = 0; t < nc; ++t) {
-        const FiberSection::Tile& tile = concrete[t];
-        // Concrete carries no tension: a tile wholly in tension adds zero
-        // force and zero stiffness.
-        if (boxMaxStrain(tile, A, B, C) <= 0)
-            continue;
-        const Lanes fc = splat(tile.fc), e0 = splat(tile.e0), ie0 = splat(tile.ie0);
-        for (int i = tile.begin; i < tile.end; i += kLanes) {
-            const Lanes fx = load(x + i), fy = load(y + i);
-            const Lanes eps = va + vb * fx + vc * fy;
-            const Lanes r = eps * ie0;
-            const Lanes parabola = fc * (two * r - r * r);
-            const Lanes s = eps <= zero ? zero : (eps <= e0 ? parabola : fc);
-            const Lanes area = load(a + i);
-            const Lanes force = s * area;
-            N += force;
-            MX += force * fx;
-            MY += force * fy;
-            if constexpr (Tangent) {
-                const Lanes slope = two * fc * ie0 * (splat(1) - r);
-                addTangent((eps <= zero ? zero : (eps <= e0 ? slope : zero)) * area, fx, fy);
-            }
-        }
-    }
-    for (std::size_t t = 0; t < ns; ++t) {
-        const FiberSection::Tile& tile = steel[t];
-        const Lanes fyield = splat(tile.fy), ey = splat(tile.ey), mey = splat(-tile.ey), mfy = splat(-tile.fy);
-        for (int i = tile.begin; i < tile.end; i += kLanes) {
-            const Lanes fx = load(x + i), fy = load(y + i);
-            const Lanes eps = va + vb * fx + vc * fy;
-            const Lanes s = eps > ey ? fyield : (eps < mey ? mfy : es * eps);
-            const Lanes area = load(a + i);
-            const Lanes force = s * area;
-            N += force;
-            MX += force * fx;
-            MY += force * fy;
-            if constexpr (Tangent)
-                addTangent((eps > ey ? zero : (eps < mey ? zero : es)) * area, fx, fy);
-        }
-    }
-    out[0] = sum(N);
-    out[1] = sum(MX);
-    out[2] = sum(MY);
-    if constexpr (Tangent) {
-        out[3] = sum(K11);
-        out[4] = sum(K12);
-        out[5] = sum(K13);
-        out[6] = sum(K22);
-        out[7] = sum(K23);
-        out[8] = sum(K33);
+    switch (v) {
+#ifdef VELT_LANE_BUILDS
+    case SweepVariant::Avx512:
+        return tangent ? sweep_avx512::sweepWithTangent : sweep_avx512::sweep;
+    case SweepVariant::Avx2:
+        return tangent ? sweep_avx2::sweepWithTangent : sweep_avx2::sweep;
+#endif
+    default:
+        return tangent ? sweep_portable::sweepWithTangent : sweep_portable::sweep;
     }
 }
 
-VELT_SWEEP_CLONES void sweep(const double* x, const double* y, const double* a,
-                                                              const FiberSection::Tile* concrete, std::size_t nc,
-                                                              const FiberSection::Tile& allConcrete,
-                                                              const FiberSection::Tile* steel, std::size_t ns,
-                                                              const double* plane, double* out)
+// The widest build this processor runs, found once.
+struct ChosenSweep {
+    SweepVariant variant;
+    SweepFunction forces, withTangent;
+};
+
+const ChosenSweep& chosenSweep()
 {
-    sweepBody<false>(x, y, a, concrete, nc, allConcrete, steel, ns, plane, out);
+    static const ChosenSweep chosen = [] {
+        const SweepVariant v = supportedSweepVariants().back();
+        return ChosenSweep{v, sweepOf(v, false), sweepOf(v, true)};
+    }();
+    return chosen;
 }
 
-VELT_SWEEP_CLONES void sweepWithTangent(
-    const double* x, const double* y, const double* a, const FiberSection::Tile* concrete, std::size_t nc,
-    const FiberSection::Tile& allConcrete, const FiberSection::Tile* steel, std::size_t ns, const double* plane,
-    double* out)
+}  // namespace
+
+std::vector<SweepVariant> supportedSweepVariants()
 {
-    sweepBody<true>(x, y, a, concrete, nc, allConcrete, steel, ns, plane, out);
+    std::vector<SweepVariant> v{SweepVariant::Portable};
+#ifdef VELT_LANE_BUILDS
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        v.push_back(SweepVariant::Avx2);
+    if (__builtin_cpu_supports("avx512f"))
+        v.push_back(SweepVariant::Avx512);
+#endif
+    return v;
+}
+
+SweepVariant sweepVariant() { return chosenSweep().variant; }
+
+const char* sweepVariantName(SweepVariant v)
+{
+    switch (v) {
+    case SweepVariant::Avx512:
+        return "AVX-512, 8 lanes in one register";
+    case SweepVariant::Avx2:
+        return "AVX2, 8 lanes in two registers";
+    case SweepVariant::Portable:
+        break;
+    }
+    return "portable, 8 lanes";
+}
+
+namespace {
+
+// Every variant must be one the processor runs: another would trap.
+SweepFunction checkedSweep(SweepVariant v, bool tangent)
+{
+    const std::vector<SweepVariant> ok = supportedSweepVariants();
+    if (std::find(ok.begin(), ok.end(), v) == ok.end())
+        throw AnalysisError(std::string("This processor cannot run the fiber sweep built for ") +
+                            sweepVariantName(v) + ".");
+    return sweepOf(v, tangent);
+}
+
+matrx2 tangentOf(const double* out)
+{
+    matrx2 tangent{};
+    tangent[1][1] = out[3];
+    tangent[1][2] = tangent[2][1] = out[4];
+    tangent[1][3] = tangent[3][1] = out[5];
+    tangent[2][2] = out[6];
+    tangent[2][3] = tangent[3][2] = out[7];
+    tangent[3][3] = out[8];
+    return tangent;
 }
 
 }  // namespace
@@ -368,23 +448,38 @@ VELT_SWEEP_CLONES void sweepWithTangent(
 Vec3 FiberSection::sectionForces(const Vec3& ABC) const
 {
     double out[3];
-    sweep(x_.data(), y_.data(), a_.data(), concrete_.data(), concrete_.size(), allConcrete_, steel_.data(),
-          steel_.size(), &ABC[1], out);
+    chosenSweep().forces(SweepInput{x_.data(), y_.data(), a_.data(), concrete_.data(), concrete_.size(),
+                                    &allConcrete_, steel_.data(), steel_.size(), &ABC[1]},
+                         out);
     return vec3(out[0], out[1], out[2]);
 }
 
 Vec3 FiberSection::sectionForces(const Vec3& ABC, matrx2& tangent) const
 {
     double out[9];
-    sweepWithTangent(x_.data(), y_.data(), a_.data(), concrete_.data(), concrete_.size(), allConcrete_,
-                     steel_.data(), steel_.size(), &ABC[1], out);
-    tangent = matrx2{};
-    tangent[1][1] = out[3];
-    tangent[1][2] = tangent[2][1] = out[4];
-    tangent[1][3] = tangent[3][1] = out[5];
-    tangent[2][2] = out[6];
-    tangent[2][3] = tangent[3][2] = out[7];
-    tangent[3][3] = out[8];
+    chosenSweep().withTangent(SweepInput{x_.data(), y_.data(), a_.data(), concrete_.data(), concrete_.size(),
+                                         &allConcrete_, steel_.data(), steel_.size(), &ABC[1]},
+                              out);
+    tangent = tangentOf(out);
+    return vec3(out[0], out[1], out[2]);
+}
+
+Vec3 FiberSection::sectionForces(const Vec3& ABC, SweepVariant variant) const
+{
+    double out[3];
+    checkedSweep(variant, false)(SweepInput{x_.data(), y_.data(), a_.data(), concrete_.data(), concrete_.size(),
+                                            &allConcrete_, steel_.data(), steel_.size(), &ABC[1]},
+                                 out);
+    return vec3(out[0], out[1], out[2]);
+}
+
+Vec3 FiberSection::sectionForces(const Vec3& ABC, matrx2& tangent, SweepVariant variant) const
+{
+    double out[9];
+    checkedSweep(variant, true)(SweepInput{x_.data(), y_.data(), a_.data(), concrete_.data(), concrete_.size(),
+                                           &allConcrete_, steel_.data(), steel_.size(), &ABC[1]},
+                                out);
+    tangent = tangentOf(out);
     return vec3(out[0], out[1], out[2]);
 }
 

@@ -2,7 +2,7 @@
 // The fiber model packed for the solvers. The model's TFIB records are wide
 // (drawing corners, indices, materials); a solver pass needs only the centre
 // and area of each fiber and the constants of its material, so the fibers are
-// copied once per analysis command into contiguous arrays and every pass is a
+// copied once per mesh (packedFibers) into contiguous arrays and every pass is a
 // plain sweep over them without allocation. The model's EPS and STRESS fields
 // are written back once, after the last solve, from the planes the solver
 // state keeps.
@@ -14,6 +14,7 @@
 // cracked, so this saves a large share of the work without changing a bit of
 // the result.
 
+#include <memory>
 #include <vector>
 
 #include "analysis/solver_state.h"
@@ -39,6 +40,12 @@ struct StrainExtremes {
 // concrete fibers were meshed with (the smallest) where the setting takes
 // the grade's and there is concrete.
 double limitStrainOf(const SectionModel& model);
+
+// The builds of the fiber sweep: the same arithmetic in the same order, for
+// processors of different vector widths. They give the same bits.
+enum class SweepVariant { Portable, Avx2, Avx512 };
+// The builds this processor can run, narrowest first (Portable always).
+std::vector<SweepVariant> supportedSweepVariants();
 
 class FiberSection {
 public:
@@ -90,6 +97,10 @@ public:
     // The same, and the tangent stiffness of the laws at that plane (the
     // derivative of the forces by the plane's three components).
     Vec3 sectionForces(const Vec3& ABC, matrx2& tangent) const;
+    // The same by a given build of the sweep (for the tests that compare
+    // them); throws AnalysisError for one this processor cannot run.
+    Vec3 sectionForces(const Vec3& ABC, SweepVariant variant) const;
+    Vec3 sectionForces(const Vec3& ABC, matrx2& tangent, SweepVariant variant) const;
 
     // The control-point step: the largest and smallest strain of the plane at
     // the control points. With `fromFirstPoint` the search starts from the
@@ -128,10 +139,22 @@ private:
     Vec3 tensionCapacity_{};
 };
 
+// The fibers of the model packed, shared with every analysis of the same mesh:
+// a packing is kept for the model's mesh (its MESH_SOURCE) and reused while
+// the fibers, control points and limiting strain it was made from are those
+// of the model, which is checked by a fingerprint of them on every call (a
+// small share of the cost of packing). Safe to call from several threads;
+// the packing is never changed once made. Throws as the constructor does.
+std::shared_ptr<const FiberSection> packedFibers(const SectionModel& model);
+
 // Refuses, with an AnalysisError that gives the range in kN, an axial force
 // P (kN, compression positive) that no state of the section carries: at or
 // beyond the squash load or the tension capacity.
 void checkAxialForceRange(const FiberSection& fibers, double P);
+
+// The widest supported build: the one every pass uses.
+SweepVariant sweepVariant();
+const char* sweepVariantName(SweepVariant variant);
 
 // Stress of one fiber at strain `eps` by its kind's law.
 double fiberStress(const TFIB& f, double eps);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <memory>
 
 #include "analysis/load_fraction_solver.h"
 #include "analysis/parallel_solves.h"
@@ -40,10 +40,10 @@ CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMini
 
     // A section that cannot be packed (no fibers) fails every combination
     // for the same reason.
-    std::optional<FiberSection> fibers;
+    std::shared_ptr<const FiberSection> fibers;
     std::string packError;
     try {
-        fibers.emplace(model);
+        fibers = packedFibers(model);
     } catch (const AnalysisError& e) {
         packError = e.what();
     }

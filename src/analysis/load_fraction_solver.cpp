@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "analysis/limit_plane_search.h"
 #include "model/errors.h"
@@ -20,6 +21,9 @@ LimitRule limitRuleOf(SectionType type)
 }
 
 namespace {
+
+// The tolerance of a warm-started solve, as a fraction of SOLVER_TOLERANCE.
+constexpr double kWarmTolerance = 1e-2;
 
 double sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
@@ -281,6 +285,7 @@ std::optional<AxisSolve> solveByNeutralAxis(const FiberSection& fs, SolverState&
 double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
                        const Vec3& D)
 {
+    const std::optional<Vec3> warmStart = std::exchange(st.warmStart, std::nullopt);
     if (fs.controlPointCount() == 0)
         throw AnalysisError("The section has no control points (no concrete outline or steel shape).");
     checkFinite(B, "The load is not a finite number.");
@@ -354,14 +359,30 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
         st.solved = true;
     };
     // Only a state on the limit whose forces lie on the line is a result.
+    double tolerance = SOLVER_TOLERANCE;
     auto done = [&](const State& e) {
-        return e.valid && e.size <= SOLVER_TOLERANCE && e.mu > 0 && isLimitState(fs, rule, strain, e.plane);
+        return e.valid && e.size <= tolerance && e.mu > 0 && isLimitState(fs, rule, strain, e.plane);
     };
 
     const bool ray = B[1] == 0 && B[2] == 0 && B[3] == 0;
     if (ray && D[1] < 0 && !(fs.tensionCapacity()[1] < 0))
         throw AnalysisError("The section has no steel: no state of it carries tension.");
-    State at = evaluate(elastic);
+    // A warm start is taken where its plane gives a state the iteration can
+    // use. It may begin almost within the tolerance, where a cold start ends
+    // far inside it after its last full Newton step; so that its result is as
+    // near the true state, it iterates to a hundredth of the tolerance, and
+    // where it cannot, the solve starts again cold.
+    State at;
+    if (warmStart) {
+        at = evaluate(*warmStart);
+        if (!(at.valid && at.carries))
+            at = State{};
+    }
+    const bool warm = at.valid;
+    if (warm)
+        tolerance = kWarmTolerance * SOLVER_TOLERANCE;
+    else
+        at = evaluate(elastic);
 
     // A load without moment has no direction to start a tilted plane from;
     // the search finds its state from the vertex it points to.
@@ -465,6 +486,10 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
             st.converged = true;
             return at.mu;
         }
+    }
+    if (warm) {
+        --st.counts.solves;  // the same solve, counted once
+        return solveLimitState(fs, st, rule, strain, B, D);
     }
 
     // The iteration did not settle: search the limit planes themselves.

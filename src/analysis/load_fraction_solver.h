@@ -64,7 +64,7 @@ bool isLimitState(const FiberSection& fs, LimitRule rule, double strain, const V
 // belongs to the state the result comes from), KK the inverse elastic
 // stiffness and `converged`. A solve is converged when the residual meets
 // SOLVER_TOLERANCE on every component with μ > 0. It iterates from the
-// elastic plane by Newton steps on the tangent stiffness of the laws, kept on
+// elastic plane (or from st.warmStart, which it clears) by Newton steps on the tangent stiffness of the laws, kept on
 // the limit, damped and held within a trust radius where they do not reduce
 // the residual; a solve that stalls (near the vertices of the resistance
 // surface every fiber has yielded and the forces barely change) is handed to

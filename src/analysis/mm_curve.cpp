@@ -112,7 +112,8 @@ SolveCounts runMmAnalysis(SectionModel& model, AnalysisResults& results, SolverS
 {
     const double P = StrToFloat(axialForceText);
     const SolveCounts before = state.counts;
-    const FiberSection fibers(model);
+    const auto packed = packedFibers(model);
+    const FiberSection& fibers = *packed;
     checkAxialForceRange(fibers, P);
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
     RUN_MM_CURVE_ANALYSIS(solver, model.MM_STEPS, results, P, feedback);

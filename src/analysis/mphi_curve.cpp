@@ -242,7 +242,8 @@ SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, Solve
                             const MphiInput& input, const AnalysisFeedback* feedback)
 {
     const SolveCounts before = state.counts;
-    const FiberSection fibers(model);
+    const auto packed = packedFibers(model);
+    const FiberSection& fibers = *packed;
     if (!std::isfinite(input.P))
         throw AnalysisError("The axial force is not a finite number.");
     checkAxialForceRange(fibers, input.P);

@@ -83,17 +83,31 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     const double Mx0b = 1000000 * s2 * probe[1], My0b = 1000000 * c2 * probe[1];
 
     // Points 2 … n + 1 on the angle side and n + 2 … 2n + 1 on the opposite
-    // side, from pure compression back down.
-    forEachSolve(2 * n, solver.state, FeedbackSpan(feedback.feedback, feedback.part(1, n + 1).from, feedback.to), [&](int index, SolverState& own) {
-        const int k = index + 2;
-        const bool angleSide = k <= n + 1;
-        const int i = angleSide ? k - 1 : 2 * n + 2 - k;
-        const double t = static_cast<double>(i - 1) / (n - 1);
-        const double P = r.NMIN + t * (r.NMAX - r.NMIN);
-        const double mx = (angleSide ? Mx0 : Mx0b) * (1 - t), my = (angleSide ? My0 : My0b) * (1 - t);
-        const double l = solverFor(own).loadFraction(P, mx, my);
-        store(k, l * P, l * mx, l * my, angleSide ? 1 : -1, own.converged);
-        r.PM_PLANE[static_cast<std::size_t>(k)] = own.fiberPlane;
+    // side, from pure compression back down. Each side is one chain, solved
+    // in the order of k, every point starting from the plane of the one
+    // before it (the first cold): neighbours on a curve have neighbouring
+    // planes, so a point takes a few passes instead of a dozen. A side whose
+    // probe found no bending capacity is solved cold: its states lie near
+    // the vertices of the surface, where neighbouring rays need not have
+    // neighbouring planes. A chain runs
+    // the same way on whichever thread takes it, so the curve is the same
+    // bits for any number of threads.
+    const FeedbackSpan sides(feedback.feedback, feedback.part(1, n + 1).from, feedback.to);
+    forEachSolve(2, solver.state, sides, [&](int side, SolverState& own) {
+        const bool angleSide = side == 0;
+        for (int k = 2 + side * n; k < 2 + (side + 1) * n; ++k) {
+            sides.poll();
+            const int i = angleSide ? k - 1 : 2 * n + 2 - k;
+            const double t = static_cast<double>(i - 1) / (n - 1);
+            const double P = r.NMIN + t * (r.NMAX - r.NMIN);
+            const double mx = (angleSide ? Mx0 : Mx0b) * (1 - t), my = (angleSide ? My0 : My0b) * (1 - t);
+            if (k > 2 + side * n && own.converged && probed[side])
+                own.warmStart = own.fiberPlane;
+            const double l = solverFor(own).loadFraction(P, mx, my);
+            own.warmStart.reset();
+            store(k, l * P, l * mx, l * my, angleSide ? 1 : -1, own.converged);
+            r.PM_PLANE[static_cast<std::size_t>(k)] = own.fiberPlane;
+        }
     });
 
     // The tension end closes the polygon as point 1 and again as point
@@ -155,7 +169,8 @@ SolveCounts runPmAnalysis(SectionModel& model, AnalysisResults& results, SolverS
                           const AnalysisFeedback* feedback)
 {
     const SolveCounts before = state.counts;
-    const FiberSection fibers(model);
+    const auto packed = packedFibers(model);
+    const FiberSection& fibers = *packed;
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
     RUN_PM_CURVE_ANALYSIS(model, solver, model.PM_STEPS, results, ANG, feedback);
     solver.writeBack(model);

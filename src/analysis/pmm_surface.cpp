@@ -11,7 +11,8 @@ SolveCounts runPmmSurface(SectionModel& model, AnalysisResults& results, SolverS
                           const AnalysisFeedback* feedback)
 {
     const SolveCounts before = state.counts;
-    const FiberSection fibers(model);
+    const auto packed = packedFibers(model);
+    const FiberSection& fibers = *packed;
     const SectionSolver solver{fibers, state, sectionTypeOf(model)};
     const int n = model.PM_STEPS;
 

@@ -4,6 +4,7 @@
 // (element 0 unused), so the indices read as the engineers' notation does.
 
 #include <array>
+#include <optional>
 
 namespace velt {
 
@@ -56,6 +57,10 @@ struct SolverState {
     // control points were.
     Vec3 fiberPlane{};
     Vec3 controlPlane{};
+    // Where the next solve starts instead of the elastic plane: the plane of
+    // a neighbouring point of a curve (a warm start). Taken, and cleared, by
+    // the next solve, which starts cold where the plane gives no usable state.
+    std::optional<Vec3> warmStart;
     bool solved = false;     // a solve has run since the state was created
     bool converged = false;  // the last solve reached the limit state it looked for
     SolveCounts counts;   // accumulated over every solve of this state

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QIcon>
+#include <QTimer>
 #include <QUrl>
 
 namespace velt {
@@ -78,16 +79,22 @@ ApplicationWindows startUp(Workspace& workspace, int splashMilliseconds, std::un
     windows.splash = std::make_unique<SplashWindow>();
     windows.splash->show();
     windows.splash->repaint();
-    // Paint events keep flowing so that the picture shows; input waits.
+    // One round of the window system's events, so that the picture is on the
+    // screen before the windows are built; input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    // The windows are built while the picture shows; the splash then stays
+    // over the ready window for the rest of its time and closes itself on a
+    // timer, so nothing waits by spinning.
     QElapsedTimer clock;
     clock.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    } while (clock.elapsed() < splashMilliseconds);
-    windows.splash->close();
-
     windows.main = settings ? std::make_unique<MainWindow>(workspace, std::move(settings))
                             : std::make_unique<MainWindow>(workspace);
+    const qint64 left = splashMilliseconds - clock.elapsed();
+    if (left <= 0)
+        windows.splash->close();
+    else
+        QTimer::singleShot(static_cast<int>(left), windows.splash.get(), &QWidget::close);
     return windows;
 }
 

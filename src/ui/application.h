@@ -39,9 +39,11 @@ struct ApplicationWindows {
     std::unique_ptr<MainWindow> main;
 };
 
-// Shows the splash for `splashMilliseconds`, closes it and creates the
-// windows, with the settings kept in `settings` (none kept beyond the run
-// when not given). The main window is returned hidden.
+// Shows the splash, creates the windows while it shows, with the settings
+// kept in `settings` (none kept beyond the run when not given), and returns
+// at once: the main window hidden, the splash closing itself by the event
+// loop once `splashMilliseconds` have passed since it was shown (closed
+// already when they have).
 ApplicationWindows startUp(Workspace& workspace, int splashMilliseconds,
                            std::unique_ptr<SettingsStore> settings = nullptr);
 

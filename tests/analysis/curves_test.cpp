@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/load_check.h"
@@ -150,6 +151,33 @@ TEST_F(PmCurve, EveryPointKeepsThePlaneOfItsState)
         EXPECT_NEAR(std::fabs(S[2]) / 1e6, r.MPHI_M[i], tolerance) << i;
         // About Y with the moment negative: compression on the −X side.
         EXPECT_LT(r.MPHI_PLANE[i][2], 0) << i;
+    }
+}
+
+// Each point of a side starts from the plane of the one before it; it must
+// reach the state a cold start reaches: the ray through every point, solved
+// afresh, scales it by 1 to the solver's tolerance. And the warm starts must
+// save passes over solving every point cold.
+TEST_F(PmCurve, WarmStartedPointsAreTheStatesOfColdSolves)
+{
+    for (const double angle : {0.0, 30.0, 90.0}) {
+        SolverState warm;
+        runPmAnalysis(m, r, warm, angle);
+        const auto fibers = packedFibers(m);
+        const SectionSolver cold{*fibers, st, sectionTypeOf(m)};
+        const double axial = fibers->axialScale() / 1000;
+        const double moment = std::max(fibers->momentScaleX(), fibers->momentScaleY()) / 1e6;
+        const SolveCounts before = st.counts;
+        const int n = m.PM_STEPS;
+        for (int k = 2; k <= 2 * n + 1; ++k) {
+            ASSERT_TRUE(r.PM_OK[k]) << angle << " " << k;
+            const double l = cold.loadFraction(r.PM_P[k], r.PM_MX[k], r.PM_MY[k]);
+            ASSERT_TRUE(st.converged) << angle << " " << k;
+            EXPECT_NEAR(l * r.PM_P[k], r.PM_P[k], 2 * SOLVER_TOLERANCE * axial) << angle << " " << k;
+            EXPECT_NEAR(l * r.PM_MX[k], r.PM_MX[k], 2 * SOLVER_TOLERANCE * moment) << angle << " " << k;
+            EXPECT_NEAR(l * r.PM_MY[k], r.PM_MY[k], 2 * SOLVER_TOLERANCE * moment) << angle << " " << k;
+        }
+        EXPECT_LT(warm.counts.passes, (st.counts - before).passes) << angle;
     }
 }
 

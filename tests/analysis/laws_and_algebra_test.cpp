@@ -5,12 +5,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "analysis/fiber_section.h"
 #include "analysis/material_laws.h"
 #include "analysis/solver_state.h"
 #include "fiber_models.h"
 #include "model/errors.h"
+#include "model/mesh_source.h"
 
 namespace velt {
 namespace {
@@ -141,6 +144,61 @@ TEST(FiberSection, SectionForcesEqualTheFiberByFiberSumForAnyPlane)
     }
 }
 
+// Every build of the sweep this processor runs gives the same bits, forces
+// and tangent, for planes that cut a section of several materials anywhere,
+// and the tangent is the sum of each fiber's slope of its law.
+TEST(FiberSection, EverySweepBuildGivesTheSameBitsAndTheTangentOfTheLaws)
+{
+    SectionModel m = testing::rcColumn(400, 600, 37, 53);  // tiles of odd sizes
+    for (int i = 1; i <= m.NFIB(); ++i)
+        if (m.FIBS[i].TY == FIB_CONCRETE && m.FIBS[i].X > 100)
+            m.FIBS[i].MAT = 6;
+    m.STEEL_MAT[2].FY1 = 300;
+    testing::addFiberGrid(m, 100, 20, 7, 3, FIB_STEEL, 2, 0, -250);
+    GEN_FIB_MAT(m);
+    const FiberSection fs(m);
+    const std::vector<SweepVariant> variants = supportedSweepVariants();
+    ASSERT_EQ(variants.front(), SweepVariant::Portable);
+    EXPECT_EQ(variants.back(), sweepVariant());
+
+    std::uint64_t seed = 777;
+    auto uniform = [&seed] {  // −1 … 1
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 4503599627370496.0 - 1;
+    };
+    auto slope = [](const TFIB& f, double eps) {
+        if (f.TY == FIB_CONCRETE)
+            return eps <= 0 || eps > f.EPS_0 ? 0.0 : 2 * f.FC / f.EPS_0 * (1 - eps / f.EPS_0);
+        return std::fabs(eps) <= f.FY1 / STEEL_LAW_ES ? STEEL_LAW_ES : 0.0;
+    };
+    for (int k = 0; k < 100; ++k) {
+        const Vec3 plane = vec3(0.004 * uniform(), 2e-5 * uniform(), 2e-5 * uniform());
+        matrx2 chosenK;
+        const Vec3 chosen = fs.sectionForces(plane, chosenK);
+        for (const SweepVariant v : variants) {
+            matrx2 K;
+            const Vec3 SS = fs.sectionForces(plane, K, v);
+            const Vec3 forcesOnly = fs.sectionForces(plane, v);
+            EXPECT_EQ(std::memcmp(&SS, &chosen, sizeof SS), 0) << sweepVariantName(v) << ", plane " << k;
+            EXPECT_EQ(std::memcmp(&forcesOnly, &chosen, sizeof SS), 0) << sweepVariantName(v) << ", plane " << k;
+            EXPECT_EQ(std::memcmp(&K, &chosenK, sizeof K), 0) << sweepVariantName(v) << ", plane " << k;
+        }
+        matrx2 expected{};
+        double scale = 0;
+        for (const TFIB& f : m.FIBS) {
+            const double eps = plane[1] + plane[2] * f.X + plane[3] * f.Y;
+            const double ka = slope(f, eps) * f.AREA, w[4] = {0, 1, f.X, f.Y};
+            for (int i = 1; i <= 3; ++i)
+                for (int j = 1; j <= 3; ++j)
+                    expected[i][j] += ka * w[i] * w[j];
+            scale += std::fabs(ka) * (1 + std::fabs(f.X) + std::fabs(f.Y)) * (1 + std::fabs(f.X) + std::fabs(f.Y));
+        }
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                EXPECT_NEAR(chosenK[i][j], expected[i][j], 1e-12 * scale) << k << ": " << i << j;
+    }
+}
+
 TEST(FiberSection, FibersAnyDistanceApartArePacked)
 {
     // Bars at ±1e300 mm make an extent beyond any double; the tiling of the
@@ -159,6 +217,42 @@ TEST(FiberSection, FibersAnyDistanceApartArePacked)
     for (const TFIB& f : m.FIBS)
         N += fiberStress(f, 0.0001) * f.AREA;
     EXPECT_NEAR(SS[1], N, 1e-9 * std::fabs(N));
+}
+
+// Every analysis of one mesh shares one packing, also from a copy of the
+// model (a worker's); fibers changed under the same mesh source, or another
+// limiting strain, get a packing of their own that sums what they hold.
+TEST(FiberSection, PackedOncePerMeshUntilWhatItIsMadeFromChanges)
+{
+    SectionModel m = testing::rcColumn(400, 600, 20, 30);
+    recordMeshSource(m);
+    const auto first = packedFibers(m);
+    EXPECT_EQ(packedFibers(m), first);
+    const SectionModel copy = m;
+    EXPECT_EQ(packedFibers(copy), first);
+
+    const Vec3 plane = vec3(0.001, 3e-6, -2e-6);
+    auto sameBits = [&](const FiberSection& a, const FiberSection& b) {
+        const Vec3 x = a.sectionForces(plane), y = b.sectionForces(plane);
+        return std::memcmp(&x, &y, sizeof x) == 0 && a.limitStrain() == b.limitStrain();
+    };
+    EXPECT_TRUE(sameBits(*first, FiberSection(m)));
+
+    SectionModel moved = m;
+    moved.FIBS[7].AREA *= 2;  // same mesh source, other fibers
+    const auto movedPack = packedFibers(moved);
+    EXPECT_NE(movedPack, first);
+    EXPECT_TRUE(sameBits(*movedPack, FiberSection(moved)));
+    EXPECT_FALSE(sameBits(*movedPack, *first));
+
+    SectionModel limit = m;
+    limit.LIMIT_STRAIN_SETTING = LimitStrainSetting{false, 0.002};
+    const auto limitPack = packedFibers(limit);
+    EXPECT_NE(limitPack, first);
+    EXPECT_EQ(limitPack->limitStrain(), 0.002);
+    EXPECT_EQ(packedFibers(m), first);  // still kept
+
+    EXPECT_THROW(packedFibers(FormCreate()), AnalysisError);
 }
 
 TEST(FiberSection, RefusesASectionWithoutFibers)

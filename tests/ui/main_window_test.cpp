@@ -28,6 +28,7 @@ class MainWindowTest : public QObject {
 
 private slots:
     void startUpCreatesEveryWindowOnce();
+    void splashStaysOverTheReadyWindowThenClosesByItself();
     void toolButtonsCarryTheirCommands();
     void meshFromTheButton();
     void builderFromTheSidePanelReplacesTheSection();
@@ -86,6 +87,24 @@ void MainWindowTest::startUpCreatesEveryWindowOnce()
     QVERIFY(main.findChild<QDialog*>("TForm4")->isVisible());
     // The model was built with the window.
     QCOMPARE(workspace.model.NCONCMAT(), 17);
+}
+
+void MainWindowTest::splashStaysOverTheReadyWindowThenClosesByItself()
+{
+    Workspace workspace;
+    // Long enough that building the windows cannot use it up.
+    ApplicationWindows windows = startUp(workspace, 60000);
+    QVERIFY(windows.main);
+    QVERIFY(windows.splash->isVisible());
+    QVERIFY(windows.splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    windows.main->show();
+    QVERIFY(windows.splash->isVisible());
+
+    Workspace quick;
+    ApplicationWindows shortSplash = startUp(quick, 300);
+    QVERIFY(shortSplash.main);
+    // Closed by the event loop, not by a wait inside startUp.
+    QTRY_VERIFY(!shortSplash.splash->isVisible());
 }
 
 void MainWindowTest::toolButtonsCarryTheirCommands()
