@@ -213,7 +213,7 @@ void drawMarkers(QPainter& p, const PaintContext& c, const SectionModel& model, 
     const int r = 4 * c.k;
     auto mark = [&](const TFORCE& force, const QColor& colour) {
         const QPoint at = place(force);
-        setPen(p, colour);
+        setPen(p, colour, c.k);  // k pixels wide: legible on paper
         marker(p, c, at.x(), at.y(), r);
         if (!force.SOLVED_WITH_MINIMUMS)
             return;
@@ -227,7 +227,7 @@ void drawMarkers(QPainter& p, const PaintContext& c, const SectionModel& model, 
         if (length <= 3 * r)
             return;
         const QPointF u = d / length;
-        setPen(p, colour, 1, true);
+        setPen(p, colour, c.k, true);
         p.drawLine((QPointF(at) + u * (r + 2)).toPoint(), (QPointF(to) - u * (r + 2)).toPoint());
     };
     if (markers.all)
@@ -272,7 +272,7 @@ void curvePlot(QPainter& p, const PaintContext& c, const std::vector<PlotPoint>&
         notes.push_back(std::to_string(solved) + (solved == 1 ? " combination" : " combinations") +
                         " solved with the minimums: the square is the load solved for");
     const PlotFrame f = drawFrame(p, c, x, y, s, notes);
-    setPen(p, kRed);
+    setPen(p, kRed, c.k);
     drawCurve(p, f, points);
     drawMarkers(p, c, model, markers, [&](const TFORCE& t) { return place(f, t); });
     drawNotes(p, c, notes);
@@ -429,7 +429,7 @@ void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analy
     const std::vector<std::string> notes =
         curveNotes(l.e, l.x.unit || l.y.unit, "No point of the curve could be computed");
     const PlotFrame f = drawFrame(painter, c, l.x, l.y, s, notes);
-    setPen(painter, kRed, 2);
+    setPen(painter, kRed, 2 * c.k);
     drawCurve(painter, f, l.points);
     drawNotes(painter, c, notes);
     painter.restore();

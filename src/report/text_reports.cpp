@@ -157,7 +157,7 @@ TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& gra
         kRule30,
         "Concrete            " + matName(conc),
         "Elastic Modulus     " + matValue(conc, "%0.0f", &TMAT::EC),
-        "Yield Stress fc     " + matValue(conc, "%0.3f", &TMAT::FC),
+        "Strength fc (MPa)   " + matValue(conc, "%0.3f", &TMAT::FC),
         "Strain eps_0        " + matValue(conc, "%0.5f", &TMAT::EPS_0),
         "Strain eps_cu       " + matValue(conc, "%0.5f", &TMAT::EPS_CU),
         "Limit strain        " + limitStrainLine(model, conc),
@@ -309,7 +309,10 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model)
     TextLines out = {rule, "COMB        P(kN)       Mx(kNm)     My(kNm)     LoadFraction", rule};
     for (int i = 1; i <= model.NFORCE(); ++i) {
         const TFORCE& f = model.FORCES[i];
-        out.push_back(PAD_RIGHT(12, Format("COMB_%D", {i})) + PAD_RIGHT(12, fixed3(f.P)) + PAD_RIGHT(12, fixed3(f.MX)) +
+        // The combination's own name (as imported: "ULS1"); a number only
+        // where it has none.
+        const std::string name = f.COMB_NAME.empty() ? Format("COMB_%D", {i}) : f.COMB_NAME;
+        out.push_back(PAD_RIGHT(12, name) + PAD_RIGHT(12, fixed3(f.P)) + PAD_RIGHT(12, fixed3(f.MX)) +
                       PAD_RIGHT(12, fixed3(f.MY)) + PAD_RIGHT(12, loadFractionText(f)));
         // The load fraction belongs to the forces the minimums made of it.
         if (f.SOLVED_WITH_MINIMUMS)

@@ -62,11 +62,15 @@ void MoveRebarsDialog::prepare()
     }
 }
 
-void MoveRebarsDialog::act(const QString& name, const std::function<bool()>& operation)
+void MoveRebarsDialog::act(const QString& name, const std::function<bool()>& operation, bool closeAfter)
 {
     bool acted = false;
-    if (host_.runCommand(name, [&] { acted = operation(); }, this) && acted)
+    if (!host_.runCommand(name, [&] { acted = operation(); }, this) || !acted)
+        return;
+    if (closeAfter)
         close();
+    else
+        prepare();
 }
 
 void MoveRebarsDialog::move()
@@ -90,12 +94,14 @@ void MoveRebarsDialog::replicate()
 
 void MoveRebarsDialog::moveToX()
 {
-    act("Move Rebars to X", [this] { return host_.model().NSEL() != 0 && moveRebarsToX(host_.model(), StrToFloat(text(xEdit_))); });
+    act("Move Rebars to X",
+        [this] { return host_.model().NSEL() != 0 && moveRebarsToX(host_.model(), StrToFloat(text(xEdit_))); }, false);
 }
 
 void MoveRebarsDialog::moveToY()
 {
-    act("Move Rebars to Y", [this] { return host_.model().NSEL() != 0 && moveRebarsToY(host_.model(), StrToFloat(text(yEdit_))); });
+    act("Move Rebars to Y",
+        [this] { return host_.model().NSEL() != 0 && moveRebarsToY(host_.model(), StrToFloat(text(yEdit_))); }, false);
 }
 
 }  // namespace velt

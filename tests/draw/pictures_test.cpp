@@ -5,9 +5,7 @@
 
 #include <QDir>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QFontMetricsF>
 #include <QTest>
 
 #include <cmath>
@@ -21,6 +19,7 @@
 #include "analysis/pmm_surface.h"
 #include "view/pmm_view.h"
 #include "common/sections.h"
+#include "common/text_recorder.h"
 #include "draw/curve_plots.h"
 #include "draw/plot_axes.h"
 #include "draw/pmm_surface_view.h"
@@ -215,85 +214,6 @@ std::set<int> greyLines(const QImage& image, bool columns, int from, int to, int
     }
     return lines;
 }
-
-// A paint device that keeps the box of every text drawn on it: the text's
-// advance by the font's height on the device's resolution, where the
-// painter's transform puts it.
-class TextRecorder : public QPaintDevice {
-public:
-    struct Text {
-        QString text;
-        QRectF box;
-    };
-
-    TextRecorder(QSize size, int dpi) : size_(size), dpi_(dpi) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
-    std::vector<Text> texts;
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return size_.width();
-        case PdmHeight:
-            return size_.height();
-        case PdmWidthMM:
-            return size_.width() * 254 / (10 * dpi_);
-        case PdmHeightMM:
-            return size_.height() * 254 / (10 * dpi_);
-        case PdmNumColors:
-            return std::numeric_limits<int>::max();
-        case PdmDepth:
-            return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return dpi_;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine {
-    public:
-        explicit Engine(TextRecorder* device) : QPaintEngine(AllFeatures), device_(device) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& state) override
-        {
-            if (state.state() & DirtyTransform)
-                transform_ = state.transform();
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawRects(const QRectF*, int) override {}
-        void drawLines(const QLineF*, int) override {}
-        void drawEllipse(const QRectF&) override {}
-        void drawTextItem(const QPointF& at, const QTextItem& item) override
-        {
-            const QFontMetricsF fm(item.font(), device_);
-            const QRectF box(at.x(), at.y() - fm.ascent(), fm.horizontalAdvance(item.text()), fm.height());
-            device_->texts.push_back({item.text(), transform_.mapRect(box)});
-        }
-        Type type() const override { return User; }
-
-    private:
-        TextRecorder* device_;
-        QTransform transform_;
-    };
-
-    QSize size_;
-    int dpi_;
-    mutable Engine engine_{this};
-};
 
 }  // namespace
 
@@ -535,7 +455,7 @@ void PicturesTest::textsDoNotOverlap()
         s.results.MPHI_PHI = {0, 0.05, 0.12, 0.31};
         s.results.MPHI_M = {0, 3.1, 4.2, 4.35};
     }
-    TextRecorder device(size, dpi);
+    test::TextRecorder device(size, dpi);
     QPainter p(&device);
     paint(static_cast<Picture>(picture), p, PaintContext{QRect(QPoint(), size), k}, s);
     p.end();

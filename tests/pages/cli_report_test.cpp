@@ -43,7 +43,7 @@ void CliReportTest::printsEachReport_data()
     QTest::addColumn<QString>("size");
     QTest::addColumn<QStringList>("words");
     QTest::newRow("figure") << QStringList{"figure", kColumn, "--axial", "800"} << "842 x 595 pts (A4)"
-                            << QStringList{"ANLAYSIS", "800.00", "Critical", "LoadComb"};
+                            << QStringList{"ANALYSIS", "800.00", "Critical", "LoadComb"};
     QTest::newRow("loads") << QStringList{"loads", kColumn} << "842 x 595 pts (A4)"
                            << QStringList{"LOAD", "COMB_3", "300.000"};
     QTest::newRow("data letter") << QStringList{"data", kColumn, "--page", "letter", "--mesh-size", "75"}
@@ -98,7 +98,7 @@ for name, ref in (("P_Mx_Curve", "B2"), ("Mx_My_Curve", "C2"), ("Loading", "B2")
 )",
                                                       xlsx});
     QCOMPARE(read, QString("Mx_My_Curve,P_Ma_Curve,P_My_Curve,P_Mx_Curve,Loading,Steel_Material,Concrete_Material,"
-                           "Mehs_Information,Rebars_Information,Steel_Section,Concrete_Section\n"
+                           "Mesh_Information,Rebars_Information,Steel_Section,Concrete_Section\n"
                            "P_Mx_Curve 23 float 0.000\n"
                            "Mx_My_Curve 14 float 0.000\n"
                            "Loading 4 str General\n"));

@@ -99,7 +99,7 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
         "------------------------------",
         "Concrete            C30",
         "Elastic Modulus     18684",
-        "Yield Stress fc     13.400",
+        "Strength fc (MPa)   13.400",
         "Strain eps_0        0.00143",
         "Strain eps_cu       0.00350",
         "Limit strain        0.00500",
@@ -433,6 +433,7 @@ TEST(LoadReport, LinesAndPagesOfSixtyLinesInThreeColumns)
     m.FORCES.append(TFORCE{300, 0, 1.5, "TENSION", 999});
     // A combination the check could not solve shows no number.
     m.FORCES.append(TFORCE{0, 0, 0, "NOTHING", 999, "The load vector is zero"});
+    m.FORCES.append(TFORCE{1, 2, 3, "", 0.5});
     // One the minimums changed is followed by the forces solved for.
     m.FORCES[3].SOLVED_WITH_MINIMUMS = true;
     m.FORCES[3].SOLVED_P = 300;
@@ -443,11 +444,12 @@ TEST(LoadReport, LinesAndPagesOfSixtyLinesInThreeColumns)
         std::string(60, '-'),
         "COMB        P(kN)       Mx(kNm)     My(kNm)     LoadFraction",
         std::string(60, '-'),
-        "COMB_1      -2000.000   150.000     -30.000     0.877       ",
-        "COMB_2      123456789.5000.000       0.000       0.000       ",  // never cut
-        "COMB_3      300.000     0.000       1.500       999.000     ",
+        "COMB1       -2000.000   150.000     -30.000     0.877       ",
+        "BIG         123456789.5000.000       0.000       0.000       ",  // never cut
+        "TENSION     300.000     0.000       1.500       999.000     ",
         "  solved    300.000     10.000      10.000      (minimums)",
-        "COMB_4      0.000       0.000       0.000       failed      ",
+        "NOTHING     0.000       0.000       0.000       failed      ",
+        "COMB_5      1.000       2.000       3.000       0.500       ",  // without a name
     };
     EXPECT_EQ(t, expected);
     m.FORCES.setCount(3);
@@ -477,7 +479,7 @@ TEST(LoadReport, LinesAndPagesOfSixtyLinesInThreeColumns)
     ASSERT_EQ(pages[1].lines.size(), 1u);
     EXPECT_EQ(pages[1].lines[0].x, 500);
     EXPECT_EQ(pages[1].lines[0].y, 1620);
-    EXPECT_EQ(pages[1].lines[0].text.substr(0, 8), "COMB_178");
+    EXPECT_EQ(pages[1].lines[0].text.substr(0, 8), "C       ");
 
     // 177 combinations fill the first page exactly.
     m.FORCES.setCount(177);
