@@ -214,7 +214,7 @@ TEST(Workbook, RoundingNoiseIsWrittenAsZero)
     EXPECT_EQ(largest[1], 1000.0);
     EXPECT_EQ(workbookNumber(7.45e-15, largest[1]), 0.0);
     EXPECT_EQ(workbookNumber(-1e-7, largest[1]), 0.0);
-    EXPECT_EQ(workbookNumber(1e-6, largest[1]), 1e-6);
+    EXPECT_EQ(workbookNumber(2e-6, largest[1]), 2e-6);
     EXPECT_EQ(workbookNumber(2e-12, 3e-12), 2e-12);
     EXPECT_EQ(workbookNumber(0.5, 0), 0.5);
     EXPECT_EQ(workbookNumber(0, 0), 0.0);

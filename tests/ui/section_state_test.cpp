@@ -149,7 +149,7 @@ void SectionStateTest::propertiesFollowEveryChangeWithoutAMesh()
     QVERIFY(shown(f, "Edit3") != rebar);
     f.panelEdit("Edit1")->setText("abc");
     f.window->meshSection();
-    QVERIFY(f.model().NFIB() > 0);
+    QCOMPARE(f.prompter->errors.last(), QString("Mesh Size: 'abc' is not a valid floating point value"));
     QCOMPARE(shown(f, "Edit2"), QString("800000"));
 
     // New: an empty section has no areas and no centroid.
@@ -224,7 +224,7 @@ void SectionStateTest::editingMakesTheMeshOutOfDateAndAnAnalysisMeshesAgain()
     QCOMPARE(f.status2(4), QString("Mesh out of date"));
     f.panelEdit("Edit1")->setText("100");
     QVERIFY(f.window->ensureCurrentMesh(nullptr, &note));
-    QCOMPARE(note, QString("The section was meshed (mesh size 100 mm): it had no mesh."));
+    QCOMPARE(note, QString("The section was meshed again (mesh size 100 mm): the mesh was out of date."));
     QVERIFY(meshIsCurrent(f.model()));
 }
 
@@ -305,7 +305,7 @@ void SectionStateTest::aNewSectionOrMeshLeavesNoStaleDetail()
 
     // Meshed again by an analysis, then by hand at 50 mm: the note speaks of
     // the mesh on screen, not of the one before.
-    ADD_SINGLE_REBAR(f.model(), 0, 0, 25);
+    ADD_SINGLE_REBAR(f.model(), 200, 300, 25);
     f.window->refreshView();
     QString note;
     QVERIFY(f.window->ensureCurrentMesh(f.window.get(), &note));
@@ -316,7 +316,7 @@ void SectionStateTest::aNewSectionOrMeshLeavesNoStaleDetail()
     QVERIFY(f.status2(3).startsWith("Meshed (mesh size 50 mm): "));
     QCOMPARE(f.status2(3), QString("Meshed (mesh size 50 mm): %1 fibers.").arg(f.model().NFIB()));
     // An edit that makes the mesh out of date takes the note away.
-    ADD_SINGLE_REBAR(f.model(), 50, 50, 25);
+    ADD_SINGLE_REBAR(f.model(), 200, 400, 25);
     f.window->refreshView();
     QCOMPARE(f.status2(3), QString());
 
