@@ -45,7 +45,7 @@ void CliReportTest::printsEachReport_data()
     QTest::newRow("figure") << QStringList{"figure", kColumn, "--axial", "800"} << "842 x 595 pts (A4)"
                             << QStringList{"ANALYSIS", "800.00", "Critical", "LoadComb"};
     QTest::newRow("loads") << QStringList{"loads", kColumn} << "842 x 595 pts (A4)"
-                           << QStringList{"LOAD", "COMB_3", "300.000"};
+                           << QStringList{"LOAD", "TENSION", "300.000"};  // the combination's own name
     QTest::newRow("data letter") << QStringList{"data", kColumn, "--page", "letter", "--mesh-size", "75"}
                                  << "792 x 612 pts (letter)" << QStringList{"MeshSize", "75", "Rebar"};
     QTest::newRow("pmm") << QStringList{"pmm", kColumn, "--angle", "30", "--pm-steps", "10"} << "842 x 595 pts (A4)"
@@ -116,7 +116,7 @@ void CliReportTest::failedCombinationsAreShownAndSetTheStatus()
     QVERIFY2(r.status == 3, qPrintable(r.err));
     QVERIFY2(r.err.contains("1 of 2 load combinations failed"), qPrintable(r.err));
     const PdfWords found = pdfWords(pdf);
-    QVERIFY(found.words.contains("COMB_2"));
+    QVERIFY(found.words.contains("NOTHING"));
     QVERIFY(found.words.contains("failed"));
     QVERIFY(!found.words.contains("999.000"));
 

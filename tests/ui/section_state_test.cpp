@@ -502,6 +502,9 @@ void SectionStateTest::standardKeysAndAccessKeys()
     QVERIFY(analysis);
     QVERIFY(analysis->actions().contains(f.window->actions.mphiAnalysis));
     QVERIFY(analysis->actions().contains(f.window->actions.pmmSurface));
+    // A command that needs what this system may not have says so before it
+    // is chosen.
+    QVERIFY(f.window->actions.importFromCad->toolTip().contains("needs AutoCAD running on Windows"));
 }
 
 void SectionStateTest::lockDisablesWhatChangesTheSection()
