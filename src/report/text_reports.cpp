@@ -156,19 +156,19 @@ TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& gra
         "Material Properties",
         kRule30,
         "Concrete            " + matName(conc),
-        "Elastic Modulus     " + matValue(conc, "%0.0f", &TMAT::EC),
+        "Elastic Mod. (MPa)  " + matValue(conc, "%0.0f", &TMAT::EC),
         "Strength fc (MPa)   " + matValue(conc, "%0.3f", &TMAT::FC),
         "Strain eps_0        " + matValue(conc, "%0.5f", &TMAT::EPS_0),
         "Strain eps_cu       " + matValue(conc, "%0.5f", &TMAT::EPS_CU),
         "Limit strain        " + limitStrainLine(model, conc),
         "",
         "Rebar material      " + matName(rebar),
-        "Elastic Modulus     " + matValue(rebar, "%0.2f", &TMAT::ES),
-        "Yield Stress fy     " + matValue(rebar, "%0.0f", &TMAT::FY),
+        "Elastic Mod. (MPa)  " + matValue(rebar, "%0.2f", &TMAT::ES),
+        "Yield fy (MPa)      " + matValue(rebar, "%0.0f", &TMAT::FY),
         "",
         "Steel material      " + matName(steel),
-        "Elastic Modulus     " + matValue(steel, "%0.2f", &TMAT::ES),
-        "Yield Stress fy     " + matValue(steel, "%0.0f", &TMAT::FY),
+        "Elastic Mod. (MPa)  " + matValue(steel, "%0.2f", &TMAT::ES),
+        "Yield fy (MPa)      " + matValue(steel, "%0.0f", &TMAT::FY),
         "",
         "Section Properties",
         kRule30,
@@ -189,18 +189,18 @@ TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& gra
             "Loading Checking",
             kRule30,
             Format("Critical LoadComb   %d", {model.CRIT_COMB}),
-            Format("Axial Force P       %0.0f", {c.P}),
-            Format("Moment Mx           %0.3f", {c.MX}),
-            Format("Moment My           %0.3f", {c.MY}),
+            Format("Axial Force P (kN)  %0.0f", {c.P}),
+            Format("Moment Mx (kNm)     %0.3f", {c.MX}),
+            Format("Moment My (kNm)     %0.3f", {c.MY}),
             Format("Load Fraction       %0.3f", {c.LOAD_FRACTION}),
         };
         out.insert(out.end(), load.begin(), load.end());
         // The load fraction belongs to the forces the minimums made of it.
         if (c.SOLVED_WITH_MINIMUMS)
             out.insert(out.end(), {"Solved with the minimums:",
-                                   Format("  Axial Force P     %0.0f", {c.SOLVED_P}),
-                                   Format("  Moment Mx         %0.3f", {c.SOLVED_MX}),
-                                   Format("  Moment My         %0.3f", {c.SOLVED_MY})});
+                                   Format("  Axial force (kN)  %0.0f", {c.SOLVED_P}),
+                                   Format("  Moment Mx (kNm)   %0.3f", {c.SOLVED_MX}),
+                                   Format("  Moment My (kNm)   %0.3f", {c.SOLVED_MY})});
         out.emplace_back();
     }
     return out;

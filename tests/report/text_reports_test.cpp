@@ -98,19 +98,19 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
         "Material Properties",
         "------------------------------",
         "Concrete            C30",
-        "Elastic Modulus     18684",
+        "Elastic Mod. (MPa)  18684",
         "Strength fc (MPa)   13.400",
         "Strain eps_0        0.00143",
         "Strain eps_cu       0.00350",
         "Limit strain        0.00500",
         "",
         "Rebar material      STEEL1",
-        "Elastic Modulus     200000.00",
-        "Yield Stress fy     460",
+        "Elastic Mod. (MPa)  200000.00",
+        "Yield fy (MPa)      460",
         "",
         "Steel material      STEEL2",
-        "Elastic Modulus     200000.00",
-        "Yield Stress fy     460",
+        "Elastic Mod. (MPa)  200000.00",
+        "Yield fy (MPa)      460",
         "",
         "Section Properties",
         "------------------------------",
@@ -135,9 +135,9 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
     const TextLines expectedLoad = {"Loading Checking",
                                     "------------------------------",
                                     "Critical LoadComb   1",
-                                    "Axial Force P       -2000",
-                                    "Moment Mx           150.000",
-                                    "Moment My           -30.250",
+                                    "Axial Force P (kN)  -2000",
+                                    "Moment Mx (kNm)     150.000",
+                                    "Moment My (kNm)     -30.250",
                                     "Load Fraction       0.877",
                                     ""};
     EXPECT_EQ(load, expectedLoad);
@@ -150,8 +150,8 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
     m.FORCES[1].SOLVED_MY = -100;
     t = GEN_SECTION_DATA_TEXT(m, grades);
     const TextLines solved(t.end() - 5, t.end());
-    EXPECT_EQ(solved, (TextLines{"Solved with the minimums:", "  Axial Force P     -2000", "  Moment Mx         150.000",
-                                 "  Moment My         -100.000", ""}));
+    EXPECT_EQ(solved, (TextLines{"Solved with the minimums:", "  Axial force (kN)  -2000", "  Moment Mx (kNm)   150.000",
+                                 "  Moment My (kNm)   -100.000", ""}));
     // The figure report's box still holds the whole block.
     const TextPage box = figureReportDataText(t);
     EXPECT_LE(box.lines.back().y + 130, 8912);
@@ -170,7 +170,7 @@ TEST(SectionData, GradesBeyondTheTableAreShownAsMissing)
     m.CONC_MAT.setCount(2);
     const TextLines t = GEN_SECTION_DATA_TEXT(m, MeshGrades{17, 9, 1});
     EXPECT_EQ(t[2], "Concrete            -");
-    EXPECT_EQ(t[3], "Elastic Modulus     -");
+    EXPECT_EQ(t[3], "Elastic Mod. (MPa)  -");
     EXPECT_EQ(t[13], "Steel material      -");
     EXPECT_EQ(t[9], "Rebar material      STEEL1");
 }
