@@ -147,6 +147,20 @@ std::string limitStrainLine(const SectionModel& model, const TMAT* conc)
     return Format("%0.5f", {eps}) + " (eps_cu)";
 }
 
+namespace {
+
+// "Critical LoadComb   3 ULS1": the number and, where it fits the figure
+// report's box (30 characters), the name.
+std::string criticalLine(int index, const std::string& name)
+{
+    std::string line = Format("Critical LoadComb   %d", {index});
+    if (!name.empty() && line.size() + 1 + name.size() <= 30)
+        line += " " + name;
+    return line;
+}
+
+}  // namespace
+
 TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& grades)
 {
     const TMAT* conc = grade(model.CONC_MAT, grades.concrete);
@@ -188,7 +202,7 @@ TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& gra
         const TextLines load = {
             "Loading Checking",
             kRule30,
-            Format("Critical LoadComb   %d", {model.CRIT_COMB}),
+            criticalLine(model.CRIT_COMB, c.COMB_NAME),
             Format("Axial Force P (kN)  %0.0f", {c.P}),
             Format("Moment Mx (kNm)     %0.3f", {c.MX}),
             Format("Moment My (kNm)     %0.3f", {c.MY}),

@@ -134,7 +134,7 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
     const TextLines load(t.begin() + 28, t.end());
     const TextLines expectedLoad = {"Loading Checking",
                                     "------------------------------",
-                                    "Critical LoadComb   1",
+                                    "Critical LoadComb   1 COMB1",
                                     "Axial Force P (kN)  -2000",
                                     "Moment Mx (kNm)     150.000",
                                     "Moment My (kNm)     -30.250",
