@@ -10,6 +10,7 @@
 
 #include "model/number_text.h"
 #include "model/rebar_edit.h"
+#include "ui/field_number.h"
 
 namespace velt {
 
@@ -78,7 +79,8 @@ void MoveRebarsDialog::move()
     act("Move Rebars", [this] {
         if (host_.model().NSEL() == 0)
             return false;
-        const double dx = StrToFloat(text(dxEdit_)), dy = StrToFloat(text(dyEdit_));
+        const double dx = fieldNumber(dxEdit_, "Transition X-Dir(mm)");
+        const double dy = fieldNumber(dyEdit_, "Transition Y-Dir(mm)");
         return moveRebars(host_.model(), dx, dy);
     });
 }
@@ -86,7 +88,8 @@ void MoveRebarsDialog::move()
 void MoveRebarsDialog::replicate()
 {
     act("Replicate Rebars", [this] {
-        const double dx = StrToFloat(text(dxEdit_)), dy = StrToFloat(text(dyEdit_));
+        const double dx = fieldNumber(dxEdit_, "Transition X-Dir(mm)");
+        const double dy = fieldNumber(dyEdit_, "Transition Y-Dir(mm)");
         replicateRebars(host_.model(), dx, dy);
         return true;
     });
@@ -95,13 +98,21 @@ void MoveRebarsDialog::replicate()
 void MoveRebarsDialog::moveToX()
 {
     act("Move Rebars to X",
-        [this] { return host_.model().NSEL() != 0 && moveRebarsToX(host_.model(), StrToFloat(text(xEdit_))); }, false);
+        [this] {
+            return host_.model().NSEL() != 0 &&
+                   moveRebarsToX(host_.model(), fieldNumber(xEdit_, "Move to Co-ordinate X-Dir(mm)"));
+        },
+        false);
 }
 
 void MoveRebarsDialog::moveToY()
 {
     act("Move Rebars to Y",
-        [this] { return host_.model().NSEL() != 0 && moveRebarsToY(host_.model(), StrToFloat(text(yEdit_))); }, false);
+        [this] {
+            return host_.model().NSEL() != 0 &&
+                   moveRebarsToY(host_.model(), fieldNumber(yEdit_, "Move to Co-ordinate Y-Dir(mm)"));
+        },
+        false);
 }
 
 }  // namespace velt

@@ -116,7 +116,7 @@ void DialogsTest::moveAndReplicate()
     QCOMPARE(edit("TForm7", "Edit6")->text(), QString("0.000"));
     edit("TForm7", "Edit2")->setText("x1");
     click("TForm7", "Replicate");
-    QCOMPARE(f->prompter->errors, QStringList{"'x1' is not a valid floating point value"});
+    QCOMPARE(f->prompter->errors, QStringList{"Transition Y-Dir(mm): 'x1' is not a valid floating point value"});
     QCOMPARE(f->model().NBAR(), 3);
 
     edit("TForm7", "Edit2")->setText("-10");
