@@ -224,7 +224,9 @@ void ReportWindowsTest::aBadBoxOrAFailedOrCancelledAnalysisPrintsNothing()
         f.prompter->errors.clear();
         f.prompter->saveSuggestion.clear();
         buttonOf(pm, b.button)->click();
-        QCOMPARE(f.prompter->errors, QStringList{"'abc' is not a valid floating point value"});
+        // The box is named: Edit1 is the moment angle, Edit2 the axial force.
+        const QString field = b.edit == QString("Edit1") ? "Moment Angle" : "Axial Force (kN)";
+        QCOMPARE(f.prompter->errors, QStringList{field + ": 'abc' is not a valid floating point value"});
         QVERIFY(f.prompter->saveSuggestion.isEmpty());
         QVERIFY(!f.window->analysisRunner().running());
         editOf(pm, b.edit)->setText(b.edit == QString("Edit1") ? "45" : "1000");
