@@ -50,7 +50,7 @@ const std::vector<std::string>& compositeTypes()
 {
     static const std::vector<std::string> types = {
         "Rect RC Column", "Cir RC Column", "Rect RC Beam", "Rec SRC Column",   "Cir SRC Column",
-        "Rect SRC Beam",  "Rect CFT",      "Cir CFT",      "Rect SRC w/ Tube", "Cir SRC w/ Tueb",
+        "Rect SRC Beam",  "Rect CFT",      "Cir CFT",      "Rect SRC w/ Tube", "Cir SRC w/ Tube",
     };
     return types;
 }

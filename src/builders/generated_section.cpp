@@ -233,6 +233,8 @@ void installSection(SectionModel& model, const GeneratedSection& section, Instal
         setOnlySteel(next, section.steel);
         break;
     case Install::Composite:
+        // A new section: the old one's fibers are not shown over it.
+        CLEAR_MESH(next);
         next.CONC_POLY = section.outline;
         // The old rebar line and selection describe bars that are gone.
         next.REBAR_POLY.setNPoint(0);

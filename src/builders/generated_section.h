@@ -90,8 +90,9 @@ void checkRingLayout(const FieldChecks& c, const BarLayoutFields& f, const BarLa
 enum class Install {
     Typical,    // empties the model first, then outline, rebar line and bars
     Steel,      // the steel polygon becomes the only one; the rest stays
-    Composite,  // outline and bars replaced, the rebar line dropped, the steel
-                // polygon (when the section has one) the only one
+    Composite,  // outline and bars replaced, the rebar line and the old mesh
+                // dropped, the steel polygon (when the section has one) the
+                // only one
 };
 
 // Writes `section` into the model as `how` says, then runs the recompute

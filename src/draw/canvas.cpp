@@ -7,14 +7,16 @@
 
 namespace velt::canvas {
 
-void setFixedFont(QPainter& p, int points)
+QFont fixedFont(int points)
 {
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     f.setPointSize(points);
-    p.setFont(f);
+    return f;
 }
+
+void setFixedFont(QPainter& p, int points) { p.setFont(fixedFont(points)); }
 
 void setPen(QPainter& p, const QColor& c, int width, bool dotted)
 {

@@ -5,6 +5,7 @@
 // top-left corner, text turned by an angle.
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -45,6 +46,7 @@ inline const QColor kBlack(0, 0, 0), kWhite(255, 255, 255), kGrey(128, 128, 128)
 
 // Font "Courier New" (a fixed-pitch substitute where it is missing) at
 // `points`.
+QFont fixedFont(int points);
 void setFixedFont(QPainter& p, int points);
 
 // A solid or dotted pen of `width` (logical pixels).

@@ -1,8 +1,10 @@
 #include "draw/curve_plots.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -30,63 +32,132 @@ QString limitText(double limit)
     return limit > 0 ? text(Format(", limit strain %0.4F", {limit})) : QString();
 }
 
-// What sets the P-M and the Mx-My plot apart within their shared frame.
+// What sets the curve plots apart within their shared frame.
 struct FrameStyle {
     QString title, xTitle, yTitle, note;
-    bool textsOnWhite = false;       // title, axis titles and note on white boxes
-    bool gridLabelsOnWhite = false;  // grid labels on white boxes
-    const char* rowLabelPattern = "%0.0F";
-    int rowLabelGap = 0;  // right edge of the row labels this far left of the vertical axis
-    // Unit of the title offset, the note's gap, the gap under the axis and the
-    // tick length: k, or 1 where they stay plain pixel counts.
-    int u = 1;
+    // Powers of ten the tick labels are written in (the titles say so).
+    int xExponent = 0, yExponent = 0;
 };
 
-// The frame, texts, grid, minor ticks and axes of a curve plot.
-PlotFrame drawFrame(QPainter& p, const PaintContext& c, AxisRange x, AxisRange y, const FrameStyle& s)
+// An axis title with its unit, the unit scaled to the labels' power of ten.
+QString axisTitle(const char* name, const char* unit, int exponent)
 {
-    const int k = c.k, u = s.u, m = 80 * k;
+    return QString::fromUtf8(name) + QStringLiteral(" [") + text(scaledUnit(unit, exponent)) + QStringLiteral("]");
+}
+
+// The label exponent of an axis: engineering notation for small quantities.
+int exponentOf(const AxisRange& a, bool engineering)
+{
+    return labelExponent(std::max(std::fabs(a.min), std::fabs(a.max)), engineering);
+}
+
+// The tick (index) at zero, or the first.
+int zeroTick(const AxisRange& a)
+{
+    for (int i = 0; i < tickCount(a); ++i)
+        if (tickValue(a, i) == 0)
+            return i;
+    return 0;
+}
+
+// The notes under the title: their first line's top.
+int notesTop(const PaintContext& c, int h) { return c.rect.top() + 10 * c.k + h + 4 * c.k; }
+
+// The plot area for `noteCount` notes under the title, in the font of
+// `fm`: margins of 80·k, wider on the left to hold the row labels and the
+// turned title, higher at the top to hold the notes above the angle note.
+PlotFrame framedPlot(const PaintContext& c, const AxisRange& x, const AxisRange& y, int yExponent, int noteCount,
+                     const QFontMetrics& fm)
+{
+    const int k = c.k, m = 80 * k, h = fm.height();
+    int yLabelWidth = 0;
+    for (int i = 0; i < tickCount(y); ++i)
+        yLabelWidth = std::max(yLabelWidth, fm.horizontalAdvance(text(tickLabel(tickValue(y, i), y.step, yExponent))));
+    const int left = std::max(m, 2 * k + h + 5 * k + yLabelWidth + 5 * k);
+    const int top = std::max(m, notesTop(c, h) - c.rect.top() + noteCount * h + 2 * k + h + 5 * k);
+    return plotFrame(c.rect.left(), c.rect.top(), c.rect.width(), c.rect.height(), m, x, y, left, top);
+}
+
+// The frame, texts, grid, tick labels, minor ticks and axes of a curve plot,
+// with `notes` under the title. Tick labels sit outside the plot area, under
+// it and left of it, so they never meet the curve or each other; where
+// neighbours would touch, only every second (third …) one counted from zero
+// is written. The left margin grows to hold the row labels and the turned
+// title, the top one to hold the notes above the angle note.
+PlotFrame drawFrame(QPainter& p, const PaintContext& c, AxisRange x, AxisRange y, const FrameStyle& s,
+                    const std::vector<std::string>& notes)
+{
+    const int k = c.k, m = 80 * k;
     const int ox = c.rect.left(), oy = c.rect.top(), W = c.rect.width(), H = c.rect.height();
 
     setPen(p, kBlack);
     p.setBrush(kWhite);
     rectangle(p, ox, oy, ox + W, oy + H);
 
-    const PlotFrame f = plotFrame(ox, oy, W, H, m, x, y);
+    const int h = textHeight(p);
+    const int nx = tickCount(x), ny = tickCount(y);
+    std::vector<QString> xLabels, yLabels;
+    for (int i = 0; i < ny; ++i)
+        yLabels.push_back(text(tickLabel(tickValue(y, i), y.step, s.yExponent)));
+    const PlotFrame f = framedPlot(c, x, y, s.yExponent, static_cast<int>(notes.size()), p.fontMetrics());
+    const int left = f.left, top = f.top;
+    int yLabelWidth = 0;
+    for (const QString& label : yLabels)
+        yLabelWidth = std::max(yLabelWidth, textWidth(p, label));
     const int X0 = f.X(0), Y0 = f.Y(0);
 
-    const int h = textHeight(p);
-    textOut(p, ox + 10 * u, oy + 10 * u, s.title, s.textsOnWhite);
-    textOut(p, ox + toPixel(W / 2.0) - textWidth(p, s.xTitle) / 2, oy + (H - m) + h, s.xTitle, s.textsOnWhite);
-    textOut(p, ox + (W - m) - textWidth(p, s.note), oy + m - h - 5 * u, s.note, s.textsOnWhite);
-    DRAW_ROTATED_TEXT(p, s.yTitle, ox + m - h - 20 * k, oy + toPixel(H / 2.0) + textWidth(p, s.yTitle) / 2, 90, 8);
+    // Tick labels and where they go.
+    std::vector<int> xAt, xWide, yAt, yHigh;
+    for (int i = 0; i < nx; ++i) {
+        xLabels.push_back(text(tickLabel(tickValue(x, i), x.step, s.xExponent)));
+        xAt.push_back(f.X(tickValue(x, i)));
+        xWide.push_back(textWidth(p, xLabels.back()));
+    }
+    for (int i = 0; i < ny; ++i) {
+        yAt.push_back(f.Y(tickValue(y, i)));
+        yHigh.push_back(h);
+    }
+    const std::vector<bool> xKept = labelsThatFit(xAt, xWide, 2 * textWidth(p, QStringLiteral(" ")), zeroTick(x));
+    const std::vector<bool> yKept = labelsThatFit(yAt, yHigh, h / 4, zeroTick(y));
+
+    // Under the plot: the labels (clear of the lowest row label), then the
+    // title; left of it: the row labels, then the title turned upwards.
+    const int xLabelTop = oy + H - m + h / 2 + 3 * k;
+    const int yLabelRight = ox + left - 5 * k;
+    textOut(p, ox + 10 * k, oy + 10 * k, s.title, false);
+    textOut(p, ox + toPixel(W / 2.0) - textWidth(p, s.xTitle) / 2, xLabelTop + h + 3 * k, s.xTitle, false);
+    textOut(p, ox + (W - m) - textWidth(p, s.note), oy + top - h - 5 * k, s.note, false);
+    const int yTitleLeft = std::max(ox + 2 * k, yLabelRight - yLabelWidth - 5 * k - h);
+    DRAW_ROTATED_TEXT(p, s.yTitle, yTitleLeft, oy + toPixel(H / 2.0) + textWidth(p, s.yTitle) / 2, 90, 8);
 
     setPen(p, kGrey, 1, true);
-    for (int o = 0; o <= 8; ++o) {
-        const double xv = f.xmin + o * f.dx;
-        const int xp = f.X(xv);
-        p.drawLine(xp, oy + m, xp, oy + H - m);
-        const QString label = text(Format("%0.0F", {xv}));
-        textOut(p, xp - textWidth(p, label) / 2, Y0 + 5 * u, label, s.gridLabelsOnWhite);
-
-        const double yv = f.ymin + o * f.dy;
-        const int yp = f.Y(yv);
-        p.drawLine(ox + m, yp, ox + W - m, yp);
-        const QString row = text(Format(s.rowLabelPattern, {yv}));
-        textOut(p, X0 - s.rowLabelGap - textWidth(p, row), yp - h / 2, row, s.gridLabelsOnWhite);
+    for (int i = 0; i < nx; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        p.drawLine(xAt[n], oy + top, xAt[n], oy + H - m);
+        if (xKept[n])
+            textOut(p, xAt[n] - xWide[n] / 2, xLabelTop, xLabels[n], false);
+    }
+    for (int i = 0; i < ny; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        p.drawLine(ox + left, yAt[n], ox + W - m, yAt[n]);
+        if (yKept[n])
+            textOut(p, yLabelRight - textWidth(p, yLabels[n]), yAt[n] - h / 2, yLabels[n], false);
     }
 
+    // Five minor ticks a step along the axes through zero.
     setPen(p, kBlue, 1, true);
-    for (int o = 0; o <= 40; ++o) {
-        const int yp = f.Y(f.ymin + o * f.dy / 5);
-        p.drawLine(X0, yp, X0 - 5 * u, yp);
-        const int xp = f.X(f.xmin + o * f.dx / 5);
-        p.drawLine(xp, Y0, xp, Y0 + 5 * u);
+    for (int o = 0; o <= 5 * (ny - 1); ++o) {
+        const int yp = f.Y(y.min + o * y.step / 5);
+        p.drawLine(X0, yp, X0 - 5 * k, yp);
+    }
+    for (int o = 0; o <= 5 * (nx - 1); ++o) {
+        const int xp = f.X(x.min + o * x.step / 5);
+        p.drawLine(xp, Y0, xp, Y0 + 5 * k);
     }
 
     setPen(p, kBlack);
-    p.drawLine(X0, oy + m, X0, oy + H - m);
-    p.drawLine(ox + m, Y0, ox + W - m, Y0);
+    p.drawLine(X0, oy + top, X0, oy + H - m);
+    p.drawLine(ox + left, Y0, ox + W - m, Y0);
     return f;
 }
 
@@ -134,20 +205,18 @@ TFORCE asSolved(const TFORCE& f)
 // Grey circles for every combination, then blue for the critical one. A
 // combination the minimums changed is also drawn where they put it, as a
 // square joined to its circle by a dotted line: its load fraction belongs
-// there. Returns how many were.
+// there.
 template <class Place>
-int drawMarkers(QPainter& p, const PaintContext& c, const SectionModel& model, LoadMarkers markers, Place&& place)
+void drawMarkers(QPainter& p, const PaintContext& c, const SectionModel& model, LoadMarkers markers, Place&& place)
 {
     p.setBrush(Qt::NoBrush);
     const int r = 4 * c.k;
-    int solved = 0;
     auto mark = [&](const TFORCE& force, const QColor& colour) {
         const QPoint at = place(force);
-        setPen(p, colour);
+        setPen(p, colour, c.k);  // k pixels wide: legible on paper
         marker(p, c, at.x(), at.y(), r);
         if (!force.SOLVED_WITH_MINIMUMS)
             return;
-        ++solved;
         const QPoint to = place(asSolved(force));
         if (!c.rect.adjusted(-r, -r, r, r).contains(to))
             return;
@@ -158,7 +227,7 @@ int drawMarkers(QPainter& p, const PaintContext& c, const SectionModel& model, L
         if (length <= 3 * r)
             return;
         const QPointF u = d / length;
-        setPen(p, colour, 1, true);
+        setPen(p, colour, c.k, true);
         p.drawLine((QPointF(at) + u * (r + 2)).toPoint(), (QPointF(to) - u * (r + 2)).toPoint());
     };
     if (markers.all)
@@ -166,18 +235,25 @@ int drawMarkers(QPainter& p, const PaintContext& c, const SectionModel& model, L
             mark(force, kGrey);
     if (markers.critical && model.CRIT_COMB != 0 && model.NFORCE() != 0 && model.CRIT_COMB <= model.NFORCE()) {
         const TFORCE& critical = model.FORCES[model.CRIT_COMB];
-        // Drawn twice when all are shown: counted once.
-        solved -= markers.all && critical.SOLVED_WITH_MINIMUMS ? 1 : 0;
         mark(critical, kBlue);
     }
-    return solved;
 }
 
 // Notes about left-out points or a curve without extent, under the title.
-void drawNotes(QPainter& p, const PaintContext& c, int u, const std::vector<std::string>& notes)
+void drawNotes(QPainter& p, const PaintContext& c, const std::vector<std::string>& notes)
 {
-    const int h = textHeight(p);
-    noteLines(p, c.rect.left() + 10 * u, c.rect.top() + 10 * u + h + 4 * c.k, notes);
+    noteLines(p, c.rect.left() + 10 * c.k, notesTop(c, textHeight(p)), notes);
+}
+
+// How many of the combinations marked were solved with the minimums.
+int solvedMarked(const SectionModel& model, LoadMarkers markers)
+{
+    const bool critical =
+        markers.critical && model.CRIT_COMB != 0 && model.NFORCE() != 0 && model.CRIT_COMB <= model.NFORCE();
+    int n = 0;
+    for (int i = 1; i <= model.NFORCE(); ++i)
+        n += (markers.all || (critical && i == model.CRIT_COMB)) && model.FORCES[i].SOLVED_WITH_MINIMUMS ? 1 : 0;
+    return n;
 }
 
 // A P-M or Mx-My plot: frame, curve, load markers (each at `place` of the
@@ -189,16 +265,17 @@ void curvePlot(QPainter& p, const PaintContext& c, const std::vector<PlotPoint>&
 {
     beginPicture(p, c.rect);
     setFixedFont(p, 8);
-    const PlotFrame f = drawFrame(p, c, x, y, s);
-    setPen(p, kRed);
-    drawCurve(p, f, points);
-    const int solved = drawMarkers(p, c, model, markers, [&](const TFORCE& t) { return place(f, t); });
     std::vector<std::string> notes = curveNotes(e, x.unit || y.unit, noCurve);
     notes.insert(notes.end(), moreNotes.begin(), moreNotes.end());
+    const int solved = solvedMarked(model, markers);
     if (solved > 0)
         notes.push_back(std::to_string(solved) + (solved == 1 ? " combination" : " combinations") +
                         " solved with the minimums: the square is the load solved for");
-    drawNotes(p, c, s.u, notes);
+    const PlotFrame f = drawFrame(p, c, x, y, s, notes);
+    setPen(p, kRed, c.k);
+    drawCurve(p, f, points);
+    drawMarkers(p, c, model, markers, [&](const TFORCE& t) { return place(f, t); });
+    drawNotes(p, c, notes);
     p.restore();
 }
 
@@ -244,15 +321,17 @@ CurveLayout mphiLayout(const AnalysisResults& r)
     // The ranges come from the points after the origin.
     l.e = curveExtremes(l.points.size() > 1 ? std::vector<PlotPoint>(l.points.begin() + 1, l.points.end())
                                             : l.points);
-    l.x = positiveAxis(l.e.drawn > 0 ? l.e.umax : 0, 1, false);
-    l.y = positiveAxis(l.e.drawn > 0 ? l.e.vmax : 0, 200, true);
+    l.x = positiveAxis(l.e.drawn > 0 ? l.e.umax : 0, 0.001);
+    l.y = positiveAxis(l.e.drawn > 0 ? l.e.vmax : 0, 200);
     return l;
 }
 
-// Every plot's frame: a margin of 80·k on all four sides.
-PlotFrame frameOf(const PaintContext& c, const CurveLayout& l)
+// A plot's frame as painted on screen: in the fixed font at 8 points, with
+// the notes the curve itself gives.
+PlotFrame frameOf(const PaintContext& c, const CurveLayout& l, int moreNotes)
 {
-    return plotFrame(c.rect.left(), c.rect.top(), c.rect.width(), c.rect.height(), 80 * c.k, l.x, l.y);
+    const int notes = static_cast<int>(curveNotes(l.e, l.x.unit || l.y.unit, "").size()) + moreNotes;
+    return framedPlot(c, l.x, l.y, exponentOf(l.y, false), notes, QFontMetrics(fixedFont(8)));
 }
 
 }  // namespace
@@ -260,7 +339,7 @@ PlotFrame frameOf(const PaintContext& c, const CurveLayout& l)
 int curvePointAt(CurvePlot plot, const PaintContext& c, const AnalysisResults& r, QPoint at, int radius)
 {
     const CurveLayout l = plot == CurvePlot::Pm ? pmLayout(r) : plot == CurvePlot::Mm ? mmLayout(r) : mphiLayout(r);
-    const PlotFrame f = frameOf(c, l);
+    const PlotFrame f = frameOf(c, l, plot == CurvePlot::Mm && !r.MM_ENCLOSES ? 1 : 0);
     int best = -1;
     double bestDistance = radius;
     for (std::size_t i = 0; i < l.points.size(); ++i) {
@@ -283,14 +362,11 @@ void GEN_PM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
     const std::vector<PlotPoint>& points = l.points;
     const CurveExtremes& e = l.e;
     const FrameStyle s{.title = QStringLiteral("P-M Curve [HK-COP-2013]") + limitText(r.PM_LIMIT),
-                       .xTitle = QStringLiteral("Moment[kNm]"),
-                       .yTitle = QStringLiteral("Axial Force[kN]"),
+                       .xTitle = axisTitle("Moment M", "kNm", exponentOf(l.x, false)),
+                       .yTitle = axisTitle("Axial force P, compression +", "kN", exponentOf(l.y, false)),
                        .note = momentAngleNote(r.PM_ANG),
-                       .textsOnWhite = false,
-                       .gridLabelsOnWhite = true,
-                       .rowLabelPattern = "%0.0F",
-                       .rowLabelGap = 5 * c.k,
-                       .u = c.k};
+                       .xExponent = exponentOf(l.x, false),
+                       .yExponent = exponentOf(l.y, false)};
     // The moment of a combination along the curve's bending direction; its
     // axial force with the sign of the curve (compression positive).
     const double a = r.PM_ANG * 3.14159265358979323846 / 180;
@@ -329,14 +405,11 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
             points.push_back(far.front());
     }
     const FrameStyle s{.title = QStringLiteral("Mx-My Curve [HK-COP-2013]") + limitText(r.MM_LIMIT),
-                       .xTitle = QStringLiteral("Moment Mx[kNm]"),
-                       .yTitle = QStringLiteral("Moment My[kNm]"),
+                       .xTitle = axisTitle("Moment Mx", "kNm", exponentOf(l.x, false)),
+                       .yTitle = axisTitle("Moment My", "kNm", exponentOf(l.y, false)),
                        .note = text(Format("Axial Load = %0.2F kN", {r.MM_AXIAL})),
-                       .textsOnWhite = true,
-                       .gridLabelsOnWhite = false,
-                       .rowLabelPattern = "%0.0F  ",
-                       .rowLabelGap = 0,
-                       .u = 1};
+                       .xExponent = exponentOf(l.x, false),
+                       .yExponent = exponentOf(l.y, false)};
     curvePlot(painter, c, points, e, l.x, l.y, s, "No contour at this axial force", model, markers,
               [](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX), f.Y(t.MY)); }, notes);
 }
@@ -345,60 +418,20 @@ void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analy
 {
     beginPicture(painter, c.rect);
     setFixedFont(painter, 8);
-    const int k = c.k, m = 80 * k;
-    const int ox = c.rect.left(), oy = c.rect.top(), W = c.rect.width(), H = c.rect.height();
-
-    setPen(painter, kBlack);
-    painter.setBrush(kWhite);
-    rectangle(painter, ox, oy, ox + W, oy + H);
-
     const CurveLayout l = mphiLayout(r);
-    const std::vector<PlotPoint>& points = l.points;
-    const CurveExtremes& e = l.e;
-    const AxisRange x = l.x, y = l.y;
-    const PlotFrame f = frameOf(c, l);
-
-    const int h = textHeight(painter);
-    const QString xTitle = QStringLiteral("Curvature[1/m]"), yTitle = QStringLiteral("Moment[kNm]");
-    const QString note = momentAngleNote(r.MPHI_SANG);
-    textOut(painter, ox + 10 * k, oy + 10 * k, QStringLiteral("M-Phi Curve"), false);
-    textOut(painter, ox + toPixel(W / 2.0) - textWidth(painter, xTitle) / 2, oy + H - m + h + 5 * k, xTitle, false);
-    textOut(painter, ox + W - m - textWidth(painter, note), oy + m - h - 5 * k, note, false);
-    DRAW_ROTATED_TEXT(painter, yTitle, ox + m - h - 40 * k, oy + toPixel(H / 2.0) + textWidth(painter, yTitle) / 2,
-                      90, 8);
-
-    setPen(painter, kGrey, 1, true);
-    for (int o = 0; o <= 4; ++o) {
-        const double xv = o * 2 * f.dx;
-        const int xp = f.X(xv);
-        painter.drawLine(xp, oy + m, xp, oy + H - m);
-        const QString label = text(Format("%0.3e", {xv}));
-        textOut(painter, xp - textWidth(painter, label) / 2, oy + H - m + 5 * k, label, true);
-    }
-    for (int o = 0; o <= 8; ++o) {
-        const double yv = o * f.dy;
-        const int yp = f.Y(yv);
-        painter.drawLine(ox + m, yp, ox + W - m, yp);
-        const QString label = text(Format("%0.0F", {yv}));
-        textOut(painter, ox + m - 5 * k - textWidth(painter, label), yp - h / 2, label, true);
-    }
-
-    setPen(painter, kBlue, 1, true);
-    for (int o = 0; o <= 40; ++o) {
-        const int yp = f.Y(o / 5.0 * f.dy);
-        painter.drawLine(ox + m, yp, ox + m - 5 * k, yp);
-        const int xp = f.X(o / 5.0 * f.dx);
-        painter.drawLine(xp, oy + H - m, xp, oy + H - m + 5 * k);
-    }
-
-    setPen(painter, kBlack);
-    painter.drawLine(ox + m, oy + m, ox + m, oy + H - m);
-    painter.drawLine(ox + m, oy + H - m, ox + W - m, oy + H - m);
-
-    setPen(painter, kRed, 2);
-    drawCurve(painter, f, points);
-
-    drawNotes(painter, c, k, curveNotes(e, x.unit || y.unit, "No point of the curve could be computed"));
+    // Curvature in engineering notation (×10⁻³ 1/m for a usual section).
+    const FrameStyle s{.title = QStringLiteral("M-Phi Curve"),
+                       .xTitle = axisTitle("Curvature \u03c6", "1/m", exponentOf(l.x, true)),
+                       .yTitle = axisTitle("Moment M", "kNm", exponentOf(l.y, false)),
+                       .note = momentAngleNote(r.MPHI_SANG),
+                       .xExponent = exponentOf(l.x, true),
+                       .yExponent = exponentOf(l.y, false)};
+    const std::vector<std::string> notes =
+        curveNotes(l.e, l.x.unit || l.y.unit, "No point of the curve could be computed");
+    const PlotFrame f = drawFrame(painter, c, l.x, l.y, s, notes);
+    setPen(painter, kRed, 2 * c.k);
+    drawCurve(painter, f, l.points);
+    drawNotes(painter, c, notes);
     painter.restore();
 }
 

@@ -1,6 +1,8 @@
 #include "draw/report_pages.h"
 
 #include <QBuffer>
+#include <QDate>
+#include <QStringList>
 #include <QFont>
 #include <QImage>
 #include <QPagedPaintDevice>
@@ -8,6 +10,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <utility>
 #include <memory>
 
 #include "draw/curve_plots.h"
@@ -45,6 +48,15 @@ void labels(QPainter& p, std::initializer_list<Label> all)
 {
     for (const Label& l : all)
         canvas::textOut(p, l.x, l.y, QString::fromLatin1(l.text), false);
+}
+
+// The product and the code under the frame, right-aligned to the title
+// band's right edge: well inside the printable area of A4 and Letter.
+void productLines(QPainter& p)
+{
+    const int right = 13553, h = canvas::textHeight(p);
+    for (const auto& [y, text] : {std::pair{FOOTER_Y, "VELT SECTION V1.0"}, std::pair{FOOTER_Y + h, "HK-COP-2013"}})
+        canvas::textOut(p, right - canvas::textWidth(p, QString::fromLatin1(text)), y, QString::fromLatin1(text), false);
 }
 
 // The page frame and the title band both reports share.
@@ -119,6 +131,15 @@ void drawOutline(QPainter& p, const Outline& o, QPointF origin, double unit)
 
 }  // namespace
 
+QString pageFooter(const PrintedReport& report, int page, int count)
+{
+    QStringList parts;
+    if (!report.source.isEmpty())
+        parts << report.source;
+    parts << QDate::currentDate().toString(Qt::ISODate) << QString("page %1 of %2").arg(page + 1).arg(count);
+    return parts.join(QStringLiteral("   "));
+}
+
 void drawTextPage(QPainter& p, const TextPage& page)
 {
     beginPage(p);
@@ -160,10 +181,9 @@ void PRINT_TABLE_GRID(QPainter& p)
                {11334, 620, "Prepared by"},
                {11341, 841, "Checked by"},
                {11346, 1040, "Date"},
-               {514, 875, "SECTION ANLAYSIS"},
-               {514, 1042, "AND DESIGN"},
-               {12557, 9131, "VELT SECTION V1.0"},
-               {12858, 9277, "HK-COP-2013"}});
+               {514, 875, "SECTION ANALYSIS"},
+               {514, 1042, "AND DESIGN"}});
+    productLines(p);
 }
 
 void PRINT_OUT_TABLE_GRID(QPainter& p)
@@ -193,10 +213,9 @@ void PRINT_OUT_TABLE_GRID(QPainter& p)
                {11459, 620, "Calc. by"},
                {11341, 841, "Reviewed. by"},
                {11346, 1040, "Checked. by"},
-               {514, 914, "SECTION ANLAYSIS"},
-               {514, 1081, "AND DESIGN"},
-               {12614, 9131, "VELT SECTION V1.0"},
-               {12822, 9291, "HK-COP-2013"}});
+               {514, 914, "SECTION ANALYSIS"},
+               {514, 1081, "AND DESIGN"}});
+    productLines(p);
     setFont(p, QStringLiteral("Courier New"), size);
 }
 
@@ -279,13 +298,19 @@ PrintedReport textReport(const QString& title, std::vector<TextPage> pages)
 
 namespace {
 
-void paintPage(QPainter& painter, const QSize& device, const std::function<void(QPainter&)>& page)
+void paintPage(QPainter& painter, const QSize& device, const PrintedReport& report, std::size_t index)
 {
     const double scale =
         std::min({1.0, double(device.width()) / LAYOUT_WIDTH, double(device.height()) / LAYOUT_HEIGHT});
     painter.save();
     painter.scale(scale, scale);
-    page(painter);
+    painter.save();
+    report.pages[index](painter);
+    painter.restore();
+    beginPage(painter);
+    setFont(painter, QStringLiteral("Arial"), 8);
+    canvas::textOut(painter, FOOTER_X, FOOTER_Y,
+                    pageFooter(report, static_cast<int>(index), static_cast<int>(report.pages.size())), false);
     painter.restore();
 }
 
@@ -296,7 +321,7 @@ void paintReport(QPainter& painter, QPagedPaintDevice& device, const PrintedRepo
     for (std::size_t i = 0; i < report.pages.size(); ++i) {
         if (i > 0)
             device.newPage();
-        paintPage(painter, QSize(device.width(), device.height()), report.pages[i]);
+        paintPage(painter, QSize(device.width(), device.height()), report, i);
     }
 }
 
@@ -337,7 +362,7 @@ QImage renderReportPage(const PrintedReport& report, int page, int width)
     image.fill(Qt::white);
     if (page >= 0 && static_cast<std::size_t>(page) < report.pages.size()) {
         QPainter painter(&image);
-        paintPage(painter, image.size(), report.pages[static_cast<std::size_t>(page)]);
+        paintPage(painter, image.size(), report, static_cast<std::size_t>(page));
     }
     return image;
 }

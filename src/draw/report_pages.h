@@ -37,7 +37,16 @@ inline constexpr int LAYOUT_HEIGHT = 9600;
 struct PrintedReport {
     QString title;
     std::vector<std::function<void(QPainter&)>> pages;
+    // The section's file name, said on every page with the date and "page n
+    // of m" (the footer paintReport adds); empty: the section has no file.
+    QString source;
 };
+
+// Where the footer goes: its left end and top, under the page frame, inside
+// the printable area of A4 and Letter paper.
+inline constexpr int FOOTER_X = 425, FOOTER_Y = 9131;
+// The footer of page `page` (from 0) of `count`: "FILE   DATE   page n of m".
+QString pageFooter(const PrintedReport& report, int page, int count);
 
 // The lines of a text page in its font, and its frame with a clear brush.
 void drawTextPage(QPainter& p, const TextPage& page);

@@ -253,18 +253,35 @@ void drawArrow(QPainter& p, QPointF from, QPointF to, double head)
     p.drawPolygon(tip);
 }
 
-// A label on a white box beside `at`, pushed away along `out` (pixels).
-void label(QPainter& p, QPointF at, QPointF out, const QString& text, const QRect& within)
+// A label on a white box beside `at`, pushed away along `out` (pixels),
+// kept within the plot and clear of the boxes already `placed` (moved on
+// along `out` until it is); with `leader`, a thin line ties it to `at`.
+void label(QPainter& p, QPointF at, QPointF out, const QString& text, const QRect& within,
+           std::vector<QRectF>* placed = nullptr, bool leader = false)
 {
     const QFontMetricsF fm(p.font());
     const QSizeF size(fm.horizontalAdvance(text) + 4, fm.height());
-    QPointF centre = at + out;
-    QRectF box(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
-    // Kept within the plot.
-    box.moveLeft(std::clamp(box.left(), static_cast<double>(within.left()), within.right() - box.width()));
-    box.moveTop(std::clamp(box.top(), static_cast<double>(within.top()), within.bottom() - box.height()));
+    const double len = std::hypot(out.x(), out.y());
+    const QPointF step = len > 0 ? out / len * (size.height() + 2) : QPointF(0, size.height() + 2);
+    QRectF box;
+    for (int tries = 0; tries < 12; ++tries) {
+        const QPointF centre = at + out + step * tries;
+        box = QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+        box.moveLeft(std::clamp(box.left(), static_cast<double>(within.left()), within.right() - box.width()));
+        box.moveTop(std::clamp(box.top(), static_cast<double>(within.top()), within.bottom() - box.height()));
+        if (!placed || std::none_of(placed->begin(), placed->end(), [&](const QRectF& r) { return r.intersects(box); }))
+            break;
+    }
+    if (leader) {
+        p.save();
+        p.setPen(QPen(p.pen().color(), 1));
+        p.drawLine(at, box.center());
+        p.restore();
+    }
     p.fillRect(box, QColor(255, 255, 255, 225));
     p.drawText(box, Qt::AlignCenter, text);
+    if (placed)
+        placed->push_back(box);
 }
 
 // The line of zero strain across the whole plot, as two pixel points; false
@@ -606,33 +623,52 @@ void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& mo
                                       : "Uniform strain: no neutral axis");
         }
 
-        // The most compressed control point and the most stretched steel.
+        // The most and the least compressed control point (filled and open
+        // squares) and the most stretched steel (a cross), each labelled
+        // with its own strain as the text gives it and tied to it by a line,
+        // so that a bar near a corner is not read as the corner.
         p.setFont(textFont(k, 11));
-        if (s.controlMax.point != 0) {
-            const TCFIB& cp = model.CFIBS[s.controlMax.point];
-            const QPointF at = l.toPixel(cp.X, cp.Y);
-            p.setPen(QPen(kInk, k));
-            p.setBrush(kInk);
-            p.drawRect(QRectF(at.x() - 3.5 * k, at.y() - 3.5 * k, 7 * k, 7 * k));
+        std::vector<QRectF> placed;
+        auto strainLabel = [&](QPointF at, double eps, const char* what, double fallbackUp) {
             const QPointF out = at - QRectF(l.plot).center();
             const double len = std::hypot(out.x(), out.y());
-            label(p, at, len > 0 ? out / len * 34 * k : QPointF(0, -14 * k),
-                  QString::fromUtf8("\u03b5 ") + qs(Format("%0.5F", {s.controlMax.eps})), l.plot);
-        }
+            label(p, at, len > 0 ? out / len * 34 * k : QPointF(0, fallbackUp * 14 * k),
+                  QString::fromUtf8(what) + qs(Format("%0.6F", {eps})), l.plot, &placed, true);
+        };
+        auto square = [&](const ControlExtreme& c, bool filled) {
+            const TCFIB& cp = model.CFIBS[c.point];
+            const QPointF at = l.toPixel(cp.X, cp.Y);
+            p.setPen(QPen(kInk, k));
+            p.setBrush(filled ? QBrush(kInk) : QBrush(Qt::white));
+            p.drawRect(QRectF(at.x() - 3.5 * k, at.y() - 3.5 * k, 7 * k, 7 * k));
+            return at;
+        };
+        const bool twoControls = s.controlMin.point != 0 && s.controlMin.point != s.controlMax.point &&
+                                 s.controlMin.eps < s.controlMax.eps;
+        QPointF maxAt, minAt;
+        if (s.controlMax.point != 0)
+            maxAt = square(s.controlMax, true);
+        if (twoControls)
+            minAt = square(s.controlMin, false);
         const FiberExtreme& t = s.rebarMin.fiber != 0 && (s.steelMin.fiber == 0 || s.rebarMin.eps <= s.steelMin.eps)
                                     ? s.rebarMin
                                     : s.steelMin;
-        if (t.fiber != 0 && t.eps < 0) {
+        QPointF barAt;
+        const bool stretched = t.fiber != 0 && t.eps < 0;
+        if (stretched) {
             const TFIB& f = model.FIBS[t.fiber];
-            const QPointF at = l.toPixel(f.X, f.Y);
+            barAt = l.toPixel(f.X, f.Y);
             p.setPen(QPen(kInk, 1.5 * k));
-            p.drawLine(at - QPointF(6 * k, 6 * k), at + QPointF(6 * k, 6 * k));
-            p.drawLine(at - QPointF(6 * k, -6 * k), at + QPointF(6 * k, -6 * k));
-            const QPointF out = at - QRectF(l.plot).center();
-            const double len = std::hypot(out.x(), out.y());
-            label(p, at, len > 0 ? out / len * 34 * k : QPointF(0, 14 * k),
-                  QString::fromUtf8("\u03b5 ") + qs(Format("%0.5F", {t.eps})), l.plot);
+            p.drawLine(barAt - QPointF(6 * k, 6 * k), barAt + QPointF(6 * k, 6 * k));
+            p.drawLine(barAt - QPointF(6 * k, -6 * k), barAt + QPointF(6 * k, -6 * k));
         }
+        p.setPen(kInk);
+        if (s.controlMax.point != 0)
+            strainLabel(maxAt, s.controlMax.eps, "\u03b5 ", -1);
+        if (twoControls)
+            strainLabel(minAt, s.controlMin.eps, "\u03b5 ", 1);
+        if (stretched)
+            strainLabel(barAt, t.eps, t.fiber == s.rebarMin.fiber ? "bar \u03b5 " : "steel \u03b5 ", 1);
     }
 
     // Colour bars and key.

@@ -156,12 +156,17 @@ void takeMesh(SectionModel& model, SectionModel& local, const TPOS& origin)
 
 MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const MeshGrades& grades)
 {
-    CLEAR_MESH(model);
-    const double h = StrToFloat(meshSizeText);
+    // Settings are checked before anything is cleared: a typing slip names
+    // its field and leaves the mesh, its properties and the settings as
+    // they were.
+    double h = 0;
+    try {
+        h = StrToFloat(meshSizeText);
+    } catch (const ConversionError& e) {
+        throw ConversionError(std::string("Mesh Size: ") + e.what());
+    }
     if (!(h > 0))
         throw MeshSizeError("The mesh size must be greater than 0 mm.");
-    model.MESH_SIZE = h;
-    model.MESH_GRADES = grades;
 
     if (model.CONC_POLY.NPOINT > 0)
         checkGrade(grades.concrete, model.NCONCMAT(), "Concrete Grade", "concrete");
@@ -172,11 +177,18 @@ MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const
 
     // An outline that crosses itself would be meshed as the union of its
     // loops while its centroid and area come from the signed area.
+    // A section that cannot be meshed has no mesh.
+    auto refuse = [&](const std::string& why) {
+        CLEAR_MESH(model);
+        model.MESH_SIZE = h;
+        model.MESH_GRADES = grades;
+        throw MeshError(why + " It cannot be meshed.");
+    };
     if (const auto c = findSelfCrossing(model.CONC_POLY))
-        throw MeshError(selfCrossingText("The concrete outline", *c) + " It cannot be meshed.");
+        refuse(selfCrossingText("The concrete outline", *c));
     for (int k = 1; k <= model.NSTEELPOLY(); ++k)
         if (const auto c = findSelfCrossing(model.STEEL_POLY[k]))
-            throw MeshError(selfCrossingText(Format("Steel section %D", {k}), *c) + " It cannot be meshed.");
+            refuse(selfCrossingText(Format("Steel section %D", {k}), *c));
 
     CALC_POLY_ZONE(model);
 
@@ -186,6 +198,10 @@ MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const
                         " mm is too small for this section: it would need about " +
                         std::to_string(static_cast<long long>(std::min(nodes, 9e18))) + " nodes, more than " +
                         std::to_string(static_cast<long long>(MAX_MESH_NODES)) + ".");
+
+    CLEAR_MESH(model);
+    model.MESH_SIZE = h;
+    model.MESH_GRADES = grades;
 
     // Everything is computed relative to a point of the section, so that
     // coordinates far from the model origin keep their digits.

@@ -30,12 +30,13 @@ struct MeshResult {
 // triangles are kept in model coordinates, fibers and control points
 // relative to the reference point.
 //
-// Throws, with the mesh left empty: ConversionError when the text is not a
-// number; MeshSizeError for a mesh size of zero or below or a mesh that would
-// need more than MAX_MESH_NODES nodes; MeshError for a grade index outside
-// the material table for a material the section contains, an outline or
-// steel shape that crosses itself or goes round twice (the message says
-// where), or fibers whose areas of concrete or steel differ from what the
+// Throws, with the model as it was: ConversionError naming the field when the
+// text is not a number; MeshSizeError for a mesh size of zero or below or a
+// mesh that would need more than MAX_MESH_NODES nodes; MeshError for a grade
+// index outside the material table for a material the section contains.
+// Throws, with the mesh left empty: MeshError for an outline or steel shape
+// that crosses itself or goes round twice (the message says where), or for
+// fibers whose areas of concrete or steel differ from what the
 // polygons enclose by more than 1e-9 of it (the message gives both).
 MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const MeshGrades& grades);
 

@@ -189,22 +189,26 @@ double snapToGrid(double v, double step)
     return step > 0 ? step * std::nearbyint(v / step) + 0.0 : v;
 }
 
+// The moves keep the selection: X and then Y are set one after the other.
 bool moveRebars(SectionModel& model, double dx, double dy)
 {
-    return changeSelected(model, [&](TBAR& bar) {
-        bar.X += dx;
-        bar.Y += dy;
-    });
+    return changeSelected(
+        model,
+        [&](TBAR& bar) {
+            bar.X += dx;
+            bar.Y += dy;
+        },
+        true);
 }
 
 bool moveRebarsToX(SectionModel& model, double x)
 {
-    return changeSelected(model, [&](TBAR& bar) { bar.X = x; });
+    return changeSelected(model, [&](TBAR& bar) { bar.X = x; }, true);
 }
 
 bool moveRebarsToY(SectionModel& model, double y)
 {
-    return changeSelected(model, [&](TBAR& bar) { bar.Y = y; });
+    return changeSelected(model, [&](TBAR& bar) { bar.Y = y; }, true);
 }
 
 void replicateRebars(SectionModel& model, double dx, double dy)

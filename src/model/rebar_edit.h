@@ -43,8 +43,9 @@ void alignRebarsAlongDir(SectionModel& model);
 // is not greater than 0 (the model is unchanged).
 void assignRebarDiameter(SectionModel& model, double DB);
 
-// Moves every selected bar by (dx, dy), or sets its X or its Y. Return false,
-// changing nothing, when nothing is selected.
+// Moves every selected bar by (dx, dy), or sets its X or its Y (drawing
+// coordinates, as the section file has them); the bars stay selected. Return
+// false, changing nothing, when nothing is selected.
 bool moveRebars(SectionModel& model, double dx, double dy);
 bool moveRebarsToX(SectionModel& model, double x);
 bool moveRebarsToY(SectionModel& model, double y);

@@ -1,6 +1,7 @@
 #include "report/data_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 
 #include "analysis/load_check.h"
@@ -15,7 +16,7 @@ const std::array<TableEntry, TABLE_ENTRY_COUNT> TABLE_ENTRIES = {{
     {"Concrete Section Information", 0, TableKind::ConcreteSection, "Concrete_Section"},
     {"Steel Section Information", 0, TableKind::SteelSection, "Steel_Section"},
     {"Rebars Properties", 0, TableKind::Rebars, "Rebars_Information"},
-    {"Mesh Information", 0, TableKind::Fibers, "Mehs_Information"},
+    {"Mesh Information", 0, TableKind::Fibers, "Mesh_Information"},
     {"Material", -1, TableKind::None, ""},
     {"Concrete", 5, TableKind::ConcreteMaterial, "Concrete_Material"},
     {"Steel", 5, TableKind::SteelMaterial, "Steel_Material"},
@@ -50,6 +51,10 @@ std::optional<int> tableEntryOfSheet(std::string_view sheet)
         if (e.kind != TableKind::None && lower(e.sheet) == lower(sheet))
             return i;
     }
+    // The sheet's earlier, misspelt name still finds it in scripts written
+    // for it.
+    if (lower(sheet) == "mehs_information")
+        return tableEntryOfSheet("Mesh_Information");
     return std::nullopt;
 }
 
@@ -237,6 +242,23 @@ std::vector<std::string> tableCsvLines(const DataTable& table)
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+std::vector<double> columnLargest(const DataTable& table)
+{
+    std::vector<double> largest(static_cast<std::size_t>(table.columnCount()), 0.0);
+    for (std::size_t r = 1; r < table.rows.size(); ++r)
+        for (std::size_t c = 0; c < table.rows[r].size() && c < largest.size(); ++c) {
+            const TableCell& cell = table.rows[r][c];
+            if (cell.number && std::isfinite(cell.value))
+                largest[c] = std::max(largest[c], std::fabs(cell.value));
+        }
+    return largest;
+}
+
+double workbookNumber(double value, double columnLargest)
+{
+    return std::fabs(value) <= 1e-9 * columnLargest ? 0.0 : value;
 }
 
 }  // namespace velt

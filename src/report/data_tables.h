@@ -96,4 +96,11 @@ std::vector<DataTable> entryTables(const std::vector<int>& entries, const Sectio
 // followed by a comma.
 std::vector<std::string> tableCsvLines(const DataTable& table);
 
+// The largest absolute number of each column's data rows (0 for a column
+// without numbers), and a number as a workbook stores it: 0 where it lies
+// within 1e-9 of its column's largest, so that rounding noise (7.45e-15
+// beside 1000) is what the grid shows, 0.000.
+std::vector<double> columnLargest(const DataTable& table);
+double workbookNumber(double value, double columnLargest);
+
 }  // namespace velt

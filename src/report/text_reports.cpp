@@ -147,6 +147,20 @@ std::string limitStrainLine(const SectionModel& model, const TMAT* conc)
     return Format("%0.5f", {eps}) + " (eps_cu)";
 }
 
+namespace {
+
+// "Critical LoadComb   3 ULS1": the number and, where it fits the figure
+// report's box (30 characters), the name.
+std::string criticalLine(int index, const std::string& name)
+{
+    std::string line = Format("Critical LoadComb   %d", {index});
+    if (!name.empty() && line.size() + 1 + name.size() <= 30)
+        line += " " + name;
+    return line;
+}
+
+}  // namespace
+
 TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& grades)
 {
     const TMAT* conc = grade(model.CONC_MAT, grades.concrete);
@@ -156,19 +170,19 @@ TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& gra
         "Material Properties",
         kRule30,
         "Concrete            " + matName(conc),
-        "Elastic Modulus     " + matValue(conc, "%0.0f", &TMAT::EC),
-        "Yield Stress fc     " + matValue(conc, "%0.3f", &TMAT::FC),
+        "Elastic Mod. (MPa)  " + matValue(conc, "%0.0f", &TMAT::EC),
+        "Strength fc (MPa)   " + matValue(conc, "%0.3f", &TMAT::FC),
         "Strain eps_0        " + matValue(conc, "%0.5f", &TMAT::EPS_0),
         "Strain eps_cu       " + matValue(conc, "%0.5f", &TMAT::EPS_CU),
         "Limit strain        " + limitStrainLine(model, conc),
         "",
         "Rebar material      " + matName(rebar),
-        "Elastic Modulus     " + matValue(rebar, "%0.2f", &TMAT::ES),
-        "Yield Stress fy     " + matValue(rebar, "%0.0f", &TMAT::FY),
+        "Elastic Mod. (MPa)  " + matValue(rebar, "%0.2f", &TMAT::ES),
+        "Yield fy (MPa)      " + matValue(rebar, "%0.0f", &TMAT::FY),
         "",
         "Steel material      " + matName(steel),
-        "Elastic Modulus     " + matValue(steel, "%0.2f", &TMAT::ES),
-        "Yield Stress fy     " + matValue(steel, "%0.0f", &TMAT::FY),
+        "Elastic Mod. (MPa)  " + matValue(steel, "%0.2f", &TMAT::ES),
+        "Yield fy (MPa)      " + matValue(steel, "%0.0f", &TMAT::FY),
         "",
         "Section Properties",
         kRule30,
@@ -188,19 +202,19 @@ TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& gra
         const TextLines load = {
             "Loading Checking",
             kRule30,
-            Format("Critical LoadComb   %d", {model.CRIT_COMB}),
-            Format("Axial Force P       %0.0f", {c.P}),
-            Format("Moment Mx           %0.3f", {c.MX}),
-            Format("Moment My           %0.3f", {c.MY}),
+            criticalLine(model.CRIT_COMB, c.COMB_NAME),
+            Format("Axial Force P (kN)  %0.0f", {c.P}),
+            Format("Moment Mx (kNm)     %0.3f", {c.MX}),
+            Format("Moment My (kNm)     %0.3f", {c.MY}),
             Format("Load Fraction       %0.3f", {c.LOAD_FRACTION}),
         };
         out.insert(out.end(), load.begin(), load.end());
         // The load fraction belongs to the forces the minimums made of it.
         if (c.SOLVED_WITH_MINIMUMS)
             out.insert(out.end(), {"Solved with the minimums:",
-                                   Format("  Axial Force P     %0.0f", {c.SOLVED_P}),
-                                   Format("  Moment Mx         %0.3f", {c.SOLVED_MX}),
-                                   Format("  Moment My         %0.3f", {c.SOLVED_MY})});
+                                   Format("  Axial force (kN)  %0.0f", {c.SOLVED_P}),
+                                   Format("  Moment Mx (kNm)   %0.3f", {c.SOLVED_MX}),
+                                   Format("  Moment My (kNm)   %0.3f", {c.SOLVED_MY})});
         out.emplace_back();
     }
     return out;
@@ -309,7 +323,10 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model)
     TextLines out = {rule, "COMB        P(kN)       Mx(kNm)     My(kNm)     LoadFraction", rule};
     for (int i = 1; i <= model.NFORCE(); ++i) {
         const TFORCE& f = model.FORCES[i];
-        out.push_back(PAD_RIGHT(12, Format("COMB_%D", {i})) + PAD_RIGHT(12, fixed3(f.P)) + PAD_RIGHT(12, fixed3(f.MX)) +
+        // The combination's own name (as imported: "ULS1"); a number only
+        // where it has none.
+        const std::string name = f.COMB_NAME.empty() ? Format("COMB_%D", {i}) : f.COMB_NAME;
+        out.push_back(PAD_RIGHT(12, name) + PAD_RIGHT(12, fixed3(f.P)) + PAD_RIGHT(12, fixed3(f.MX)) +
                       PAD_RIGHT(12, fixed3(f.MY)) + PAD_RIGHT(12, loadFractionText(f)));
         // The load fraction belongs to the forces the minimums made of it.
         if (f.SOLVED_WITH_MINIMUMS)

@@ -70,7 +70,8 @@ std::string loadFractionText(const TFORCE& f);
 
 // The lines of the load-combination report: a rule of 60 dashes, the
 // heading "COMB        P(kN)       Mx(kNm)     My(kNm)     LoadFraction", the
-// rule, then per combination "COMB_i", P, MX, MY and the load fraction
+// rule, then per combination its name (COMB_NAME; "COMB_i" where it has
+// none, never cut), P, MX, MY and the load fraction
 // (FAILED_CHECK_CELL for a combination the check could not solve), each
 // right-padded to 12 characters; a combination the minimums changed is
 // followed by a line "  solved" with the forces solved for.

@@ -46,6 +46,7 @@ public:
             throw FileError(reported_ + ": the sheet name '" + sheet.name + "' is not allowed in a workbook");
         const DataTable& t = sheet.table;
         std::vector<double> widths(static_cast<std::size_t>(t.columnCount()), kMinWidth);
+        const std::vector<double> largest = columnLargest(t);
         for (int r = 0; r < t.rowCount(); ++r) {
             const auto& row = t.rows[static_cast<std::size_t>(r)];
             for (std::size_t c = 0; c < row.size(); ++c) {
@@ -56,7 +57,8 @@ public:
                 if (r == 0)
                     e = worksheet_write_string(ws, R, C, cell.text.c_str(), heading_);
                 else if (cell.number && std::isfinite(cell.value))
-                    e = worksheet_write_number(ws, R, C, cell.value, numberFormat(cell.decimals));
+                    e = worksheet_write_number(ws, R, C, workbookNumber(cell.value, c < largest.size() ? largest[c] : 0),
+                                               numberFormat(cell.decimals));
                 else
                     e = worksheet_write_string(ws, R, C, cell.text.c_str(), nullptr);
                 check(e);

@@ -238,11 +238,11 @@ int MainWindow::viewHeight() const { return view_->height(); }
 // ---------------------------------------------------------------- actions
 
 QAction* MainWindow::makeAction(const QString& menuText, const QString& panelCaption, CommandIcon icon,
-                                void (MainWindow::*slot)())
+                                void (MainWindow::*slot)(), const QString& toolTip)
 {
     auto* action = new QAction(commandIcon(icon), menuText, this);
     action->setIconText(panelCaption.isEmpty() ? plain(menuText) : panelCaption);
-    action->setToolTip(panelCaption.isEmpty() ? plain(menuText) : panelCaption);
+    action->setToolTip(!toolTip.isEmpty() ? toolTip : panelCaption.isEmpty() ? plain(menuText) : panelCaption);
     if (slot)
         connect(action, &QAction::triggered, this, slot);
     else
@@ -315,7 +315,7 @@ void MainWindow::createActions()
                                          &MainWindow::assignRebarProperties);
     a.assignRebarProperties->setShortcut(K("Ctrl+B"));
     a.addSingleRebar =
-        makeAction("Add Single Point &Rebar", "Add Singln Point Rebar", I::AddSingleRebar, &MainWindow::addSingleRebar);
+        makeAction("Add Single Point &Rebar", "Add Single Point Rebar", I::AddSingleRebar, &MainWindow::addSingleRebar);
     a.addAlongLineRebars =
         makeAction("Add Along &Line Rebar", "Add Along Line Rebars", I::AddAlongLine, &MainWindow::addAlongLineRebars);
     a.deleteSelectedRebars = makeAction("&Delete Selected Rebar", "Delete Selected Rebars", I::DeleteRebars,
@@ -333,27 +333,31 @@ void MainWindow::createActions()
     a.alignRebarsDir =
         makeAction("Aligning Rebars Along D&ir", "Aligning Rebar along Dir", I::AlignDir, &MainWindow::alignRebarsDir);
 
-    a.moveView = makeAction("Move View", "", I::MoveView, &MainWindow::moveView);
-    a.fitView = makeAction("Fit Section to View", "", I::Fit, &MainWindow::fitView);
-    a.zoomIn = makeAction("Zoom In", "", I::ZoomIn, &MainWindow::zoomIn);
+    a.moveView = makeAction("&Move View", "", I::MoveView, &MainWindow::moveView);
+    a.fitView = makeAction("&Fit Section to View", "", I::Fit, &MainWindow::fitView);
+    a.zoomIn = makeAction("Zoom &In", "", I::ZoomIn, &MainWindow::zoomIn);
     a.zoomIn->setShortcut(K::ZoomIn);
-    a.zoomOut = makeAction("Zoom Out", "", I::ZoomOut, &MainWindow::zoomOut);
+    a.zoomOut = makeAction("Zoom &Out", "", I::ZoomOut, &MainWindow::zoomOut);
     a.zoomOut->setShortcut(K::ZoomOut);
-    a.refreshView = makeAction("Refresh View", "", I::Refresh, &MainWindow::refreshView);
+    a.refreshView = makeAction("&Refresh View", "", I::Refresh, &MainWindow::refreshView);
     a.endMode = new QAction("End Mode", this);
     a.endMode->setShortcut(K(Qt::Key_Escape));
     connect(a.endMode, &QAction::triggered, this, &MainWindow::endMode);
     addAction(a.endMode);
 
+    // Reaching AutoCAD needs its automation interface on Windows: said
+    // before the command is chosen.
     a.importFromCad = makeAction("Import From &AutoCAD", "Import Section From CAD (2016)", I::ImportCad,
-                                 &MainWindow::importFromCad);
+                                 &MainWindow::importFromCad,
+                                 "Import Section From CAD (2016): needs AutoCAD running on Windows; elsewhere use "
+                                 "Import DXF File");
     a.importDxf = makeAction("&Import DXF File", "Import From DXF File", I::ImportDxf, &MainWindow::importDxf);
     a.exportDxf = makeAction("&Export DXF File", "Export to DXF File", I::ExportDxf, &MainWindow::exportDxf);
-    a.exportXtract = makeAction("Export XTRACT Input File", "", I::ExportXtract, &MainWindow::exportXtract);
+    a.exportXtract = makeAction("Export &XTRACT Input File", "", I::ExportXtract, &MainWindow::exportXtract);
 
     a.pmAnalysis = makeAction("&P-M Curve Analysis", "Run PMM Analysis", I::RunPmm, nullptr);
-    a.mphiAnalysis = makeAction("Section M-Phi Analysis", "", I::MPhi, nullptr);
-    a.pmmSurface = makeAction("Gen PMM Surface", "", I::PmmSurface, nullptr);
+    a.mphiAnalysis = makeAction("Section &M-Phi Analysis", "", I::MPhi, nullptr);
+    a.pmmSurface = makeAction("P-M-M S&urface", "Gen PMM Surface", I::PmmSurface, nullptr);
     a.importLoading = makeAction("&Import Loading", "", I::LoadCombinations, nullptr);
     a.showTable = makeAction("Show &Table", "", I::DataTable, nullptr);
     a.sectionState = new QAction("Section &State", this);
@@ -406,8 +410,10 @@ void MainWindow::createMenu()
     bar->addMenu("&Rebar")->addActions({a.selectRebars, a.assignRebarProperties, a.addSingleRebar,
                                         a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars,
                                         a.placeRebars, a.alignRebarsX, a.alignRebarsY, a.alignRebarsDir});
-    bar->addMenu("&CAD")->addActions({a.importFromCad, a.importDxf, a.exportDxf});
-    bar->addMenu("&Analysis")->addActions({a.pmAnalysis, a.importLoading, a.showTable, a.sectionState});
+    bar->addMenu("&View")->addActions({a.moveView, a.fitView, a.zoomIn, a.zoomOut, a.refreshView});
+    bar->addMenu("&CAD")->addActions({a.importFromCad, a.importDxf, a.exportDxf, a.exportXtract});
+    bar->addMenu("&Analysis")->addActions(
+        {a.pmAnalysis, a.mphiAnalysis, a.pmmSurface, a.importLoading, a.showTable, a.sectionState});
     bar->addMenu("&Help")->addActions({a.about, a.help});
     for (QMenu* menu : bar->findChildren<QMenu*>())
         menu->setToolTipsVisible(true);
@@ -760,6 +766,8 @@ void MainWindow::updateCounts()
     statusBar1_->setPanelText(PANEL_NSEL, number(m.NSEL()));
     statusBar1_->setPanelText(PANEL_NSTEEL, number(m.NSTEELPOLY()));
     statusBar2_->setPanelText(PANEL_MESH, meshState(m) == MeshState::OutOfDate ? "Mesh out of date" : "");
+    if (meshNote_ && meshState(m) != MeshState::Current)
+        setNote(QString());
     refreshProperties();
 }
 
@@ -777,7 +785,17 @@ void MainWindow::updateModeText()
         setNote(QString("Each click adds a %1 mm rebar.").arg(QString::fromStdString(Format("%g", {m.LAST_DB}))));
 }
 
-void MainWindow::setNote(const QString& note) { statusBar2_->setPanelText(PANEL_NOTE, note); }
+void MainWindow::setNote(const QString& note)
+{
+    meshNote_ = false;
+    statusBar2_->setPanelText(PANEL_NOTE, note);
+}
+
+void MainWindow::setMeshNote(const QString& note)
+{
+    setNote(note);
+    meshNote_ = true;
+}
 
 void MainWindow::updateTitle()
 {
@@ -1088,6 +1106,8 @@ bool MainWindow::meshSectionFrom(QWidget* parent)
                     },
                     parent))
         return false;
+    setMeshNote(QString("Meshed (mesh size %1 mm): %2 fibers.")
+                    .arg(QString::fromStdString(Format("%g", {m.MESH_SIZE})), number(m.NFIB())));
     if (!result.warnings.empty()) {
         QStringList lines;
         for (const std::string& w : result.warnings)
@@ -1110,7 +1130,7 @@ bool MainWindow::ensureCurrentMesh(QWidget* parent, QString* note)
     const QString done = before == MeshState::OutOfDate
                              ? QString("The section was meshed again (mesh size %1 mm): the mesh was out of date.")
                              : QString("The section was meshed (mesh size %1 mm): it had no mesh.");
-    setNote(done.arg(size));
+    setMeshNote(done.arg(size));
     if (note)
         *note = done.arg(size);
     return true;

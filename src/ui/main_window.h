@@ -258,7 +258,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QAction* makeAction(const QString& menuText, const QString& panelCaption, CommandIcon icon, void (MainWindow::*slot)());
+    // `toolTip`, where given, replaces the caption as the tool tip.
+    QAction* makeAction(const QString& menuText, const QString& panelCaption, CommandIcon icon, void (MainWindow::*slot)(),
+                        const QString& toolTip = {});
     void createActions();
     void createMenu();
     void createToolBar();
@@ -271,6 +273,10 @@ private:
     void showSettings();
     void refreshProperties();
     void setNote(const QString& note);
+    // A note about the mesh just made: it goes when the mesh it speaks of is
+    // no longer the section's.
+    void setMeshNote(const QString& note);
+    bool meshNote_ = false;
     void rememberFile(const QString& path);
     void addRecentFile(const QString& path);
     void placeAtDesignedSize();

@@ -165,7 +165,7 @@ void MaterialDialog::modify()
 QString MaterialDialog::labelOf(const QLineEdit* edit) const
 {
     if (edit == modulusEdit_)
-        return "Elastic Mudulus E (MPa)";
+        return "Elastic Modulus E (MPa)";
     if (edit == strengthEdit_)
         return strengthLabel_->text();
     return edit == eps0Edit_ ? eps0Label_->text() : epsCuLabel_->text();

@@ -10,6 +10,7 @@
 
 #include "model/number_text.h"
 #include "model/rebar_edit.h"
+#include "ui/field_number.h"
 
 namespace velt {
 
@@ -62,11 +63,15 @@ void MoveRebarsDialog::prepare()
     }
 }
 
-void MoveRebarsDialog::act(const QString& name, const std::function<bool()>& operation)
+void MoveRebarsDialog::act(const QString& name, const std::function<bool()>& operation, bool closeAfter)
 {
     bool acted = false;
-    if (host_.runCommand(name, [&] { acted = operation(); }, this) && acted)
+    if (!host_.runCommand(name, [&] { acted = operation(); }, this) || !acted)
+        return;
+    if (closeAfter)
         close();
+    else
+        prepare();
 }
 
 void MoveRebarsDialog::move()
@@ -74,7 +79,8 @@ void MoveRebarsDialog::move()
     act("Move Rebars", [this] {
         if (host_.model().NSEL() == 0)
             return false;
-        const double dx = StrToFloat(text(dxEdit_)), dy = StrToFloat(text(dyEdit_));
+        const double dx = fieldNumber(dxEdit_, "Transition X-Dir(mm)");
+        const double dy = fieldNumber(dyEdit_, "Transition Y-Dir(mm)");
         return moveRebars(host_.model(), dx, dy);
     });
 }
@@ -82,7 +88,8 @@ void MoveRebarsDialog::move()
 void MoveRebarsDialog::replicate()
 {
     act("Replicate Rebars", [this] {
-        const double dx = StrToFloat(text(dxEdit_)), dy = StrToFloat(text(dyEdit_));
+        const double dx = fieldNumber(dxEdit_, "Transition X-Dir(mm)");
+        const double dy = fieldNumber(dyEdit_, "Transition Y-Dir(mm)");
         replicateRebars(host_.model(), dx, dy);
         return true;
     });
@@ -90,12 +97,22 @@ void MoveRebarsDialog::replicate()
 
 void MoveRebarsDialog::moveToX()
 {
-    act("Move Rebars to X", [this] { return host_.model().NSEL() != 0 && moveRebarsToX(host_.model(), StrToFloat(text(xEdit_))); });
+    act("Move Rebars to X",
+        [this] {
+            return host_.model().NSEL() != 0 &&
+                   moveRebarsToX(host_.model(), fieldNumber(xEdit_, "Move to Co-ordinate X-Dir(mm)"));
+        },
+        false);
 }
 
 void MoveRebarsDialog::moveToY()
 {
-    act("Move Rebars to Y", [this] { return host_.model().NSEL() != 0 && moveRebarsToY(host_.model(), StrToFloat(text(yEdit_))); });
+    act("Move Rebars to Y",
+        [this] {
+            return host_.model().NSEL() != 0 &&
+                   moveRebarsToY(host_.model(), fieldNumber(yEdit_, "Move to Co-ordinate Y-Dir(mm)"));
+        },
+        false);
 }
 
 }  // namespace velt

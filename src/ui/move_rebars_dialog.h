@@ -23,7 +23,10 @@ protected:
 
 private:
     // Runs an operation on the selection and closes when it has acted.
-    void act(const QString& name, const std::function<bool()>& operation);
+    // Runs the command; closes the dialog after it when `close` (Move to X
+    // and to Y keep it open, with the bars still selected, for the other
+    // co-ordinate).
+    void act(const QString& name, const std::function<bool()>& operation, bool close = true);
 
     QLineEdit* dxEdit_;
     QLineEdit* dyEdit_;

@@ -22,6 +22,7 @@
 #include "model/number_text.h"
 #include "report/text_pages.h"
 #include "ui/critical_combination_box.h"
+#include "ui/field_number.h"
 #include "ui/moment_axes_sketch.h"
 #include "ui/picture_box.h"
 #include "ui/section_state_window.h"
@@ -183,7 +184,7 @@ void PmWindow::runPm()
 void PmWindow::runMm()
 {
     const std::string axial = text(axialEdit_);
-    if (!guarded([&] { StrToFloat(axial); }))
+    if (!guarded([&] { fieldNumber(axialEdit_, "Axial Force (kN)"); }))
         return;
     startRun([axial](AnalysisTask& t) { runMmAnalysis(t.model, t.results, t.state, axial, &t.feedback); },
              [this](AnalysisTask& t) {
@@ -257,7 +258,7 @@ void PmWindow::runReport(const ReportOutput::Target& target, const ReportCurveRe
 void PmWindow::printFigureReport(bool pdf)
 {
     double axial = 0;
-    if (!reportCanStart() || !guarded([&] { axial = StrToFloat(text(axialEdit_)); }))
+    if (!reportCanStart() || !guarded([&] { axial = fieldNumber(axialEdit_, "Axial Force (kN)"); }))
         return;
     const auto target = reports_->choose(this, host_.prompter(), pdf, "PMM Report (Fig)");
     if (!target)
@@ -271,8 +272,8 @@ void PmWindow::printTextReport(bool pdf)
 {
     double angle = 0, axial = 0;
     if (!reportCanStart() || !guarded([&] {
-            angle = StrToFloat(text(angleEdit_));
-            axial = StrToFloat(text(axialEdit_));
+            angle = fieldNumber(angleEdit_, "Moment Angle");
+            axial = fieldNumber(axialEdit_, "Axial Force (kN)");
         }))
         return;
     const auto target = reports_->choose(this, host_.prompter(), pdf, "PMM Report (Txt)");

@@ -82,8 +82,12 @@ QString ReportOutput::send(const Target& target, const PrintedReport& report)
 
 ReportOutput::Sent ReportOutput::trySend(const Target& target, const PrintedReport& report)
 {
+    // Every page says which section it belongs to.
+    PrintedReport named = report;
+    if (named.source.isEmpty() && sectionFile_)
+        named.source = QFileInfo(sectionFile_()).fileName();
     try {
-        return {true, send(target, report)};
+        return {true, send(target, named)};
     } catch (const std::exception& e) {
         return {false, QString::fromStdString(e.what())};
     }

@@ -24,6 +24,7 @@
 #include "io/text_file.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "ui/field_number.h"
 #include "ui/moment_axes_sketch.h"
 #include "ui/prompter.h"
 #include "ui/window_fit.h"
@@ -406,9 +407,9 @@ void SectionStateWindow::step(int by)
 void SectionStateWindow::showPlane()
 {
     try {
-        const double e0 = StrToFloat(text(strainEdit_));
-        const double kx = StrToFloat(text(kxEdit_));
-        const double ky = StrToFloat(text(kyEdit_));
+        const double e0 = fieldNumber(strainEdit_, QString::fromUtf8("\u03b50 at reference"));
+        const double kx = fieldNumber(kxEdit_, QString::fromUtf8("\u03bax [1/m]"));
+        const double ky = fieldNumber(kyEdit_, QString::fromUtf8("\u03bay [1/m]"));
         StateRequest r;
         r.plane = planeFromCurvatures(e0, kx, ky);
         compute(r);

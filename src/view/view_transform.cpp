@@ -30,7 +30,7 @@ std::string mouseReadout(const SectionModel& model, int sx, int sy, int W, int H
     if (model.VIEW_SCALE == 0)
         return {};
     const WorldPoint p = screenToWorld(model, sx, sy, W, H);
-    return Format("X=%0.2F,Y=%0.2F[mm]", {std::nearbyint(p.x), std::nearbyint(p.y)});
+    return Format("X=%0.2F,Y=%0.2F[mm]", {std::nearbyint(p.x + model.REF_X), std::nearbyint(p.y + model.REF_Y)});
 }
 
 }  // namespace velt

@@ -86,8 +86,10 @@ void zoomOut(SectionModel& model);
 // while the scale is 0.
 void panView(SectionModel& model, int dx, int dy);
 
-// The cursor position as "X=…,Y=…[mm]", each coordinate rounded to a whole
-// millimetre; empty while the scale is 0.
+// The cursor position as "X=…,Y=…[mm]" in drawing coordinates (those of the
+// section file, the rebar tables and the Move/Place dialogs, not relative to
+// the reference point), each rounded to a whole millimetre; empty while the
+// scale is 0.
 std::string mouseReadout(const SectionModel& model, int sx, int sy, int W, int H);
 
 }  // namespace velt

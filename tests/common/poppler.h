@@ -1,4 +1,6 @@
 #pragma once
+
+#include <algorithm>
 // A PDF as the tools users have read it: poppler's pdfinfo, pdftotext and
 // pdftoppm, run on the file.
 
@@ -46,6 +48,7 @@ inline QString pdfText(const QString& path, int first = 0, int last = 0)
 struct PdfWords {
     QStringList words;
     bool allOnPage = true;
+    double nearestEdge = 1e9;  // points from the nearest page edge to a word
 };
 
 inline PdfWords pdfWords(const QString& path)
@@ -64,6 +67,8 @@ inline PdfWords pdfWords(const QString& path)
             out.words << m.captured(5);
             out.allOnPage = out.allOnPage && m.captured(1).toDouble() >= 0 && m.captured(2).toDouble() >= 0 &&
                             m.captured(3).toDouble() <= w && m.captured(4).toDouble() <= h;
+            out.nearestEdge = std::min({out.nearestEdge, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                        w - m.captured(3).toDouble(), h - m.captured(4).toDouble()});
         }
     }
     return out;

@@ -19,6 +19,7 @@
 #include "analysis/pmm_surface.h"
 #include "view/pmm_view.h"
 #include "common/sections.h"
+#include "common/text_recorder.h"
 #include "draw/curve_plots.h"
 #include "draw/plot_axes.h"
 #include "draw/pmm_surface_view.h"
@@ -79,8 +80,8 @@ AnalysisResults mphiCurve(const Points& points, std::vector<char> ok = {})
 }
 
 // The curve whose extremes are a largest absolute moment of 1234 kNm and
-// axial forces from −2345 to 5678 kN: moment axis ±1500 in steps of 375,
-// axial axis −3000 … 6000 in steps of 1125.
+// axial forces from −2345 to 5678 kN: moment axis ±1500 in steps of 500,
+// axial axis −3000 … 6000 in steps of 1000.
 const Points kPmDiamond = {{0, -2345}, {1234, 1000}, {0, 5678}, {-1000, 1000}, {0, -2345}};
 
 // A surface of n = 4 levels whose rings widen from the tension end to the
@@ -226,6 +227,8 @@ private slots:
     void drawsOnlyInsideItsRectangle_data();
     void drawsOnlyInsideItsRectangle();
     void pmCurveGridAndAxesAtTheirPixels();
+    void textsDoNotOverlap_data();
+    void textsDoNotOverlap();
     void markersAtTheirPlaces_data();
     void markersAtTheirPlaces();
     void aCombinationSolvedWithTheMinimumsIsDrawnWhereTheyPutIt();
@@ -261,31 +264,72 @@ void PicturesTest::initTestCase()
 
 void PicturesTest::axisArithmetic()
 {
-    // The plot's own examples, then curves without extent.
+    // Ranges → ticks: the plot's own examples, the ranges of the issue's
+    // column, curves without extent, curvatures.
     struct Case {
         AxisRange got;
-        double min, max;
+        double min, max, step;
         bool unit;
     };
     const Case cases[] = {
-        {symmetricAxis(-1234, 800, 500), -1500, 1500, false},
-        {roundedAxis(-2345, 5678, 1000), -3000, 6000, false},
-        {roundedAxis(-2345, -1200, 1000), -3000, 0, false},  // takes in the axis through zero
-        {symmetricAxis(0, 0, 500), -500, 500, true},
-        {roundedAxis(0, 0, 1000), -1000, 1000, true},
-        {positiveAxis(0.0123, 1, false), 0, 0.0123, false},
-        {positiveAxis(0, 200, true), 0, 200, true},
-        {positiveAxis(kNaN, 1, false), 0, 1, true},
+        {symmetricAxis(-1234, 800, 500), -1500, 1500, 500, false},
+        {roundedAxis(-2345, 5678, 1000), -3000, 6000, 1000, false},
+        {roundedAxis(-2345, -1200, 1000), -2500, 0, 500, false},  // takes in the axis through zero
+        {roundedAxis(-2210, 8000, 1000), -4000, 8000, 2000, false},
+        {symmetricAxis(-1190, 1480, 500), -1500, 1500, 500, false},
+        {symmetricAxis(-3, 2.2, 1), -3, 3, 1, false},
+        {symmetricAxis(0, 0, 500), -600, 600, 200, true},
+        {roundedAxis(0, 0, 1000), -1000, 1000, 250, true},
+        {positiveAxis(0.0123, 0.001), 0, 0.014, 0.002, false},
+        {positiveAxis(0.0321, 0.001), 0, 0.035, 0.005, false},
+        {positiveAxis(1234, 200), 0, 1400, 200, false},
+        {positiveAxis(0, 200), 0, 200, 25, true},
+        {positiveAxis(kNaN, 1), 0, 1, 0.2, true},
     };
     for (const Case& c : cases) {
         QCOMPARE(c.got.min, c.min);
         QCOMPARE(c.got.max, c.max);
+        QCOMPARE(c.got.step, c.step);
         QCOMPARE(c.got.unit, c.unit);
     }
-    // Grid steps of an eighth: labels every 375 and every 1125.
+    // Over ranges of every size and position: a round step, five to ten
+    // ticks, whole steps at both ends, the values inside.
+    for (int i = 0; i < 400; ++i) {
+        const double span = std::pow(10.0, -6 + i * 0.031), lo = span * ((i * 37 % 23) / 10.0 - 1.6);
+        const double hi = lo + span;
+        for (const AxisRange a : {roundAxis(lo, hi), roundedAxis(lo, hi, 1), symmetricAxis(lo, hi, 1)}) {
+            const double mantissa = a.step / std::pow(10.0, std::floor(std::log10(a.step) + 1e-12));
+            QVERIFY2(std::set<double>({1, 2, 2.5, 5}).count(std::round(mantissa * 1e6) / 1e6) == 1,
+                     qPrintable(QString::number(a.step)));
+            QVERIFY2(tickCount(a) >= 5 && tickCount(a) <= 10, qPrintable(QString("%1 %2").arg(lo).arg(hi)));
+            QVERIFY(std::fabs(a.min / a.step - std::round(a.min / a.step)) < 1e-6);
+            QVERIFY(std::fabs(tickValue(a, tickCount(a) - 1) - a.max) < 1e-9 * a.step * 1e3);
+            QVERIFY(a.min <= lo && a.max >= hi);
+        }
+    }
+    // Labels: the decimals the step needs, no "-0", engineering exponents.
+    QCOMPARE(tickLabel(-1500, 500), std::string("-1500"));
+    QCOMPARE(tickLabel(2.5, 2.5), std::string("2.5"));
+    QCOMPARE(tickLabel(0.75, 0.25), std::string("0.75"));
+    QCOMPARE(tickLabel(-1e-20, 0.25), std::string("0.00"));
+    QCOMPARE(tickLabel(0.014, 0.002, -3), std::string("14"));
+    QCOMPARE(tickLabel(0.0025, 0.0025, -3), std::string("2.5"));
+    QCOMPARE(tickValue(roundAxis(-0.3, 0.7), 2), 0.0);
+    QCOMPARE(labelExponent(0.014, true), -3);
+    QCOMPARE(labelExponent(0.2, true), -3);
+    QCOMPARE(labelExponent(12, true), 0);
+    QCOMPARE(labelExponent(1500, false), 0);
+    QCOMPARE(labelExponent(250000, false), 3);
+    QCOMPARE(scaledUnit("1/m", -3), std::string("\u00d710\u207b\u00b3 1/m"));
+    QCOMPARE(scaledUnit("kNm", 0), std::string("kNm"));
+    // Neighbours that would touch: every second label from the one at zero.
+    QCOMPARE(labelsThatFit({0, 10, 20, 30, 40}, {8, 8, 8, 8, 8}, 2, 2), std::vector<bool>(5, true));
+    QCOMPARE(labelsThatFit({0, 10, 20, 30, 40}, {12, 12, 12, 12, 12}, 2, 1),
+             (std::vector<bool>{false, true, false, true, false}));
+    // Grid steps are the ticks' steps.
     const PlotFrame f = plotFrame(0, 0, 534, 439, 80, symmetricAxis(-1234, 0, 500), roundedAxis(-2345, 5678, 1000));
-    QCOMPARE(f.dx, 375.0);
-    QCOMPARE(f.dy, 1125.0);
+    QCOMPARE(f.dx, 500.0);
+    QCOMPARE(f.dy, 1000.0);
     // Pixels are rounded to the nearest, halves to even; any value converts.
     QCOMPARE(toPixel(2.5), 2);
     QCOMPARE(toPixel(3.5), 4);
@@ -363,12 +407,69 @@ void PicturesTest::pmCurveGridAndAxesAtTheirPixels()
     const QImage image = render(Picture::Pm, s, QSize(544, 520));
     // The vertex (1234, 1000): x = 80 + 2734·0.128 = 429.95, y = 440 − 4000·0.04.
     QCOMPARE(image.pixelColor(430, 280), kRed);
-    // Grid every 375 kNm = 48 px and 1125 kN = 45 px; the vertical line at 0
-    // is the black axis, the horizontal axis at 0 kN lies at y = 320.
-    QCOMPARE(greyLines(image, true, 70, 474, 81, 439), (std::set<int>{80, 128, 176, 224, 320, 368, 416, 464}));
-    QCOMPARE(greyLines(image, false, 70, 450, 81, 463), (std::set<int>{80, 125, 170, 215, 260, 305, 350, 395, 440}));
+    // Grid every 500 kNm = 64 px and 1000 kN = 40 px; the lines at 0 are the
+    // black axes, the horizontal one at 0 kN lies at y = 320.
+    QCOMPARE(greyLines(image, true, 70, 474, 81, 439), (std::set<int>{80, 144, 208, 336, 400, 464}));
+    QCOMPARE(greyLines(image, false, 70, 450, 81, 463), (std::set<int>{80, 120, 160, 200, 240, 280, 360, 400, 440}));
     QVERIFY(count(image, QRect(272, 81, 1, 359), kBlack) > 350);
     QVERIFY(count(image, QRect(81, 320, 383, 1), kBlack) > 370);
+}
+
+void PicturesTest::textsDoNotOverlap_data()
+{
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<int>("scene");  // 0: the real column, 1: large numbers, 2: a small steel section
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("dpi");
+    const char* names[] = {"P-M", "Mx-My", "M-Phi"};
+    const char* scenes[] = {"column", "large", "small"};
+    for (int p = 0; p < 3; ++p)
+        for (int sc = 0; sc < 3; ++sc) {
+            QTest::addRow("%s %s design", names[p], scenes[sc]) << p << sc << QSize(534, 439) << 1 << 96;
+            QTest::addRow("%s %s 2x", names[p], scenes[sc]) << p << sc << QSize(1068, 878) << 1 << 96;
+            QTest::addRow("%s %s page", names[p], scenes[sc]) << p << sc << QSize(5150, 3720) << 7 << 1200;
+        }
+}
+
+void PicturesTest::textsDoNotOverlap()
+{
+    // Every text of the plot (title, note, axis titles, tick labels) measured
+    // as drawn: none overlaps another, each lies inside the picture.
+    QFETCH(int, picture);
+    QFETCH(int, scene);
+    QFETCH(QSize, size);
+    QFETCH(int, k);
+    QFETCH(int, dpi);
+    Scene s = real_;
+    if (scene == 1) {
+        s.results = pmCurve({{0, -23456}, {48765, 1000}, {0, 98765}, {-41000, 1000}, {0, -23456}});
+        s.results.MM_MX = {0, 48765, 0, -41000, 0};
+        s.results.MM_MY = {48765, 0, -41000, 0, 48765};
+        s.results.MPHI_PHI = {0, 0.00031, 0.0008, 0.0019};
+        s.results.MPHI_M = {0, 30000, 52000, 61234};
+    } else if (scene == 2) {
+        s.results = pmCurve({{0, -123.4}, {12.34, 10}, {0, 456.7}, {-10, 10}, {0, -123.4}});
+        s.results.MM_MX = {0, 1.234, 0, -1.1, 0};
+        s.results.MM_MY = {1.234, 0, -1.1, 0, 1.234};
+        s.results.MPHI_PHI = {0, 0.05, 0.12, 0.31};
+        s.results.MPHI_M = {0, 3.1, 4.2, 4.35};
+    }
+    test::TextRecorder device(size, dpi);
+    QPainter p(&device);
+    paint(static_cast<Picture>(picture), p, PaintContext{QRect(QPoint(), size), k}, s);
+    p.end();
+    QVERIFY(device.texts.size() > 12);
+    const QRectF inside = QRectF(QPoint(), size).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (std::size_t i = 0; i < device.texts.size(); ++i) {
+        const auto& a = device.texts[i];
+        QVERIFY2(inside.contains(a.box), qPrintable(a.text));
+        for (std::size_t j = i + 1; j < device.texts.size(); ++j) {
+            const auto& b = device.texts[j];
+            const QRectF shared = a.box.adjusted(0.25, 0.25, -0.25, -0.25) & b.box.adjusted(0.25, 0.25, -0.25, -0.25);
+            QVERIFY2(shared.isEmpty(), qPrintable(QString("'%1' overlaps '%2'").arg(a.text, b.text)));
+        }
+    }
 }
 
 void PicturesTest::markersAtTheirPlaces_data()
@@ -381,22 +482,23 @@ void PicturesTest::markersAtTheirPlaces_data()
     QTest::addColumn<QList<QPoint>>("blue");
     QTest::addColumn<QList<QPoint>>("grey");
     QTest::addColumn<QList<QPoint>>("bare");
-    // Combination 1: P −1000 (compression), MX 300, MY 400; 2: P 500, MX −200,
-    // MY −500. On the P-M plot (as in pmCurveGridAndAxesAtTheirPixels) at
-    // −90° the moment shown is −MX: (−300, 1000) → (234, 280), (200, −500) →
-    // (298, 340); at 0° it is MY: (400, 1000) → (323, 280), (−500, −500) →
-    // (208, 340). On the Myy-Mzz plot (±1500 both ways, 0.128 and 0.12 px
-    // per kNm) (300, 400) → (310, 212) and (−200, −500) → (246, 320).
+    // Combination 1: P −1500 (compression), MX 300, MY 400; 2: P 500, MX −200,
+    // MY −600, placed clear of the grid lines. On the P-M plot (as in
+    // pmCurveGridAndAxesAtTheirPixels) at −90° the moment shown is −MX:
+    // (−300, 1500) → (234, 260), (200, −500) → (298, 340); at 0° it is MY:
+    // (400, 1500) → (323, 260), (−600, −500) → (195, 340). On the Myy-Mzz
+    // plot (±1500 both ways, 0.128 and 0.12 px per kNm) (300, 400) →
+    // (310, 212) and (−200, −600) → (246, 332).
     using L = QList<QPoint>;
     const int pm = 0, mm = 1;
-    QTest::newRow("all, no check") << pm << -90.0 << false << true << 0 << L{} << L{{234, 280}, {298, 340}}
+    QTest::newRow("all, no check") << pm << -90.0 << false << true << 0 << L{} << L{{234, 260}, {298, 340}}
                                    << L{};
-    QTest::newRow("critical only") << pm << -90.0 << true << false << 2 << L{{298, 340}} << L{} << L{{234, 280}};
-    QTest::newRow("critical at 0 degrees") << pm << 0.0 << true << false << 1 << L{{323, 280}} << L{}
-                                           << L{{208, 340}};
+    QTest::newRow("critical only") << pm << -90.0 << true << false << 2 << L{{298, 340}} << L{} << L{{234, 260}};
+    QTest::newRow("critical at 0 degrees") << pm << 0.0 << true << false << 1 << L{{323, 260}} << L{}
+                                           << L{{195, 340}};
     QTest::newRow("critical without a check") << pm << -90.0 << true << true << 0 << L{}
-                                              << L{{234, 280}, {298, 340}} << L{};
-    QTest::newRow("Myy-Mzz, both") << mm << 0.0 << true << true << 1 << L{{310, 212}} << L{{246, 320}} << L{};
+                                              << L{{234, 260}, {298, 340}} << L{};
+    QTest::newRow("Myy-Mzz, both") << mm << 0.0 << true << true << 1 << L{{310, 212}} << L{{246, 332}} << L{};
 }
 
 void PicturesTest::markersAtTheirPlaces()
@@ -412,8 +514,8 @@ void PicturesTest::markersAtTheirPlaces()
     Scene s;
     s.results = picture == 0 ? pmCurve(kPmDiamond, {}, angle)
                              : mmContour({{0, 1234}, {1234, 0}, {0, -1234}, {-1234, 0}, {0, 1234}});
-    s.model.FORCES.append(TFORCE{-1000, 300, 400, "C1", 0});
-    s.model.FORCES.append(TFORCE{500, -200, -500, "C2", 0});
+    s.model.FORCES.append(TFORCE{-1500, 300, 400, "C1", 0});
+    s.model.FORCES.append(TFORCE{500, -200, -600, "C2", 0});
     s.model.CRIT_COMB = critComb;
     s.markers = {critical, all};
     const QImage image = render(static_cast<Picture>(picture), s, QSize(544, 520));
@@ -433,14 +535,14 @@ void PicturesTest::markersAtTheirPlaces()
 void PicturesTest::aCombinationSolvedWithTheMinimumsIsDrawnWhereTheyPutIt()
 {
     // On the Mx-My plot of markersAtTheirPlaces: combination 1 (300, 400) at
-    // (310, 212), solved with a minimum My of 1000 kNm, at (310, 140).
+    // (310, 212), solved with a minimum My of 1100 kNm, at (310, 128).
     Scene s;
     s.results = mmContour({{0, 1234}, {1234, 0}, {0, -1234}, {-1234, 0}, {0, 1234}});
     TFORCE raised{-1000, 300, 400, "C1", 0};
     raised.SOLVED_WITH_MINIMUMS = true;
     raised.SOLVED_P = -1000;
     raised.SOLVED_MX = 300;
-    raised.SOLVED_MY = 1000;
+    raised.SOLVED_MY = 1100;
     s.model.FORCES.append(raised);
     s.markers = {false, true};
     const QImage image = render(Picture::Mm, s, QSize(544, 520));
@@ -449,15 +551,15 @@ void PicturesTest::aCombinationSolvedWithTheMinimumsIsDrawnWhereTheyPutIt()
     // The circle where the combination is, a square where it was solved, and
     // a dotted line between them.
     QCOMPARE(image.pixelColor(310 - 4, 212), kGrey);
-    QCOMPARE(bounds(image, QRect(301, 131, 19, 14), kGrey), QRect(306, 136, 8, 8));
-    QCOMPARE(image.pixelColor(306, 136), kGrey);  // a corner: not a circle
+    QCOMPARE(bounds(image, QRect(301, 119, 19, 14), kGrey), QRect(306, 124, 8, 8));
+    QCOMPARE(image.pixelColor(306, 124), kGrey);  // a corner: not a circle
     QVERIFY(count(image, QRect(309, 175, 3, 28), kGrey) > 8);
 
     // Not solved with minimums: the circle alone.
     s.model.FORCES[1].SOLVED_WITH_MINIMUMS = false;
     const QImage plain = render(Picture::Mm, s, QSize(544, 520));
     QCOMPARE(plain.pixelColor(310 - 4, 212), kGrey);
-    QVERIFY(nothingNear(plain, 310, 140, 5, kGrey));
+    QVERIFY(nothingNear(plain, 310, 128, 5, kGrey));
     QVERIFY(nothingNear(plain, 310, 188, 5, kGrey));
 }
 
@@ -518,7 +620,8 @@ void PicturesTest::degenerateCurvesGetAUnitFrame()
     // left margin of the M-Phi plot; grid lines around it.
     const int axis = 11 + (picture == 2 ? 80 : 267);
     QVERIFY(count(image, QRect(axis, 7 + 81, 1, 278), kBlack) > 270);
-    QVERIFY(count(image, QRect(11 + 81, 7 + 81, 372, 278), kGrey) > 1000);
+    QVERIFY(greyLines(image, true, 11 + 81, 11 + 453, 7 + 81, 7 + 358).size() >= 4);
+    QVERIFY(greyLines(image, false, 7 + 81, 7 + 358, 11 + 81, 11 + 453).size() >= 4);
 }
 
 void PicturesTest::sectionPlanFit()

@@ -10,18 +10,22 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/load_check.h"
 #include "analysis/section_state.h"
 #include "common/sections.h"
+#include "common/text_recorder.h"
 #include "draw/curve_plots.h"
 #include "draw/section_state_view.h"
 #include "io/sec_file.h"
 #include "mesh/fiber_mesh.h"
+#include "model/number_text.h"
 
 using namespace velt;
 
@@ -62,6 +66,7 @@ private slots:
     void scalesKeepTheirOrderInGreyAndTheirSignInHue();
     void fibersTileTheSectionAndAreFoundWhereDrawn();
     void pictureShowsTheAxisTheCompressedSideAndTheFigures();
+    void eachMarkedPointCarriesItsOwnStrain();
     void aStateThatIsNoneIsShownAsNone();
     void thePictureGoesOnAPdfPage();
     void curvePointsAreFoundUnderThePointer();
@@ -200,6 +205,45 @@ void StateViewTest::pictureShowsTheAxisTheCompressedSideAndTheFigures()
                                          {StateOrigin::Plane, 0, planeFromCurvatures(0.0005, 0.005, 0.008)});
     save(render(composite, cs, size), "state_composite");
     save(render(composite, cs, QSize(1400, 1040)), "state_composite_large");
+}
+
+void StateViewTest::eachMarkedPointCarriesItsOwnStrain()
+{
+    // The bent column: the most compressed corner, the most stretched corner
+    // and, near it, the most stretched bar are marked; each label gives the
+    // strain the text gives for that point, and no label covers another.
+    const SectionModel m = meshedFixture("analysis_rect_column.sec", "25");
+    const SectionState s = bentColumn(m);
+    QVERIFY(s.controlMin.eps < s.rebarMin.eps && s.rebarMin.eps < 0);
+    test::TextRecorder device(QSize(700, 520), 96);
+    QPainter p(&device);
+    drawSectionState(p, PaintContext{QRect(0, 0, 700, 520), 1}, m, s);
+    p.end();
+    auto labelled = [&](const QString& text) {
+        return std::count_if(device.texts.begin(), device.texts.end(),
+                             [&](const test::TextRecorder::Text& t) { return t.text == text; });
+    };
+    const QString eps = QString::fromUtf8("\u03b5 ");
+    auto number = [](double v) { return QString::fromStdString(Format("%0.6F", {v})); };
+    QCOMPARE(labelled(eps + number(s.controlMax.eps)), 1);
+    QCOMPARE(labelled(eps + number(s.controlMin.eps)), 1);
+    QCOMPARE(labelled("bar " + eps + number(s.rebarMin.eps)), 1);
+    // The text gives the same numbers for the same points.
+    QString text;
+    for (const std::string& line : stateSummary(m, s))
+        text += QString::fromStdString(line) + "\n";
+    QVERIFY(text.contains(QRegularExpression("largest strain +" + QRegularExpression::escape(number(s.controlMax.eps)))));
+    QVERIFY(text.contains(QRegularExpression("smallest strain +" + QRegularExpression::escape(number(s.controlMin.eps)))));
+    QVERIFY(text.contains(QRegularExpression("rebar, tension +" + QRegularExpression::escape(number(s.rebarMin.eps)))));
+    // The strain labels cover neither each other nor any other text.
+    for (std::size_t i = 0; i < device.texts.size(); ++i) {
+        const QString& a = device.texts[i].text;
+        if (!a.startsWith(eps) && !a.startsWith("bar " + eps))
+            continue;
+        for (std::size_t j = 0; j < device.texts.size(); ++j)
+            QVERIFY2(j == i || !device.texts[i].box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(device.texts[j].box),
+                     qPrintable(a + " / " + device.texts[j].text));
+    }
 }
 
 void StateViewTest::aStateThatIsNoneIsShownAsNone()

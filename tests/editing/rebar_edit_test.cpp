@@ -125,17 +125,20 @@ TEST(MoveRebars, MoveMoveToAndReplicate)
     SectionModel m = withBars({{0, 0, 20}, {10, 5, 25}, {20, 0, 16}}, {1, 2});
     EXPECT_TRUE(moveRebars(m, 100, -1));
     EXPECT_EQ(bars(m), (std::vector<Bar>{{100, -1, 20}, {110, 4, 25}, {20, 0, 16}}));
-    EXPECT_EQ(m.NSEL(), 0);
+    EXPECT_EQ(m.NSEL(), 2);  // kept for the next move
+    m.SEL.setCount(0);
     EXPECT_FALSE(moveRebars(m, 1, 1));
     EXPECT_FALSE(moveRebarsToX(m, 1));
     EXPECT_EQ(m.BARS[1].X, 100);
 
+    // X, then Y, without selecting the bar again.
     m.SEL.append(3);
     EXPECT_TRUE(moveRebarsToX(m, 7));
-    m.SEL.append(3);
     EXPECT_TRUE(moveRebarsToY(m, -8));
     EXPECT_EQ(bars(m)[2], (Bar{7, -8, 16}));
+    EXPECT_EQ(m.NSEL(), 1);
 
+    m.SEL.setCount(0);
     m.SEL.append(1);
     m.SEL.append(2);
     replicateRebars(m, 100, 0);

@@ -72,6 +72,11 @@ TEST(ViewTransform, ZoomPanAndReadout)
     EXPECT_DOUBLE_EQ(m.VIEW_CY, -2);
     // (503 − 500)/2 − 5 = −3.5 → −4 (half to even); (400 − 391)/2 − 2 = 2.5 → 2.
     EXPECT_EQ(mouseReadout(m, 503, 391, 1000, 800), "X=-4.00,Y=2.00[mm]");
+    // In drawing coordinates, as the rebar tables and the Move dialog give
+    // them: the view is drawn about the reference point, the readout is not.
+    m.REF_X = 288;
+    m.REF_Y = 288;
+    EXPECT_EQ(mouseReadout(m, 503, 391, 1000, 800), "X=284.00,Y=290.00[mm]");
 }
 
 TEST(BandSelection, LeftAndTopEdgesIncludedRightAndBottomExcluded)

@@ -73,8 +73,8 @@ TEST(MeshSource, EveryInputOfTheFibersAndNothingElseMakesTheMeshOutOfDate)
         {"another mesh size", [](SectionModel& m) { m.MESH_SIZE = 50; }, MeshState::OutOfDate},
         {"the same mesh size written otherwise", [](SectionModel& m) { m.MESH_SIZE = 1e2; }, MeshState::Current},
         {"the mesh deleted", [](SectionModel& m) { CLEAR_MESH(m); }, MeshState::None},
-        {"a failed mesh run", [](SectionModel& m) { EXPECT_ANY_THROW(meshSection(m, "abc", {})); },
-         MeshState::None},
+        {"a mesh size that is not a number: refused, the mesh kept",
+         [](SectionModel& m) { EXPECT_ANY_THROW(meshSection(m, "abc", {})); }, MeshState::Current},
         {"bars selected, the view zoomed, switches turned",
          [](SectionModel& m) {
              selectBarsInBand(m, 0, 0, 1000, 800, 1000, 800);

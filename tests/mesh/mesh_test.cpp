@@ -6,6 +6,7 @@
 #include "mesh/fiber_mesh.h"
 #include "mesh/mesh_nodes.h"
 #include "model/errors.h"
+#include "model/mesh_source.h"
 #include "model/section_check.h"
 #include "common/sections.h"
 
@@ -288,14 +289,17 @@ TEST(MeshFibers, CircleAreaApproachesItsPolygon)
     EXPECT_NEAR(m.REF_X, 0, 1e-9);
 }
 
-TEST(MeshCommand, BadSettingsAreRefusedAndLeaveNoMesh)
+TEST(MeshCommand, BadSettingsAreRefusedAndKeepTheMesh)
 {
+    // A slip in a field names the field and takes nothing away: the mesh,
+    // the selection and the settings stay as they were.
     const struct {
         const char* size;
         MeshGrades grades;
         const char* message;
     } cases[] = {
-        {"abc", {}, "'abc' is not a valid floating point value"},
+        {"abc", {}, "Mesh Size: 'abc' is not a valid floating point value"},
+        {"5O", {}, "Mesh Size: '5O' is not a valid floating point value"},
         {"0", {}, "The mesh size must be greater than 0 mm."},
         {"-5", {}, "The mesh size must be greater than 0 mm."},
         {"0.01", {}, "too small for this section"},
@@ -307,15 +311,18 @@ TEST(MeshCommand, BadSettingsAreRefusedAndLeaveNoMesh)
         mesh(m);
         ASSERT_GT(m.NFIB(), 0);
         m.SEL.append(1);
+        const SectionModel before = m;
         try {
             meshSection(m, c.size, c.grades);
             ADD_FAILURE() << c.size;
         } catch (const VeltError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
-        EXPECT_EQ(m.NFIB(), 0);
-        EXPECT_EQ(m.NSEL(), 0);
-        EXPECT_EQ(m.MESH_SIZE, (c.size[0] == '0' && c.size[1] == '.') ? 0.01 : 100);
+        EXPECT_EQ(m.NFIB(), before.NFIB());
+        EXPECT_EQ(m.NSEL(), 1);
+        EXPECT_EQ(m.MESH_SIZE, before.MESH_SIZE);
+        EXPECT_EQ(m.SECTION_AREA, before.SECTION_AREA);
+        EXPECT_TRUE(meshIsCurrent(m));
     }
     // A grade the section does not use is not checked.
     SectionModel plain = test::rectangle400x600();

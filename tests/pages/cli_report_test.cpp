@@ -43,9 +43,9 @@ void CliReportTest::printsEachReport_data()
     QTest::addColumn<QString>("size");
     QTest::addColumn<QStringList>("words");
     QTest::newRow("figure") << QStringList{"figure", kColumn, "--axial", "800"} << "842 x 595 pts (A4)"
-                            << QStringList{"ANLAYSIS", "800.00", "Critical", "LoadComb"};
+                            << QStringList{"ANALYSIS", "800.00", "Critical", "LoadComb"};
     QTest::newRow("loads") << QStringList{"loads", kColumn} << "842 x 595 pts (A4)"
-                           << QStringList{"LOAD", "COMB_3", "300.000"};
+                           << QStringList{"LOAD", "TENSION", "300.000"};  // the combination's own name
     QTest::newRow("data letter") << QStringList{"data", kColumn, "--page", "letter", "--mesh-size", "75"}
                                  << "792 x 612 pts (letter)" << QStringList{"MeshSize", "75", "Rebar"};
     QTest::newRow("pmm") << QStringList{"pmm", kColumn, "--angle", "30", "--pm-steps", "10"} << "842 x 595 pts (A4)"
@@ -98,7 +98,7 @@ for name, ref in (("P_Mx_Curve", "B2"), ("Mx_My_Curve", "C2"), ("Loading", "B2")
 )",
                                                       xlsx});
     QCOMPARE(read, QString("Mx_My_Curve,P_Ma_Curve,P_My_Curve,P_Mx_Curve,Loading,Steel_Material,Concrete_Material,"
-                           "Mehs_Information,Rebars_Information,Steel_Section,Concrete_Section\n"
+                           "Mesh_Information,Rebars_Information,Steel_Section,Concrete_Section\n"
                            "P_Mx_Curve 23 float 0.000\n"
                            "Mx_My_Curve 14 float 0.000\n"
                            "Loading 4 str General\n"));
@@ -116,7 +116,7 @@ void CliReportTest::failedCombinationsAreShownAndSetTheStatus()
     QVERIFY2(r.status == 3, qPrintable(r.err));
     QVERIFY2(r.err.contains("1 of 2 load combinations failed"), qPrintable(r.err));
     const PdfWords found = pdfWords(pdf);
-    QVERIFY(found.words.contains("COMB_2"));
+    QVERIFY(found.words.contains("NOTHING"));
     QVERIFY(found.words.contains("failed"));
     QVERIFY(!found.words.contains("999.000"));
 

@@ -3,6 +3,7 @@
 // its frame; the PDF vector, its text text, and on a smaller paper scaled
 // onto it. The pages are written as pictures to be looked at.
 
+#include <QDate>
 #include <QImage>
 #include <QPainter>
 #include <QProcessEnvironment>
@@ -136,10 +137,14 @@ void PagesTest::textPagesStayInsideTheirFrame()
             const QImage page = renderReportPage(r.report, static_cast<int>(p), kWidth);
             savePicture(page, QString("%1-%2").arg(r.name).arg(p + 1));
             QVERIFY(countIn(page, inImage(425, 450, 13500, 9000), dark) > 1000);
-            // Nothing past the frame but the product line under it.
+            // Nothing past the frame but the footer and the product lines
+            // under it, and nothing under them.
             QCOMPARE(countIn(page, QRect(QPoint(13745 / kReduce + 1, 0), page.rect().bottomRight()), dark), 0);
-            QCOMPARE(countIn(page, QRect(QPoint(0, 9060 / kReduce + 2), QPoint(12500 / kReduce, page.height())), dark),
+            QCOMPARE(countIn(page, QRect(QPoint(0, 9060 / kReduce + 2), QPoint(page.width(), FOOTER_Y / kReduce - 2)),
+                             dark),
                      0);
+            QVERIFY(countIn(page, inImage(FOOTER_X, FOOTER_Y, 4000, FOOTER_Y + 160), dark) > 50);
+            QCOMPARE(countIn(page, QRect(QPoint(0, 9480 / kReduce), page.rect().bottomRight()), dark), 0);
             if (r.framed)
                 QVERIFY(countIn(page, inImage(262, 7000, 262, 7000).adjusted(-1, -1, 1, 1), dark) > 0);
         }
@@ -150,8 +155,9 @@ void PagesTest::pdfIsVectorWithItsTextAndFitsTheSmallerPaper()
 {
     SectionModel m = checkedColumn();
     SolverState st;
-    const PrintedReport report = figureReport(m, GEN_SECTION_DATA_TEXT(m, m.MESH_GRADES),
-                                              runReportCurves(m, st, figureReportCurves(1000)), {});
+    PrintedReport report = figureReport(m, GEN_SECTION_DATA_TEXT(m, m.MESH_GRADES),
+                                        runReportCurves(m, st, figureReportCurves(1000)), {});
+    report.source = "column_600.sec";
     QTemporaryDir dir;
     const struct {
         QPageSize::PageSizeId paper;
@@ -167,8 +173,14 @@ void PagesTest::pdfIsVectorWithItsTextAndFitsTheSmallerPaper()
         QCOMPARE(info.size, QString(p.size));
         const PdfWords words = pdfWords(path);
         QVERIFY(words.allOnPage);
-        for (const char* w : {"ANLAYSIS", "Prepared", "HK-COP-2013", "Critical", "LoadComb"})
+        for (const char* w : {"ANALYSIS", "Prepared", "HK-COP-2013", "Critical", "LoadComb"})
             QVERIFY2(words.words.contains(w), w);
+        // The footer names the file, the date and the page; every word lies
+        // at least 5 mm from the paper's edges, inside what printers print.
+        const QString footer = pdfText(path).simplified();
+        QVERIFY2(footer.contains("column_600.sec " + QDate::currentDate().toString(Qt::ISODate) + " page 1 of 1"),
+                 qPrintable(footer));
+        QVERIFY2(words.nearestEdge >= 5 / 25.4 * 72, qPrintable(QString::number(words.nearestEdge)));
         // Vector: no pictures in it, its text in fonts.
         const QStringList images = runTool("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(images.size(), 2);  // the heading of the empty list

@@ -141,7 +141,8 @@ TEST(DataTables, CsvLinesEndWithACommaHeadingIncluded)
 TEST(DataTables, EntriesSheetsAndTheCurvesTheyNeed)
 {
     EXPECT_EQ(allTablesSheetOrder(), (std::vector<int>{13, 12, 11, 10, 8, 7, 6, 4, 3, 2, 1}));
-    EXPECT_EQ(tableEntryOfSheet("mehs_information"), 4);
+    EXPECT_EQ(tableEntryOfSheet("mesh_information"), 4);
+    EXPECT_EQ(tableEntryOfSheet("Mehs_Information"), 4);  // its earlier name
     EXPECT_EQ(tableEntryOfSheet("Loading"), 8);
     EXPECT_FALSE(tableEntryOfSheet("Material"));  // a group has no sheet
 
@@ -199,6 +200,26 @@ std::optional<std::string> runPython(const std::string& script, const std::strin
 
 bool hasOpenpyxl() { return std::system((python() + " -c 'import openpyxl' > /dev/null 2>&1").c_str()) == 0; }
 
+TEST(Workbook, RoundingNoiseIsWrittenAsZero)
+{
+    // A P-M curve's column holding 1000 and 7.45e-15: the noise is 0 as in
+    // the grid, a small value of a column of small values is kept.
+    AnalysisResults r;
+    r.PM_P = {0, 1000, 7.45e-15, -1e-7};
+    r.PM_M = {0, 2e-12, 3e-12, 1e-12};
+    const DataTable t = pmCurveTable(r);
+    const std::vector<double> largest = columnLargest(t);
+    ASSERT_GE(largest.size(), 3u);
+    EXPECT_EQ(largest[0], 3.0);  // the point numbers
+    EXPECT_EQ(largest[1], 1000.0);
+    EXPECT_EQ(workbookNumber(7.45e-15, largest[1]), 0.0);
+    EXPECT_EQ(workbookNumber(-1e-7, largest[1]), 0.0);
+    EXPECT_EQ(workbookNumber(2e-6, largest[1]), 2e-6);
+    EXPECT_EQ(workbookNumber(2e-12, 3e-12), 2e-12);
+    EXPECT_EQ(workbookNumber(0.5, 0), 0.5);
+    EXPECT_EQ(workbookNumber(0, 0), 0.0);
+}
+
 TEST(Workbook, ASpreadsheetReaderFindsTheSheetsInOrderAndNumbersAsNumbers)
 {
     if (!hasOpenpyxl()) {
@@ -246,7 +267,7 @@ print(wb["Loading"].freeze_panes, wb["Rebars_Information"].column_dimensions["B"
         return std::string(buf);
     };
     const std::string expected =
-        "Mx_My_Curve,P_Ma_Curve,P_My_Curve,P_Mx_Curve,Loading,Steel_Material,Concrete_Material,Mehs_Information,"
+        "Mx_My_Curve,P_Ma_Curve,P_My_Curve,P_Mx_Curve,Loading,Steel_Material,Concrete_Material,Mesh_Information,"
         "Rebars_Information,Steel_Section,Concrete_Section\n"
         "Concrete_Material A1 'NUM' str General True\n"
         "Concrete_Material C2 " + repr(m.CONC_MAT[1].EC) + " float 0 False\n"

@@ -98,19 +98,19 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
         "Material Properties",
         "------------------------------",
         "Concrete            C30",
-        "Elastic Modulus     18684",
-        "Yield Stress fc     13.400",
+        "Elastic Mod. (MPa)  18684",
+        "Strength fc (MPa)   13.400",
         "Strain eps_0        0.00143",
         "Strain eps_cu       0.00350",
         "Limit strain        0.00500",
         "",
         "Rebar material      STEEL1",
-        "Elastic Modulus     200000.00",
-        "Yield Stress fy     460",
+        "Elastic Mod. (MPa)  200000.00",
+        "Yield fy (MPa)      460",
         "",
         "Steel material      STEEL2",
-        "Elastic Modulus     200000.00",
-        "Yield Stress fy     460",
+        "Elastic Mod. (MPa)  200000.00",
+        "Yield fy (MPa)      460",
         "",
         "Section Properties",
         "------------------------------",
@@ -134,10 +134,10 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
     const TextLines load(t.begin() + 28, t.end());
     const TextLines expectedLoad = {"Loading Checking",
                                     "------------------------------",
-                                    "Critical LoadComb   1",
-                                    "Axial Force P       -2000",
-                                    "Moment Mx           150.000",
-                                    "Moment My           -30.250",
+                                    "Critical LoadComb   1 COMB1",
+                                    "Axial Force P (kN)  -2000",
+                                    "Moment Mx (kNm)     150.000",
+                                    "Moment My (kNm)     -30.250",
                                     "Load Fraction       0.877",
                                     ""};
     EXPECT_EQ(load, expectedLoad);
@@ -150,8 +150,8 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
     m.FORCES[1].SOLVED_MY = -100;
     t = GEN_SECTION_DATA_TEXT(m, grades);
     const TextLines solved(t.end() - 5, t.end());
-    EXPECT_EQ(solved, (TextLines{"Solved with the minimums:", "  Axial Force P     -2000", "  Moment Mx         150.000",
-                                 "  Moment My         -100.000", ""}));
+    EXPECT_EQ(solved, (TextLines{"Solved with the minimums:", "  Axial force (kN)  -2000", "  Moment Mx (kNm)   150.000",
+                                 "  Moment My (kNm)   -100.000", ""}));
     // The figure report's box still holds the whole block.
     const TextPage box = figureReportDataText(t);
     EXPECT_LE(box.lines.back().y + 130, 8912);
@@ -170,7 +170,7 @@ TEST(SectionData, GradesBeyondTheTableAreShownAsMissing)
     m.CONC_MAT.setCount(2);
     const TextLines t = GEN_SECTION_DATA_TEXT(m, MeshGrades{17, 9, 1});
     EXPECT_EQ(t[2], "Concrete            -");
-    EXPECT_EQ(t[3], "Elastic Modulus     -");
+    EXPECT_EQ(t[3], "Elastic Mod. (MPa)  -");
     EXPECT_EQ(t[13], "Steel material      -");
     EXPECT_EQ(t[9], "Rebar material      STEEL1");
 }
@@ -433,6 +433,7 @@ TEST(LoadReport, LinesAndPagesOfSixtyLinesInThreeColumns)
     m.FORCES.append(TFORCE{300, 0, 1.5, "TENSION", 999});
     // A combination the check could not solve shows no number.
     m.FORCES.append(TFORCE{0, 0, 0, "NOTHING", 999, "The load vector is zero"});
+    m.FORCES.append(TFORCE{1, 2, 3, "", 0.5});
     // One the minimums changed is followed by the forces solved for.
     m.FORCES[3].SOLVED_WITH_MINIMUMS = true;
     m.FORCES[3].SOLVED_P = 300;
@@ -443,11 +444,12 @@ TEST(LoadReport, LinesAndPagesOfSixtyLinesInThreeColumns)
         std::string(60, '-'),
         "COMB        P(kN)       Mx(kNm)     My(kNm)     LoadFraction",
         std::string(60, '-'),
-        "COMB_1      -2000.000   150.000     -30.000     0.877       ",
-        "COMB_2      123456789.5000.000       0.000       0.000       ",  // never cut
-        "COMB_3      300.000     0.000       1.500       999.000     ",
+        "COMB1       -2000.000   150.000     -30.000     0.877       ",
+        "BIG         123456789.5000.000       0.000       0.000       ",  // never cut
+        "TENSION     300.000     0.000       1.500       999.000     ",
         "  solved    300.000     10.000      10.000      (minimums)",
-        "COMB_4      0.000       0.000       0.000       failed      ",
+        "NOTHING     0.000       0.000       0.000       failed      ",
+        "COMB_5      1.000       2.000       3.000       0.500       ",  // without a name
     };
     EXPECT_EQ(t, expected);
     m.FORCES.setCount(3);
@@ -477,7 +479,7 @@ TEST(LoadReport, LinesAndPagesOfSixtyLinesInThreeColumns)
     ASSERT_EQ(pages[1].lines.size(), 1u);
     EXPECT_EQ(pages[1].lines[0].x, 500);
     EXPECT_EQ(pages[1].lines[0].y, 1620);
-    EXPECT_EQ(pages[1].lines[0].text.substr(0, 8), "COMB_178");
+    EXPECT_EQ(pages[1].lines[0].text.substr(0, 8), "C       ");
 
     // 177 combinations fill the first page exactly.
     m.FORCES.setCount(177);

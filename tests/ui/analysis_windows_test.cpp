@@ -249,7 +249,7 @@ void AnalysisWindowsTest::badBoxChangesNothing()
         const char* message;
     } cases[] = {
         {pm, "Edit1", "abc", "Button3", "'abc' is not a valid floating point value"},
-        {pm, "Edit2", "1e", "Button4", "'1e' is not a valid floating point value"},
+        {pm, "Edit2", "1e", "Button4", "Axial Force (kN): '1e' is not a valid floating point value"},
         {mphi, "Edit3", "2.5", "Button3", "'2.5' is not a valid integer value"},
         {mphi, "Edit1", "", "Button3", "'' is not a valid floating point value"},
         {mphi, "Edit3", "0", "Button3", nullptr},  // outside the step range

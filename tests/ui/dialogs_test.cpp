@@ -116,7 +116,7 @@ void DialogsTest::moveAndReplicate()
     QCOMPARE(edit("TForm7", "Edit6")->text(), QString("0.000"));
     edit("TForm7", "Edit2")->setText("x1");
     click("TForm7", "Replicate");
-    QCOMPARE(f->prompter->errors, QStringList{"'x1' is not a valid floating point value"});
+    QCOMPARE(f->prompter->errors, QStringList{"Transition Y-Dir(mm): 'x1' is not a valid floating point value"});
     QCOMPARE(f->model().NBAR(), 3);
 
     edit("TForm7", "Edit2")->setText("-10");
@@ -133,7 +133,7 @@ void DialogsTest::moveAndReplicate()
     click("TForm7", "Move");
     QCOMPARE(f->model().BARS[1].X, 100.0);
     QCOMPARE(f->model().BARS[1].Y, -10.0);
-    QCOMPARE(f->status1(9), QString("0"));
+    QCOMPARE(f->status1(9), QString("1"));  // still selected for the next move
 }
 
 void DialogsTest::moveToCoordinates()
@@ -145,13 +145,24 @@ void DialogsTest::moveToCoordinates()
     QCOMPARE(f->model().BARS[1].X, -40.0);
     QCOMPARE(f->model().BARS[3].X, -40.0);
     QCOMPARE(f->model().BARS[3].Y, 90.0);
+    QCOMPARE(f->model().NSEL(), 2);
 
+    f->model().SEL.setCount(0);
     select({2});
     f->window->moveReplicateRebars();
     edit("TForm7", "Edit4")->setText("12.5");
     click("TForm7", "Move to Y");
     QCOMPARE(f->model().BARS[2].Y, 12.5);
     QCOMPARE(f->model().BARS[2].X, 300.0);
+    // The dialog stays with the bar selected, its co-ordinates shown in the
+    // drawing's system: X follows without selecting again.
+    QVERIFY(dialog("TForm7")->isVisible());
+    QCOMPARE(edit("TForm7", "Edit6")->text(), QString("12.500"));
+    edit("TForm7", "Edit3")->setText("250");
+    click("TForm7", "Move to X");
+    QCOMPARE(f->model().BARS[2].X, 250.0);
+    QCOMPARE(f->model().BARS[2].Y, 12.5);
+    QCOMPARE(edit("TForm7", "Edit5")->text(), QString("250.000"));
 }
 
 void DialogsTest::addAlongLine()

@@ -142,7 +142,7 @@ void MainWindowTest::toolButtonsCarryTheirCommands()
     QCOMPARE(f.toolButton(34)->toolTip(), QString("Show Table"));
 
     QCOMPARE(f.speedButton(3)->text(), QString("Fiber Section Mesh"));
-    QCOMPARE(f.speedButton(11)->text(), QString("Add Singln Point Rebar"));
+    QCOMPARE(f.speedButton(11)->text(), QString("Add Single Point Rebar"));
     QCOMPARE(f.window->actions.meshSection->text(), QString("&Mesh Section"));
     QCOMPARE(f.status1(0), QString("Operation"));
     QCOMPARE(f.status1(1), QString());
@@ -194,12 +194,13 @@ void MainWindowTest::meshSizeThatIsNotANumber()
     f.open("rect_400x600_4bars.sec");
     f.window->meshSection();
     QCOMPARE(f.model().NFIB(), 70);
-    f.panelEdit("Edit1")->setText("abc");
+    // A slip ("5O" for 50) names the field and wipes nothing: the mesh, its
+    // fiber count and the area fields stay.
+    f.panelEdit("Edit1")->setText("5O");
     QTest::mouseClick(f.speedButton(3), Qt::LeftButton);
-    QCOMPARE(f.prompter->errors, QStringList{"'abc' is not a valid floating point value"});
-    QCOMPARE(f.model().NFIB(), 0);
-    QCOMPARE(f.status1(3), QString("0"));
-    // The area fields keep the last mesh's values.
+    QCOMPARE(f.prompter->errors, QStringList{"Mesh Size: '5O' is not a valid floating point value"});
+    QCOMPARE(f.model().NFIB(), 70);
+    QCOMPARE(f.status1(3), QString("70"));
     QCOMPARE(f.panelEdit("Edit2")->text(), QString("240000"));
 }
 

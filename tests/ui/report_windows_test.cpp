@@ -104,7 +104,7 @@ void ReportWindowsTest::figureReportPrintsAndExportsWithoutTouchingTheWindowsCur
     QCOMPARE(info.pages, 1);
     QCOMPARE(info.size, QString("842 x 595 pts (A4)"));  // landscape
     const QString text = pdfText(dir.filePath("printed.pdf"));
-    for (const char* expected : {"SECTION ANLAYSIS", "AND DESIGN", "Project", "Prepared by", "P-M Curve [HK-COP-2013]",
+    for (const char* expected : {"SECTION ANALYSIS", "AND DESIGN", "Project", "Prepared by", "P-M Curve [HK-COP-2013]",
                                  "Moment angle = 0", "Moment angle = 90", "Moment angle = 45",
                                  "Mx-My Curve [HK-COP-2013]", "Axial Load = 1500.00 kN", "Material Properties",
                                  "Section Area(mm2)", "VELT SECTION V1.0", "HK-COP-2013"})
@@ -177,18 +177,22 @@ void ReportWindowsTest::loadReportPrintsEveryCombination()
     buttonOf(load, "Button8")->click();
     QVERIFY2(status(load).startsWith("Printed 1 page"), qPrintable(status(load)));
     const QString text = pdfText(dir.filePath("loads.pdf"));
-    for (const char* expected : {"LOAD COMB", "LoadFraction", "Calc. by", "COMB_1", "COMB_3", "-2000.000", "300.000"})
+    // The combinations keep their names.
+    for (const char* expected : {"LOAD COMB", "LoadFraction", "Calc. by", "COMB1", "TENSION", "-2000.000", "300.000"})
         QVERIFY2(text.contains(expected), expected);
+    QVERIFY(!text.contains("COMB_1"));
 
     // 178 combinations: a second page with one line.
     for (int i = 4; i <= 178; ++i)
-        f.model().FORCES.append(TFORCE{-100.0 * i, 1, 2, "C", 0});
+        f.model().FORCES.append(TFORCE{-100.0 * i, 1, 2, "ULS" + std::to_string(i), 0});
     f.prompter->fileToSave = dir.filePath("loads178.pdf");
     buttonOf(load, "Button8Pdf")->click();
     QCOMPARE(pdfInfo(dir.filePath("loads178.pdf")).pages, 2);
     const QString second = pdfText(dir.filePath("loads178.pdf"), 2, 2);
-    QVERIFY(second.contains("COMB_178"));
-    QVERIFY(!second.contains("COMB_177"));
+    QVERIFY(second.contains("ULS178"));
+    QVERIFY(!second.contains("ULS177"));
+    // Each page names the section's file and its place in the report.
+    QVERIFY2(second.contains("analysis_rect_column.sec") && second.contains("page 2 of 2"), qPrintable(second));
     savePdfPages(dir.filePath("loads178.pdf"), "report_loads");
 
     // The File menu's Export PDF writes the same report.
@@ -220,7 +224,9 @@ void ReportWindowsTest::aBadBoxOrAFailedOrCancelledAnalysisPrintsNothing()
         f.prompter->errors.clear();
         f.prompter->saveSuggestion.clear();
         buttonOf(pm, b.button)->click();
-        QCOMPARE(f.prompter->errors, QStringList{"'abc' is not a valid floating point value"});
+        // The box is named: Edit1 is the moment angle, Edit2 the axial force.
+        const QString field = b.edit == QString("Edit1") ? "Moment Angle" : "Axial Force (kN)";
+        QCOMPARE(f.prompter->errors, QStringList{field + ": 'abc' is not a valid floating point value"});
         QVERIFY(f.prompter->saveSuggestion.isEmpty());
         QVERIFY(!f.window->analysisRunner().running());
         editOf(pm, b.edit)->setText(b.edit == QString("Edit1") ? "45" : "1000");

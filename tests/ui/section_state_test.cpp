@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -63,6 +66,7 @@ private slots:
     void openingAfterAMeshedSectionLeavesNothingOfIt();
     void propertiesFollowEveryChangeWithoutAMesh();
     void editingMakesTheMeshOutOfDateAndAnAnalysisMeshesAgain();
+    void aNewSectionOrMeshLeavesNoStaleDetail();
     void checkBeforeMeshingAsksToGoOn();
     void materialEditorRefusesValuesThatCannotBe();
     void genSectionAsksOnceAboutUnsavedWork();
@@ -136,8 +140,8 @@ void SectionStateTest::propertiesFollowEveryChangeWithoutAMesh()
     QCOMPARE(shown(f, "Edit5"), QString("0"));
     QCOMPARE(shown(f, "Edit2"), QString("800000"));
 
-    // A rebar edit, and a mesh size that is not a number (which empties
-    // the mesh): the areas are those of the geometry either way.
+    // A rebar edit, and a mesh size that is not a number (which keeps the
+    // mesh): the areas are those of the geometry either way.
     const QString rebar = shown(f, "Edit3");
     f.model().SEL.append(1);
     f.view()->setFocus();
@@ -145,7 +149,7 @@ void SectionStateTest::propertiesFollowEveryChangeWithoutAMesh()
     QVERIFY(shown(f, "Edit3") != rebar);
     f.panelEdit("Edit1")->setText("abc");
     f.window->meshSection();
-    QCOMPARE(f.model().NFIB(), 0);
+    QCOMPARE(f.prompter->errors.last(), QString("Mesh Size: 'abc' is not a valid floating point value"));
     QCOMPARE(shown(f, "Edit2"), QString("800000"));
 
     // New: an empty section has no areas and no centroid.
@@ -214,11 +218,13 @@ void SectionStateTest::editingMakesTheMeshOutOfDateAndAnAnalysisMeshesAgain()
     // A mesh that cannot be made: the analysis is told so and must not run.
     f.panelEdit("Edit1")->setText("abc");
     QVERIFY(!f.window->ensureCurrentMesh(f.window.get(), &note));
-    QCOMPARE(f.prompter->errors.back(), QString("'abc' is not a valid floating point value"));
-    QCOMPARE(f.model().NFIB(), 0);
+    QCOMPARE(f.prompter->errors.back(), QString("Mesh Size: 'abc' is not a valid floating point value"));
+    // The slip wipes nothing: the old mesh stays, said to be out of date.
+    QVERIFY(f.model().NFIB() > 0);
+    QCOMPARE(f.status2(4), QString("Mesh out of date"));
     f.panelEdit("Edit1")->setText("100");
     QVERIFY(f.window->ensureCurrentMesh(nullptr, &note));
-    QCOMPARE(note, QString("The section was meshed (mesh size 100 mm): it had no mesh."));
+    QCOMPARE(note, QString("The section was meshed again (mesh size 100 mm): the mesh was out of date."));
     QVERIFY(meshIsCurrent(f.model()));
 }
 
@@ -269,11 +275,11 @@ void SectionStateTest::materialEditorRefusesValuesThatCannotBe()
         const char* message;
     } cases[] = {
         {0, "Edit3", "-5", "Yield Stress Fc(MPa) must be greater than 0."},
-        {0, "Edit2", "0", "Elastic Mudulus E (MPa) must be greater than 0."},
+        {0, "Edit2", "0", "Elastic Modulus E (MPa) must be greater than 0."},
         {0, "Edit4", "0", "Yield Strain eps_0 must be greater than 0."},
         {0, "Edit5", "-0.0035", "Ultimate Strain eps_cu must be greater than 0."},
         {0, "Edit4", "0.004", "Yield Strain eps_0 must be below the ultimate strain eps_cu."},
-        {1, "Edit2", "0", "Elastic Mudulus E (MPa) must be greater than 0."},
+        {1, "Edit2", "0", "Elastic Modulus E (MPa) must be greater than 0."},
         {1, "Edit3", "-460", "Yield Stress Fy(MPa) must be greater than 0."},
     };
     const SectionModel before = f.model();
@@ -288,6 +294,50 @@ void SectionStateTest::materialEditorRefusesValuesThatCannotBe()
         QCOMPARE(SAVE_VELT_SEC_DATA(f.model()), SAVE_VELT_SEC_DATA(before));
         type->setCurrentIndex(1 - c.type);  // refills the fields
     }
+}
+
+void SectionStateTest::aNewSectionOrMeshLeavesNoStaleDetail()
+{
+    Fixture f;
+    f.open("rect_400x600_4bars.sec");
+    f.window->meshSection();
+    QCOMPARE(f.status2(3), QString("Meshed (mesh size 100 mm): 70 fibers."));
+
+    // Meshed again by an analysis, then by hand at 50 mm: the note speaks of
+    // the mesh on screen, not of the one before.
+    ADD_SINGLE_REBAR(f.model(), 200, 300, 25);
+    f.window->refreshView();
+    QString note;
+    QVERIFY(f.window->ensureCurrentMesh(f.window.get(), &note));
+    QVERIFY(f.status2(3).contains("meshed again (mesh size 100 mm)"));
+    f.panelEdit("Edit1")->setText("50");
+    f.window->meshSection();
+    QVERIFY(!f.status2(3).contains("again"));
+    QVERIFY(f.status2(3).startsWith("Meshed (mesh size 50 mm): "));
+    QCOMPARE(f.status2(3), QString("Meshed (mesh size 50 mm): %1 fibers.").arg(f.model().NFIB()));
+    // An edit that makes the mesh out of date takes the note away.
+    ADD_SINGLE_REBAR(f.model(), 200, 400, 25);
+    f.window->refreshView();
+    QCOMPARE(f.status2(3), QString());
+
+    // The composite builder's Gen Section: the old column's fibers are gone
+    // from the model, the view, the fiber count and the properties.
+    f.prompter->saveAnswers = {Prompter::SaveChoice::Discard};
+    f.window->actions.buildCompositeSection->trigger();
+    auto* d = f.window->findChild<QDialog*>("TForm18");
+    QVERIFY(d);
+    QTest::mouseClick(d->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QCOMPARE(f.model().NFIB(), 0);
+    QCOMPARE(f.status1(3), QString("0"));
+    QCOMPARE(f.status2(4), QString());
+    QCOMPARE(f.status2(3), QString());
+    const QImage view = f.view()->grab().toImage();
+    int faded = 0;
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+            faded += view.pixelColor(x, y) == QColor(255, 210, 210) ? 1 : 0;
+    QCOMPARE(faded, 0);
+    QVERIFY(shown(f, "Edit2") != QString("240000"));
 }
 
 void SectionStateTest::genSectionAsksOnceAboutUnsavedWork()
@@ -429,6 +479,32 @@ void SectionStateTest::standardKeysAndAccessKeys()
             itemKeys.insert(k);
         }
     }
+
+    // Every command of the tool bar and the side panel is reachable from a
+    // menu, and so by keyboard; M-Phi and the P-M-M surface under Analysis.
+    QSet<QAction*> inMenus;
+    for (QMenu* menu : f.window->menuBar()->findChildren<QMenu*>())
+        for (QAction* item : menu->actions())
+            inMenus.insert(item);
+    int buttons = 0;
+    for (const char* holder : {"ToolBar1", "Panel1"})
+        for (QToolButton* button : f.window->findChild<QWidget*>(holder)->findChildren<QToolButton*>()) {
+            if (!button->defaultAction())
+                continue;
+            ++buttons;
+            QVERIFY2(inMenus.contains(button->defaultAction()), qPrintable(button->defaultAction()->text()));
+        }
+    QVERIFY(buttons > 40);
+    QMenu* analysis = nullptr;
+    for (QAction* menu : f.window->menuBar()->actions())
+        if (menu->text() == "&Analysis")
+            analysis = menu->menu();
+    QVERIFY(analysis);
+    QVERIFY(analysis->actions().contains(f.window->actions.mphiAnalysis));
+    QVERIFY(analysis->actions().contains(f.window->actions.pmmSurface));
+    // A command that needs what this system may not have says so before it
+    // is chosen.
+    QVERIFY(f.window->actions.importFromCad->toolTip().contains("needs AutoCAD running on Windows"));
 }
 
 void SectionStateTest::lockDisablesWhatChangesTheSection()

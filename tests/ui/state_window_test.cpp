@@ -227,11 +227,11 @@ void StateWindowTest::typedPlaneAndTheFiberUnderThePointer()
     QCOMPARE(s.plane[3], 0.01 / 1000);
     QVERIFY(!s.axis.empty());
 
-    // A field that is not a number is refused with the platform's words,
-    // and the state stays.
+    // A field that is not a number is refused, naming the field, and the
+    // state stays.
     w->findChild<QLineEdit*>("CurvatureXEdit")->setText("abc");
     buttonOf(w, "ShowPlaneButton")->click();
-    QCOMPARE(f.prompter->errors.last(), QString("'abc' is not a valid floating point value"));
+    QCOMPARE(f.prompter->errors.last(), QString::fromUtf8("\u03bax [1/m]: 'abc' is not a valid floating point value"));
     QCOMPARE(w->state().plane[2], -0.004 / 1000);
 
     // Over a bar the tip names the bar, its strain and stress; outside the
