@@ -5,6 +5,7 @@
 #include <QPageSize>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
@@ -144,6 +145,8 @@ int runPrint(const Args& args)
                             sectionDataPages(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", meshSizeText(m)))));
     else
         report = textReport("PMM Report", pmmTextReportPages(curves, o.angle, o.axial));
+    // The footer names the section's file, as the window's reports do.
+    report.source = QString::fromStdString(std::filesystem::path(path).filename().string());
     writeReportPdf(QString::fromStdString(out), report, page);
     return EXIT_DONE;
 }

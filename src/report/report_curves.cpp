@@ -1,5 +1,7 @@
 #include "report/report_curves.h"
 
+#include <memory>
+
 #include "analysis/fiber_section.h"
 #include "analysis/load_fraction_solver.h"
 #include "analysis/mm_curve.h"
@@ -10,8 +12,8 @@ namespace velt {
 ReportCurves runReportCurves(SectionModel& model, SolverState& state, const ReportCurveRequest& request,
                              const AnalysisFeedback* feedback)
 {
-    const FiberSection fibers(model);
-    const SectionSolver solver{fibers, state, sectionTypeOf(model)};
+    const std::shared_ptr<const FiberSection> fibers = packedFibers(model);
+    const SectionSolver solver{*fibers, state, sectionTypeOf(model)};
     const int runs = static_cast<int>(request.pmAngles.size()) + (request.mmAxial ? 1 : 0);
     const FeedbackSpan whole(feedback);
     ReportCurves curves;

@@ -65,7 +65,8 @@ void CliReportTest::printsEachReport()
     QCOMPARE(info.size, size);
     const PdfWords found = pdfWords(out);
     QVERIFY(found.allOnPage);
-    for (const QString& w : words)
+    // Every page names the section's file, as the window's reports do.
+    for (const QString& w : words + QStringList{"analysis_rect_column.sec", "page", "1", "of"})
         QVERIFY2(found.words.contains(w), qPrintable(w));
     savePdfPages(out, "cli_print_" + QString(QTest::currentDataTag()).replace(' ', '_'));
 }
