@@ -2,7 +2,9 @@
 
 #include <iostream>
 
+#include "analysis/section_stiffness.h"
 #include "app/cli_common.h"
+#include "model/plastic_modulus.h"
 
 namespace velt::cli {
 
@@ -35,6 +37,33 @@ int runMesh(const Args& args)
     std::vector<std::string> lines;
     for (const auto& [name, value] : rows)
         lines.push_back(name + std::string(" ") + num(value));
+    if (args.has("stiffness")) {
+        const SectionStiffness k = sectionStiffness(m);
+        if (k.valid) {
+            const std::pair<const char*, double> more[] = {
+                {"EC", k.modulus},
+                {"GROSS_ANGLE", k.grossAngle},
+                {"GROSS_I1", k.grossI1},
+                {"GROSS_I2", k.grossI2},
+                {"ANGLE", k.angle},
+                {"I1", k.I1},
+                {"I2", k.I2},
+                {"I1_CRACKED_POSITIVE", k.crackedI1Positive},
+                {"I1_CRACKED_NEGATIVE", k.crackedI1Negative},
+                {"I2_CRACKED_POSITIVE", k.crackedI2Positive},
+                {"I2_CRACKED_NEGATIVE", k.crackedI2Negative},
+            };
+            for (const auto& [name, value] : more)
+                lines.push_back(name + std::string(" ") + num(value));
+        } else {
+            warn(k.problem);
+        }
+        if (m.NSTEELPOLY() > 0) {
+            const PlasticModuli z = plasticModuli(m);
+            lines.push_back("STEEL_ZX " + num(z.ZX));
+            lines.push_back("STEEL_ZY " + num(z.ZY));
+        }
+    }
     emitLines(lines, args);
     return 0;
 }
@@ -63,10 +92,17 @@ std::vector<OptionSpec> withOutput(const std::string& valueName)
 }
 
 const bool registered = [] {
-    registerCommand({"mesh", "FILE.sec [-o OUT] [mesh options]",
+    std::vector<OptionSpec> meshCommand = withOutput("OUT");
+    meshCommand.push_back(
+        {"stiffness", "",
+         "also the second moments of area (mm4) about the principal axes (ANGLE of axis 1 from X, degrees): "
+         "the concrete outline's (GROSS_), the uncracked transformed section's (I1, I2, in EC, N/mm2) and the "
+         "cracked transformed section's in pure bending with the compression on the positive or negative side; "
+         "with steel shapes their plastic moduli STEEL_ZX, STEEL_ZY (mm3)"});
+    registerCommand({"mesh", "FILE.sec [-o OUT] [--stiffness] [mesh options]",
                      "mesh the section and print NMASSNODE, NSHELL, NFIB, NCFIB, the areas (mm2), ratios and "
                      "REF_X, REF_Y (mm)",
-                     {"FILE.sec"}, withOutput("OUT"), runMesh});
+                     {"FILE.sec"}, meshCommand, runMesh});
     registerCommand({"fibers", "FILE.sec [-o OUT.csv] [mesh options]",
                      "mesh the section and print its fibers as CSV: NUM,X,Y,AREA,TY,MAT (mm, mm2; coordinates "
                      "relative to the reference point; TY 1 concrete, 2 steel, 3 rebar)",

@@ -3,7 +3,11 @@
 #include <map>
 #include <sstream>
 
+#include "analysis/section_stiffness.h"
 #include "cli_run.h"
+#include "io/sec_file.h"
+#include "mesh/fiber_mesh.h"
+#include "model/plastic_modulus.h"
 
 using velt::test::runCli;
 
@@ -124,4 +128,46 @@ TEST(CliMesh, HelpDocumentsCommandsAndOptions)
     const auto sub = runCli("mesh --help");
     EXPECT_EQ(sub.status, 0);
     EXPECT_NE(sub.out.find("--mesh-size"), std::string::npos);
+}
+
+// --stiffness adds the second moments the core computes for the same mesh,
+// and for steel shapes their plastic moduli; a section without concrete is
+// told why it has no cracked figures instead of being given numbers.
+TEST(CliMesh, StiffnessAndPlasticModuliAsTheCoreGivesThem)
+{
+    auto figures = [](const std::string& out) {
+        std::map<std::string, double> v;
+        std::istringstream in(out);
+        std::string name;
+        double value = 0;
+        while (in >> name >> value)
+            v[name] = value;
+        return v;
+    };
+    const auto r = runCli("mesh " + kData + "/surface_encased_i_off_centre.sec --mesh-size 20 --stiffness");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto v = figures(r.out);
+    velt::SectionModel m = velt::FormCreate();
+    velt::openSectionFile(m, kData + "/surface_encased_i_off_centre.sec");
+    velt::meshSection(m, "20", m.MESH_GRADES);
+    const velt::SectionStiffness k = velt::sectionStiffness(m);
+    const velt::PlasticModuli z = velt::plasticModuli(m);
+    ASSERT_TRUE(k.valid) << k.problem;
+    for (const auto& [name, expected] : std::map<std::string, double>{{"I1", k.I1},
+                                                                       {"I2", k.I2},
+                                                                       {"GROSS_I1", k.grossI1},
+                                                                       {"I1_CRACKED_POSITIVE", k.crackedI1Positive},
+                                                                       {"I2_CRACKED_NEGATIVE", k.crackedI2Negative},
+                                                                       {"STEEL_ZX", z.ZX},
+                                                                       {"STEEL_ZY", z.ZY}}) {
+        ASSERT_TRUE(v.count(name)) << name;
+        EXPECT_NEAR(v[name], expected, 1e-9 * expected) << name;
+    }
+
+    const auto steel = runCli("mesh " + kData + "/surface_steel_i.sec --mesh-size 10 --stiffness");
+    ASSERT_EQ(steel.status, 0) << steel.err;
+    v = figures(steel.out);
+    EXPECT_FALSE(v.count("I1"));
+    EXPECT_GT(v["STEEL_ZX"], 0);
+    EXPECT_NE(steel.err.find("no concrete"), std::string::npos) << steel.err;
 }
