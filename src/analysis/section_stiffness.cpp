@@ -141,19 +141,34 @@ SectionStiffness sectionStiffness(const SectionModel& model)
     // bisection (the moment falls as c rises).
     auto cracked = [&](double t, bool positive) {
         const double sn = std::sin(t), cs = std::cos(t), sign = positive ? 1 : -1;
-        std::vector<double> v(pieces.size());
-        double lo = 0, hi = 0;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            v[i] = sign * (-pieces[i].x * sn + pieces[i].y * cs);
-            lo = i == 0 ? v[i] : std::min(lo, v[i]);
-            hi = i == 0 ? v[i] : std::max(hi, v[i]);
+        // The pieces in order of v, with running sums of the weighted areas
+        // and first moments for either side: the first moment about any
+        // line then costs a search, not a pass.
+        std::vector<std::pair<double, std::size_t>> order(pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            order[i] = {sign * (-pieces[i].x * sn + pieces[i].y * cs), i};
+        std::sort(order.begin(), order.end());
+        const std::size_t n = order.size();
+        // tension[k]: sums over the first k (v ≤ line), compression[k]: over the rest.
+        std::vector<double> tensionA(n + 1, 0), tensionAv(n + 1, 0), compressionA(n + 1, 0), compressionAv(n + 1, 0);
+        for (std::size_t k = 0; k < n; ++k) {
+            const Piece& p = pieces[order[k].second];
+            const double w = weight(p, false, false) * p.area;
+            tensionA[k + 1] = tensionA[k] + w;
+            tensionAv[k + 1] = tensionAv[k] + w * order[k].first;
+        }
+        for (std::size_t k = n; k-- > 0;) {
+            const Piece& p = pieces[order[k].second];
+            const double w = weight(p, false, true) * p.area;
+            compressionA[k] = compressionA[k + 1] + w;
+            compressionAv[k] = compressionAv[k + 1] + w * order[k].first;
         }
         auto firstMoment = [&](double c) {
-            double q = 0;
-            for (std::size_t i = 0; i < pieces.size(); ++i)
-                q += weight(pieces[i], false, v[i] > c) * pieces[i].area * (v[i] - c);
-            return q;
+            const std::size_t k = static_cast<std::size_t>(
+                std::upper_bound(order.begin(), order.end(), std::make_pair(c, n)) - order.begin());
+            return (tensionAv[k] - c * tensionA[k]) + (compressionAv[k] - c * compressionA[k]);
         };
+        double lo = order.front().first, hi = order.back().first;
         const double span = hi - lo;
         for (int k = 0; k < 200 && hi - lo > 1e-12 * span; ++k) {
             const double mid = (lo + hi) / 2;
@@ -161,9 +176,9 @@ SectionStiffness sectionStiffness(const SectionModel& model)
         }
         const double c = (lo + hi) / 2;
         double I = 0;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const double w = weight(pieces[i], false, v[i] > c);
-            I += w * (pieces[i].area * (v[i] - c) * (v[i] - c) + ownAbout(pieces[i], sn, cs));
+        for (const auto& [v, i] : order) {
+            const double w = weight(pieces[i], false, v > c);
+            I += w * (pieces[i].area * (v - c) * (v - c) + ownAbout(pieces[i], sn, cs));
         }
         return I;
     };

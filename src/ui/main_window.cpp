@@ -38,6 +38,7 @@
 #include "model/model_commands.h"
 #include "view/view_fit.h"
 #include "model/number_text.h"
+#include "model/plastic_modulus.h"
 #include "model/polygon_properties.h"
 #include "model/rebar_edit.h"
 #include "model/section_check.h"
@@ -639,6 +640,38 @@ QWidget* MainWindow::createPropertyGroup(QWidget* parent)
         grid->addWidget(grossEdits_[static_cast<std::size_t>(r)], r + 1, 1);
         grid->addWidget(transformedEdits_[static_cast<std::size_t>(r)], r + 1, 2);
     }
+    // From the mesh: principal axes and second moments, the cracked section
+    // either way (compression on the positive or the negative side of the
+    // axis's normal), and the steel shapes' plastic moduli.
+    const char* axisLabels[] = {"Axis 1 (deg)", "I1(10^6mm4)", "I2(10^6mm4)"};
+    const char* axisNames[] = {"Angle", "I1", "I2"};
+    for (int r = 0; r < 3; ++r) {
+        const std::size_t i = static_cast<std::size_t>(r);
+        grid->addWidget(new QLabel(axisLabels[r], group), r + 6, 0);
+        grossAxisEdits_[i] = readOnly(QString("Gross%1").arg(axisNames[r]));
+        transformedAxisEdits_[i] = readOnly(QString("Transformed%1").arg(axisNames[r]));
+        grid->addWidget(grossAxisEdits_[i], r + 6, 1);
+        grid->addWidget(transformedAxisEdits_[i], r + 6, 2);
+    }
+    const char* crackedLabels[] = {"I1 cr. +(10^6mm4)", "I1 cr. -(10^6mm4)", "I2 cr. +(10^6mm4)",
+                                   "I2 cr. -(10^6mm4)"};
+    const char* crackedNames[] = {"I1CrackedPositive", "I1CrackedNegative", "I2CrackedPositive", "I2CrackedNegative"};
+    for (int r = 0; r < 4; ++r) {
+        const std::size_t i = static_cast<std::size_t>(r);
+        grid->addWidget(new QLabel(crackedLabels[r], group), r + 9, 0);
+        crackedEdits_[i] = readOnly(crackedNames[r]);
+        crackedEdits_[i]->setToolTip("Cracked transformed second moment (10^6 mm4) in pure bending about the "
+                                     "principal axis, the compression on the + or - side of its normal");
+        grid->addWidget(crackedEdits_[i], r + 9, 2);
+    }
+    const char* plasticLabels[] = {"Steel Zx pl.(10^3mm3)", "Steel Zy pl.(10^3mm3)"};
+    const char* plasticNames[] = {"SteelZx", "SteelZy"};
+    for (int r = 0; r < 2; ++r) {
+        const std::size_t i = static_cast<std::size_t>(r);
+        grid->addWidget(new QLabel(plasticLabels[r], group), r + 13, 0);
+        plasticEdits_[i] = readOnly(plasticNames[r]);
+        grid->addWidget(plasticEdits_[i], r + 13, 2);
+    }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
     column->addLayout(grid);
@@ -848,6 +881,31 @@ void MainWindow::refreshProperties()
     };
     column(grossEdits_, p.gross);
     column(transformedEdits_, p.transformed);
+
+    // The stiffness belongs to the mesh on screen; it is computed again only
+    // when that changes.
+    const SectionModel& m = workspace_.model;
+    const bool current = m.NFIB() > 0 && meshState(m) == MeshState::Current;
+    if (current && (m.MESH_SOURCE != stiffnessSource_ || m.NFIB() != stiffnessFibers_)) {
+        stiffness_ = sectionStiffness(m);
+        stiffnessSource_ = m.MESH_SOURCE;
+        stiffnessFibers_ = m.NFIB();
+    }
+    const SectionStiffness& k = stiffness_;
+    const bool shown = current && k.valid;
+    const double gross[] = {k.grossAngle, k.grossI1 / 1e6, k.grossI2 / 1e6};
+    const double transformed[] = {k.angle, k.I1 / 1e6, k.I2 / 1e6};
+    const char* patterns[] = {"%0.1F", "%0.2F", "%0.2F"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        show(grossAxisEdits_[i], shown ? fmt(patterns[i], gross[i]) : QString("-"));
+        show(transformedAxisEdits_[i], shown ? fmt(patterns[i], transformed[i]) : QString("-"));
+    }
+    const double cracked[] = {k.crackedI1Positive, k.crackedI1Negative, k.crackedI2Positive, k.crackedI2Negative};
+    for (std::size_t i = 0; i < 4; ++i)
+        show(crackedEdits_[i], shown ? fmt("%0.2F", cracked[i] / 1e6) : QString("-"));
+    const PlasticModuli z = m.NSTEELPOLY() > 0 ? plasticModuli(m) : PlasticModuli{};
+    show(plasticEdits_[0], m.NSTEELPOLY() > 0 ? fmt("%0.1F", z.ZX / 1e3) : QString("-"));
+    show(plasticEdits_[1], m.NSTEELPOLY() > 0 ? fmt("%0.1F", z.ZY / 1e3) : QString("-"));
 }
 
 void MainWindow::recordCommand(const QString& name, const std::function<void()>& body)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "analysis/section_stiffness.h"
 #include "io/cad_link.h"
 #include "ui/workspace.h"
 #include "ui/change_tracker.h"
@@ -319,6 +320,15 @@ private:
     // section.
     std::array<QLineEdit*, 5> grossEdits_{};
     std::array<QLineEdit*, 5> transformedEdits_{};
+    // From the mesh: the principal axis 1's angle, I1 and I2 of the gross and
+    // the transformed section; the cracked transformed I1, I2 either way; the
+    // steel shapes' plastic moduli. Recomputed only when the mesh changes.
+    std::array<QLineEdit*, 3> grossAxisEdits_{}, transformedAxisEdits_{};
+    std::array<QLineEdit*, 4> crackedEdits_{};
+    std::array<QLineEdit*, 2> plasticEdits_{};
+    MeshSource stiffnessSource_ = 0;
+    int stiffnessFibers_ = -1;
+    SectionStiffness stiffness_;
 
     // The dialogs, created once after the window itself, in this order.
     MaterialDialog* materialDialog_ = nullptr;            // TForm4

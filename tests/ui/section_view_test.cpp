@@ -485,6 +485,13 @@ void SectionViewTest::renderPictures()
     QTest::mouseMove(f.view(), QPoint(200, 200));
     QApplication::processEvents();
     save(f.window->grab().toImage(), "main_window");
+    save(f.window->findChild<QWidget*>("GroupBox2")->grab().toImage(), "section_properties");
+    // The column is symmetric about both axes: the principal second moments
+    // from the fibers are the transformed Ixx and Iyy from the polygons.
+    auto text = [&](const char* name) { return f.window->findChild<QLineEdit*>(name)->text(); };
+    QCOMPARE(text("TransformedI1"), text("TransformedIXX"));
+    QCOMPARE(text("TransformedI2"), text("TransformedIYY"));
+    QVERIFY(text("I1CrackedPositive").toDouble() < text("TransformedI1").toDouble());
 
     checkColumnPicture(paint(f.model(), f.window->viewWidth(), f.window->viewHeight()), f.model(),
                        f.window->viewWidth(), f.window->viewHeight());
