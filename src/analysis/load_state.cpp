@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "model/errors.h"
@@ -135,9 +136,9 @@ SectionState sectionStateAtLoad(const SectionModel& model, double P, double MX, 
         none.problem = "The section has not been meshed: mesh it first.";
         return none;
     }
-    const FiberSection fs(model);
+    const std::shared_ptr<const FiberSection> fs = packedFibers(model);
     SolverState st;
-    const PlaneAtLoad at = solvePlaneAtLoad(fs, st, sectionTypeOf(model), P, MX, MY);
+    const PlaneAtLoad at = solvePlaneAtLoad(*fs, st, sectionTypeOf(model), P, MX, MY);
     if (found)
         *found = at;
     if (at.outcome != PlaneAtLoad::Outcome::Found) {
