@@ -256,7 +256,7 @@ const bool registered = [] {
                      "a workbook of every table (or of the one named by --table), or one table as CSV (required)"),
         {"format", "xlsx|csv", "the format of the output (default: as its suffix names it; xlsx for -)"},
         {"table", "NAME",
-         "the table by its sheet name: Concrete_Section, Steel_Section, Rebars_Information, Mehs_Information, "
+         "the table by its sheet name: Concrete_Section, Steel_Section, Rebars_Information, Mesh_Information, "
          "Concrete_Material, Steel_Material, Loading, P_Mx_Curve, P_My_Curve, P_Ma_Curve, Mx_My_Curve"},
         {"angle", "DEG", "moment angle of P_Ma_Curve, as typed in the window (default 45)"},
     };
