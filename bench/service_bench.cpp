@@ -60,14 +60,8 @@ void BM_CheckMember1000WithService(benchmark::State& state)
     for (auto _ : state) {
         checkMember(m, st, CheckMinimums{});
         carried = 0;
-        for (const TFORCE& f : m.FORCES)
-            if (f.LOAD_FRACTION >= 1) {
-                const SectionState s = sectionStateAtLoad(m, -f.P, f.MX, f.MY);
-                if (s.valid) {
-                    benchmark::DoNotOptimize(checkService(m, s, limits));
-                    ++carried;
-                }
-            }
+        for (const CombinationService& c : checkServiceOfCombinations(m, limits, st))
+            carried += c.outcome == CombinationService::Outcome::Checked ? 1 : 0;
     }
     state.counters["fibers"] = m.NFIB();
     state.counters["carried"] = carried;

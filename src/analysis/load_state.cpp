@@ -88,7 +88,7 @@ bool iterateTo(const FiberSection& fs, const Vec3& target, Vec3& plane)
 }  // namespace
 
 PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionType type, double P, double MX,
-                             double MY)
+                             double MY, std::optional<double> knownLoadFraction)
 {
     PlaneAtLoad r;
     const Vec3 target = vec3(P * 1000, MX * 1e6, MY * 1e6);
@@ -96,8 +96,12 @@ PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionTyp
         r.outcome = PlaneAtLoad::Outcome::Found;
         return r;  // no load, no strain
     }
-    r.loadFraction = CALC_LOAD_FRACTION_TYPE1(fs, st, type, P, MX, MY, 0, 0, 0);
-    if (!st.converged) {
+    if (knownLoadFraction) {
+        r.loadFraction = *knownLoadFraction;
+    } else {
+        r.loadFraction = CALC_LOAD_FRACTION_TYPE1(fs, st, type, P, MX, MY, 0, 0, 0);
+    }
+    if (!knownLoadFraction && !st.converged) {
         r.problem = "the load check found no limit state along the load, so whether the section carries it is "
                     "not known";
         return r;

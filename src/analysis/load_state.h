@@ -5,6 +5,7 @@
 // are asked of this state, where the load check asks of the state at the
 // load fraction.
 
+#include <optional>
 #include <string>
 
 #include "analysis/fiber_section.h"
@@ -33,8 +34,10 @@ struct PlaneAtLoad {
 // is refused with it. The forces of a found plane equal the load within the
 // solver's tolerance on every component (SOLVER_TOLERANCE of the section's
 // axial and moment scales).
+// A load fraction already found for the load (by Check Member) may be given;
+// it is taken as is instead of being solved again.
 PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionType type, double P, double MX,
-                             double MY);
+                             double MY, std::optional<double> knownLoadFraction = std::nullopt);
 
 // The state of the model's fibers under the load, titled and with the load
 // beside the forces summed from the fibers; no state (with the reason, and

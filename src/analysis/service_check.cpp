@@ -1,8 +1,16 @@
 #include "analysis/service_check.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
+#include "analysis/fiber_section.h"
+#include "analysis/load_state.h"
+#include "analysis/material_laws.h"
+#include "analysis/parallel_solves.h"
 #include "model/errors.h"
+#include "model/load_combinations.h"
 #include "model/number_text.h"
 
 namespace velt {
@@ -19,36 +27,104 @@ void checkServiceLimits(const ServiceLimits& limits)
         throw AnalysisError(Format("The cracking strain must be more than 0; it is %g.", {limits.crackingStrain}));
 }
 
-ServiceCheck checkService(const SectionModel& model, const SectionState& state, const ServiceLimits& limits)
-{
-    ServiceCheck c;
-    auto grade = [&](const TFIB& f) -> const TMAT* {
-        const Counted<TMAT>& table = f.TY == FIB_CONCRETE ? model.CONC_MAT : model.STEEL_MAT;
-        return f.MAT >= 1 && f.MAT <= table.count() ? &table[f.MAT] : nullptr;
-    };
-    auto worse = [](StressCheck& s, int fiber, double stress, double limit) {
-        if (s.fiber == 0 || stress / limit > s.stress / s.limit)
-            s = {fiber, stress, limit};
-    };
-    for (int i = 1; i <= model.NFIB() && i < static_cast<int>(state.STRESS.size()); ++i) {
-        const TFIB& f = model.FIBS[i];
-        const TMAT* g = grade(f);
-        const double eps = state.EPS[static_cast<std::size_t>(i)];
-        const double sigma = state.STRESS[static_cast<std::size_t>(i)];
+namespace {
+
+// Adds one fiber's strain and stress to the checks.
+class ServiceSums {
+public:
+    ServiceSums(const SectionModel& model, const ServiceLimits& limits) : model_(model), limits_(limits) {}
+
+    void add(int i, double eps, double sigma)
+    {
+        const TFIB& f = model_.FIBS[i];
+        const Counted<TMAT>& table = f.TY == FIB_CONCRETE ? model_.CONC_MAT : model_.STEEL_MAT;
+        const TMAT* g = f.MAT >= 1 && f.MAT <= table.count() ? &table[f.MAT] : nullptr;
         if (f.TY == FIB_CONCRETE) {
-            if (-eps > limits.crackingStrain) {
-                c.cracked = true;
-                ++c.crackedFibers;
+            if (-eps > limits_.crackingStrain) {
+                c_.cracked = true;
+                ++c_.crackedFibers;
             }
-            c.largestConcreteTension = std::max(c.largestConcreteTension, -eps);
+            c_.largestConcreteTension = std::max(c_.largestConcreteTension, -eps);
             const double strength = g && g->FCU > 0 ? g->FCU : f.FC;
-            worse(c.concrete, i, std::max(0.0, sigma), limits.concreteShare * strength);
+            worse(c_.concrete, i, std::max(0.0, sigma), limits_.concreteShare * strength);
         } else {
             const double yield = g && g->FY > 0 ? g->FY : f.FY1;
-            worse(f.TY == FIB_REBAR ? c.rebar : c.steel, i, std::fabs(sigma), limits.steelShare * yield);
+            worse(f.TY == FIB_REBAR ? c_.rebar : c_.steel, i, std::fabs(sigma), limits_.steelShare * yield);
         }
     }
-    return c;
+    const ServiceCheck& result() const { return c_; }
+
+private:
+    static void worse(StressCheck& s, int fiber, double stress, double limit)
+    {
+        if (s.fiber == 0 || stress / limit > s.stress / s.limit)
+            s = {fiber, stress, limit};
+    }
+
+    const SectionModel& model_;
+    const ServiceLimits& limits_;
+    ServiceCheck c_;
+};
+
+}  // namespace
+
+ServiceCheck checkService(const SectionModel& model, const SectionState& state, const ServiceLimits& limits)
+{
+    ServiceSums sums(model, limits);
+    for (int i = 1; i <= model.NFIB() && i < static_cast<int>(state.STRESS.size()); ++i)
+        sums.add(i, state.EPS[static_cast<std::size_t>(i)], state.STRESS[static_cast<std::size_t>(i)]);
+    return sums.result();
+}
+
+ServiceCheck checkServiceAt(const SectionModel& model, const Vec3& plane, const ServiceLimits& limits)
+{
+    ServiceSums sums(model, limits);
+    for (int i = 1; i <= model.NFIB(); ++i) {
+        const TFIB& f = model.FIBS[i];
+        const double eps = plane[1] + plane[2] * f.X + plane[3] * f.Y;
+        const double sigma = f.TY == FIB_CONCRETE ? CONCRETE01(f.FC, f.EPS_0, eps) : STEEL01(STEEL_LAW_ES, f.FY1, eps);
+        sums.add(i, eps, sigma);
+    }
+    return sums.result();
+}
+
+std::vector<CombinationService> checkServiceOfCombinations(const SectionModel& model, const ServiceLimits& limits,
+                                                           SolverState& state, const FeedbackSpan& feedback)
+{
+    const int n = model.NFORCE();
+    std::vector<CombinationService> out(static_cast<std::size_t>(n));
+    if (n == 0)
+        return out;
+    const std::shared_ptr<const FiberSection> fs = packedFibers(model);
+    const SectionType type = sectionTypeOf(model);
+    forEachSolve(n, state, feedback, [&](int i, SolverState& own) {
+        const TFORCE& f = model.FORCES[i + 1];
+        CombinationService& c = out[static_cast<std::size_t>(i)];
+        if (checkFailed(f) || !(f.LOAD_FRACTION > 0)) {
+            c.outcome = CombinationService::Outcome::NotChecked;
+            c.problem = checkFailed(f) ? f.CHECK_ERROR : std::string("not checked: run Check Member first");
+            return;
+        }
+        const std::optional<double> known =
+            f.SOLVED_WITH_MINIMUMS ? std::nullopt : std::optional<double>(f.LOAD_FRACTION);
+        const PlaneAtLoad at = solvePlaneAtLoad(*fs, own, type, -f.P, f.MX, f.MY, known);
+        c.loadFraction = at.loadFraction;
+        switch (at.outcome) {
+        case PlaneAtLoad::Outcome::Found:
+            c.outcome = CombinationService::Outcome::Checked;
+            c.check = checkServiceAt(model, at.plane, limits);
+            break;
+        case PlaneAtLoad::Outcome::BeyondCapacity:
+            c.outcome = CombinationService::Outcome::BeyondCapacity;
+            c.problem = at.problem;
+            break;
+        case PlaneAtLoad::Outcome::NotFound:
+            c.outcome = CombinationService::Outcome::NotFound;
+            c.problem = at.problem;
+            break;
+        }
+    });
+    return out;
 }
 
 std::vector<std::string> serviceSummary(const ServiceCheck& c, const ServiceLimits& limits)

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/feedback.h"
 #include "analysis/section_state.h"
+#include "analysis/solver_state.h"
 #include "model/section_model.h"
 
 namespace velt {
@@ -49,6 +51,30 @@ struct ServiceCheck {
 
 // The checks of a valid state of the model's fibers.
 ServiceCheck checkService(const SectionModel& model, const SectionState& state, const ServiceLimits& limits);
+// The same at a plane, the fibers' strains and stresses taken by the
+// analyses' laws without building the whole state.
+ServiceCheck checkServiceAt(const SectionModel& model, const Vec3& plane, const ServiceLimits& limits);
+
+// The service checks of one load combination at its own load.
+struct CombinationService {
+    enum class Outcome {
+        Checked,         // `check` holds the checks of the state at the load
+        BeyondCapacity,  // its load fraction is below 1: no state at the load
+        NotChecked,      // the load check failed for it: whether it is carried is not known
+        NotFound,        // no plane carrying the load was found; `problem` says why
+    };
+    Outcome outcome = Outcome::NotChecked;
+    double loadFraction = 0;
+    ServiceCheck check;
+    std::string problem;
+};
+
+// Every combination of the model after Check Member, at its own load (the
+// file's P negated, without the minimums), spread over the cores and the same
+// for any thread count. The check's load fraction is taken where it belongs
+// to the load itself (no minimum changed it).
+std::vector<CombinationService> checkServiceOfCombinations(const SectionModel& model, const ServiceLimits& limits,
+                                                           SolverState& state, const FeedbackSpan& feedback = {});
 
 // The checks as lines a person reads (units in each).
 std::vector<std::string> serviceSummary(const ServiceCheck& check, const ServiceLimits& limits);

@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "analysis/load_check.h"
+#include "analysis/load_state.h"
 #include "analysis/material_laws.h"
+#include "analysis/parallel_solves.h"
 #include "analysis/section_state.h"
 #include "analysis/service_check.h"
 #include "common/sections.h"
@@ -63,6 +67,76 @@ TEST(ServiceCheck, StressesAndCrackingFollowTheFibersAndTheGrades)
     // Uniform compression cracks nothing; a plane stretching the bottom does.
     EXPECT_FALSE(checkService(m, sectionStateAt(m, vec3(0.0004, 0, 0)), limits).cracked);
     EXPECT_TRUE(checkService(m, sectionStateAt(m, vec3(0.0004, 0, 1e-5)), limits).cracked);
+}
+
+// The combinations' service checks, spread over the cores with the check's
+// load fractions, against each combination's state at the load built one by
+// one; the same for one thread and two.
+TEST(ServiceCheck, EveryCombinationAtItsOwnLoad)
+{
+    SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
+    m.FORCES.reset();
+    const double loads[][3] = {{-1500, 120, -40}, {-800, 20, 10}, {-1e5, 0, 0}, {500, 30, 0}};  // file sign
+    for (const auto& l : loads) {
+        TFORCE f;
+        f.COMB_NAME = "C";
+        f.P = l[0];
+        f.MX = l[1];
+        f.MY = l[2];
+        m.FORCES.append(f);
+    }
+    SolverState st;
+    checkMember(m, st, CheckMinimums{});
+    const ServiceLimits limits;
+    std::vector<std::vector<CombinationService>> runs;
+    for (const int threads : {1, 2}) {
+        setAnalysisThreads(threads);
+        runs.push_back(checkServiceOfCombinations(m, limits, st));
+    }
+    setAnalysisThreads(0);
+    ASSERT_EQ(runs[0].size(), 4u);
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        const CombinationService& c = runs[0][static_cast<std::size_t>(i - 1)];
+        const CombinationService& other = runs[1][static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ(c.outcome, other.outcome);
+        EXPECT_EQ(c.check.concrete.stress, other.check.concrete.stress);
+        const TFORCE& f = m.FORCES[i];
+        const SectionState s = sectionStateAtLoad(m, -f.P, f.MX, f.MY);
+        if (f.LOAD_FRACTION < 1) {
+            EXPECT_EQ(c.outcome, CombinationService::Outcome::BeyondCapacity);
+            EXPECT_FALSE(s.valid);
+            continue;
+        }
+        ASSERT_EQ(c.outcome, CombinationService::Outcome::Checked) << c.problem;
+        ASSERT_TRUE(s.valid);
+        const ServiceCheck one = checkService(m, s, limits);
+        EXPECT_NEAR(c.check.concrete.stress, one.concrete.stress, 1e-6 * one.concrete.limit);
+        EXPECT_NEAR(c.check.rebar.stress, one.rebar.stress, 1e-6 * one.rebar.limit);
+        EXPECT_EQ(c.check.cracked, one.cracked);
+    }
+    EXPECT_EQ(runs[0][2].outcome, CombinationService::Outcome::BeyondCapacity);
+
+    // Not yet checked: said so, no numbers.
+    SectionModel fresh = meshedFixture("analysis_rect_column.sec", "50");
+    fresh.FORCES = m.FORCES;
+    for (TFORCE& f : fresh.FORCES)
+        f.LOAD_FRACTION = 0;
+    for (const CombinationService& c : checkServiceOfCombinations(fresh, limits, st))
+        EXPECT_EQ(c.outcome, CombinationService::Outcome::NotChecked);
+}
+
+// At a plane, the checks are those of the whole state.
+TEST(ServiceCheck, ChecksAtAPlaneAreThoseOfTheState)
+{
+    const SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
+    for (const Vec3& plane : {vec3(0.0004, 0, 1e-5), vec3(-0.001, 2e-6, -3e-6), vec3(0.003, 0, 0)}) {
+        const ServiceCheck a = checkService(m, sectionStateAt(m, plane), ServiceLimits{});
+        const ServiceCheck b = checkServiceAt(m, plane, ServiceLimits{});
+        EXPECT_EQ(a.concrete.stress, b.concrete.stress);
+        EXPECT_EQ(a.rebar.stress, b.rebar.stress);
+        EXPECT_EQ(a.crackedFibers, b.crackedFibers);
+    }
 }
 
 TEST(ServiceCheck, LimitsOutsideTheirRangeAreRefusedByName)
