@@ -109,7 +109,7 @@ MphiIdealisation idealiseMphi(const SectionModel& model, const FiberSection& fib
     };
     const Point lo = at(step * (above - 1));
     const Point hi = at(step * above);
-    constexpr double kYieldTolerance = 1e-6;
+    constexpr double kYieldTolerance = 1e-5;
     Point root;
     if (lo.s && hi.s && lo.f < 0 && hi.f >= 0)
         root = illinois(at, lo, hi, 200, [&](const Point& p) { return p.s && std::fabs(p.f) <= kYieldTolerance; });

@@ -35,7 +35,8 @@ bool equalAreaLine(const std::vector<double>& phi, const std::vector<double>& M,
 // the yield strain and the first at or past it; it is found by solving the
 // curve's state there (the same axial force, the moment along the same axis)
 // for the largest control strain at which the largest yield ratio is 1 to
-// within 1e-6. Not valid, with the reason, where a step of the curve was not
+// within 1e-5 (the nested searches of a step leave the ratio about that
+// much noise on a mesh of triangles). Not valid, with the reason, where a step of the curve was not
 // computed, the section has no steel or bar, none yields up to the last step
 // or one yields already at the first (no bracket: more steps are needed).
 // The solver state's planes are left as they were; its counts grow.
