@@ -70,6 +70,9 @@ struct ValidCase {
     const char* name;
     SectionModel model;
     MphiInput input;
+    // The same section turned so that the bending is about X with
+    // compression at +y, for the bisection.
+    SectionModel reference;
 };
 
 // First yield against the bisection, the line of equal area against the
@@ -77,9 +80,14 @@ struct ValidCase {
 TEST(MphiIdealisation, FirstYieldAndEqualAreas)
 {
     const std::vector<ValidCase> cases = {
-        {"rc column, P = 0", rcColumn(300, 500, 30, 50), MphiInput{MphiAxis::AboutX, false, 0, 0.0035, 20}},
-        {"rc column, P = 400 kN", rcColumn(300, 500, 30, 50), MphiInput{MphiAxis::AboutX, false, 400, 0.0035, 12}},
-        {"steel plate", steelPlate(200, 400, 20, 40), MphiInput{MphiAxis::AboutX, false, 0, 0.02, 20}},
+        {"rc column, P = 0", rcColumn(300, 500, 30, 50), MphiInput{MphiAxis::AboutX, false, 0, 0.0035, 20},
+         rcColumn(300, 500, 30, 50)},
+        {"rc column, P = 400 kN", rcColumn(300, 500, 30, 50), MphiInput{MphiAxis::AboutX, false, 400, 0.0035, 12},
+         rcColumn(300, 500, 30, 50)},
+        {"rc column about Y, negative", rcColumn(500, 300, 50, 30),
+         MphiInput{MphiAxis::AboutY, true, 400, 0.0035, 12}, rcColumn(300, 500, 30, 50)},
+        {"steel plate", steelPlate(200, 400, 20, 40), MphiInput{MphiAxis::AboutX, false, 0, 0.02, 20},
+         steelPlate(200, 400, 20, 40)},
     };
     for (ValidCase c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,13 +97,20 @@ TEST(MphiIdealisation, FirstYieldAndEqualAreas)
         const MphiIdealisation& id = r.MPHI_IDEAL;
         ASSERT_TRUE(id.valid) << id.reason;
 
-        const YieldState y = firstYieldByBisection(c.model, c.input.P);
+        const YieldState y = firstYieldByBisection(c.reference, c.input.P);
         // The solver holds the axial force and the cross moment to its
         // tolerance and the yield ratio to 1e-6: a few parts in ten million
         // seen.
         EXPECT_NEAR(id.firstYieldM, y.M, 1e-5 * y.M);
         EXPECT_NEAR(id.firstYieldPhi, y.phi, 1e-5 * y.phi);
         EXPECT_EQ(c.model.FIBS[id.yieldFiber].TY == FIB_REBAR, id.yieldBar);
+        // In concrete the first fiber to yield is a bar on the side in
+        // tension (the steel plate's two faces yield together).
+        if (c.model.CONC_POLY.NPOINT > 0) {
+            const TFIB& first = c.model.FIBS[id.yieldFiber];
+            EXPECT_LT((c.input.axis == MphiAxis::AboutX ? first.Y : first.X) * (c.input.negative ? -1 : 1), 0);
+            EXPECT_TRUE(id.yieldTension);
+        }
 
         const int n = c.input.NSTEP;
         EXPECT_EQ(id.phiU, r.MPHI_PHI[n]);
