@@ -107,8 +107,14 @@ MphiIdealisation idealiseMphi(const SectionModel& model, const FiberSection& fib
         p.fiber = y.fiber;
         return p;
     };
-    const Point lo = at(step * (above - 1));
-    const Point hi = at(step * above);
+    // The bracket's ends are the two steps as the curve found them.
+    auto stepPoint = [&](int i) {
+        const Vec3& plane = results.MPHI_PLANE[static_cast<std::size_t>(i)];
+        const YieldRatio y = largestYieldRatio(model, plane);
+        return Point{step * i, y.ratio - 1, MphiState{plane, fibers.sectionForces(plane), directionOf(plane)}, y.fiber};
+    };
+    const Point lo = stepPoint(above - 1);
+    const Point hi = stepPoint(above);
     constexpr double kYieldTolerance = 1e-5;
     Point root;
     if (lo.s && hi.s && lo.f < 0 && hi.f >= 0)
