@@ -299,8 +299,8 @@ const bool registered = [] {
                                kOutput}),
                      runMm});
     registerCommand({"mphi",
-                     "FILE.sec --axial KN [--max-strain 0.0035] [--mphi-steps 20] [--axis x|y] [--negative] [--idealise] "
-                     "[--text] "
+                     "FILE.sec --axial KN [--max-strain 0.0035] [--mphi-steps 20] [--axis x|y] [--negative] "
+                     "[--idealise] [--text] "
                      "[-o OUT.csv] [mesh options]",
                      "moment-curvature curve at the axial force KN: CSV Step,M,Phi,Converged,NA_Angle of steps 0 ... N "
                      "(kNm, 1/m, the neutral axis's angle from the X axis in degrees; each step's moment lies along "
@@ -315,13 +315,13 @@ const bool registered = [] {
                                {"axis", "x|y", "x: My, about the X axis (default); y: Mx, about the Y axis"},
                                {"negative", "", "negative moment"},
                                {"idealise", "",
-                                "instead of the curve, its idealisation: CSV columns FirstYield_M, FirstYield_Phi, Mn, "
-                                "Phi_y, Phi_u, M_u, Ductility, Yield_Fiber, Yield_Kind (kNm, 1/m): first yield (the first steel or bar "
-                                "fiber at its yield strain, solved between the steps), then the line from the origin "
-                                "through it up to Mn at Phi_y, level to the last step's Phi_u, of the same area as the "
-                                "curve; Ductility = Phi_u/Phi_y; with --text the block the window shows; where it "
-                                "cannot be computed (a step not computed, no steel, yield at the first step) the "
-                                "reason on stderr, no row, exit status 3"},
+                                "instead of the curve, its idealisation: CSV columns FirstYield_M, FirstYield_Phi, "
+                                "Mn, Phi_y, Phi_u, M_u, Ductility, Yield_Fiber, Yield_Kind (kNm, 1/m): first yield "
+                                "(the first steel or bar fiber at its yield strain, solved between the steps), then "
+                                "the line from the origin through it up to Mn at Phi_y, level to the last step's "
+                                "Phi_u, of the same area as the curve; Ductility = Phi_u/Phi_y; with --text the block "
+                                "the window shows; where it cannot be computed (a step not computed, no steel, yield "
+                                "at the first step) the reason on stderr, no row, exit status 3"},
                                kText,
                                kOutput},
                               false),

@@ -145,7 +145,8 @@ TextLines mphiIdealisationText(const MphiIdealisation& d)
         return out;
     }
     auto line = [](const char* m, double M, const char* phi, double Phi) {
-        return std::string("  ") + m + PAD_LEFT(12, fixed3(M)) + " kNm   " + phi + " " + Format("%0.6E", {Phi}) + " 1/m";
+        return std::string("  ") + m + PAD_LEFT(12, fixed3(M)) + " kNm   " + phi + " " + Format("%0.6E", {Phi}) +
+               " 1/m";
     };
     out.push_back(std::string("  First yield: ") + (d.yieldBar ? "bar" : "steel") + " fiber " +
                   std::to_string(d.yieldFiber) + (d.yieldTension ? " in tension" : " in compression") +
