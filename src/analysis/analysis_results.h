@@ -66,6 +66,11 @@ struct MphiIdealisation {
     double Mn = 0, phiY = 0, phiU = 0;
     double Mu = 0;  // the curve's moment at the ultimate curvature, kNm
     double ductility = 0;  // φu / φy
+    // The curve the areas are taken over (1/m, kNm), from the origin: the
+    // computed steps with first yield among them and, where the first steps
+    // carry no state, states solved from the uniform strain that carries the
+    // axial force up to the first computed step.
+    std::vector<double> curvePhi, curveM;
 };
 
 struct AnalysisResults {

@@ -31,15 +31,21 @@ YieldRatio largestYieldRatio(const SectionModel& model, const Vec3& plane);
 bool equalAreaLine(const std::vector<double>& phi, const std::vector<double>& M, double k, double& Mn, double& phiY);
 
 // The idealisation of the curve in `results` (MPHI_*), run by RUN_MPHI_ANALYSIS
-// on these fibers with `input`. First yield lies between the last step below
+// on these fibers with `input`. First yield lies between the last state below
 // the yield strain and the first at or past it; it is found by solving the
 // curve's state there (the same axial force, the moment along the same axis)
 // for the largest control strain at which the largest yield ratio is 1 to
 // within 1e-5 (the nested searches of a step leave the ratio about that
-// much noise on a mesh of triangles). Not valid, with the reason, where a step of the curve was not
-// computed, the section has no steel or bar, none yields up to the last step
-// or one yields already at the first (no bracket: more steps are needed).
-// The solver state's planes are left as they were; its counts grow.
+// much noise on a mesh of triangles). Where the first steps carry no state
+// (their strain is too small for the axial force) the curve is taken from
+// the uniform strain that carries it, with as many states solved up to the
+// first computed step as steps were missing. Not valid, with the reason,
+// where a step after the first computed one was not, the axial force alone
+// bends the section about the axis (then the missing start is unknown), the
+// section has no steel or bar, none yields up to the last step, the steel
+// yields under the axial force alone or already at the first step (no
+// bracket: more steps are needed). The solver state's planes are left as
+// they were; its counts grow.
 MphiIdealisation idealiseMphi(const SectionModel& model, const FiberSection& fibers, SolverState& state,
                               const MphiInput& input, const AnalysisResults& results);
 

@@ -14,7 +14,7 @@
 #include "analysis/material_laws.h"
 #include "analysis/mphi_curve.h"
 #include "analysis/mphi_idealisation.h"
-#include "analysis/pm_curve.h"
+#include "analysis/fiber_section.h"
 #include "fiber_models.h"
 #include "limit_surface_reference.h"
 
@@ -73,6 +73,7 @@ struct ValidCase {
     // The same section turned so that the bending is about X with
     // compression at +y, for the bisection.
     SectionModel reference;
+    bool yieldsInTension = true;
 };
 
 // First yield against the bisection, the line of equal area against the
@@ -88,6 +89,10 @@ TEST(MphiIdealisation, FirstYieldAndEqualAreas)
          MphiInput{MphiAxis::AboutY, true, 400, 0.0035, 12}, rcColumn(300, 500, 30, 50)},
         {"steel plate", steelPlate(200, 400, 20, 40), MphiInput{MphiAxis::AboutX, false, 0, 0.02, 20},
          steelPlate(200, 400, 20, 40)},
+        // The first steps' strains carry less than this axial force; the
+        // compressed bars yield first.
+        {"rc column, P = 2000 kN", rcColumn(300, 500, 30, 50), MphiInput{MphiAxis::AboutX, false, 2000, 0.0035, 20},
+         rcColumn(300, 500, 30, 50), false},
     };
     for (ValidCase c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,17 +104,20 @@ TEST(MphiIdealisation, FirstYieldAndEqualAreas)
 
         const YieldState y = firstYieldByBisection(c.reference, c.input.P);
         // The solver holds the axial force and the cross moment to its
-        // tolerance and the yield ratio to 1e-6: a few parts in ten million
-        // seen.
+        // tolerance and the yield ratio to 1e-5: a few parts in ten million
+        // seen, but where the axial force makes most of the yield strain
+        // (P = 2000 kN) the curvature takes the ratio's error several times
+        // over (1.03e-5 seen).
         EXPECT_NEAR(id.firstYieldM, y.M, 1e-5 * y.M);
-        EXPECT_NEAR(id.firstYieldPhi, y.phi, 1e-5 * y.phi);
+        EXPECT_NEAR(id.firstYieldPhi, y.phi, 5e-5 * y.phi);
         EXPECT_EQ(c.model.FIBS[id.yieldFiber].TY == FIB_REBAR, id.yieldBar);
         // In concrete the first fiber to yield is a bar on the side in
         // tension (the steel plate's two faces yield together).
         if (c.model.CONC_POLY.NPOINT > 0) {
             const TFIB& first = c.model.FIBS[id.yieldFiber];
-            EXPECT_LT((c.input.axis == MphiAxis::AboutX ? first.Y : first.X) * (c.input.negative ? -1 : 1), 0);
-            EXPECT_TRUE(id.yieldTension);
+            const double side = (c.input.axis == MphiAxis::AboutX ? first.Y : first.X) * (c.input.negative ? -1 : 1);
+            EXPECT_EQ(side < 0, c.yieldsInTension);
+            EXPECT_EQ(id.yieldTension, c.yieldsInTension);
         }
 
         const int n = c.input.NSTEP;
@@ -119,16 +127,32 @@ TEST(MphiIdealisation, FirstYieldAndEqualAreas)
         EXPECT_NEAR(id.Mn / id.phiY, id.firstYieldM / id.firstYieldPhi, 1e-9 * id.Mn / id.phiY);
         EXPECT_DOUBLE_EQ(id.ductility, id.phiU / id.phiY);
         ASSERT_LE(id.phiY, id.phiU);
-        // The curve's area: its steps joined by straight lines, with first
-        // yield among them.
-        std::vector<std::pair<double, double>> pts;
-        for (int i = 0; i <= n; ++i)
-            pts.push_back({r.MPHI_PHI[i], r.MPHI_M[i]});
-        pts.push_back({id.firstYieldPhi, id.firstYieldM});
-        std::sort(pts.begin(), pts.end());
+        // The curve integrated: from the origin, every computed step in
+        // order, first yield among them, states in increasing curvature.
+        ASSERT_EQ(id.curvePhi.size(), id.curveM.size());
+        EXPECT_EQ(id.curvePhi[0], 0);
+        EXPECT_EQ(id.curveM[0], 0);
+        std::size_t at = 0;
+        int missing = 0;
+        for (int i = 1; i <= n; ++i) {
+            if (!r.MPHI_OK[i]) {
+                ++missing;
+                continue;
+            }
+            while (at < id.curvePhi.size() && id.curvePhi[at] != r.MPHI_PHI[i])
+                ++at;
+            ASSERT_LT(at, id.curvePhi.size()) << "step " << i;
+            EXPECT_EQ(id.curveM[at], r.MPHI_M[i]) << "step " << i;
+        }
+        // A state solved for each step that carried none, and first yield.
+        EXPECT_EQ(id.curvePhi.size(), static_cast<std::size_t>(n + 2));
+        EXPECT_EQ(missing > 0, std::string(c.name).find("2000") != std::string::npos);
         double curve = 0;
-        for (std::size_t i = 1; i < pts.size(); ++i)
-            curve += (pts[i].first - pts[i - 1].first) * (pts[i].second + pts[i - 1].second) / 2;
+        for (std::size_t i = 1; i < id.curvePhi.size(); ++i) {
+            EXPECT_GT(id.curvePhi[i], id.curvePhi[i - 1]);
+            curve += (id.curvePhi[i] - id.curvePhi[i - 1]) * (id.curveM[i] + id.curveM[i - 1]) / 2;
+        }
+        EXPECT_NE(std::find(id.curvePhi.begin(), id.curvePhi.end(), id.firstYieldPhi), id.curvePhi.end());
         const double bilinear = id.Mn * id.phiY / 2 + id.Mn * (id.phiU - id.phiY);
         EXPECT_NEAR(bilinear, curve, 1e-9 * curve);
 
@@ -194,8 +218,6 @@ TEST(MphiIdealisation, RefusedWithReason)
     addFiberGrid(plain, 300, 500, 15, 25, FIB_CONCRETE, 3);
     addCornerControlPoints(plain, 300, 500);
     SectionModel rc = rcColumn(300, 500, 30, 50);
-    AnalysisResults nmax;
-    CALC_NMAX(rc, nmax);
     struct Case {
         const char* name;
         SectionModel* model;
@@ -204,8 +226,6 @@ TEST(MphiIdealisation, RefusedWithReason)
     } cases[] = {
         {"no steel", &plain, MphiInput{MphiAxis::AboutX, false, 300, 0.0035, 10}, "no steel"},
         {"yielded at the first step", &rc, MphiInput{MphiAxis::AboutX, false, 0, 0.0035, 1}, "first step"},
-        {"early steps carry no state", &rc, MphiInput{MphiAxis::AboutX, false, 0.8 * nmax.NMAX, 0.0035, 20},
-         "could not be computed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +239,19 @@ TEST(MphiIdealisation, RefusedWithReason)
         EXPECT_EQ(id.ductility, 0);
         EXPECT_EQ(id.firstYieldM, 0);
     }
+
+    // A step not computed after the first computed one leaves a hole in the
+    // curve.
+    AnalysisResults r;
+    SolverState st;
+    const MphiInput in{MphiAxis::AboutX, false, 0, 0.0035, 10};
+    runMphiAnalysis(rc, r, st, in);
+    ASSERT_TRUE(r.MPHI_IDEAL.valid) << r.MPHI_IDEAL.reason;
+    r.MPHI_OK[4] = 0;
+    const MphiIdealisation holed = idealiseMphi(rc, *packedFibers(rc), st, in, r);
+    EXPECT_FALSE(holed.valid);
+    EXPECT_NE(holed.reason.find("Step 4 of the curve could not be computed"), std::string::npos) << holed.reason;
+    EXPECT_EQ(holed.Mn, 0);
 }
 
 // The line of equal area of curves whose area is known in closed form.

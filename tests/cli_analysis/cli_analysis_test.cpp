@@ -219,10 +219,14 @@ TEST(CliMphi, IdealiseGivesFirstYieldAndEqualAreaLine)
     EXPECT_EQ(linesOf(r.out)[0], "Idealised M-Phi (elasto-plastic, equal areas):");
     EXPECT_NE(r.out.find("Curvature ductility"), std::string::npos) << r.out;
 
-    r = runCli("mphi " + kColumn + " --axial 2000 --steps 7 --idealise");
+    // One step: the bars have yielded there, and nothing brackets first
+    // yield.
+    r = runCli("mphi " + kColumn + " --axial 300 --steps 1 --idealise");
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(linesOf(r.out).size(), 1u) << r.out;
-    EXPECT_NE(r.err.find("the idealisation is not computed: Step 1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the idealisation is not computed: The steel has yielded already at the first step"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(CliPmm, SixCurvesInOrder)

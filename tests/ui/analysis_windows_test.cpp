@@ -669,8 +669,13 @@ void AnalysisWindowsTest::mphiSaysWhichStepsAreNotReachable()
     QVERIFY2(status(mphi).contains(numberRanges(failed) + " of 20"), qPrintable(status(mphi)));
     QVERIFY(status(mphi).contains("not reachable"));
     QVERIFY(memoLines(mphi)[failed.front() + 1].contains("not computed"));
-    // No number of the idealisation either: it says why.
-    QVERIFY(memoLines(mphi).last().contains("not computed: Step"));
+    // The idealisation's block ends the memo, as the results give it.
+    const TextLines block = mphiIdealisationText(r.MPHI_IDEAL);
+    const QStringList shown = memoLines(mphi);
+    QVERIFY(shown.size() > static_cast<qsizetype>(block.size()));
+    for (std::size_t k = 0; k < block.size(); ++k)
+        QCOMPARE(shown[shown.size() - static_cast<qsizetype>(block.size()) + static_cast<qsizetype>(k)],
+                 QString::fromStdString(block[k]));
 
     QTemporaryDir dir;
     f.prompter->fileToSave = dir.filePath("mphi.csv");
