@@ -322,7 +322,9 @@ CurveLayout mphiLayout(const AnalysisResults& r)
     l.e = curveExtremes(l.points.size() > 1 ? std::vector<PlotPoint>(l.points.begin() + 1, l.points.end())
                                             : l.points);
     l.x = positiveAxis(l.e.drawn > 0 ? l.e.umax : 0, 0.001);
-    l.y = positiveAxis(l.e.drawn > 0 ? l.e.vmax : 0, 200);
+    // The idealised line's level may lie above the curve's largest moment.
+    const double top = r.MPHI_IDEAL.valid ? std::max(l.e.vmax, r.MPHI_IDEAL.Mn) : l.e.vmax;
+    l.y = positiveAxis(l.e.drawn > 0 ? top : 0, 200);
     return l;
 }
 
