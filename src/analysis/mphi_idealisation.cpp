@@ -139,14 +139,14 @@ MphiIdealisation idealiseMphi(const SectionModel& model, const FiberSection& fib
     for (int i = firstOk; i <= n; ++i)
         pts.push_back(stepPoint(i));
 
-    std::size_t above = 0;
-    for (std::size_t i = 0; i < pts.size() && above == 0; ++i)
-        if (pts[i].f >= 0)
-            above = i;
-    if (above == 0 && pts[0].f >= 0) {
+    if (pts[0].f >= 0) {
         restore();
         return refused("The steel has yielded under the axial force alone: there is no first yield in bending.");
     }
+    std::size_t above = 0;
+    for (std::size_t i = 1; i < pts.size() && above == 0; ++i)
+        if (pts[i].f >= 0)
+            above = i;
     if (above == 0) {
         restore();
         return refused("No steel or bar reaches its yield strain up to the last step: there is no first yield.");
