@@ -3,6 +3,7 @@
 // and never saved. A run that fails leaves the previous results as they were.
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "analysis/solver_state.h"
@@ -42,6 +43,34 @@ struct PmmSurface {
     int pointCount() const { return PMM_P.empty() ? 0 : static_cast<int>(PMM_P[0].size()) - 1; }
     int NPMMNODE() const { return PMM_NODES.empty() ? 0 : static_cast<int>(PMM_NODES.size()) - 1; }
     int NPMMLINE() const { return PMM_LINES.empty() ? 0 : static_cast<int>(PMM_LINES.size()) - 1; }
+};
+
+// The moment-curvature curve idealised for a deformation assessment: its
+// first yield and the elasto-plastic line of equal area (idealiseMphi,
+// analysis/mphi_idealisation.h). Where `valid` is false no number here is a
+// result and `reason` says why.
+struct MphiIdealisation {
+    bool valid = false;
+    std::string reason;
+    // First yield: the first steel or bar fiber (1 … NFIB) to reach its yield
+    // strain, its kind, whether in tension, the largest control strain of
+    // that state, and the state's moment (kNm) and curvature (1/m).
+    int yieldFiber = 0;
+    bool yieldBar = false, yieldTension = false;
+    double yieldControlStrain = 0;
+    double firstYieldM = 0, firstYieldPhi = 0;
+    // The elasto-plastic line: from the origin through the first yield up to
+    // the nominal moment Mn (kNm) at the idealised yield curvature, then
+    // level to the ultimate curvature (the last step); the area under it
+    // equals the area under the curve up to there.
+    double Mn = 0, phiY = 0, phiU = 0;
+    double Mu = 0;  // the curve's moment at the ultimate curvature, kNm
+    double ductility = 0;  // φu / φy
+    // The curve the areas are taken over (1/m, kNm), from the origin: the
+    // computed steps with first yield among them and, where the first steps
+    // carry no state, states solved from the uniform strain that carries the
+    // axial force up to the first computed step.
+    std::vector<double> curvePhi, curveM;
 };
 
 struct AnalysisResults {
@@ -91,6 +120,7 @@ struct AnalysisResults {
     // The axial force the curve was run at (kN, compression positive); not
     // a number where the run did not record it.
     double MPHI_P = std::numeric_limits<double>::quiet_NaN();
+    MphiIdealisation MPHI_IDEAL;
 
     PmmSurface PMM;
 

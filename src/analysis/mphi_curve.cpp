@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/bracketed_root.h"
+#include "analysis/mphi_idealisation.h"
 #include "analysis/parallel_solves.h"
 #include "model/errors.h"
 #include "model/number_text.h"
@@ -41,10 +42,7 @@ MphiInput mphiInput(MphiAxis axis, bool negative, std::string_view axialText, st
 
 namespace {
 
-struct CurvatureStep {
-    Vec3 plane{}, forces{};
-    double psi = 0;  // direction of the strain's gradient, towards compression
-};
+using CurvatureStep = MphiState;
 
 // The plane whose largest control strain is `eps`, curved with the
 // compression towards u = X·cos ψ + Y·sin ψ, ε = eps − κ·(u_max − u), that
@@ -166,6 +164,21 @@ std::optional<CurvatureStep> stepAlongAxis(const FiberSection& fs, SolverState& 
 
 }  // namespace
 
+double mphiStartDirection(const MphiInput& input)
+{
+    // About X the moment is MY (lever arm Y), the compression towards +Y
+    // for a positive moment, and MX must vanish; about Y the other way round.
+    if (input.axis == MphiAxis::AboutX)
+        return input.negative ? -std::numbers::pi / 2 : std::numbers::pi / 2;
+    return input.negative ? std::numbers::pi : 0.0;
+}
+
+std::optional<MphiState> solveMphiState(const FiberSection& fibers, SolverState& state, const MphiInput& input,
+                                        double psiFrom, double eps)
+{
+    return stepAlongAxis(fibers, state, input.axis == MphiAxis::AboutX ? 2 : 3, psiFrom, eps, input.P * 1000);
+}
+
 void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, SolverState& state,
                        const MphiInput& input, AnalysisResults& results, const FeedbackSpan& feedback)
 {
@@ -176,7 +189,6 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     if (!std::isfinite(input.P))
         throw AnalysisError("The axial force is not a finite number.");
     const FibZone zone = GET_FIB_ZONE(model);
-    const double sign = input.negative ? -1 : 1;
     const bool aboutX = input.axis == MphiAxis::AboutX;
     // The moment angle of the bending direction (Mx = M·sin, My = M·cos):
     // towards the compressed side.
@@ -191,10 +203,7 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     std::vector<char> ok(size, 1);
     std::vector<Vec3> planes(size, Vec3{});
     const double P = input.P * 1000;
-    // About X the moment is MY (lever arm Y), the compression towards +Y
-    // for a positive moment, and MX must vanish; about Y the other way round.
-    const double nominal = aboutX ? (sign > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2)
-                                  : (sign > 0 ? 0.0 : std::numbers::pi);
+    const double nominal = mphiStartDirection(input);
     const int momentAt = aboutX ? 3 : 2, crossAt = aboutX ? 2 : 3;
     // One chain of steps, each started from the direction of the step before
     // it: a step depends on its predecessor, so the curve runs in order.
@@ -236,6 +245,7 @@ void takeMphiCurve(AnalysisResults& to, AnalysisResults& from)
     to.MPHI_SANG = from.MPHI_SANG;
     to.FIB_ZONE_WIDTH = from.FIB_ZONE_WIDTH;
     to.FIB_ZONE_HEIGHT = from.FIB_ZONE_HEIGHT;
+    to.MPHI_IDEAL = std::move(from.MPHI_IDEAL);
 }
 
 SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
@@ -248,6 +258,7 @@ SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, Solve
         throw AnalysisError("The axial force is not a finite number.");
     checkAxialForceRange(fibers, input.P);
     RUN_MPHI_ANALYSIS(model, fibers, state, input, results, feedback);
+    results.MPHI_IDEAL = idealiseMphi(model, fibers, state, input, results);
     writeBackFiberState(model, fibers, state);
     return state.counts - before;
 }

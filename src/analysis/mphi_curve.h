@@ -2,6 +2,7 @@
 // Moment-curvature curve about the X or the Y axis at a fixed axial force,
 // and the "Run M-Phi Analysis" command without its window.
 
+#include <optional>
 #include <string_view>
 
 #include "analysis/analysis_results.h"
@@ -60,13 +61,28 @@ MphiInput mphiInput(MphiAxis axis, bool negative, std::string_view axialText, st
 void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, SolverState& state,
                        const MphiInput& input, AnalysisResults& results, const FeedbackSpan& feedback = {});
 
-// Moves the moment-curvature curve (points, flags, planes, direction and
-// extents) of `from` into `to`.
+// One state of the curve at the largest control strain `eps`: the plane of
+// step i of RUN_MPHI_ANALYSIS with εmax·i/NSTEP replaced by `eps`, its
+// search for the direction started from `psiFrom` (radians: the direction of
+// the strain's gradient towards compression, atan2 of the plane's last two
+// components). Nothing where that step would be marked as not computed.
+struct MphiState {
+    Vec3 plane{}, forces{};  // strain plane; N, N·mm, N·mm
+    double psi = 0;
+};
+std::optional<MphiState> solveMphiState(const FiberSection& fibers, SolverState& state, const MphiInput& input,
+                                        double psiFrom, double eps);
+// The direction a step of the curve starts from before any step was solved.
+double mphiStartDirection(const MphiInput& input);
+
+// Moves the moment-curvature curve (points, flags, planes, direction,
+// extents and idealisation) of `from` into `to`.
 void takeMphiCurve(AnalysisResults& to, AnalysisResults& from);
 
 // "Run M-Phi Analysis": packs the section, refuses an axial force outside the
 // range it can carry (AnalysisError giving the range, checkAxialForceRange,
-// before any solve), runs the curve and writes the last fiber state back
+// before any solve), runs the curve, idealises it (MPHI_IDEAL,
+// idealiseMphi) and writes the last fiber state back
 // into the model; steps inside the range that no state reaches stay marked. Returns the solves of the run (the
 // state's tally grows by as much).
 SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, const MphiInput& input,

@@ -135,6 +135,25 @@ int runMphi(const Args& args)
     if (failed > 0)
         std::cerr << args.positional[0] << ": " << failed << " of " << in.NSTEP
                   << " steps are not reachable: at their strain no state carries the axial force (Converged 0)\n";
+    if (args.has("idealise")) {
+        const MphiIdealisation& d = r.MPHI_IDEAL;
+        if (!d.valid) {
+            noteNotComputed();
+            std::cerr << args.positional[0] << ": the idealisation is not computed: " << d.reason << "\n";
+        }
+        if (args.has("text")) {
+            emitLines(mphiIdealisationText(d), args);
+            return 0;
+        }
+        TextLines out = {"FirstYield_M,FirstYield_Phi,Mn,Phi_y,Phi_u,M_u,Ductility,Yield_Fiber,Yield_Kind"};
+        if (d.valid)
+            out.push_back(num(d.firstYieldM) + "," + num(d.firstYieldPhi) + "," + num(d.Mn) + "," + num(d.phiY) +
+                          "," + num(d.phiU) + "," + num(d.Mu) + "," + num(d.ductility) + "," +
+                          std::to_string(d.yieldFiber) + "," + (d.yieldBar ? "bar" : "steel") +
+                          (d.yieldTension ? " tension" : " compression"));
+        emitLines(out, args);
+        return 0;
+    }
     // The neutral axis's angle follows the columns scripts already read.
     return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "Step,M,Phi,Converged,NA_Angle", 0, r.mphiLastIndex(), [&](int i) {
         const bool ok = AnalysisResults::pointOk(r.MPHI_OK, i);
@@ -280,7 +299,8 @@ const bool registered = [] {
                                kOutput}),
                      runMm});
     registerCommand({"mphi",
-                     "FILE.sec --axial KN [--max-strain 0.0035] [--mphi-steps 20] [--axis x|y] [--negative] [--text] "
+                     "FILE.sec --axial KN [--max-strain 0.0035] [--mphi-steps 20] [--axis x|y] [--negative] "
+                     "[--idealise] [--text] "
                      "[-o OUT.csv] [mesh options]",
                      "moment-curvature curve at the axial force KN: CSV Step,M,Phi,Converged,NA_Angle of steps 0 ... N "
                      "(kNm, 1/m, the neutral axis's angle from the X axis in degrees; each step's moment lies along "
@@ -294,6 +314,14 @@ const bool registered = [] {
                                mphiStepsOption(),
                                {"axis", "x|y", "x: My, about the X axis (default); y: Mx, about the Y axis"},
                                {"negative", "", "negative moment"},
+                               {"idealise", "",
+                                "instead of the curve, its idealisation: CSV columns FirstYield_M, FirstYield_Phi, "
+                                "Mn, Phi_y, Phi_u, M_u, Ductility, Yield_Fiber, Yield_Kind (kNm, 1/m): first yield "
+                                "(the first steel or bar fiber at its yield strain, solved between the steps), then "
+                                "the line from the origin through it up to Mn at Phi_y, level to the last step's "
+                                "Phi_u, of the same area as the curve; Ductility = Phi_u/Phi_y; with --text the block "
+                                "the window shows; where it cannot be computed (a step not computed, no steel, yield "
+                                "at the first step) the reason on stderr, no row, exit status 3"},
                                kText,
                                kOutput},
                               false),

@@ -322,7 +322,9 @@ CurveLayout mphiLayout(const AnalysisResults& r)
     l.e = curveExtremes(l.points.size() > 1 ? std::vector<PlotPoint>(l.points.begin() + 1, l.points.end())
                                             : l.points);
     l.x = positiveAxis(l.e.drawn > 0 ? l.e.umax : 0, 0.001);
-    l.y = positiveAxis(l.e.drawn > 0 ? l.e.vmax : 0, 200);
+    // The idealised line's level may lie above the curve's largest moment.
+    const double top = r.MPHI_IDEAL.valid ? std::max(l.e.vmax, r.MPHI_IDEAL.Mn) : l.e.vmax;
+    l.y = positiveAxis(l.e.drawn > 0 ? top : 0, 200);
     return l;
 }
 
@@ -414,6 +416,69 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
               [](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX), f.Y(t.MY)); }, notes);
 }
 
+namespace {
+
+const QColor kIdealised(0, 128, 0);
+
+void setDashedPen(QPainter& p, const QColor& colour, int width)
+{
+    QPen pen(colour, width, Qt::DashLine);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+}
+
+// The idealisation over the curve: the elasto-plastic line of equal area
+// dashed, first yield as a circle, and a legend of the three in the lower
+// right corner of the plot, where a curve that rises and levels leaves room.
+void drawIdealisation(QPainter& p, const PaintContext& c, const PlotFrame& f, const MphiIdealisation& d)
+{
+    if (!d.valid)
+        return;
+    const int k = c.k;
+    setDashedPen(p, kIdealised, 2 * k);
+    const QPoint line[] = {QPoint(f.X(0), f.Y(0)), QPoint(f.X(d.phiY), f.Y(d.Mn)), QPoint(f.X(d.phiU), f.Y(d.Mn))};
+    lines(p, line, 3, true);
+    p.setBrush(Qt::NoBrush);
+    const int r = 4 * k;
+    setPen(p, kBlue, 2 * k);
+    marker(p, c, f.X(d.firstYieldPhi), f.Y(d.firstYieldM), r);
+
+    const QString texts[] = {QStringLiteral("M-Phi curve"),
+                             QStringLiteral("Idealised: Mn %1 kNm, \u03bc %2")
+                                 .arg(d.Mn, 0, 'f', 1)
+                                 .arg(d.ductility, 0, 'f', 2),
+                             QStringLiteral("First yield: M'y %1 kNm").arg(d.firstYieldM, 0, 'f', 1)};
+    const int h = textHeight(p), swatch = 24 * k, gap = 6 * k;
+    int wide = 0;
+    for (const QString& t : texts)
+        wide = std::max(wide, textWidth(p, t));
+    const int right = f.X(f.xmax) - 8 * k, bottom = f.Y(f.ymin) - 8 * k;
+    const int left = right - wide - swatch - 3 * gap, top = bottom - 3 * (h + gap) - gap;
+    setPen(p, kBlack);
+    p.setBrush(kWhite);
+    rectangle(p, left, top, right, bottom);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 3; ++i) {
+        const int y = top + gap + i * (h + gap), mid = y + h / 2;
+        const int x0 = left + gap, x1 = x0 + swatch;
+        if (i == 0) {
+            setPen(p, kRed, 2 * k);
+            p.drawLine(x0, mid, x1, mid);
+        } else if (i == 1) {
+            setDashedPen(p, kIdealised, 2 * k);
+            p.drawLine(x0, mid, x1, mid);
+        } else {
+            setPen(p, kBlue, 2 * k);
+            marker(p, c, (x0 + x1) / 2, mid, r);
+        }
+        setPen(p, kBlack);
+        textOut(p, x1 + gap, y, texts[i], false);
+    }
+}
+
+}  // namespace
+
 void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const AnalysisResults& r)
 {
     beginPicture(painter, c.rect);
@@ -431,6 +496,7 @@ void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analy
     const PlotFrame f = drawFrame(painter, c, l.x, l.y, s, notes);
     setPen(painter, kRed, 2 * c.k);
     drawCurve(painter, f, l.points);
+    drawIdealisation(painter, c, f, r.MPHI_IDEAL);
     drawNotes(painter, c, notes);
     painter.restore();
 }

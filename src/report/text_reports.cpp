@@ -137,6 +137,29 @@ TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& r)
     return out;
 }
 
+TextLines mphiIdealisationText(const MphiIdealisation& d)
+{
+    TextLines out = {"Idealised M-Phi (elasto-plastic, equal areas):"};
+    if (!d.valid) {
+        out.push_back("  not computed: " + d.reason);
+        return out;
+    }
+    auto line = [](const char* m, double M, const char* phi, double Phi) {
+        return std::string("  ") + m + PAD_LEFT(12, fixed3(M)) + " kNm   " + phi + " " + Format("%0.6E", {Phi}) +
+               " 1/m";
+    };
+    out.push_back(std::string("  First yield: ") + (d.yieldBar ? "bar" : "steel") + " fiber " +
+                  std::to_string(d.yieldFiber) + (d.yieldTension ? " in tension" : " in compression") +
+                  Format(", largest control strain %0.6f", {d.yieldControlStrain}));
+    out.push_back(line("M'y =", d.firstYieldM, "phi'y =", d.firstYieldPhi));
+    out.push_back(line("Mn  =", d.Mn, "phi_y =", d.phiY));
+    out.push_back(line("Mu  =", d.Mu, "phi_u =", d.phiU));
+    out.push_back(Format("  Curvature ductility phi_u/phi_y = %0.2F", {d.ductility}));
+    out.push_back("  Rule: from the origin through first yield up to Mn at phi_y = phi'y*Mn/M'y, then level at");
+    out.push_back("  Mn to the last step (phi_u); Mn makes the area under this line equal to that under the curve.");
+    return out;
+}
+
 // The strain the analyses hold at the limit, and whether it is the grade's.
 std::string limitStrainLine(const SectionModel& model, const TMAT* conc)
 {

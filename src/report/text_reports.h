@@ -37,6 +37,10 @@ TextLines GEN_PM_CURVE_TEXT(const PmmSurface& surface);
 TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& results);
 // Moment-curvature curve: "Moment_M," and "Curvature," columns.
 TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& results);
+// The curve's idealisation (MPHI_IDEAL) as a block of lines: first yield, the
+// elasto-plastic line of equal area and the curvature ductility, with the
+// rule it follows; where it was not computed, the reason and no number.
+TextLines mphiIdealisationText(const MphiIdealisation& ideal);
 
 // Section data block of the figure report: materials of the chosen grades
 // (1-based indices as the main window's grade boxes give them), section

@@ -90,7 +90,8 @@ MphiWindow::MphiWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
             return i < 0 ? std::nullopt : std::optional(StateRequest{StateOrigin::MphiPoint, i});
         },
         [this](int line) -> std::optional<StateRequest> {
-            if (!shown_ || line < 1)
+            // The idealisation's block follows the steps: no point there.
+            if (!shown_ || line < 1 || line - 1 > workspace_.results.mphiLastIndex())
                 return std::nullopt;
             return StateRequest{StateOrigin::MphiPoint, line - 1};
         },
@@ -113,7 +114,11 @@ void MphiWindow::run()
                  takeMphiCurve(r, t.results);
                  r.MPHI_P = input.P;
                  r.MPHI_SOURCE = t.model.MESH_SOURCE;
-                 setMemo(GEN_M_fai_CURVE_TEXT(r));
+                 TextLines memo = GEN_M_fai_CURVE_TEXT(r);
+                 memo.emplace_back();
+                 for (std::string& line : mphiIdealisationText(r.MPHI_IDEAL))
+                     memo.push_back(std::move(line));
+                 setMemo(std::move(memo));
                  shown_ = true;
                  setStatus({unreachableSteps(r)});
              });

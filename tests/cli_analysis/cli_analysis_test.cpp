@@ -188,6 +188,47 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     EXPECT_NE(r.err.find("steps are not reachable"), std::string::npos) << r.err;
 }
 
+// --idealise: first yield and the line of equal area instead of the curve,
+// consistent with the curve of the same run; where the curve cannot be
+// idealised the reason on stderr, no row and status 3.
+TEST(CliMphi, IdealiseGivesFirstYieldAndEqualAreaLine)
+{
+    const CliRun curve = runCli("mphi " + kColumn + " --axial 300");
+    ASSERT_EQ(curve.status, 0) << curve.err;
+    const auto steps = linesOf(curve.out);
+    CliRun r = runCli("mphi " + kColumn + " --axial 300 --idealise");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "FirstYield_M,FirstYield_Phi,Mn,Phi_y,Phi_u,M_u,Ductility,Yield_Fiber,Yield_Kind");
+    EXPECT_EQ(lines[1].substr(lines[1].rfind(',') + 1), "bar tension");
+    const auto v = fields(lines[1].substr(0, lines[1].rfind(',')));
+    const auto last = fields(steps.back());
+    EXPECT_EQ(v[4], last[2]);  // the ultimate curvature is the last step's
+    EXPECT_EQ(v[5], last[1]);
+    EXPECT_NEAR(v[2] / v[3], v[0] / v[1], 1e-9 * v[2] / v[3]);  // the elastic branch runs through first yield
+    EXPECT_NEAR(v[6], v[4] / v[3], 1e-9 * v[6]);
+    // First yield lies between the steps that bracket the bar's yield, below
+    // the nominal moment.
+    EXPECT_GT(v[1], 0);
+    EXPECT_LT(v[1], v[3]);
+    EXPECT_LT(v[0], v[2]);
+
+    r = runCli("mphi " + kColumn + " --axial 300 --idealise --text");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(linesOf(r.out)[0], "Idealised M-Phi (elasto-plastic, equal areas):");
+    EXPECT_NE(r.out.find("Curvature ductility"), std::string::npos) << r.out;
+
+    // One step: the bars have yielded there, and nothing brackets first
+    // yield.
+    r = runCli("mphi " + kColumn + " --axial 300 --steps 1 --idealise");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(linesOf(r.out).size(), 1u) << r.out;
+    EXPECT_NE(r.err.find("the idealisation is not computed: The steel has yielded already at the first step"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(CliPmm, SixCurvesInOrder)
 {
     CliRun r = runCli("pmm " + kColumn + " --steps 2");

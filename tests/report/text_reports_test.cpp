@@ -62,6 +62,33 @@ TEST(CurveText, MmAndMphiAndSurface)
                                     "    125.096,  1.3414E-003,     -12.35,"};
     EXPECT_EQ(mphi, expectedMphi);
 
+    MphiIdealisation d;
+    d.valid = true;
+    d.yieldFiber = 68;
+    d.yieldBar = d.yieldTension = true;
+    d.yieldControlStrain = 0.00108362;
+    d.firstYieldM = 189.8863;
+    d.firstYieldPhi = 0.0055971;
+    d.Mn = 203.25;
+    d.phiY = 0.0059910;
+    d.phiU = 0.0326066;
+    d.Mu = 202.4373;
+    d.ductility = 5.44254;
+    const TextLines ideal = mphiIdealisationText(d);
+    ASSERT_EQ(ideal.size(), 8u);
+    EXPECT_EQ(ideal[0], "Idealised M-Phi (elasto-plastic, equal areas):");
+    EXPECT_EQ(ideal[1], "  First yield: bar fiber 68 in tension, largest control strain 0.001084");
+    EXPECT_EQ(ideal[2], "  M'y =     189.886 kNm   phi'y = 5.59710E-003 1/m");
+    EXPECT_EQ(ideal[3], "  Mn  =     203.250 kNm   phi_y = 5.99100E-003 1/m");
+    EXPECT_EQ(ideal[4], "  Mu  =     202.437 kNm   phi_u = 3.26066E-002 1/m");
+    EXPECT_EQ(ideal[5], "  Curvature ductility phi_u/phi_y = 5.44");
+    // Not computed: the reason, and not one number.
+    d.valid = false;
+    d.reason = "The section has no steel or bar: there is no first yield.";
+    const TextLines none = mphiIdealisationText(d);
+    ASSERT_EQ(none.size(), 2u);
+    EXPECT_EQ(none[1], "  not computed: The section has no steel or bar: there is no first yield.");
+
     PmmSurface s;
     s.PMM_P.assign(6, std::vector<double>{0, -1, 2});
     s.PMM_MX.assign(6, std::vector<double>{0, 0, 3.5});

@@ -635,8 +635,14 @@ void AnalysisWindowsTest::mphiSaysWhichStepsAreNotReachable()
     editOf(mphi, "Edit2")->setText("0");
     buttonOf(mphi, "Button3")->click();
     WAIT_FOR_RUN(f);
-    QCOMPARE(memoLines(mphi).size(), 22);
+    // The header and steps 0 … 20, a blank line, then the idealisation.
+    const TextLines ideal = mphiIdealisationText(f.workspace.results.MPHI_IDEAL);
+    QVERIFY(f.workspace.results.MPHI_IDEAL.valid);
+    QCOMPARE(memoLines(mphi).size(), 22 + 1 + static_cast<qsizetype>(ideal.size()));
     QCOMPARE(memoLines(mphi)[0], QString("   Moment_M,  Curvature,   NA_Angle,"));
+    QCOMPARE(memoLines(mphi)[22], QString());
+    QCOMPARE(memoLines(mphi)[23], QString("Idealised M-Phi (elasto-plastic, equal areas):"));
+    QVERIFY(memoLines(mphi).last().contains("equal to that under the curve"));
     QVERIFY2(status(mphi).isEmpty(), qPrintable(status(mphi)));
 
     // Beyond the squash load the run is refused with the range the section
@@ -663,6 +669,13 @@ void AnalysisWindowsTest::mphiSaysWhichStepsAreNotReachable()
     QVERIFY2(status(mphi).contains(numberRanges(failed) + " of 20"), qPrintable(status(mphi)));
     QVERIFY(status(mphi).contains("not reachable"));
     QVERIFY(memoLines(mphi)[failed.front() + 1].contains("not computed"));
+    // The idealisation's block ends the memo, as the results give it.
+    const TextLines block = mphiIdealisationText(r.MPHI_IDEAL);
+    const QStringList shown = memoLines(mphi);
+    QVERIFY(shown.size() > static_cast<qsizetype>(block.size()));
+    for (std::size_t k = 0; k < block.size(); ++k)
+        QCOMPARE(shown[shown.size() - static_cast<qsizetype>(block.size()) + static_cast<qsizetype>(k)],
+                 QString::fromStdString(block[k]));
 
     QTemporaryDir dir;
     f.prompter->fileToSave = dir.filePath("mphi.csv");
