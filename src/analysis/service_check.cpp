@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "analysis/load_state.h"
+#include "analysis/parallel_solves.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -66,6 +68,40 @@ std::vector<std::string> serviceSummary(const ServiceCheck& c, const ServiceLimi
     lines.push_back(Format("  %-16s %s (largest concrete tension strain %0.6F, cracking strain %0.6F)",
                            {"cracked", c.cracked ? "yes" : "no", c.largestConcreteTension, limits.crackingStrain}));
     return lines;
+}
+
+std::vector<CombinationService> serviceOfCombinations(const SectionModel& model, SolverState& state,
+                                                      const ServiceLimits& limits, const FeedbackSpan& span)
+{
+    checkServiceLimits(limits);
+    const int n = model.NFORCE();
+    std::vector<CombinationService> out(static_cast<std::size_t>(n) + 1);
+    if (n == 0)
+        return out;
+    const std::shared_ptr<const FiberSection> fibers = packedFibers(model);
+    const SectionType type = sectionTypeOf(model);
+    forEachSolve(n, state, span, [&](int index, SolverState& own) {
+        const int i = index + 1;
+        const TFORCE& f = model.FORCES[i];
+        CombinationService& c = out[static_cast<std::size_t>(i)];
+        try {
+            // The solver counts compression positive, the table negative.
+            const PlaneAtLoad at = solvePlaneAtLoad(*fibers, own, type, -f.P, f.MX, f.MY);
+            c.loadFraction = at.loadFraction;
+            c.problem = at.problem;
+            if (at.outcome == PlaneAtLoad::Outcome::BeyondCapacity) {
+                c.outcome = CombinationService::Outcome::BeyondCapacity;
+            } else if (at.outcome == PlaneAtLoad::Outcome::Found) {
+                c.check = checkService(model, sectionStateAt(model, at.plane), limits);
+                c.outcome = CombinationService::Outcome::Carried;
+            }
+        } catch (const AnalysisCancelled&) {
+            throw;
+        } catch (const VeltError& e) {
+            c.problem = *e.what() ? e.what() : "The solve failed.";
+        }
+    });
+    return out;
 }
 
 }  // namespace velt

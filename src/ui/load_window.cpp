@@ -16,12 +16,14 @@
 #include <QVBoxLayout>
 
 #include "analysis/load_check.h"
+#include "analysis/service_check.h"
 #include "io/force_csv.h"
 #include "draw/report_pages.h"
 #include "model/errors.h"
 #include "model/model_commands.h"
 #include "model/number_text.h"
 #include "ui/critical_combination_box.h"
+#include "ui/field_number.h"
 #include "ui/moment_axes_sketch.h"
 #include "ui/prompter.h"
 #include "ui/report_output.h"
@@ -31,7 +33,12 @@ namespace velt {
 namespace {
 
 const char* const kCsvFilter = "CSV File (*.csv)";
-enum Column { COL_NO, COL_NAME, COL_P, COL_MX, COL_MY, COL_FRACTION, COL_SOLVED, COLUMNS };
+enum Column {
+    COL_NO, COL_NAME, COL_P, COL_MX, COL_MY, COL_FRACTION, COL_SOLVED,
+    // The service checks of the state at the combination's own load.
+    COL_CONCRETE, COL_STEEL, COL_REBAR, COL_CRACKED, COLUMNS
+};
+constexpr int kServiceColumns = COLUMNS - COL_CONCRETE;
 
 bool sameForces(const Counted<TFORCE>& forces, const std::vector<TFORCE>& shown)
 {
@@ -61,6 +68,8 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     QStringList header;
     for (const std::string& h : FORCE_TABLE_HEADER)
         header << QString::fromStdString(h);
+    header << QString::fromUtf8("Concrete \u03c3/lim") << QString::fromUtf8("Steel \u03c3/lim")
+           << QString::fromUtf8("Bar \u03c3/lim") << "Cracked";
     table_->setHorizontalHeaderLabels(header);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(18);
@@ -75,10 +84,21 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     table_->horizontalHeaderItem(COL_SOLVED)
         ->setToolTip("The forces the check solved for where the minimums changed the combination's own; its load "
                      "fraction belongs to these");
+    for (int c = COL_CONCRETE; c < COLUMNS; ++c) {
+        table_->setColumnWidth(c, std::max(75, table_->fontMetrics().horizontalAdvance(header[c]) + 16));
+        table_->horizontalHeaderItem(c)->setToolTip(
+            "At the combination's own load (not scaled to its load fraction, minimums not applied): the largest "
+            "stress of the kind over its service limit, or whether a concrete fiber is stretched beyond the "
+            "cracking strain. Computed by Check Member with the service limits.");
+    }
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    int serviceWidth = 0;
+    for (int c = COL_CONCRETE; c < COLUMNS; ++c)
+        serviceWidth += table_->columnWidth(c);
+    // The service columns may scroll into view; the others are always seen.
     table_->setMinimumWidth(35 + 130 + 3 * 75 + table_->columnWidth(COL_FRACTION) + table_->columnWidth(COL_SOLVED) +
-                            table_->verticalScrollBar()->sizeHint().width() + 4);
+                            serviceWidth / 2 + table_->verticalScrollBar()->sizeHint().width() + 4);
 
     // What the import expects, where the engineer picks the file.
     auto* units = namedLabel("UnitsLabel",
@@ -112,6 +132,22 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     pMinEdit_ = addFormRow(minimumForm, "Label10", " P_min[kN]", "Edit10", "0");
     mxMinEdit_ = addFormRow(minimumForm, "Label8", "Min Mx[kNm]", "Edit9", "0");
     myMinEdit_ = addFormRow(minimumForm, "Label9", "Min My[kNm]", "Edit8", "0");
+
+    // The limits of the service columns.
+    auto* service = new QGroupBox("Service Limits", this);
+    service->setObjectName("ServiceLimits");
+    service->setToolTip("Check Member also finds each combination's state at its own load and compares its "
+                        "stresses with these: concrete compression as a share of the cube strength fcu, steel and "
+                        "bar stress as a share of the yield stress fy; concrete stretched beyond the cracking "
+                        "strain is cracked.");
+    auto* serviceForm = new QFormLayout(service);
+    const ServiceLimits& limits = workspace_.serviceLimits;
+    concreteShareEdit_ = addFormRow(serviceForm, "ConcreteShareLabel", "Concrete [x fcu]", "ConcreteShareEdit",
+                                    QString::fromStdString(Format("%g", {limits.concreteShare})));
+    steelShareEdit_ = addFormRow(serviceForm, "SteelShareLabel", "Steel, bars [x fy]", "SteelShareEdit",
+                                 QString::fromStdString(Format("%g", {limits.steelShare})));
+    crackingStrainEdit_ = addFormRow(serviceForm, "CrackingStrainLabel", "Cracking strain", "CrackingStrainEdit",
+                                     QString::fromStdString(Format("%g", {limits.crackingStrain})));
 
     QPushButton* import = makeNamedButton("Button1", "Import CSV File", this, [this] { importCsv(); });
     QPushButton* exportButton = makeNamedButton("Button6", "Export CSV File", this, [this] { exportCsv(); });
@@ -170,6 +206,7 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     auto* right = new QVBoxLayout;
     right->addWidget(critical_);
     right->addWidget(minimums);
+    right->addWidget(service);
     right->addWidget(new MomentAxesSketch(this), 0, Qt::AlignHCenter);
     right->addStretch();
     right->addLayout(buttons);
@@ -187,6 +224,8 @@ void LoadWindow::showCurrency()
     // Typed edits stay until the combinations themselves change.
     if (!sameForces(workspace_.model.FORCES, shown_))
         fillTable();
+    else
+        fillService();
     fillCritical();
 }
 
@@ -198,7 +237,7 @@ void LoadWindow::fillTable()
     shown_.assign(m.FORCES.begin(), m.FORCES.end());
     for (int i = 1; i <= m.NFORCE(); ++i) {
         const std::vector<std::string> cells = forceTableRow(m, i);
-        for (int c = 0; c < COLUMNS; ++c) {
+        for (int c = 0; c < COL_CONCRETE; ++c) {
             auto* item = new QTableWidgetItem(QString::fromStdString(cells[static_cast<std::size_t>(c)]));
             if (c == COL_NO || c == COL_FRACTION || c == COL_SOLVED)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -208,6 +247,79 @@ void LoadWindow::fillTable()
             if (c == COL_FRACTION && checkFailed(m.FORCES[i]))
                 item->setToolTip(QString::fromStdString(m.FORCES[i].CHECK_ERROR));
             table_->setItem(i - 1, c, item);
+        }
+    }
+    fillService();
+}
+
+bool LoadWindow::serviceShown(int i) const
+{
+    const AnalysisResults& r = workspace_.results;
+    const SectionModel& m = workspace_.model;
+    const auto n = static_cast<std::size_t>(m.NFORCE()) + 1;
+    if (r.CHECK_SERVICE.size() != n || r.CHECK_FORCE.size() != n || !isCurrent(r.CRIT_SOURCE))
+        return false;
+    // A combination changed since the check has no checks of its own yet.
+    const TFORCE& f = m.FORCES[i];
+    const Vec3& checked = r.CHECK_FORCE[static_cast<std::size_t>(i)];
+    return checked[1] == f.P && checked[2] == f.MX && checked[3] == f.MY;
+}
+
+void LoadWindow::fillService()
+{
+    const SectionModel& m = workspace_.model;
+    const AnalysisResults& r = workspace_.results;
+    table_->clearSpans();
+    auto put = [&](int row, int column, const QString& text, const QString& tip) {
+        auto* item = new QTableWidgetItem(text);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(tip);
+        table_->setItem(row, column, item);
+    };
+    const ServiceLimits& limits = r.CHECK_SERVICE_LIMITS;
+    auto ratio = [&](int row, int column, const StressCheck& s, const char* kind, double share, const char* of) {
+        if (s.fiber == 0) {
+            put(row, column, QString::fromUtf8("\u2013"), QString("The section has no %1 fibers").arg(kind));
+            return;
+        }
+        put(row, column, QString::fromStdString(Format("%0.3F", {s.ratio()})),
+            QString::fromStdString(Format("%0.1F N/mm2 of %0.1F N/mm2 (%g %s) at fiber %D: %s",
+                                          {s.stress, s.limit, share, of, s.fiber, s.passes() ? "passes" : "FAILS"})));
+        if (!s.passes())
+            table_->item(row, column)->setForeground(Qt::red);
+    };
+    for (int i = 1; i <= m.NFORCE(); ++i) {
+        const int row = i - 1;
+        for (int c = COL_CONCRETE; c < COLUMNS; ++c)
+            put(row, c, QString(), QString());
+        if (!serviceShown(i))
+            continue;
+        const CombinationService& s = r.CHECK_SERVICE[static_cast<std::size_t>(i)];
+        switch (s.outcome) {
+        case CombinationService::Outcome::Carried:
+            ratio(row, COL_CONCRETE, s.check.concrete, "concrete", limits.concreteShare, "fcu");
+            ratio(row, COL_STEEL, s.check.steel, "steel", limits.steelShare, "fy");
+            ratio(row, COL_REBAR, s.check.rebar, "bar", limits.steelShare, "fy");
+            put(row, COL_CRACKED, s.check.cracked ? "yes" : "no",
+                QString::fromStdString(Format("Largest concrete tension strain %0.6F, cracking strain %0.6F; %D "
+                                              "fibers beyond it",
+                                              {s.check.largestConcreteTension, limits.crackingStrain,
+                                               s.check.crackedFibers})));
+            break;
+        case CombinationService::Outcome::BeyondCapacity:
+            put(row, COL_CONCRETE, "beyond capacity",
+                QString::fromStdString(Format("The section does not carry the combination's own load: its load "
+                                              "fraction is %0.4F, so it has no state at the load.",
+                                              {s.loadFraction})));
+            table_->item(row, COL_CONCRETE)->setTextAlignment(Qt::AlignCenter);
+            table_->setSpan(row, COL_CONCRETE, 1, kServiceColumns);
+            break;
+        case CombinationService::Outcome::NotComputed:
+            put(row, COL_CONCRETE, "not found", QString::fromStdString(s.problem));
+            table_->item(row, COL_CONCRETE)->setTextAlignment(Qt::AlignCenter);
+            table_->setSpan(row, COL_CONCRETE, 1, kServiceColumns);
+            break;
         }
     }
 }
@@ -315,16 +427,30 @@ void LoadWindow::printReport(bool pdf)
 void LoadWindow::checkMember()
 {
     CheckMinimums minimums;
-    if (!guarded([&] { minimums = checkMinimums(text(pMinEdit_), text(mxMinEdit_), text(myMinEdit_)); }))
+    ServiceLimits limits;
+    if (!guarded([&] {
+            minimums = checkMinimums(text(pMinEdit_), text(mxMinEdit_), text(myMinEdit_));
+            limits.concreteShare = fieldNumber(concreteShareEdit_, "Concrete [x fcu]");
+            limits.steelShare = fieldNumber(steelShareEdit_, "Steel, bars [x fy]");
+            limits.crackingStrain = fieldNumber(crackingStrainEdit_, "Cracking strain");
+            checkServiceLimits(limits);
+        }))
         return;
+    workspace_.serviceLimits = limits;
     if (workspace_.model.NFORCE() == 0) {
         showError("There are no load combinations to check: import a load file first.");
         return;
     }
     auto result = std::make_shared<CheckResult>();
-    startRun([minimums, result](
-                 AnalysisTask& t) { *result = velt::checkMember(t.model, t.state, minimums, &t.feedback); },
-             [this, result, minimums](AnalysisTask& t) {
+    auto service = std::make_shared<std::vector<CombinationService>>();
+    startRun(
+        [minimums, limits, result, service](AnalysisTask& t) {
+            // The load fractions, then the states at the loads themselves.
+            *result = velt::checkMember(t.model, t.state, minimums, &t.feedback);
+            if (t.model.NFIB() > 0)
+                *service = serviceOfCombinations(t.model, t.state, limits, &t.feedback);
+        },
+             [this, result, minimums, limits, service](AnalysisTask& t) {
                  SectionModel& m = workspace_.model;
                  if (m.NFORCE() != t.model.NFORCE()) {
                      setStatus({"The load combinations changed during the check: its results were dropped."});
@@ -343,6 +469,8 @@ void LoadWindow::checkMember()
                  m.CRIT_COMB = t.model.CRIT_COMB;
                  workspace_.results.CRIT_SOURCE = t.model.MESH_SOURCE;
                  keepCheckStates(workspace_.results, t.model, *result, minimums);
+                 workspace_.results.CHECK_SERVICE = std::move(*service);
+                 workspace_.results.CHECK_SERVICE_LIMITS = limits;
                  fillTable();
                  fillCritical();
                  QString failed;

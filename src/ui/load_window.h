@@ -49,6 +49,10 @@ protected:
 private:
     void fillTable();
     void fillCritical();
+    // The service columns from the last check where it belongs to these
+    // fibers and combinations; empty cells otherwise.
+    void fillService();
+    bool serviceShown(int combination) const;
     void requestState(int combination);
 
     QLineEdit* countEdit_;  // Edit1
@@ -57,6 +61,9 @@ private:
     QLineEdit* pMinEdit_;   // Edit10
     QLineEdit* mxMinEdit_;  // Edit9
     QLineEdit* myMinEdit_;  // Edit8
+    QLineEdit* concreteShareEdit_;
+    QLineEdit* steelShareEdit_;
+    QLineEdit* crackingStrainEdit_;
     // The combinations as the table was filled from them: edits apply to
     // these only.
     std::vector<TFORCE> shown_;
