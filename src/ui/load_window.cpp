@@ -96,9 +96,8 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     int serviceWidth = 0;
     for (int c = COL_CONCRETE; c < COLUMNS; ++c)
         serviceWidth += table_->columnWidth(c);
-    // The service columns may scroll into view; the others are always seen.
     table_->setMinimumWidth(35 + 130 + 3 * 75 + table_->columnWidth(COL_FRACTION) + table_->columnWidth(COL_SOLVED) +
-                            serviceWidth / 2 + table_->verticalScrollBar()->sizeHint().width() + 4);
+                            serviceWidth + table_->verticalScrollBar()->sizeHint().width() + 4);
 
     // What the import expects, where the engineer picks the file.
     auto* units = namedLabel("UnitsLabel",
