@@ -4,6 +4,7 @@
 
 #include "analysis/load_check.h"
 #include "io/force_csv.h"
+#include "model/mesh_source.h"
 #include "model/number_text.h"
 
 namespace velt {
@@ -332,6 +333,59 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model)
         if (f.SOLVED_WITH_MINIMUMS)
             out.push_back(PAD_RIGHT(12, "  solved") + PAD_RIGHT(12, fixed3(f.SOLVED_P)) +
                           PAD_RIGHT(12, fixed3(f.SOLVED_MX)) + PAD_RIGHT(12, fixed3(f.SOLVED_MY)) + "(minimums)");
+    }
+    return out;
+}
+
+const CombinationService* serviceOfCheck(const SectionModel& model, const AnalysisResults& r, int i)
+{
+    const auto n = static_cast<std::size_t>(model.NFORCE()) + 1;
+    if (i < 1 || i > model.NFORCE() || r.CHECK_SERVICE.size() != n || r.CHECK_FORCE.size() != n ||
+        r.CRIT_SOURCE == 0 || r.CRIT_SOURCE != meshSourceOf(model))
+        return nullptr;
+    const TFORCE& f = model.FORCES[i];
+    const Vec3& checked = r.CHECK_FORCE[static_cast<std::size_t>(i)];
+    if (checked[1] != f.P || checked[2] != f.MX || checked[3] != f.MY)
+        return nullptr;
+    return &r.CHECK_SERVICE[static_cast<std::size_t>(i)];
+}
+
+TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults& results)
+{
+    const TextLines plain = GEN_LOAD_REPORT_TEXT(model);
+    TextLines out(plain.begin(), plain.begin() + 3);
+    std::size_t next = 3;
+    bool any = false;
+    for (int i = 1; i <= model.NFORCE(); ++i) {
+        out.push_back(plain[next++]);
+        if (model.FORCES[i].SOLVED_WITH_MINIMUMS)
+            out.push_back(plain[next++]);
+        const CombinationService* s = serviceOfCheck(model, results, i);
+        if (!s)
+            continue;
+        any = true;
+        auto ratio = [](const StressCheck& c) { return c.fiber == 0 ? std::string("-") : fixed3(c.ratio()); };
+        switch (s->outcome) {
+        case CombinationService::Outcome::Carried:
+            out.push_back(PAD_RIGHT(12, "  service") + "concrete " + ratio(s->check.concrete) + "  steel " +
+                          ratio(s->check.steel) + "  bar " + ratio(s->check.rebar) + "  cracked " +
+                          (s->check.cracked ? "yes" : "no"));
+            break;
+        case CombinationService::Outcome::BeyondCapacity:
+            out.push_back(PAD_RIGHT(12, "  service") +
+                          Format("beyond capacity (load fraction %0.4F)", {s->loadFraction}));
+            break;
+        case CombinationService::Outcome::NotComputed:
+            out.push_back(PAD_RIGHT(12, "  service") + "no state found at the load");
+            break;
+        }
+    }
+    if (any) {
+        const ServiceLimits& l = results.CHECK_SERVICE_LIMITS;
+        out.push_back("");
+        out.push_back("service: at the combination's own load, the largest stress over its limit");
+        out.push_back(Format("(concrete %g fcu, steel and bars %g fy); cracked: concrete", {l.concreteShare, l.steelShare}));
+        out.push_back(Format("stretched beyond a strain of %g.", {l.crackingStrain}));
     }
     return out;
 }

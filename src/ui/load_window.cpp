@@ -19,6 +19,7 @@
 #include "analysis/service_check.h"
 #include "io/force_csv.h"
 #include "draw/report_pages.h"
+#include "report/text_reports.h"
 #include "model/errors.h"
 #include "model/model_commands.h"
 #include "model/number_text.h"
@@ -251,19 +252,6 @@ void LoadWindow::fillTable()
     fillService();
 }
 
-bool LoadWindow::serviceShown(int i) const
-{
-    const AnalysisResults& r = workspace_.results;
-    const SectionModel& m = workspace_.model;
-    const auto n = static_cast<std::size_t>(m.NFORCE()) + 1;
-    if (r.CHECK_SERVICE.size() != n || r.CHECK_FORCE.size() != n || !isCurrent(r.CRIT_SOURCE))
-        return false;
-    // A combination changed since the check has no checks of its own yet.
-    const TFORCE& f = m.FORCES[i];
-    const Vec3& checked = r.CHECK_FORCE[static_cast<std::size_t>(i)];
-    return checked[1] == f.P && checked[2] == f.MX && checked[3] == f.MY;
-}
-
 void LoadWindow::fillService()
 {
     const SectionModel& m = workspace_.model;
@@ -292,9 +280,10 @@ void LoadWindow::fillService()
         const int row = i - 1;
         for (int c = COL_CONCRETE; c < COLUMNS; ++c)
             put(row, c, QString(), QString());
-        if (!serviceShown(i))
+        const CombinationService* shown = serviceOfCheck(m, r, i);
+        if (!shown)
             continue;
-        const CombinationService& s = r.CHECK_SERVICE[static_cast<std::size_t>(i)];
+        const CombinationService& s = *shown;
         switch (s.outcome) {
         case CombinationService::Outcome::Carried:
             ratio(row, COL_CONCRETE, s.check.concrete, "concrete", limits.concreteShare, "fcu");
@@ -417,7 +406,7 @@ void LoadWindow::printReport(bool pdf)
     const std::optional<ReportOutput::Target> target = reports_->choose(this, host_.prompter(), pdf, "Load Report");
     if (!target)
         return;
-    const ReportOutput::Sent sent = reports_->trySend(*target, loadCombinationReport(workspace_.model));
+    const ReportOutput::Sent sent = reports_->trySend(*target, loadCombinationReport(workspace_.model, &workspace_.results));
     setStatus({sent.text});
     if (!sent.ok)
         showError(sent.text);

@@ -52,7 +52,6 @@ private:
     // The service columns from the last check where it belongs to these
     // fibers and combinations; empty cells otherwise.
     void fillService();
-    bool serviceShown(int combination) const;
     void requestState(int combination);
 
     QLineEdit* countEdit_;  // Edit1

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/load_check.h"
+#include "analysis/load_state.h"
 #include "analysis/material_laws.h"
 #include "analysis/section_state.h"
 #include "analysis/service_check.h"
@@ -83,6 +85,55 @@ TEST(ServiceCheck, LimitsOutsideTheirRangeAreRefusedByName)
             EXPECT_NE(std::string(e.what()).find(b.names), std::string::npos) << e.what();
         }
     }
+}
+
+// Every combination at its own load: a small uniform compression (carried,
+// uncracked), a bending one (carried, stretched), one beyond the capacity
+// (no state, the check's own load fraction) and no load at all (no strain).
+TEST(ServiceCheck, EveryCombinationAtItsOwnLoad)
+{
+    SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
+    const double loads[][3] = {{-300, 0, 0}, {-500, 20, 200}, {-1000, 40, 400}, {0, 0, 0}};
+    m.FORCES = {};
+    for (const auto& l : loads) {
+        TFORCE f;
+        f.P = l[0];
+        f.MX = l[1];
+        f.MY = l[2];
+        m.FORCES.append(f);
+    }
+    SolverState st;
+    const ServiceLimits limits{0.5, 0.7, 2e-4};
+    const std::vector<CombinationService> service = serviceOfCombinations(m, st, limits);
+    ASSERT_EQ(service.size(), 5u);
+    SectionModel checked = m;
+    checkMember(checked, st, CheckMinimums{});
+
+    using Outcome = CombinationService::Outcome;
+    const Outcome expected[] = {Outcome::Carried, Outcome::Carried, Outcome::BeyondCapacity, Outcome::Carried};
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(::testing::Message() << "combination " << i);
+        const CombinationService& c = service[static_cast<std::size_t>(i)];
+        const TFORCE& f = m.FORCES[i];
+        ASSERT_EQ(c.outcome, expected[i - 1]) << c.problem;
+        if (i != 4)
+            EXPECT_NEAR(c.loadFraction, checked.FORCES[i].LOAD_FRACTION, 1e-9);
+        if (c.outcome != Outcome::Carried)
+            continue;
+        // The same checks as the state at the load on its own.
+        const SectionState s = sectionStateAtLoad(m, -f.P, f.MX, f.MY);
+        ASSERT_TRUE(s.valid);
+        const ServiceCheck own = checkService(m, s, limits);
+        EXPECT_NEAR(c.check.concrete.ratio(), own.concrete.ratio(), 1e-9);
+        EXPECT_NEAR(c.check.rebar.ratio(), own.rebar.ratio(), 1e-9);
+        EXPECT_EQ(c.check.crackedFibers, own.crackedFibers);
+        EXPECT_NEAR(c.check.concrete.limit, 0.5 * m.CONC_MAT[m.FIBS[c.check.concrete.fiber].MAT].FCU, 1e-12);
+    }
+    EXPECT_FALSE(service[1].check.cracked);
+    EXPECT_TRUE(service[2].check.cracked);
+    EXPECT_LT(service[3].loadFraction, 1);
+    EXPECT_EQ(service[4].check.concrete.stress, 0);  // no load, no strain
+    EXPECT_THROW(serviceOfCombinations(m, st, {0.45, 1.5, 1e-4}), AnalysisError);
 }
 
 }  // namespace
