@@ -367,8 +367,9 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults&
         auto ratio = [](const StressCheck& c) { return c.fiber == 0 ? std::string("-") : fixed3(c.ratio()); };
         switch (s->outcome) {
         case CombinationService::Outcome::Carried:
-            out.push_back(PAD_RIGHT(12, "  service") + "concrete " + ratio(s->check.concrete) + "  steel " +
-                          ratio(s->check.steel) + "  bar " + ratio(s->check.rebar) + "  cracked " +
+            // Within the report's column of 60 characters.
+            out.push_back(PAD_RIGHT(12, "  service") + "concrete " + ratio(s->check.concrete) + " steel " +
+                          ratio(s->check.steel) + " bar " + ratio(s->check.rebar) + " cracked " +
                           (s->check.cracked ? "yes" : "no"));
             break;
         case CombinationService::Outcome::BeyondCapacity:
@@ -383,9 +384,9 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults&
     if (any) {
         const ServiceLimits& l = results.CHECK_SERVICE_LIMITS;
         out.push_back("");
-        out.push_back("service: at the combination's own load, the largest stress over its limit");
-        out.push_back(Format("(concrete %g fcu, steel and bars %g fy); cracked: concrete", {l.concreteShare, l.steelShare}));
-        out.push_back(Format("stretched beyond a strain of %g.", {l.crackingStrain}));
+        out.push_back("service: at the combination's own load, the largest");
+        out.push_back(Format("stress over its limit (concrete %g fcu, steel and bars", {l.concreteShare}));
+        out.push_back(Format("%g fy); cracked: concrete stretched beyond %g.", {l.steelShare, l.crackingStrain}));
     }
     return out;
 }

@@ -116,8 +116,9 @@ TEST(ServiceCheck, EveryCombinationAtItsOwnLoad)
         const CombinationService& c = service[static_cast<std::size_t>(i)];
         const TFORCE& f = m.FORCES[i];
         ASSERT_EQ(c.outcome, expected[i - 1]) << c.problem;
-        if (i != 4)
+        if (i != 4) {
             EXPECT_NEAR(c.loadFraction, checked.FORCES[i].LOAD_FRACTION, 1e-9);
+        }
         if (c.outcome != Outcome::Carried)
             continue;
         // The same checks as the state at the load on its own.
