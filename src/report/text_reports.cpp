@@ -364,20 +364,23 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults&
         if (!s)
             continue;
         any = true;
-        auto ratio = [](const StressCheck& c) { return c.fiber == 0 ? std::string("-") : fixed3(c.ratio()); };
+        // One figure under each column of the printed grid.
+        auto row = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+            out.push_back(PAD_RIGHT(12, "  service") + PAD_RIGHT(12, a) + PAD_RIGHT(12, b) + PAD_RIGHT(12, c) + d);
+        };
+        auto ratio = [](const char* kind, const StressCheck& c) {
+            return std::string(kind) + " " + (c.fiber == 0 ? std::string("-") : fixed3(c.ratio()));
+        };
         switch (s->outcome) {
         case CombinationService::Outcome::Carried:
-            // Within the report's column of 60 characters.
-            out.push_back(PAD_RIGHT(12, "  service") + "concrete " + ratio(s->check.concrete) + " steel " +
-                          ratio(s->check.steel) + " bar " + ratio(s->check.rebar) + " cracked " +
-                          (s->check.cracked ? "yes" : "no"));
+            row(ratio("conc", s->check.concrete), ratio("steel", s->check.steel), ratio("bar", s->check.rebar),
+                s->check.cracked ? "cracked" : "uncracked");
             break;
         case CombinationService::Outcome::BeyondCapacity:
-            out.push_back(PAD_RIGHT(12, "  service") +
-                          Format("beyond capacity (load fraction %0.4F)", {s->loadFraction}));
+            row("beyond", "capacity", "", Format("%0.4F", {s->loadFraction}));
             break;
         case CombinationService::Outcome::NotComputed:
-            out.push_back(PAD_RIGHT(12, "  service") + "no state found at the load");
+            row("no state", "found", "", "");
             break;
         }
     }
@@ -386,7 +389,8 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults&
         out.push_back("");
         out.push_back("service: at the combination's own load, the largest");
         out.push_back(Format("stress over its limit (concrete %g fcu, steel and bars", {l.concreteShare}));
-        out.push_back(Format("%g fy); cracked: concrete stretched beyond %g.", {l.steelShare, l.crackingStrain}));
+        out.push_back(Format("%g fy); cracked: concrete stretched beyond %g; beyond", {l.steelShare, l.crackingStrain}));
+        out.push_back("capacity: no state, with its own load fraction.");
     }
     return out;
 }

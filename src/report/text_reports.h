@@ -79,7 +79,8 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model);
 // The same with, under each combination whose service checks `results` hold
 // (serviceOfCheck), a line "  service" with the stress ratios of concrete,
 // steel and bars and whether it cracked at its own load, or "beyond
-// capacity" with its load fraction; and the limits they used at the end.
+// capacity" with its own load fraction, one figure under each column; and
+// the limits they used at the end.
 TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults& results);
 
 // The service checks at combination i's own load that the last check left

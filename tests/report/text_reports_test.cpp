@@ -453,14 +453,15 @@ TEST(LoadReport, ServiceLinesUnderTheCombinationsTheyBelongTo)
         "COMB        P(kN)       Mx(kNm)     My(kNm)     LoadFraction",
         std::string(60, '-'),
         "LOW         -300.000    0.000       0.000       8.800       ",
-        "  service   concrete 0.500 steel - bar 0.250 cracked yes",
+        "  service   conc 0.500  steel -     bar 0.250   cracked",
         "HIGH        -1000.000   40.000      400.000     0.621       ",
-        "  service   beyond capacity (load fraction 0.6213)",
+        "  service   beyond      capacity                0.6213",
         "EDITED      -500.000    20.000      200.000     1.240       ",
         "",
         "service: at the combination's own load, the largest",
         "stress over its limit (concrete 0.5 fcu, steel and bars",
-        "0.7 fy); cracked: concrete stretched beyond 0.0002.",
+        "0.7 fy); cracked: concrete stretched beyond 0.0002; beyond",
+        "capacity: no state, with its own load fraction.",
     };
     EXPECT_EQ(t, expected);
     // Other fibers: none of them.
