@@ -12,6 +12,8 @@
 
 #include "analysis/mm_curve.h"
 #include "analysis/pm_curve.h"
+#include "analysis/section_state.h"
+#include "analysis/service_check.h"
 #include "app/cli_analysis_common.h"
 #include "app/cli_pictures.h"
 #include "draw/report_pages.h"
@@ -123,8 +125,19 @@ int runPrint(const Args& args)
     const MeshGrades grades = meshGrades(m, args);
     // A combination that failed is shown as failed on the pages; the status
     // tells a script.
-    if ((kind == "figure" && (args.has("loads") || m.NFORCE() > 0)) || kind == "loads")
-        checkCombinations(m, path, args);
+    AnalysisResults checked;
+    if ((kind == "figure" && (args.has("loads") || m.NFORCE() > 0)) || kind == "loads") {
+        const CheckResult check = checkCombinations(m, path, args);
+        if (kind == "loads") {
+            // Each combination's service checks at its own load, with the
+            // default limits, under it on the pages.
+            keepCheckStates(checked, m, check, checkMinimumsOptions(args));
+            checked.CRIT_SOURCE = m.MESH_SOURCE;
+            SolverState serviceState;
+            analyse(path, serviceState,
+                    [&] { checked.CHECK_SERVICE = serviceOfCombinations(m, serviceState, ServiceLimits{}); });
+        }
+    }
 
     ReportCurves curves;
     SolverState st;
@@ -139,7 +152,7 @@ int runPrint(const Args& args)
     if (kind == "figure")
         report = figureReport(m, GEN_SECTION_DATA_TEXT(m, grades), std::move(curves), {});
     else if (kind == "loads")
-        report = loadCombinationReport(m);
+        report = loadCombinationReport(m, &checked);
     else if (kind == "data")
         report = textReport("Section Data",
                             sectionDataPages(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", meshSizeText(m)))));
