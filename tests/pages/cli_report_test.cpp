@@ -120,6 +120,9 @@ void CliReportTest::failedCombinationsAreShownAndSetTheStatus()
     QVERIFY(found.words.contains("NOTHING"));
     QVERIFY(found.words.contains("failed"));
     QVERIFY(!found.words.contains("999.000"));
+    // Each combination's service checks at its own load: no load, no strain.
+    QCOMPARE(found.words.count("service"), 2);
+    QVERIFY(found.words.contains("uncracked"));
 
     const QString csv = dir_.filePath("failed_loading.csv");
     r = runCli(QStringList{"tables", kColumn, "--table", "Loading"} + loads + QStringList{"-o", csv});
