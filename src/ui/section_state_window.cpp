@@ -446,12 +446,14 @@ void SectionStateWindow::showComputed()
     canvas_->setState(state_);
     TextLines lines = stateSummary(workspace_.model, *state_);
     // A state at the load answers the service questions too.
+    serviceLines_.clear();
     if (state_->valid && state_->atLoad) {
         const ServiceLimits& limits = workspace_.serviceLimits;
-        lines.push_back("");
+        serviceLines_.push_back("");
         for (std::string& line : serviceSummary(checkService(workspace_.model, *state_, limits), limits))
-            lines.push_back(std::move(line));
+            serviceLines_.push_back(std::move(line));
     }
+    lines.insert(lines.end(), serviceLines_.begin(), serviceLines_.end());
     figures_->setPlainText(joined(lines));
     updateInputs();
 }
@@ -593,7 +595,7 @@ void SectionStateWindow::writePng(const QString& path) const
 
 void SectionStateWindow::writePdf(const QString& path) const
 {
-    writeSectionStatePdf(path.toStdString(), workspace_.model, *state_);
+    writeSectionStatePdf(path.toStdString(), workspace_.model, *state_, serviceLines_);
 }
 
 void SectionStateWindow::exportCsv()

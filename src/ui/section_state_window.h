@@ -143,6 +143,8 @@ private:
     QLineEdit* kxEdit_;
     QLineEdit* kyEdit_;
     QPlainTextEdit* figures_;
+    // The service checks below the figures of a state at the load.
+    TextLines serviceLines_;
 };
 
 // Lets a curve window's picture and memo name a point: a click on the

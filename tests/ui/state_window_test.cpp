@@ -24,6 +24,7 @@
 #include "ui/pm_window.h"
 #include "ui/section_state_window.h"
 #include "ui_fixture.h"
+#include "../common/poppler.h"
 
 using namespace velt;
 using namespace velt::test;
@@ -372,6 +373,12 @@ void StateWindowTest::atTheLoadOfACombinationAndOfATypedLoad()
     buttonOf(w, "ExportCsvButton")->click();
     QCOMPARE(static_cast<int>(readTextLines(f.prompter->fileToSave.toStdString()).size()), m.NFIB() + 1);
     QCOMPARE(f.prompter->saveSuggestion, QString("state_combination_%1_at_load.csv").arg(carried));
+    // The page carries the service checks below the figures.
+    f.prompter->fileToSave = dir.filePath("at_load.pdf");
+    buttonOf(w, "SavePdfButton")->click();
+    const QString page = pdfText(f.prompter->fileToSave);
+    QVERIFY2(page.contains("Against the load") && page.contains("Service checks") && page.contains("cracked"),
+             qPrintable(page));
     savePicture(w, "state_window_at_load");
 
     // A typed load: the choice starts from the combination shown.
