@@ -179,12 +179,15 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     buttons->addWidget(closeButton, 4, 1);
     buttons->addWidget(state, 5, 0, 1, 2);
 
-    // A row's state: a double click on its number or load fraction (the
-    // other cells edit), or the context menu; the critical one's from the
-    // critical group's context menu.
+    // A row's state: a double click on its number or load fraction (at the
+    // load fraction) or on a service cell (at the load itself; the other
+    // cells edit), or the context menu; the critical one's from the critical
+    // group's context menu.
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column == COL_NO || column == COL_FRACTION)
             requestState(row + 1);
+        else if (column >= COL_CONCRETE)
+            requestState(row + 1, true);
     });
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
@@ -193,6 +196,7 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
             return;
         QMenu menu(this);
         menu.addAction("Show Section State", this, [this, row] { requestState(row + 1); });
+        menu.addAction("Show Section State at the Load", this, [this, row] { requestState(row + 1, true); });
         menu.exec(table_->viewport()->mapToGlobal(at));
     });
     critical_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -319,7 +323,7 @@ void LoadWindow::fillCritical()
 
 void LoadWindow::refresh() { prepare(); }
 
-void LoadWindow::requestState(int combination) { emit stateRequested({StateOrigin::Combination, combination}); }
+void LoadWindow::requestState(int combination, bool atLoad) { emit stateRequested(combination, atLoad); }
 
 void LoadWindow::showSectionState()
 {

@@ -39,8 +39,9 @@ public:
     void showSectionState();
 
 signals:
-    // The section's state at a combination is asked for.
-    void stateRequested(const velt::StateRequest& request);
+    // The section's state at a combination is asked for: at its load
+    // fraction, or (atLoad) at the load itself.
+    void stateRequested(int combination, bool atLoad);
 
 protected:
     void prepare() override;
@@ -52,7 +53,7 @@ private:
     // The service columns from the last check where it belongs to these
     // fibers and combinations; empty cells otherwise.
     void fillService();
-    void requestState(int combination);
+    void requestState(int combination, bool atLoad = false);
 
     QLineEdit* countEdit_;  // Edit1
     QTableWidget* table_;   // StringGrid1

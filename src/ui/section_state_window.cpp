@@ -433,6 +433,12 @@ SectionState SectionStateWindow::stateOf(const StateRequest& request) const
     return s;
 }
 
+void SectionStateWindow::showCombination(int combination, bool atLoad)
+{
+    atLoad_ = atLoad;
+    showState({StateOrigin::Combination, combination});
+}
+
 void SectionStateWindow::compute(const StateRequest& request)
 {
     request_ = request;

@@ -77,6 +77,9 @@ public:
 
     // Shows the window with the state the request names.
     void showState(const StateRequest& request);
+    // Shows a combination's state at its load fraction or (atLoad) at the
+    // load itself.
+    void showCombination(int combination, bool atLoad);
     // A combination's state at the load itself (true) or at its load
     // fraction (false, as the check ended).
     void setAtLoad(bool atLoad);

@@ -408,6 +408,23 @@ void StateWindowTest::atTheLoadOfACombinationAndOfATypedLoad()
     at->setCurrentIndex(0);
     QVERIFY(shown(f).valid);
     QVERIFY(w->figuresText().contains("Against load fraction x load"));
+
+    // From the load table: a double click on a service cell shows the state
+    // at the load, on the row's number at the load fraction.
+    auto* table = load->findChild<QTableWidget*>("StringGrid1");
+    table->scrollToItem(table->item(carried - 1, 7));
+    const QPoint service = table->visualItemRect(table->item(carried - 1, 7)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, service);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, service);
+    QVERIFY(w->atLoad());
+    QCOMPARE(shown(f).index, carried);
+    QVERIFY(w->figuresText().contains("Against the load"));
+    table->scrollToItem(table->item(carried - 1, 0));
+    const QPoint number = table->visualItemRect(table->item(carried - 1, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, number);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, number);
+    QVERIFY(!w->atLoad());
+    QVERIFY(w->figuresText().contains("Against load fraction x load"));
 }
 
 QTEST_MAIN(StateWindowTest)
