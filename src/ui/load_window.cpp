@@ -439,8 +439,17 @@ void LoadWindow::checkMember()
         [minimums, limits, result, service](AnalysisTask& t) {
             // The load fractions, then the states at the loads themselves.
             *result = velt::checkMember(t.model, t.state, minimums, &t.feedback);
-            if (t.model.NFIB() > 0)
-                *service = serviceOfCombinations(t.model, t.state, limits, &t.feedback);
+            // The load fractions stand without the service columns: a
+            // section the states cannot be found on leaves those empty.
+            if (t.model.NFIB() > 0) {
+                try {
+                    *service = serviceOfCombinations(t.model, t.state, limits, &t.feedback);
+                } catch (const AnalysisCancelled&) {
+                    throw;
+                } catch (const VeltError&) {
+                    service->clear();
+                }
+            }
         },
              [this, result, minimums, limits, service](AnalysisTask& t) {
                  SectionModel& m = workspace_.model;
