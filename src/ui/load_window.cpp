@@ -497,7 +497,22 @@ void LoadWindow::checkMember()
                                       "\"Solved with minimums\").")
                                   .arg(n)
                                   .arg(m.NFORCE());
-                 setStatus({QString("Checked %1 load combinations.").arg(m.NFORCE()), raised, failed});
+                 // What the service columns found, in one line.
+                 QString service;
+                 int beyond = 0, cracked = 0, over = 0;
+                 for (const CombinationService& c : workspace_.results.CHECK_SERVICE) {
+                     beyond += c.outcome == CombinationService::Outcome::BeyondCapacity ? 1 : 0;
+                     const bool carried = c.outcome == CombinationService::Outcome::Carried;
+                     cracked += carried && c.check.cracked ? 1 : 0;
+                     over += carried && !c.check.passes() ? 1 : 0;
+                 }
+                 if (!workspace_.results.CHECK_SERVICE.empty())
+                     service = QString("At their own loads: %1 beyond the capacity, %2 over a stress limit, %3 "
+                                       "cracked.")
+                                   .arg(beyond)
+                                   .arg(over)
+                                   .arg(cracked);
+                 setStatus({QString("Checked %1 load combinations.").arg(m.NFORCE()), raised, failed, service});
              });
 }
 

@@ -558,6 +558,8 @@ void AnalysisWindowsTest::serviceColumnsAtTheLoadsThemselves()
     QVERIFY2(table->item(2, CONCRETE)->toolTip().contains(
                  QString::fromStdString(Format("load fraction is %0.4F", {m.FORCES[3].LOAD_FRACTION}))),
              qPrintable(table->item(2, CONCRETE)->toolTip()));
+    QVERIFY2(status(load).contains("At their own loads: 1 beyond the capacity, 0 over a stress limit, 1 cracked."),
+             qPrintable(status(load)));
     savePicture(load->grab().toImage(), "TForm9_service_columns");
 
     // Twice the concrete share halves its ratio; a share beyond 1 is
