@@ -20,6 +20,7 @@
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
 #include "analysis/pmm_surface.h"
+#include "analysis/service_check.h"
 #include "mesh/fiber_mesh.h"
 #include "square_column.h"
 
@@ -312,6 +313,29 @@ void BM_CheckMember1000(benchmark::State& state)
     report(state, m.NFIB(), st.counts);
 }
 BENCHMARK(BM_CheckMember1000)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same check followed by every combination's state at its own load and
+// its service checks, as Check Member runs them in the load window.
+void BM_CheckMemberWithService1000(benchmark::State& state)
+{
+    SectionModel m = column(static_cast<int>(state.range(0)));
+    m.FORCES.reset();
+    for (int i = 1; i <= 1000; ++i) {
+        TFORCE f;
+        f.COMB_NAME = "C" + std::to_string(i);
+        f.P = -(-5000.0 + 20 * i);
+        f.MX = (i % 7 - 3) * 400.0;
+        f.MY = (i % 11 - 5) * 300.0;
+        m.FORCES.append(f);
+    }
+    SolverState st;
+    for (auto _ : state) {
+        checkMember(m, st, CheckMinimums{});
+        benchmark::DoNotOptimize(serviceOfCombinations(m, st, ServiceLimits{}));
+    }
+    report(state, m.NFIB(), st.counts);
+}
+BENCHMARK(BM_CheckMemberWithService1000)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

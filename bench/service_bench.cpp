@@ -1,7 +1,6 @@
-// The state at a load and the service checks on the benchmark column: one
-// state (target under 1 ms at 5k fibers), and Check Member on 1000
-// combinations followed by the state at the load and the service checks of
-// every carried one, beside the check alone (target: under twice its time).
+// The state at a load on the benchmark column (target under 1 ms at 5k
+// fibers). Check Member with the service checks of every combination is
+// BM_CheckMemberWithService1000 in analysis_bench, beside the check alone.
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +8,6 @@
 
 #include "analysis/load_check.h"
 #include "analysis/load_state.h"
-#include "analysis/service_check.h"
 #include "mesh/fiber_mesh.h"
 #include "square_column.h"
 
@@ -40,33 +38,6 @@ void BM_StateAtLoad(benchmark::State& state)
     state.counters["fibers"] = m.NFIB();
 }
 BENCHMARK(BM_StateAtLoad)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond);
-
-void BM_CheckMember1000Alone(benchmark::State& state)
-{
-    SectionModel m = column(static_cast<int>(state.range(0)));
-    SolverState st;
-    for (auto _ : state)
-        checkMember(m, st, CheckMinimums{});
-    state.counters["fibers"] = m.NFIB();
-}
-BENCHMARK(BM_CheckMember1000Alone)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_CheckMember1000WithService(benchmark::State& state)
-{
-    SectionModel m = column(static_cast<int>(state.range(0)));
-    SolverState st;
-    const ServiceLimits limits;
-    int carried = 0;
-    for (auto _ : state) {
-        checkMember(m, st, CheckMinimums{});
-        carried = 0;
-        for (const CombinationService& c : checkServiceOfCombinations(m, limits, st))
-            carried += c.outcome == CombinationService::Outcome::Checked ? 1 : 0;
-    }
-    state.counters["fibers"] = m.NFIB();
-    state.counters["carried"] = carried;
-}
-BENCHMARK(BM_CheckMember1000WithService)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace velt

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/service_result.h"
 #include "analysis/solver_state.h"
 #include "model/section_model.h"
 
@@ -135,6 +136,11 @@ struct AnalysisResults {
     std::vector<char> CHECK_OK;
     std::vector<Vec3> CHECK_FORCE;
     std::vector<Vec3> CHECK_LOAD;
+    // Each combination's state at its own load and its service checks
+    // against CHECK_SERVICE_LIMITS (element 0 unused; empty when the check
+    // was made without them), from the same fibers.
+    std::vector<CombinationService> CHECK_SERVICE;
+    ServiceLimits CHECK_SERVICE_LIMITS;
 
     // What each part was computed from: the mesh source (meshSourceOf) of
     // the fibers of its last run, 0 before any run. A part whose source is

@@ -135,6 +135,7 @@ PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionTyp
 SectionState sectionStateAtLoad(const SectionModel& model, double P, double MX, double MY, PlaneAtLoad* found)
 {
     SectionState none;
+    none.atLoad = true;
     none.title = Format("At the load P %0.3F kN, Mx %0.3F kNm, My %0.3F kNm", {P, MX, MY});
     if (model.NFIB() == 0) {
         none.problem = "The section has not been meshed: mesh it first.";
@@ -153,6 +154,7 @@ SectionState sectionStateAtLoad(const SectionModel& model, double P, double MX, 
     s.title = none.title;
     if (at.loadFraction > 0)
         s.title += Format(" (load fraction %0.4F)", {at.loadFraction});
+    s.atLoad = true;
     s.checks = {{"P [kN]", P, s.forces[1]}, {"Mx [kNm]", MX, s.forces[2]}, {"My [kNm]", MY, s.forces[3]}};
     return s;
 }

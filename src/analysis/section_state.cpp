@@ -505,8 +505,9 @@ TextLines stateSummary(const SectionModel& model, const SectionState& s)
     row("  My [kNm]", fixed("%0.3F", s.forces[3]));
     if (!s.checks.empty()) {
         out.push_back("");
-        out.push_back(s.request.origin == StateOrigin::Combination ? "Against load fraction x load"
-                                                                   : "Against the curve point");
+        out.push_back(s.atLoad                                         ? "Against the load"
+                      : s.request.origin == StateOrigin::Combination ? "Against load fraction x load"
+                                                                     : "Against the curve point");
         out.push_back("              expected     fibers   difference");
         for (const StateCheck& c : s.checks) {
             std::string name = "  " + c.name;

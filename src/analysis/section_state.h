@@ -101,6 +101,9 @@ struct SectionState {
     // MY = Σ σ·A·Y (kNm).
     Vec3 forces{};
     std::vector<StateCheck> checks;
+    // The checks compare with a load carried as it is (the state at the
+    // load), not with a load fraction times the load or a curve point.
+    bool atLoad = false;
 
     // The line of zero strain within the section; empty when the plane has
     // no gradient or its line misses the section.

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <optional>
 
-#include "analysis/fiber_section.h"
 #include "analysis/load_state.h"
 #include "analysis/material_laws.h"
 #include "analysis/parallel_solves.h"
@@ -88,45 +86,6 @@ ServiceCheck checkServiceAt(const SectionModel& model, const Vec3& plane, const 
     return sums.result();
 }
 
-std::vector<CombinationService> checkServiceOfCombinations(const SectionModel& model, const ServiceLimits& limits,
-                                                           SolverState& state, const FeedbackSpan& feedback)
-{
-    const int n = model.NFORCE();
-    std::vector<CombinationService> out(static_cast<std::size_t>(n));
-    if (n == 0)
-        return out;
-    const std::shared_ptr<const FiberSection> fs = packedFibers(model);
-    const SectionType type = sectionTypeOf(model);
-    forEachSolve(n, state, feedback, [&](int i, SolverState& own) {
-        const TFORCE& f = model.FORCES[i + 1];
-        CombinationService& c = out[static_cast<std::size_t>(i)];
-        if (checkFailed(f) || !(f.LOAD_FRACTION > 0)) {
-            c.outcome = CombinationService::Outcome::NotChecked;
-            c.problem = checkFailed(f) ? f.CHECK_ERROR : std::string("not checked: run Check Member first");
-            return;
-        }
-        const std::optional<double> known =
-            f.SOLVED_WITH_MINIMUMS ? std::nullopt : std::optional<double>(f.LOAD_FRACTION);
-        const PlaneAtLoad at = solvePlaneAtLoad(*fs, own, type, -f.P, f.MX, f.MY, known);
-        c.loadFraction = at.loadFraction;
-        switch (at.outcome) {
-        case PlaneAtLoad::Outcome::Found:
-            c.outcome = CombinationService::Outcome::Checked;
-            c.check = checkServiceAt(model, at.plane, limits);
-            break;
-        case PlaneAtLoad::Outcome::BeyondCapacity:
-            c.outcome = CombinationService::Outcome::BeyondCapacity;
-            c.problem = at.problem;
-            break;
-        case PlaneAtLoad::Outcome::NotFound:
-            c.outcome = CombinationService::Outcome::NotFound;
-            c.problem = at.problem;
-            break;
-        }
-    });
-    return out;
-}
-
 std::vector<std::string> serviceSummary(const ServiceCheck& c, const ServiceLimits& limits)
 {
     std::vector<std::string> lines = {"Service checks"};
@@ -142,6 +101,45 @@ std::vector<std::string> serviceSummary(const ServiceCheck& c, const ServiceLimi
     lines.push_back(Format("  %-16s %s (largest concrete tension strain %0.6F, cracking strain %0.6F)",
                            {"cracked", c.cracked ? "yes" : "no", c.largestConcreteTension, limits.crackingStrain}));
     return lines;
+}
+
+std::vector<CombinationService> serviceOfCombinations(const SectionModel& model, SolverState& state,
+                                                      const ServiceLimits& limits, const FeedbackSpan& span)
+{
+    checkServiceLimits(limits);
+    const int n = model.NFORCE();
+    std::vector<CombinationService> out(static_cast<std::size_t>(n) + 1);
+    if (n == 0)
+        return out;
+    const std::shared_ptr<const FiberSection> fibers = packedFibers(model);
+    const SectionType type = sectionTypeOf(model);
+    forEachSolve(n, state, span, [&](int index, SolverState& own) {
+        const int i = index + 1;
+        const TFORCE& f = model.FORCES[i];
+        CombinationService& c = out[static_cast<std::size_t>(i)];
+        try {
+            // The solver counts compression positive, the table negative.
+            // The check's load fraction is the load's own where no minimum
+            // changed the load it solved.
+            const std::optional<double> known =
+                !checkFailed(f) && f.LOAD_FRACTION > 0 && !f.SOLVED_WITH_MINIMUMS ? std::optional<double>(f.LOAD_FRACTION)
+                                                                                  : std::nullopt;
+            const PlaneAtLoad at = solvePlaneAtLoad(*fibers, own, type, -f.P, f.MX, f.MY, known);
+            c.loadFraction = at.loadFraction;
+            c.problem = at.problem;
+            if (at.outcome == PlaneAtLoad::Outcome::BeyondCapacity) {
+                c.outcome = CombinationService::Outcome::BeyondCapacity;
+            } else if (at.outcome == PlaneAtLoad::Outcome::Found) {
+                c.check = checkServiceAt(model, at.plane, limits);
+                c.outcome = CombinationService::Outcome::Carried;
+            }
+        } catch (const AnalysisCancelled&) {
+            throw;
+        } catch (const VeltError& e) {
+            c.problem = *e.what() ? e.what() : "The solve failed.";
+        }
+    });
+    return out;
 }
 
 }  // namespace velt

@@ -16,38 +16,15 @@
 
 #include "analysis/feedback.h"
 #include "analysis/section_state.h"
+#include "analysis/service_result.h"
 #include "analysis/solver_state.h"
 #include "model/section_model.h"
 
 namespace velt {
 
-struct ServiceLimits {
-    double concreteShare = 0.45;  // of the grade's cube strength FCU
-    double steelShare = 0.8;      // of the grade's characteristic yield stress FY
-    double crackingStrain = 1e-4;
-};
-
 // Throws AnalysisError naming the limit when a share is not in (0, 1] or the
 // cracking strain is not positive and finite.
 void checkServiceLimits(const ServiceLimits& limits);
-
-// One kind's largest stress against its limit; fiber 0 when the section has
-// no fiber of the kind.
-struct StressCheck {
-    int fiber = 0;
-    double stress = 0;  // N/mm², magnitude (concrete: compression)
-    double limit = 0;   // N/mm²
-    double ratio() const { return limit > 0 ? stress / limit : 0; }
-    bool passes() const { return fiber == 0 || stress <= limit; }
-};
-
-struct ServiceCheck {
-    StressCheck concrete, steel, rebar;
-    bool cracked = false;
-    int crackedFibers = 0;
-    double largestConcreteTension = 0;  // strain, positive when stretched
-    bool passes() const { return concrete.passes() && steel.passes() && rebar.passes(); }
-};
 
 // The checks of a valid state of the model's fibers.
 ServiceCheck checkService(const SectionModel& model, const SectionState& state, const ServiceLimits& limits);
@@ -55,28 +32,16 @@ ServiceCheck checkService(const SectionModel& model, const SectionState& state, 
 // analyses' laws without building the whole state.
 ServiceCheck checkServiceAt(const SectionModel& model, const Vec3& plane, const ServiceLimits& limits);
 
-// The service checks of one load combination at its own load.
-struct CombinationService {
-    enum class Outcome {
-        Checked,         // `check` holds the checks of the state at the load
-        BeyondCapacity,  // its load fraction is below 1: no state at the load
-        NotChecked,      // the load check failed for it: whether it is carried is not known
-        NotFound,        // no plane carrying the load was found; `problem` says why
-    };
-    Outcome outcome = Outcome::NotChecked;
-    double loadFraction = 0;
-    ServiceCheck check;
-    std::string problem;
-};
-
-// Every combination of the model after Check Member, at its own load (the
-// file's P negated, without the minimums), spread over the cores and the same
-// for any thread count. The check's load fraction is taken where it belongs
-// to the load itself (no minimum changed it).
-std::vector<CombinationService> checkServiceOfCombinations(const SectionModel& model, const ServiceLimits& limits,
-                                                           SolverState& state, const FeedbackSpan& feedback = {});
-
 // The checks as lines a person reads (units in each).
 std::vector<std::string> serviceSummary(const ServiceCheck& check, const ServiceLimits& limits);
+
+// The state at its own load (P compression negative in the table, the
+// minimums of the check not applied) and its service checks, for every
+// combination 1 … NFORCE of the model (element 0 unused). The solves are
+// spread over the cores as the load check's are. Throws AnalysisError for
+// limits checkServiceLimits refuses.
+std::vector<CombinationService> serviceOfCombinations(const SectionModel& model, SolverState& state,
+                                                      const ServiceLimits& limits,
+                                                      const FeedbackSpan& span = {});
 
 }  // namespace velt

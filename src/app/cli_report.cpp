@@ -12,6 +12,8 @@
 
 #include "analysis/mm_curve.h"
 #include "analysis/pm_curve.h"
+#include "analysis/section_state.h"
+#include "analysis/service_check.h"
 #include "app/cli_analysis_common.h"
 #include "app/cli_pictures.h"
 #include "draw/report_pages.h"
@@ -101,6 +103,19 @@ bool endsWith(const std::string& s, const std::string& suffix)
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
+// Checks the combinations as the check command does, then finds each one's
+// state at its own load and its service checks with the default limits.
+AnalysisResults checkWithService(SectionModel& m, const std::string& path, const Args& args)
+{
+    AnalysisResults r;
+    const CheckResult check = checkCombinations(m, path, args);
+    keepCheckStates(r, m, check, checkMinimumsOptions(args));
+    r.CRIT_SOURCE = m.MESH_SOURCE;
+    SolverState st;
+    analyse(path, st, [&] { r.CHECK_SERVICE = serviceOfCombinations(m, st, ServiceLimits{}); });
+    return r;
+}
+
 int runPrint(const Args& args)
 {
     const std::string kind = args.positional[0];
@@ -123,7 +138,10 @@ int runPrint(const Args& args)
     const MeshGrades grades = meshGrades(m, args);
     // A combination that failed is shown as failed on the pages; the status
     // tells a script.
-    if ((kind == "figure" && (args.has("loads") || m.NFORCE() > 0)) || kind == "loads")
+    AnalysisResults checked;
+    if (kind == "loads")
+        checked = checkWithService(m, path, args);
+    else if (kind == "figure" && (args.has("loads") || m.NFORCE() > 0))
         checkCombinations(m, path, args);
 
     ReportCurves curves;
@@ -139,7 +157,7 @@ int runPrint(const Args& args)
     if (kind == "figure")
         report = figureReport(m, GEN_SECTION_DATA_TEXT(m, grades), std::move(curves), {});
     else if (kind == "loads")
-        report = loadCombinationReport(m);
+        report = loadCombinationReport(m, &checked);
     else if (kind == "data")
         report = textReport("Section Data",
                             sectionDataPages(GEN_SECTION_SUMMARY(m, grades, args.get("mesh-size", meshSizeText(m)))));
@@ -187,8 +205,9 @@ int runTables(const Args& args)
 
     SectionModel m = reportSection(path, args, o);
     const bool loading = std::find(entries.begin(), entries.end(), *tableEntryOfSheet("Loading")) != entries.end();
+    AnalysisResults checked;
     if (loading && (args.has("loads") || m.NFORCE() > 0))
-        checkCombinations(m, path, args);
+        checked = checkWithService(m, path, args);
     else if (args.has("loads"))
         importLoads(m, args.get("loads", ""));
 
@@ -198,7 +217,7 @@ int runTables(const Args& args)
     SolverState st;
     if (!request.pmAngles.empty() || request.mmAxial)
         analyse(path, st, [&] { curves = runReportCurves(m, st, request); });
-    std::vector<DataTable> tables = entryTables(entries, m, curves);
+    std::vector<DataTable> tables = entryTables(entries, m, curves, &checked);
     std::vector<WorkbookSheet> sheets;
     for (std::size_t i = 0; i < entries.size(); ++i)
         sheets.push_back({TABLE_ENTRIES[static_cast<std::size_t>(entries[i])].sheet, std::move(tables[i])});

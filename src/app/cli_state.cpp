@@ -58,7 +58,7 @@ std::string suffixOf(const std::string& path)
 }
 
 void writeOutput(const std::string& out, const std::string& format, const SectionModel& m, const SectionState& s,
-                 int W, int H)
+                 int W, int H, const TextLines& more = {})
 {
     if (format == "csv") {
         writeTextLines(out, stateFiberTable(m, s));
@@ -67,7 +67,7 @@ void writeOutput(const std::string& out, const std::string& format, const Sectio
 #ifdef VELT_CLI_PICTURES
     const PaintSession session;
     if (format == "pdf") {
-        writeSectionStatePdf(out, m, s);
+        writeSectionStatePdf(out, m, s, more);
         return;
     }
     // The picture as the window lays it out at its default size, larger
@@ -150,11 +150,13 @@ int runState(const Args& args)
             std::cerr << path << ": no state: " << s.problem << "\n";
             return found.outcome == PlaneAtLoad::Outcome::BeyondCapacity ? EXIT_CHECK_FAILS : EXIT_NOT_COMPUTED;
         }
-        messageStream(out) << "\n";
-        for (const std::string& line : serviceSummary(checkService(m, s, limits), limits))
+        TextLines service = {""};
+        for (std::string& line : serviceSummary(checkService(m, s, limits), limits))
+            service.push_back(std::move(line));
+        for (const std::string& line : service)
             messageStream(out) << line << "\n";
         if (!out.empty())
-            writeOutput(out, format, m, s, W, H);
+            writeOutput(out, format, m, s, W, H, service);
         return 0;
     }
     if (args.has("plane")) {

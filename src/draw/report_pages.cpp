@@ -274,10 +274,11 @@ PrintedReport figureReport(SectionModel model, TextLines sectionData, ReportCurv
     return report;
 }
 
-PrintedReport loadCombinationReport(const SectionModel& model)
+PrintedReport loadCombinationReport(const SectionModel& model, const AnalysisResults* results)
 {
     PrintedReport report{QStringLiteral("Load Combination Report"), {}};
-    for (TextPage& page : loadReportPages(GEN_LOAD_REPORT_TEXT(model)))
+    for (TextPage& page :
+         loadReportPages(results ? GEN_LOAD_REPORT_TEXT(model, *results) : GEN_LOAD_REPORT_TEXT(model)))
         report.pages.push_back([page = std::move(page)](QPainter& p) {
             beginPage(p);
             setFont(p, QStringLiteral("Courier New"), page.fontSize);

@@ -71,7 +71,9 @@ void PRINT_DESIGN_SECTION(QPainter& p, const SectionModel& model, int SX, int SY
 PrintedReport figureReport(SectionModel model, TextLines sectionData, ReportCurves curves, LoadMarkers markers);
 // "Print Report" of the load window: the combinations' lines in pages of
 // three columns under the logo, the title band and the table grid.
-PrintedReport loadCombinationReport(const SectionModel& model);
+// With `results`, the service checks the last check found at each
+// combination's own load go under it (GEN_LOAD_REPORT_TEXT).
+PrintedReport loadCombinationReport(const SectionModel& model, const AnalysisResults* results = nullptr);
 // Pages of text ("Print Section Data", "Print PMM Report(Txt)").
 PrintedReport textReport(const QString& title, std::vector<TextPage> pages);
 

@@ -758,7 +758,8 @@ void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& mo
     p.restore();
 }
 
-void writeSectionStatePdf(const std::string& path, const SectionModel& model, const SectionState& state)
+void writeSectionStatePdf(const std::string& path, const SectionModel& model, const SectionState& state,
+                          const TextLines& more)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -786,7 +787,9 @@ void writeSectionStatePdf(const std::string& path, const SectionModel& model, co
     p.setPen(Qt::black);
     const QFontMetrics fm(font, &writer);
     int y = pictureHeight + fm.lineSpacing();
-    for (const std::string& line : stateSummary(model, state)) {
+    TextLines lines = stateSummary(model, state);
+    lines.insert(lines.end(), more.begin(), more.end());
+    for (const std::string& line : lines) {
         if (y + fm.lineSpacing() > page.bottom()) {
             writer.newPage();
             y = 0;

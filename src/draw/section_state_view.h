@@ -74,8 +74,10 @@ void drawSectionState(QPainter& painter, const PaintContext& context, const Sect
 
 // The state on an A4 page, upright, as a PDF file: the picture across the
 // top, its figures (stateSummary) below, placed by the one file writer ("-"
-// is standard output). Throws FileError when the file cannot be written.
-void writeSectionStatePdf(const std::string& path, const SectionModel& model, const SectionState& state);
+// is standard output), then `more` lines (the service checks of a state at
+// the load). Throws FileError when the file cannot be written.
+void writeSectionStatePdf(const std::string& path, const SectionModel& model, const SectionState& state,
+                          const TextLines& more = {});
 
 // The fiber under a logical position: a bar's circle first (bars are drawn
 // over the concrete), else the fiber layer's pixel. 0 when none.

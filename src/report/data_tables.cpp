@@ -104,7 +104,7 @@ void addPoint(DataTable& t, int number, bool ok, double a, double b)
 
 DataTable clearedTable() { return DataTable{{{text(" "), text(" "), text(" ")}}}; }
 
-DataTable modelTable(const SectionModel& m, TableKind kind)
+DataTable modelTable(const SectionModel& m, TableKind kind, const AnalysisResults* results)
 {
     DataTable t;
     switch (kind) {
@@ -148,12 +148,30 @@ DataTable modelTable(const SectionModel& m, TableKind kind)
         break;
     case TableKind::Loading:
         t.rows.push_back(heading({"NUM", "LoadComb", "P", "Mx", "My", "LoadFraction", "SolvedWithMinimums(P;Mx;My)"}));
+        if (results)
+            for (const char* h : {"ConcreteStressRatio", "SteelStressRatio", "BarStressRatio", "Cracked"})
+                t.rows.back().push_back(text(h));
         for (int i = 1; i <= m.NFORCE(); ++i) {
             const TFORCE& f = m.FORCES[i];
             // A combination the check could not solve shows no number.
             t.rows.push_back({whole(i), text(f.COMB_NAME), fixed(f.P, 3), fixed(f.MX, 3), fixed(f.MY, 3),
                               f.CHECK_ERROR.empty() ? fixed(f.LOAD_FRACTION, 3) : text(FAILED_CHECK_CELL),
                               text(solvedForcesText(f))});
+            if (!results)
+                continue;
+            // The service checks at the combination's own load: a ratio per
+            // kind ("-" without fibers of it), or why there is none.
+            std::vector<TableCell> service(4, text(""));
+            if (const CombinationService* c = serviceOfCheck(m, *results, i)) {
+                auto ratio = [](const StressCheck& k) { return k.fiber == 0 ? text("-") : fixed(k.ratio(), 3); };
+                if (c->outcome == CombinationService::Outcome::Carried)
+                    service = {ratio(c->check.concrete), ratio(c->check.steel), ratio(c->check.rebar),
+                               text(c->check.cracked ? "yes" : "no")};
+                else
+                    service.assign(4, text(c->outcome == CombinationService::Outcome::BeyondCapacity ? "beyond capacity"
+                                                                                                   : "no state"));
+            }
+            t.rows.back().insert(t.rows.back().end(), service.begin(), service.end());
         }
         break;
     default:
@@ -208,7 +226,7 @@ ReportCurveRequest tableCurveRequest(const std::vector<int>& entries, double ang
 }
 
 std::vector<DataTable> entryTables(const std::vector<int>& entries, const SectionModel& model,
-                                   const ReportCurves& curves)
+                                   const ReportCurves& curves, const AnalysisResults* results)
 {
     std::vector<DataTable> tables;
     for (const int e : entries) {
@@ -225,7 +243,7 @@ std::vector<DataTable> entryTables(const std::vector<int>& entries, const Sectio
             }
             tables.push_back(index < curves.pm.size() ? pmCurveTable(curves.pm[index]) : clearedTable());
         } else {
-            tables.push_back(modelTable(model, kind));
+            tables.push_back(modelTable(model, kind, results));
         }
     }
     return tables;

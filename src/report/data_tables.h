@@ -73,8 +73,11 @@ bool isCurveTable(TableKind kind);
 DataTable clearedTable();
 
 // The tables of the model: outline, steel shapes, rebars, fibers, concrete
-// and steel grades, load combinations. `kind` must be one of those.
-DataTable modelTable(const SectionModel& model, TableKind kind);
+// and steel grades, load combinations. `kind` must be one of those. With
+// `results`, the load combinations' table adds the service checks the last
+// check found at each one's own load (serviceOfCheck; empty cells where it
+// has none).
+DataTable modelTable(const SectionModel& model, TableKind kind, const AnalysisResults* results = nullptr);
 
 // The P-M table of `results` (points 1 … 2n + 2) and the Mx-My table
 // (points 0 … m). A point that could not be computed shows "-" in its value
@@ -90,7 +93,7 @@ ReportCurveRequest tableCurveRequest(const std::vector<int>& entries, double ang
 // The table of each entry (a group entry gives the cleared grid), from the
 // model and from the curves computed for tableCurveRequest(entries, …).
 std::vector<DataTable> entryTables(const std::vector<int>& entries, const SectionModel& model,
-                                   const ReportCurves& curves);
+                                   const ReportCurves& curves, const AnalysisResults* results = nullptr);
 
 // "Export CSV File": every row, heading included, as each cell's text
 // followed by a comma.

@@ -4,6 +4,7 @@
 
 #include "analysis/load_check.h"
 #include "io/force_csv.h"
+#include "model/mesh_source.h"
 #include "model/number_text.h"
 
 namespace velt {
@@ -355,6 +356,64 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model)
         if (f.SOLVED_WITH_MINIMUMS)
             out.push_back(PAD_RIGHT(12, "  solved") + PAD_RIGHT(12, fixed3(f.SOLVED_P)) +
                           PAD_RIGHT(12, fixed3(f.SOLVED_MX)) + PAD_RIGHT(12, fixed3(f.SOLVED_MY)) + "(minimums)");
+    }
+    return out;
+}
+
+const CombinationService* serviceOfCheck(const SectionModel& model, const AnalysisResults& r, int i)
+{
+    const auto n = static_cast<std::size_t>(model.NFORCE()) + 1;
+    if (i < 1 || i > model.NFORCE() || r.CHECK_SERVICE.size() != n || r.CHECK_FORCE.size() != n ||
+        r.CRIT_SOURCE == 0 || r.CRIT_SOURCE != meshSourceOf(model))
+        return nullptr;
+    const TFORCE& f = model.FORCES[i];
+    const Vec3& checked = r.CHECK_FORCE[static_cast<std::size_t>(i)];
+    if (checked[1] != f.P || checked[2] != f.MX || checked[3] != f.MY)
+        return nullptr;
+    return &r.CHECK_SERVICE[static_cast<std::size_t>(i)];
+}
+
+TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults& results)
+{
+    const TextLines plain = GEN_LOAD_REPORT_TEXT(model);
+    TextLines out(plain.begin(), plain.begin() + 3);
+    std::size_t next = 3;
+    bool any = false;
+    for (int i = 1; i <= model.NFORCE(); ++i) {
+        out.push_back(plain[next++]);
+        if (model.FORCES[i].SOLVED_WITH_MINIMUMS)
+            out.push_back(plain[next++]);
+        const CombinationService* s = serviceOfCheck(model, results, i);
+        if (!s)
+            continue;
+        any = true;
+        // One figure under each column of the printed grid.
+        auto row = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+            out.push_back(PAD_RIGHT(12, "  service") + PAD_RIGHT(12, a) + PAD_RIGHT(12, b) + PAD_RIGHT(12, c) + d);
+        };
+        auto ratio = [](const char* kind, const StressCheck& c) {
+            return std::string(kind) + " " + (c.fiber == 0 ? std::string("-") : fixed3(c.ratio()));
+        };
+        switch (s->outcome) {
+        case CombinationService::Outcome::Carried:
+            row(ratio("conc", s->check.concrete), ratio("steel", s->check.steel), ratio("bar", s->check.rebar),
+                s->check.cracked ? "cracked" : "uncracked");
+            break;
+        case CombinationService::Outcome::BeyondCapacity:
+            row("beyond", "capacity", "", Format("%0.4F", {s->loadFraction}));
+            break;
+        case CombinationService::Outcome::NotComputed:
+            row("no state", "found", "", "");
+            break;
+        }
+    }
+    if (any) {
+        const ServiceLimits& l = results.CHECK_SERVICE_LIMITS;
+        out.push_back("");
+        out.push_back("service: at the combination's own load, the largest");
+        out.push_back(Format("stress over its limit (concrete %g fcu, steel and bars", {l.concreteShare}));
+        out.push_back(Format("%g fy); cracked: concrete stretched beyond %g; beyond", {l.steelShare, l.crackingStrain}));
+        out.push_back("capacity: no state, with its own load fraction.");
     }
     return out;
 }

@@ -80,6 +80,17 @@ std::string loadFractionText(const TFORCE& f);
 // right-padded to 12 characters; a combination the minimums changed is
 // followed by a line "  solved" with the forces solved for.
 TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model);
+// The same with, under each combination whose service checks `results` hold
+// (serviceOfCheck), a line "  service" with the stress ratios of concrete,
+// steel and bars and whether it cracked at its own load, or "beyond
+// capacity" with its own load fraction, one figure under each column; and
+// the limits they used at the end.
+TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults& results);
+
+// The service checks at combination i's own load that the last check left
+// in `results`, where they belong to the section as it is now (its fibers
+// and this combination's forces); null otherwise.
+const CombinationService* serviceOfCheck(const SectionModel& model, const AnalysisResults& results, int i);
 
 // The critical combination's boxes of the analysis and load windows, or
 // nothing when there is no critical combination (CRIT_COMB 0 or not naming a

@@ -226,7 +226,7 @@ void DataTableWindow::showTable()
         return;
     }
     if (!isCurveTable(kind)) {
-        setTable(modelTable(workspace_.model, kind), entry);
+        setTable(modelTable(workspace_.model, kind, &workspace_.results), entry);
         setStatus({});
         return;
     }
@@ -313,7 +313,7 @@ void DataTableWindow::exportAllTables()
     startRun([request, curves](
                  AnalysisTask& t) { *curves = runReportCurves(t.model, t.state, request, &t.feedback); },
              [this, entries, curves, path](AnalysisTask& t) {
-                 std::vector<DataTable> tables = entryTables(entries, t.model, *curves);
+                 std::vector<DataTable> tables = entryTables(entries, t.model, *curves, &t.results);
                  std::vector<WorkbookSheet> sheets;
                  for (std::size_t i = 0; i < entries.size(); ++i)
                      sheets.push_back(
@@ -334,7 +334,7 @@ void DataTableWindow::showCurrency()
         }
         // A table of the model follows it (where it changed, so that the
         // grid keeps its place otherwise).
-        DataTable current = modelTable(workspace_.model, kind);
+        DataTable current = modelTable(workspace_.model, kind, &workspace_.results);
         auto sameText = [](const TableCell& a, const TableCell& b) { return a.text == b.text; };
         auto sameRow = [&](const std::vector<TableCell>& a, const std::vector<TableCell>& b) {
             return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameText);

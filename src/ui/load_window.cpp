@@ -16,12 +16,15 @@
 #include <QVBoxLayout>
 
 #include "analysis/load_check.h"
+#include "analysis/service_check.h"
 #include "io/force_csv.h"
 #include "draw/report_pages.h"
+#include "report/text_reports.h"
 #include "model/errors.h"
 #include "model/model_commands.h"
 #include "model/number_text.h"
 #include "ui/critical_combination_box.h"
+#include "ui/field_number.h"
 #include "ui/moment_axes_sketch.h"
 #include "ui/prompter.h"
 #include "ui/report_output.h"
@@ -31,7 +34,12 @@ namespace velt {
 namespace {
 
 const char* const kCsvFilter = "CSV File (*.csv)";
-enum Column { COL_NO, COL_NAME, COL_P, COL_MX, COL_MY, COL_FRACTION, COL_SOLVED, COLUMNS };
+enum Column {
+    COL_NO, COL_NAME, COL_P, COL_MX, COL_MY, COL_FRACTION, COL_SOLVED,
+    // The service checks of the state at the combination's own load.
+    COL_CONCRETE, COL_STEEL, COL_REBAR, COL_CRACKED, COLUMNS
+};
+constexpr int kServiceColumns = COLUMNS - COL_CONCRETE;
 
 bool sameForces(const Counted<TFORCE>& forces, const std::vector<TFORCE>& shown)
 {
@@ -61,6 +69,8 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     QStringList header;
     for (const std::string& h : FORCE_TABLE_HEADER)
         header << QString::fromStdString(h);
+    header << QString::fromUtf8("Concrete \u03c3/lim") << QString::fromUtf8("Steel \u03c3/lim")
+           << QString::fromUtf8("Bar \u03c3/lim") << "Cracked";
     table_->setHorizontalHeaderLabels(header);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(18);
@@ -75,10 +85,20 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     table_->horizontalHeaderItem(COL_SOLVED)
         ->setToolTip("The forces the check solved for where the minimums changed the combination's own; its load "
                      "fraction belongs to these");
+    for (int c = COL_CONCRETE; c < COLUMNS; ++c) {
+        table_->setColumnWidth(c, std::max(75, table_->fontMetrics().horizontalAdvance(header[c]) + 16));
+        table_->horizontalHeaderItem(c)->setToolTip(
+            "At the combination's own load (not scaled to its load fraction, minimums not applied): the largest "
+            "stress of the kind over its service limit, or whether a concrete fiber is stretched beyond the "
+            "cracking strain. Computed by Check Member with the service limits.");
+    }
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    int serviceWidth = 0;
+    for (int c = COL_CONCRETE; c < COLUMNS; ++c)
+        serviceWidth += table_->columnWidth(c);
     table_->setMinimumWidth(35 + 130 + 3 * 75 + table_->columnWidth(COL_FRACTION) + table_->columnWidth(COL_SOLVED) +
-                            table_->verticalScrollBar()->sizeHint().width() + 4);
+                            serviceWidth + table_->verticalScrollBar()->sizeHint().width() + 4);
 
     // What the import expects, where the engineer picks the file.
     auto* units = namedLabel("UnitsLabel",
@@ -113,6 +133,22 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     mxMinEdit_ = addFormRow(minimumForm, "Label8", "Min Mx[kNm]", "Edit9", "0");
     myMinEdit_ = addFormRow(minimumForm, "Label9", "Min My[kNm]", "Edit8", "0");
 
+    // The limits of the service columns.
+    auto* service = new QGroupBox("Service Limits", this);
+    service->setObjectName("ServiceLimits");
+    service->setToolTip("Check Member also finds each combination's state at its own load and compares its "
+                        "stresses with these: concrete compression as a share of the cube strength fcu, steel and "
+                        "bar stress as a share of the yield stress fy; concrete stretched beyond the cracking "
+                        "strain is cracked.");
+    auto* serviceForm = new QFormLayout(service);
+    const ServiceLimits& limits = workspace_.serviceLimits;
+    concreteShareEdit_ = addFormRow(serviceForm, "ConcreteShareLabel", "Concrete [x fcu]", "ConcreteShareEdit",
+                                    QString::fromStdString(Format("%g", {limits.concreteShare})));
+    steelShareEdit_ = addFormRow(serviceForm, "SteelShareLabel", "Steel, bars [x fy]", "SteelShareEdit",
+                                 QString::fromStdString(Format("%g", {limits.steelShare})));
+    crackingStrainEdit_ = addFormRow(serviceForm, "CrackingStrainLabel", "Cracking strain", "CrackingStrainEdit",
+                                     QString::fromStdString(Format("%g", {limits.crackingStrain})));
+
     QPushButton* import = makeNamedButton("Button1", "Import CSV File", this, [this] { importCsv(); });
     QPushButton* exportButton = makeNamedButton("Button6", "Export CSV File", this, [this] { exportCsv(); });
     QPushButton* refreshButton = makeNamedButton("Button3", "Refresh", this, [this] { refresh(); });
@@ -143,12 +179,15 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     buttons->addWidget(closeButton, 4, 1);
     buttons->addWidget(state, 5, 0, 1, 2);
 
-    // A row's state: a double click on its number or load fraction (the
-    // other cells edit), or the context menu; the critical one's from the
-    // critical group's context menu.
+    // A row's state: a double click on its number or load fraction (at the
+    // load fraction) or on a service cell (at the load itself; the other
+    // cells edit), or the context menu; the critical one's from the critical
+    // group's context menu.
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column == COL_NO || column == COL_FRACTION)
             requestState(row + 1);
+        else if (column >= COL_CONCRETE)
+            requestState(row + 1, true);
     });
     table_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
@@ -157,6 +196,7 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
             return;
         QMenu menu(this);
         menu.addAction("Show Section State", this, [this, row] { requestState(row + 1); });
+        menu.addAction("Show Section State at the Load", this, [this, row] { requestState(row + 1, true); });
         menu.exec(table_->viewport()->mapToGlobal(at));
     });
     critical_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -170,6 +210,7 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     auto* right = new QVBoxLayout;
     right->addWidget(critical_);
     right->addWidget(minimums);
+    right->addWidget(service);
     right->addWidget(new MomentAxesSketch(this), 0, Qt::AlignHCenter);
     right->addStretch();
     right->addLayout(buttons);
@@ -187,6 +228,8 @@ void LoadWindow::showCurrency()
     // Typed edits stay until the combinations themselves change.
     if (!sameForces(workspace_.model.FORCES, shown_))
         fillTable();
+    else
+        fillService();
     fillCritical();
 }
 
@@ -198,7 +241,7 @@ void LoadWindow::fillTable()
     shown_.assign(m.FORCES.begin(), m.FORCES.end());
     for (int i = 1; i <= m.NFORCE(); ++i) {
         const std::vector<std::string> cells = forceTableRow(m, i);
-        for (int c = 0; c < COLUMNS; ++c) {
+        for (int c = 0; c < COL_CONCRETE; ++c) {
             auto* item = new QTableWidgetItem(QString::fromStdString(cells[static_cast<std::size_t>(c)]));
             if (c == COL_NO || c == COL_FRACTION || c == COL_SOLVED)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -210,6 +253,67 @@ void LoadWindow::fillTable()
             table_->setItem(i - 1, c, item);
         }
     }
+    fillService();
+}
+
+void LoadWindow::fillService()
+{
+    const SectionModel& m = workspace_.model;
+    const AnalysisResults& r = workspace_.results;
+    table_->clearSpans();
+    auto put = [&](int row, int column, const QString& text, const QString& tip) {
+        auto* item = new QTableWidgetItem(text);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(tip);
+        table_->setItem(row, column, item);
+    };
+    const ServiceLimits& limits = r.CHECK_SERVICE_LIMITS;
+    auto ratio = [&](int row, int column, const StressCheck& s, const char* kind, double share, const char* of) {
+        if (s.fiber == 0) {
+            put(row, column, QString::fromUtf8("\u2013"), QString("The section has no %1 fibers").arg(kind));
+            return;
+        }
+        put(row, column, QString::fromStdString(Format("%0.3F", {s.ratio()})),
+            QString::fromStdString(Format("%0.1F N/mm2 of %0.1F N/mm2 (%g %s) at fiber %D: %s",
+                                          {s.stress, s.limit, share, of, s.fiber, s.passes() ? "passes" : "FAILS"})));
+        if (!s.passes())
+            table_->item(row, column)->setForeground(Qt::red);
+    };
+    for (int i = 1; i <= m.NFORCE(); ++i) {
+        const int row = i - 1;
+        for (int c = COL_CONCRETE; c < COLUMNS; ++c)
+            put(row, c, QString(), QString());
+        const CombinationService* shown = serviceOfCheck(m, r, i);
+        if (!shown)
+            continue;
+        const CombinationService& s = *shown;
+        switch (s.outcome) {
+        case CombinationService::Outcome::Carried:
+            ratio(row, COL_CONCRETE, s.check.concrete, "concrete", limits.concreteShare, "fcu");
+            ratio(row, COL_STEEL, s.check.steel, "steel", limits.steelShare, "fy");
+            ratio(row, COL_REBAR, s.check.rebar, "bar", limits.steelShare, "fy");
+            put(row, COL_CRACKED, s.check.cracked ? "yes" : "no",
+                QString::fromStdString(Format("Largest concrete tension strain %0.6F, cracking strain %0.6F; %D "
+                                              "fibers beyond it",
+                                              {s.check.largestConcreteTension, limits.crackingStrain,
+                                               s.check.crackedFibers})));
+            break;
+        case CombinationService::Outcome::BeyondCapacity:
+            put(row, COL_CONCRETE, "beyond capacity",
+                QString::fromStdString(Format("The section does not carry the combination's own load: its load "
+                                              "fraction is %0.4F, so it has no state at the load.",
+                                              {s.loadFraction})));
+            table_->item(row, COL_CONCRETE)->setTextAlignment(Qt::AlignCenter);
+            table_->setSpan(row, COL_CONCRETE, 1, kServiceColumns);
+            break;
+        case CombinationService::Outcome::NotComputed:
+            put(row, COL_CONCRETE, "not found", QString::fromStdString(s.problem));
+            table_->item(row, COL_CONCRETE)->setTextAlignment(Qt::AlignCenter);
+            table_->setSpan(row, COL_CONCRETE, 1, kServiceColumns);
+            break;
+        }
+    }
 }
 
 void LoadWindow::fillCritical()
@@ -219,7 +323,7 @@ void LoadWindow::fillCritical()
 
 void LoadWindow::refresh() { prepare(); }
 
-void LoadWindow::requestState(int combination) { emit stateRequested({StateOrigin::Combination, combination}); }
+void LoadWindow::requestState(int combination, bool atLoad) { emit stateRequested(combination, atLoad); }
 
 void LoadWindow::showSectionState()
 {
@@ -306,7 +410,7 @@ void LoadWindow::printReport(bool pdf)
     const std::optional<ReportOutput::Target> target = reports_->choose(this, host_.prompter(), pdf, "Load Report");
     if (!target)
         return;
-    const ReportOutput::Sent sent = reports_->trySend(*target, loadCombinationReport(workspace_.model));
+    const ReportOutput::Sent sent = reports_->trySend(*target, loadCombinationReport(workspace_.model, &workspace_.results));
     setStatus({sent.text});
     if (!sent.ok)
         showError(sent.text);
@@ -315,16 +419,39 @@ void LoadWindow::printReport(bool pdf)
 void LoadWindow::checkMember()
 {
     CheckMinimums minimums;
-    if (!guarded([&] { minimums = checkMinimums(text(pMinEdit_), text(mxMinEdit_), text(myMinEdit_)); }))
+    ServiceLimits limits;
+    if (!guarded([&] {
+            minimums = checkMinimums(text(pMinEdit_), text(mxMinEdit_), text(myMinEdit_));
+            limits.concreteShare = fieldNumber(concreteShareEdit_, "Concrete [x fcu]");
+            limits.steelShare = fieldNumber(steelShareEdit_, "Steel, bars [x fy]");
+            limits.crackingStrain = fieldNumber(crackingStrainEdit_, "Cracking strain");
+            checkServiceLimits(limits);
+        }))
         return;
+    workspace_.serviceLimits = limits;
     if (workspace_.model.NFORCE() == 0) {
         showError("There are no load combinations to check: import a load file first.");
         return;
     }
     auto result = std::make_shared<CheckResult>();
-    startRun([minimums, result](
-                 AnalysisTask& t) { *result = velt::checkMember(t.model, t.state, minimums, &t.feedback); },
-             [this, result, minimums](AnalysisTask& t) {
+    auto service = std::make_shared<std::vector<CombinationService>>();
+    startRun(
+        [minimums, limits, result, service](AnalysisTask& t) {
+            // The load fractions, then the states at the loads themselves.
+            *result = velt::checkMember(t.model, t.state, minimums, &t.feedback);
+            // The load fractions stand without the service columns: a
+            // section the states cannot be found on leaves those empty.
+            if (t.model.NFIB() > 0) {
+                try {
+                    *service = serviceOfCombinations(t.model, t.state, limits, &t.feedback);
+                } catch (const AnalysisCancelled&) {
+                    throw;
+                } catch (const VeltError&) {
+                    service->clear();
+                }
+            }
+        },
+             [this, result, minimums, limits, service](AnalysisTask& t) {
                  SectionModel& m = workspace_.model;
                  if (m.NFORCE() != t.model.NFORCE()) {
                      setStatus({"The load combinations changed during the check: its results were dropped."});
@@ -343,6 +470,8 @@ void LoadWindow::checkMember()
                  m.CRIT_COMB = t.model.CRIT_COMB;
                  workspace_.results.CRIT_SOURCE = t.model.MESH_SOURCE;
                  keepCheckStates(workspace_.results, t.model, *result, minimums);
+                 workspace_.results.CHECK_SERVICE = std::move(*service);
+                 workspace_.results.CHECK_SERVICE_LIMITS = limits;
                  fillTable();
                  fillCritical();
                  QString failed;
@@ -368,7 +497,22 @@ void LoadWindow::checkMember()
                                       "\"Solved with minimums\").")
                                   .arg(n)
                                   .arg(m.NFORCE());
-                 setStatus({QString("Checked %1 load combinations.").arg(m.NFORCE()), raised, failed});
+                 // What the service columns found, in one line.
+                 QString service;
+                 int beyond = 0, cracked = 0, over = 0;
+                 for (const CombinationService& c : workspace_.results.CHECK_SERVICE) {
+                     beyond += c.outcome == CombinationService::Outcome::BeyondCapacity ? 1 : 0;
+                     const bool carried = c.outcome == CombinationService::Outcome::Carried;
+                     cracked += carried && c.check.cracked ? 1 : 0;
+                     over += carried && !c.check.passes() ? 1 : 0;
+                 }
+                 if (!workspace_.results.CHECK_SERVICE.empty())
+                     service = QString("At their own loads: %1 beyond the capacity, %2 over a stress limit, %3 "
+                                       "cracked.")
+                                   .arg(beyond)
+                                   .arg(over)
+                                   .arg(cracked);
+                 setStatus({QString("Checked %1 load combinations.").arg(m.NFORCE()), raised, failed, service});
              });
 }
 

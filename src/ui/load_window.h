@@ -39,8 +39,9 @@ public:
     void showSectionState();
 
 signals:
-    // The section's state at a combination is asked for.
-    void stateRequested(const velt::StateRequest& request);
+    // The section's state at a combination is asked for: at its load
+    // fraction, or (atLoad) at the load itself.
+    void stateRequested(int combination, bool atLoad);
 
 protected:
     void prepare() override;
@@ -49,7 +50,10 @@ protected:
 private:
     void fillTable();
     void fillCritical();
-    void requestState(int combination);
+    // The service columns from the last check where it belongs to these
+    // fibers and combinations; empty cells otherwise.
+    void fillService();
+    void requestState(int combination, bool atLoad = false);
 
     QLineEdit* countEdit_;  // Edit1
     QTableWidget* table_;   // StringGrid1
@@ -57,6 +61,9 @@ private:
     QLineEdit* pMinEdit_;   // Edit10
     QLineEdit* mxMinEdit_;  // Edit9
     QLineEdit* myMinEdit_;  // Edit8
+    QLineEdit* concreteShareEdit_;
+    QLineEdit* steelShareEdit_;
+    QLineEdit* crackingStrainEdit_;
     // The combinations as the table was filled from them: edits apply to
     // these only.
     std::vector<TFORCE> shown_;

@@ -771,7 +771,7 @@ void MainWindow::createDialogs()
     stateWindow_ = new SectionStateWindow(*this, workspace_, this);
     wire(actions.sectionState, stateWindow_);
     connect(this, &MainWindow::sectionChanged, stateWindow_, &SectionStateWindow::sectionChanged);
-    connect(loadWindow_, &LoadWindow::stateRequested, stateWindow_, &SectionStateWindow::showState);
+    connect(loadWindow_, &LoadWindow::stateRequested, stateWindow_, &SectionStateWindow::showCombination);
     connect(pmWindow_, &PmWindow::stateRequested, stateWindow_, &SectionStateWindow::showState);
     connect(mphiWindow_, &MphiWindow::stateRequested, stateWindow_, &SectionStateWindow::showState);
 }

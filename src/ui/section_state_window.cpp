@@ -22,7 +22,9 @@
 
 #include "draw/file_output.h"
 #include "io/text_file.h"
+#include "analysis/load_state.h"
 #include "model/errors.h"
+#include "model/mesh_source.h"
 #include "model/number_text.h"
 #include "ui/field_number.h"
 #include "ui/moment_axes_sketch.h"
@@ -36,6 +38,9 @@ namespace {
 // The origins in the order of the choice box.
 const StateOrigin kOrigins[] = {StateOrigin::Combination, StateOrigin::PmPoint, StateOrigin::MmPoint,
                                 StateOrigin::MphiPoint, StateOrigin::Plane};
+
+// The choice box's entry after the origins: a load typed in.
+constexpr int kTypedLoadIndex = static_cast<int>(std::size(kOrigins));
 
 int originIndex(StateOrigin origin)
 {
@@ -231,7 +236,7 @@ SectionStateWindow::SectionStateWindow(CommandHost& host, Workspace& workspace, 
     originBox_ = new QComboBox(source);
     originBox_->setObjectName("OriginBox");
     originBox_->addItems({"Load combination", "P-M curve point", "Mx-My contour point", "M-Phi curve step",
-                          "Strain plane"});
+                          "Strain plane", "Load P, Mx, My"});
     sourceLayout->addWidget(originBox_);
     auto* indexRow = new QHBoxLayout;
     indexBox_ = new QSpinBox(source);
@@ -248,6 +253,27 @@ SectionStateWindow::SectionStateWindow(CommandHost& host, Workspace& workspace, 
     indexRow->addWidget(rangeLabel_, 1);
     indexRow->addWidget(criticalButton_);
     sourceLayout->addLayout(indexRow);
+    atBox_ = new QComboBox(source);
+    atBox_->setObjectName("AtBox");
+    atBox_->addItems({"At the limit (load fraction)", "At the load"});
+    atBox_->setToolTip("At the limit: the load scaled by its load fraction, as the check ended. At the load: the "
+                       "plane whose fibers carry the load itself, with the service checks of its stresses");
+    sourceLayout->addWidget(atBox_);
+
+    loadInputs_ = new QWidget(source);
+    auto* loadForm = new QFormLayout(loadInputs_);
+    loadForm->setContentsMargins(0, 0, 0, 0);
+    loadPEdit_ = makeEdit("LoadPEdit", "-1000");
+    loadMxEdit_ = makeEdit("LoadMxEdit", "100");
+    loadMyEdit_ = makeEdit("LoadMyEdit", "0");
+    loadForm->addRow("P [kN]", loadPEdit_);
+    loadForm->addRow("Mx [kNm]", loadMxEdit_);
+    loadForm->addRow("My [kNm]", loadMyEdit_);
+    loadInputs_->setToolTip("The state at the load itself; P compression negative, as in the load table");
+    QPushButton* showLoad = makeButton("Show", [this] { showLoadFields(); });
+    showLoad->setObjectName("ShowLoadButton");
+    loadForm->addRow(showLoad);
+    sourceLayout->addWidget(loadInputs_);
 
     planeInputs_ = new QWidget(source);
     auto* planeForm = new QFormLayout(planeInputs_);
@@ -310,6 +336,7 @@ SectionStateWindow::SectionStateWindow(CommandHost& host, Workspace& workspace, 
 
     connect(originBox_, &QComboBox::currentIndexChanged, this, [this] { originChosen(); });
     connect(indexBox_, &QSpinBox::valueChanged, this, [this](int i) { showIndex(i); });
+    connect(atBox_, &QComboBox::currentIndexChanged, this, [this](int i) { setAtLoad(i == 1); });
     connect(criticalButton_, &QPushButton::clicked, this, [this] {
         StateRequest r{StateOrigin::Combination, workspace_.model.CRIT_COMB};
         compute(r);
@@ -320,12 +347,57 @@ SectionStateWindow::SectionStateWindow(CommandHost& host, Workspace& workspace, 
     compute(request_);
 }
 
-void SectionStateWindow::prepare() { compute(request_); }
+void SectionStateWindow::prepare()
+{
+    if (typedLoad_)
+        showTypedLoad(load_[0], load_[1], load_[2]);
+    else
+        compute(request_);
+}
 
 void SectionStateWindow::sectionChanged()
 {
     if (isVisible())
+        prepare();
+}
+
+void SectionStateWindow::setAtLoad(bool atLoad)
+{
+    if (atLoad == atLoad_)
+        return;
+    atLoad_ = atLoad;
+    if (!typedLoad_ && request_.origin == StateOrigin::Combination)
         compute(request_);
+    else
+        updateInputs();
+}
+
+void SectionStateWindow::showTypedLoad(double P, double MX, double MY)
+{
+    typedLoad_ = true;
+    load_ = {P, MX, MY};
+    loadPEdit_->setText(QString::fromStdString(Format("%0.3F", {P})));
+    loadMxEdit_->setText(QString::fromStdString(Format("%0.3F", {MX})));
+    loadMyEdit_->setText(QString::fromStdString(Format("%0.3F", {MY})));
+    // The solver counts compression positive.
+    SectionState s = sectionStateAtLoad(workspace_.model, -P, MX, MY);
+    const std::size_t fraction = s.title.find(" (load fraction");
+    s.title = Format("Load P %0.3F kN, Mx %0.3F kNm, My %0.3F kNm at the load", {P, MX, MY}) +
+              (fraction == std::string::npos ? std::string() : s.title.substr(fraction));
+    state_ = std::make_shared<const SectionState>(std::move(s));
+    showComputed();
+}
+
+void SectionStateWindow::showLoadFields()
+{
+    try {
+        const double P = fieldNumber(loadPEdit_, "P [kN]");
+        const double MX = fieldNumber(loadMxEdit_, "Mx [kNm]");
+        const double MY = fieldNumber(loadMyEdit_, "My [kNm]");
+        showTypedLoad(P, MX, MY);
+    } catch (const VeltError& e) {
+        host_.prompter().error(this, QString::fromStdString(e.what()));
+    }
 }
 
 void SectionStateWindow::showState(const StateRequest& request)
@@ -335,19 +407,77 @@ void SectionStateWindow::showState(const StateRequest& request)
     canvas_->setFocus();
 }
 
+SectionState SectionStateWindow::stateOf(const StateRequest& request) const
+{
+    const SectionModel& m = workspace_.model;
+    if (!atLoad_ || request.origin != StateOrigin::Combination)
+        return sectionState(m, workspace_.results, request);
+    const int i = request.index;
+    SectionState s;
+    if (i < 1 || i > m.NFORCE()) {
+        s.title = Format("Load combination %D at the load", {i});
+        s.problem = m.NFORCE() == 0 ? "There are no load combinations." : Format("There is no load combination %D.", {i});
+    } else {
+        // The combination's own forces, not those the minimums of the check
+        // may have raised; the solver counts compression positive.
+        const TFORCE& f = m.FORCES[i];
+        s = sectionStateAtLoad(m, -f.P, f.MX, f.MY);
+        const std::size_t fraction = s.title.find(" (load fraction");
+        s.title = Format("Load combination %D \"%s\" at the load", {i, f.COMB_NAME}) +
+                  (fraction == std::string::npos ? std::string() : s.title.substr(fraction));
+        if (s.valid && m.NFIB() > 0 && !meshIsCurrent(m) && m.MESH_SOURCE != 0)
+            s.note = "Out of date: the section has changed since it was meshed; the state is that of the fibers "
+                     "of the earlier section.";
+    }
+    s.request = request;
+    return s;
+}
+
+void SectionStateWindow::showCombination(int combination, bool atLoad)
+{
+    atLoad_ = atLoad;
+    showState({StateOrigin::Combination, combination});
+}
+
 void SectionStateWindow::compute(const StateRequest& request)
 {
     request_ = request;
-    state_ = std::make_shared<const SectionState>(sectionState(workspace_.model, workspace_.results, request));
+    typedLoad_ = false;
+    state_ = std::make_shared<const SectionState>(stateOf(request));
+    showComputed();
+}
+
+void SectionStateWindow::showComputed()
+{
     canvas_->setState(state_);
-    figures_->setPlainText(joined(stateSummary(workspace_.model, *state_)));
+    TextLines lines = stateSummary(workspace_.model, *state_);
+    // A state at the load answers the service questions too.
+    serviceLines_.clear();
+    if (state_->valid && state_->atLoad) {
+        const ServiceLimits& limits = workspace_.serviceLimits;
+        serviceLines_.push_back("");
+        for (std::string& line : serviceSummary(checkService(workspace_.model, *state_, limits), limits))
+            serviceLines_.push_back(std::move(line));
+    }
+    lines.insert(lines.end(), serviceLines_.begin(), serviceLines_.end());
+    figures_->setPlainText(joined(lines));
     updateInputs();
 }
 
 void SectionStateWindow::updateInputs()
 {
-    const QSignalBlocker b1(originBox_), b2(indexBox_);
-    originBox_->setCurrentIndex(originIndex(request_.origin));
+    const QSignalBlocker b1(originBox_), b2(indexBox_), b3(atBox_);
+    originBox_->setCurrentIndex(typedLoad_ ? kTypedLoadIndex : originIndex(request_.origin));
+    atBox_->setCurrentIndex(atLoad_ ? 1 : 0);
+    atBox_->setVisible(!typedLoad_ && request_.origin == StateOrigin::Combination);
+    loadInputs_->setVisible(typedLoad_);
+    if (typedLoad_) {
+        indexBox_->setVisible(false);
+        rangeLabel_->setVisible(false);
+        planeInputs_->setVisible(false);
+        criticalButton_->setVisible(false);
+        return;
+    }
     const bool plane = request_.origin == StateOrigin::Plane;
     const IndexRange range = stateIndexRange(workspace_.model, workspace_.results, request_.origin);
     indexBox_->setVisible(!plane);
@@ -367,6 +497,17 @@ void SectionStateWindow::updateInputs()
 
 void SectionStateWindow::originChosen()
 {
+    if (originBox_->currentIndex() == kTypedLoadIndex) {
+        // The load of the combination shown so far, else the fields as they are.
+        const SectionModel& m = workspace_.model;
+        const int i = request_.index;
+        if (!typedLoad_ && request_.origin == StateOrigin::Combination && i >= 1 && i <= m.NFORCE())
+            showTypedLoad(m.FORCES[i].P, m.FORCES[i].MX, m.FORCES[i].MY);
+        else
+            showLoadFields();
+        updateInputs();
+        return;
+    }
     const StateOrigin origin = kOrigins[originBox_->currentIndex()];
     if (origin == StateOrigin::Plane) {
         // The plane shown so far, in the fields to vary it.
@@ -376,6 +517,7 @@ void SectionStateWindow::originChosen()
         compute(r);
         return;
     }
+    typedLoad_ = false;
     const IndexRange range = stateIndexRange(workspace_.model, workspace_.results, origin);
     int index = range.first;
     if (origin == StateOrigin::Combination && workspace_.model.CRIT_COMB >= range.first &&
@@ -386,14 +528,14 @@ void SectionStateWindow::originChosen()
 
 void SectionStateWindow::showIndex(int index)
 {
-    if (request_.origin == StateOrigin::Plane || index == request_.index)
+    if (typedLoad_ || request_.origin == StateOrigin::Plane || index == request_.index)
         return;
     compute({request_.origin, index});
 }
 
 void SectionStateWindow::step(int by)
 {
-    if (request_.origin == StateOrigin::Plane)
+    if (typedLoad_ || request_.origin == StateOrigin::Plane)
         return;
     const IndexRange range = stateIndexRange(workspace_.model, workspace_.results, request_.origin);
     if (range.last < range.first)
@@ -428,6 +570,14 @@ void SectionStateWindow::takePlane()
     kyEdit_->setText(QString::fromStdString(Format("%0.8F", {k[2]})));
 }
 
+QString SectionStateWindow::fileStem() const
+{
+    if (typedLoad_)
+        return "state_at_load";
+    const QString stem = velt::fileStem(request_);
+    return atLoad_ && request_.origin == StateOrigin::Combination ? stem + "_at_load" : stem;
+}
+
 QString SectionStateWindow::figuresText() const { return figures_->toPlainText(); }
 
 bool SectionStateWindow::hasState(const QString& what)
@@ -451,7 +601,7 @@ void SectionStateWindow::writePng(const QString& path) const
 
 void SectionStateWindow::writePdf(const QString& path) const
 {
-    writeSectionStatePdf(path.toStdString(), workspace_.model, *state_);
+    writeSectionStatePdf(path.toStdString(), workspace_.model, *state_, serviceLines_);
 }
 
 void SectionStateWindow::exportCsv()
@@ -459,7 +609,7 @@ void SectionStateWindow::exportCsv()
     if (!hasState("export"))
         return;
     const QString path =
-        host_.prompter().saveFileName(this, "Export CSV", "CSV File (*.csv)", fileStem(request_) + ".csv");
+        host_.prompter().saveFileName(this, "Export CSV", "CSV File (*.csv)", fileStem() + ".csv");
     if (!path.isEmpty())
         host_.runCommand([&] { writeCsv(path); }, this);
 }
@@ -467,7 +617,7 @@ void SectionStateWindow::exportCsv()
 void SectionStateWindow::savePng()
 {
     const QString path =
-        host_.prompter().saveFileName(this, "Save PNG", "PNG image (*.png)", fileStem(request_) + ".png");
+        host_.prompter().saveFileName(this, "Save PNG", "PNG image (*.png)", fileStem() + ".png");
     if (!path.isEmpty())
         host_.runCommand([&] { writePng(path); }, this);
 }
@@ -475,7 +625,7 @@ void SectionStateWindow::savePng()
 void SectionStateWindow::savePdf()
 {
     const QString path =
-        host_.prompter().saveFileName(this, "Save PDF", "PDF document (*.pdf)", fileStem(request_) + ".pdf");
+        host_.prompter().saveFileName(this, "Save PDF", "PDF document (*.pdf)", fileStem() + ".pdf");
     if (!path.isEmpty())
         host_.runCommand([&] { writePdf(path); }, this);
 }

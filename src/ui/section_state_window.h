@@ -1,7 +1,7 @@
 #pragma once
 // "Section State": the state of the section at a load — a load combination
-// at its load fraction, a point of a curve of the last run, or a plane typed
-// in — drawn fiber by fiber with its figures beside it. The arrow keys step
+// at its load fraction or at the load itself, a load typed in (at the load),
+// a point of a curve of the last run, or a plane typed in — drawn fiber by fiber with its figures beside it. The arrow keys step
 // through the combinations or points; hovering a fiber shows its strain and
 // stress; the fiber table goes out as CSV and the picture as PNG or PDF.
 // Also here: the picker with which the curve windows let a click on a point
@@ -9,6 +9,8 @@
 
 #include <QImage>
 #include <QWidget>
+
+#include <array>
 
 #include <functional>
 #include <memory>
@@ -75,6 +77,16 @@ public:
 
     // Shows the window with the state the request names.
     void showState(const StateRequest& request);
+    // Shows a combination's state at its load fraction or (atLoad) at the
+    // load itself.
+    void showCombination(int combination, bool atLoad);
+    // A combination's state at the load itself (true) or at its load
+    // fraction (false, as the check ended).
+    void setAtLoad(bool atLoad);
+    bool atLoad() const { return atLoad_; }
+    // The state at a load typed in the load table's signs (P compression
+    // negative, kN; MX, MY kNm), with its service checks.
+    void showTypedLoad(double P, double MX, double MY);
     // The section or the results changed: the state shown is computed
     // again (the same combination or point) while the window shows.
     void sectionChanged();
@@ -100,25 +112,42 @@ private:
     void showIndex(int index);
     void showPlane();
     void takePlane();
+    void showLoadFields();
+    // The state a request names, at the load where the window asks for it.
+    SectionState stateOf(const StateRequest& request) const;
+    void showComputed();
     void step(int by);
     // Computes the state of `request` and shows it.
     void compute(const StateRequest& request);
     void updateInputs();
     bool hasState(const QString& what);
+    // A name for the exported files from what the state is.
+    QString fileStem() const;
 
     Workspace& workspace_;
     StateRequest request_{StateOrigin::Combination, 1};
+    bool atLoad_ = false;
+    // A typed load is shown (its values in the load table's signs).
+    bool typedLoad_ = false;
+    std::array<double, 3> load_{};
     std::shared_ptr<const SectionState> state_;
     StateCanvas* canvas_;
     QComboBox* originBox_;
     QSpinBox* indexBox_;
     QLabel* rangeLabel_;
     QPushButton* criticalButton_;
+    QComboBox* atBox_;
+    QWidget* loadInputs_;
+    QLineEdit* loadPEdit_;
+    QLineEdit* loadMxEdit_;
+    QLineEdit* loadMyEdit_;
     QWidget* planeInputs_;
     QLineEdit* strainEdit_;
     QLineEdit* kxEdit_;
     QLineEdit* kyEdit_;
     QPlainTextEdit* figures_;
+    // The service checks below the figures of a state at the load.
+    TextLines serviceLines_;
 };
 
 // Lets a curve window's picture and memo name a point: a click on the

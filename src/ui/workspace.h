@@ -3,6 +3,7 @@
 // and every window gets a reference to it.
 
 #include "analysis/analysis_results.h"
+#include "analysis/service_check.h"
 #include "model/section_model.h"
 
 namespace velt {
@@ -10,6 +11,8 @@ namespace velt {
 struct Workspace {
     SectionModel model = FormCreate();
     AnalysisResults results;
+    // The limits the service checks of states at the load compare with.
+    ServiceLimits serviceLimits;
 };
 
 }  // namespace velt

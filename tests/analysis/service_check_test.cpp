@@ -69,10 +69,10 @@ TEST(ServiceCheck, StressesAndCrackingFollowTheFibersAndTheGrades)
     EXPECT_TRUE(checkService(m, sectionStateAt(m, vec3(0.0004, 0, 1e-5)), limits).cracked);
 }
 
-// The combinations' service checks, spread over the cores with the check's
-// load fractions, against each combination's state at the load built one by
-// one; the same for one thread and two.
-TEST(ServiceCheck, EveryCombinationAtItsOwnLoad)
+// After Check Member the combinations take the check's load fractions and
+// the stresses at the plane: the same as each state at the load built on its
+// own, and the same bits for one thread and two.
+TEST(ServiceCheck, AfterTheCheckTheSameOnAnyNumberOfThreads)
 {
     SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
     m.FORCES.reset();
@@ -91,39 +91,33 @@ TEST(ServiceCheck, EveryCombinationAtItsOwnLoad)
     std::vector<std::vector<CombinationService>> runs;
     for (const int threads : {1, 2}) {
         setAnalysisThreads(threads);
-        runs.push_back(checkServiceOfCombinations(m, limits, st));
+        runs.push_back(serviceOfCombinations(m, st, limits));
     }
     setAnalysisThreads(0);
-    ASSERT_EQ(runs[0].size(), 4u);
+    ASSERT_EQ(runs[0].size(), 5u);
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
-        const CombinationService& c = runs[0][static_cast<std::size_t>(i - 1)];
-        const CombinationService& other = runs[1][static_cast<std::size_t>(i - 1)];
+        const CombinationService& c = runs[0][static_cast<std::size_t>(i)];
+        const CombinationService& other = runs[1][static_cast<std::size_t>(i)];
         EXPECT_EQ(c.outcome, other.outcome);
         EXPECT_EQ(c.check.concrete.stress, other.check.concrete.stress);
+        EXPECT_EQ(c.check.rebar.stress, other.check.rebar.stress);
         const TFORCE& f = m.FORCES[i];
+        EXPECT_EQ(c.loadFraction, f.LOAD_FRACTION);  // the check's, not solved again
         const SectionState s = sectionStateAtLoad(m, -f.P, f.MX, f.MY);
         if (f.LOAD_FRACTION < 1) {
             EXPECT_EQ(c.outcome, CombinationService::Outcome::BeyondCapacity);
             EXPECT_FALSE(s.valid);
             continue;
         }
-        ASSERT_EQ(c.outcome, CombinationService::Outcome::Checked) << c.problem;
+        ASSERT_EQ(c.outcome, CombinationService::Outcome::Carried) << c.problem;
         ASSERT_TRUE(s.valid);
         const ServiceCheck one = checkService(m, s, limits);
         EXPECT_NEAR(c.check.concrete.stress, one.concrete.stress, 1e-6 * one.concrete.limit);
         EXPECT_NEAR(c.check.rebar.stress, one.rebar.stress, 1e-6 * one.rebar.limit);
         EXPECT_EQ(c.check.cracked, one.cracked);
     }
-    EXPECT_EQ(runs[0][2].outcome, CombinationService::Outcome::BeyondCapacity);
-
-    // Not yet checked: said so, no numbers.
-    SectionModel fresh = meshedFixture("analysis_rect_column.sec", "50");
-    fresh.FORCES = m.FORCES;
-    for (TFORCE& f : fresh.FORCES)
-        f.LOAD_FRACTION = 0;
-    for (const CombinationService& c : checkServiceOfCombinations(fresh, limits, st))
-        EXPECT_EQ(c.outcome, CombinationService::Outcome::NotChecked);
+    EXPECT_EQ(runs[0][3].outcome, CombinationService::Outcome::BeyondCapacity);
 }
 
 // At a plane, the checks are those of the whole state.
@@ -157,6 +151,56 @@ TEST(ServiceCheck, LimitsOutsideTheirRangeAreRefusedByName)
             EXPECT_NE(std::string(e.what()).find(b.names), std::string::npos) << e.what();
         }
     }
+}
+
+// Every combination at its own load: a small uniform compression (carried,
+// uncracked), a bending one (carried, stretched), one beyond the capacity
+// (no state, the check's own load fraction) and no load at all (no strain).
+TEST(ServiceCheck, EveryCombinationAtItsOwnLoad)
+{
+    SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
+    const double loads[][3] = {{-300, 0, 0}, {-500, 20, 200}, {-1000, 40, 400}, {0, 0, 0}};
+    m.FORCES = {};
+    for (const auto& l : loads) {
+        TFORCE f;
+        f.P = l[0];
+        f.MX = l[1];
+        f.MY = l[2];
+        m.FORCES.append(f);
+    }
+    SolverState st;
+    const ServiceLimits limits{0.5, 0.7, 2e-4};
+    const std::vector<CombinationService> service = serviceOfCombinations(m, st, limits);
+    ASSERT_EQ(service.size(), 5u);
+    SectionModel checked = m;
+    checkMember(checked, st, CheckMinimums{});
+
+    using Outcome = CombinationService::Outcome;
+    const Outcome expected[] = {Outcome::Carried, Outcome::Carried, Outcome::BeyondCapacity, Outcome::Carried};
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(::testing::Message() << "combination " << i);
+        const CombinationService& c = service[static_cast<std::size_t>(i)];
+        const TFORCE& f = m.FORCES[i];
+        ASSERT_EQ(c.outcome, expected[i - 1]) << c.problem;
+        if (i != 4) {
+            EXPECT_NEAR(c.loadFraction, checked.FORCES[i].LOAD_FRACTION, 1e-9);
+        }
+        if (c.outcome != Outcome::Carried)
+            continue;
+        // The same checks as the state at the load on its own.
+        const SectionState s = sectionStateAtLoad(m, -f.P, f.MX, f.MY);
+        ASSERT_TRUE(s.valid);
+        const ServiceCheck own = checkService(m, s, limits);
+        EXPECT_NEAR(c.check.concrete.ratio(), own.concrete.ratio(), 1e-9);
+        EXPECT_NEAR(c.check.rebar.ratio(), own.rebar.ratio(), 1e-9);
+        EXPECT_EQ(c.check.crackedFibers, own.crackedFibers);
+        EXPECT_NEAR(c.check.concrete.limit, 0.5 * m.CONC_MAT[m.FIBS[c.check.concrete.fiber].MAT].FCU, 1e-12);
+    }
+    EXPECT_FALSE(service[1].check.cracked);
+    EXPECT_TRUE(service[2].check.cracked);
+    EXPECT_LT(service[3].loadFraction, 1);
+    EXPECT_EQ(service[4].check.concrete.stress, 0);  // no load, no strain
+    EXPECT_THROW(serviceOfCombinations(m, st, {0.45, 1.5, 1e-4}), AnalysisError);
 }
 
 }  // namespace

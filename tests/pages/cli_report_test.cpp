@@ -120,6 +120,9 @@ void CliReportTest::failedCombinationsAreShownAndSetTheStatus()
     QVERIFY(found.words.contains("NOTHING"));
     QVERIFY(found.words.contains("failed"));
     QVERIFY(!found.words.contains("999.000"));
+    // Each combination's service checks at its own load: no load, no strain.
+    QCOMPARE(found.words.count("service"), 2);
+    QVERIFY(found.words.contains("uncracked"));
 
     const QString csv = dir_.filePath("failed_loading.csv");
     r = runCli(QStringList{"tables", kColumn, "--table", "Loading"} + loads + QStringList{"-o", csv});
@@ -129,6 +132,9 @@ void CliReportTest::failedCombinationsAreShownAndSetTheStatus()
     const QList<QByteArray> rows = file.readAll().split('\n');
     QVERIFY(rows.size() >= 3);
     QVERIFY2(rows[2].startsWith("2,NOTHING,") && rows[2].contains(",failed,"), rows[2].constData());
+    // With the service checks at each combination's own load: no load, no crack.
+    QVERIFY2(rows[0].contains("ConcreteStressRatio,SteelStressRatio,BarStressRatio,Cracked,"), rows[0].constData());
+    QVERIFY2(rows[2].endsWith(",no,") || rows[2].endsWith(",no,\r"), rows[2].constData());
 }
 
 void CliReportTest::refusesBadUsageBeforeWriting_data()

@@ -11,6 +11,7 @@
 
 #include "model/errors.h"
 #include "report/data_tables.h"
+#include "model/mesh_source.h"
 #include "report/xlsx_workbook.h"
 
 namespace velt {
@@ -96,6 +97,37 @@ TEST(DataTables, ModelTablesHeadingsAndRows)
     // A model without bars: the heading alone.
     SectionModel empty = FormCreate();
     EXPECT_EQ(modelTable(empty, TableKind::Rebars).rowCount(), 1);
+}
+
+// With the results of a check, the combinations' table adds the service
+// checks at each one's own load, while they belong to it.
+TEST(DataTables, LoadingTableWithTheServiceChecks)
+{
+    SectionModel m = tableModel();
+    m.FORCES.append(TFORCE{-9000, 0, 0, "HIGH", 0.5});
+    m.FORCES.append(TFORCE{-100, 0, 0, "EDITED", 9});
+    AnalysisResults r;
+    r.CRIT_SOURCE = meshSourceOf(m);
+    r.CHECK_FORCE = {{}, vec3(-2000, 150, -30.0004), vec3(-9000, 0, 0), vec3(-200, 0, 0)};
+    r.CHECK_SERVICE.resize(4);
+    r.CHECK_SERVICE[1].outcome = CombinationService::Outcome::Carried;
+    r.CHECK_SERVICE[1].check.concrete = {1, 9, 12};
+    r.CHECK_SERVICE[1].check.rebar = {1, 320, 400};
+    r.CHECK_SERVICE[2].outcome = CombinationService::Outcome::BeyondCapacity;
+    r.CHECK_SERVICE[3] = r.CHECK_SERVICE[1];
+    const DataTable t = modelTable(m, TableKind::Loading, &r);
+    ASSERT_EQ(t.rowCount(), 4);
+    using S = std::vector<std::string>;
+    auto service = [&](int row) {
+        const S all = texts(t.rows[static_cast<std::size_t>(row)]);
+        return S(all.begin() + 7, all.end());
+    };
+    EXPECT_EQ(service(0), (S{"ConcreteStressRatio", "SteelStressRatio", "BarStressRatio", "Cracked"}));
+    EXPECT_EQ(service(1), (S{"0.750", "-", "0.800", "no"}));
+    EXPECT_EQ(t.rows[1][7].value, 0.75);
+    EXPECT_EQ(service(2), S(4, "beyond capacity"));
+    // Checked at other forces: no checks of its own.
+    EXPECT_EQ(service(3), S(4, ""));
 }
 
 TEST(DataTables, CurveTablesListEveryPointAndMarkThoseNotComputed)

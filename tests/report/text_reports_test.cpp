@@ -7,6 +7,7 @@
 #include "analysis/pm_curve.h"
 #include "mesh/mesh_fibers.h"
 #include "model/errors.h"
+#include "model/mesh_source.h"
 #include "report/text_pages.h"
 #include "report/text_reports.h"
 
@@ -450,6 +451,49 @@ TEST(Pages, LongTablesGoOnToNextPagesUnderTheirHeadingAndStayInsideTheFrame)
     for (const auto& page : pages)
         for (const TextPlacement& l : page.lines)
             EXPECT_LE(l.text.size(), l.x == 10625 ? 29u : 62u) << l.text;
+}
+
+// The service checks the check left go under their combinations, only
+// while they belong to its forces and fibers.
+TEST(LoadReport, ServiceLinesUnderTheCombinationsTheyBelongTo)
+{
+    SectionModel m = FormCreate();
+    m.FORCES.append(TFORCE{-300, 0, 0, "LOW", 8.8});
+    m.FORCES.append(TFORCE{-1000, 40, 400, "HIGH", 0.621});
+    m.FORCES.append(TFORCE{-500, 20, 200, "EDITED", 1.24});
+    AnalysisResults r;
+    r.CRIT_SOURCE = meshSourceOf(m);
+    r.CHECK_FORCE = {{}, vec3(-300, 0, 0), vec3(-1000, 40, 400), vec3(-500, 20, 100)};
+    r.CHECK_SERVICE.resize(4);
+    CombinationService& low = r.CHECK_SERVICE[1];
+    low.outcome = CombinationService::Outcome::Carried;
+    low.check.concrete = {3, 9, 18};
+    low.check.rebar = {5, 100, 400};
+    low.check.cracked = true;
+    r.CHECK_SERVICE[2].outcome = CombinationService::Outcome::BeyondCapacity;
+    r.CHECK_SERVICE[2].loadFraction = 0.62126;
+    r.CHECK_SERVICE[3] = low;  // checked at My 100, since edited
+    r.CHECK_SERVICE_LIMITS = {0.5, 0.7, 2e-4};
+    const TextLines t = GEN_LOAD_REPORT_TEXT(m, r);
+    const TextLines expected = {
+        std::string(60, '-'),
+        "COMB        P(kN)       Mx(kNm)     My(kNm)     LoadFraction",
+        std::string(60, '-'),
+        "LOW         -300.000    0.000       0.000       8.800       ",
+        "  service   conc 0.500  steel -     bar 0.250   cracked",
+        "HIGH        -1000.000   40.000      400.000     0.621       ",
+        "  service   beyond      capacity                0.6213",
+        "EDITED      -500.000    20.000      200.000     1.240       ",
+        "",
+        "service: at the combination's own load, the largest",
+        "stress over its limit (concrete 0.5 fcu, steel and bars",
+        "0.7 fy); cracked: concrete stretched beyond 0.0002; beyond",
+        "capacity: no state, with its own load fraction.",
+    };
+    EXPECT_EQ(t, expected);
+    // Other fibers: none of them.
+    m.MESH_SIZE += 1;
+    EXPECT_EQ(GEN_LOAD_REPORT_TEXT(m, r), GEN_LOAD_REPORT_TEXT(m));
 }
 
 TEST(LoadReport, LinesAndPagesOfSixtyLinesInThreeColumns)

@@ -16,8 +16,11 @@
 #include <QWheelEvent>
 
 #include "analysis/fiber_section.h"
+#include "analysis/load_state.h"
+#include "analysis/service_check.h"
 #include "io/text_file.h"
 #include "model/mesh_source.h"
+#include "model/number_text.h"
 #include "report/text_reports.h"
 #include "ui/analysis_runner.h"
 #include "ui/load_window.h"
@@ -93,6 +96,7 @@ private slots:
     void closingAWindowCancelsItsRun();
     void modifyAppliesEveryRowOrNone();
     void checkMemberReportsFailedCombinationsOnce();
+    void serviceColumnsAtTheLoadsThemselves();
     void resultsAreMarkedOutOfDateWhenTheSectionChanges();
     void surfaceRunsTurnsZoomsAndSaves();
     void mphiSaysWhichStepsAreNotReachable();
@@ -501,6 +505,89 @@ void AnalysisWindowsTest::checkMemberReportsFailedCombinationsOnce()
     QVERIFY(solved && solved->isVisible());
     QVERIFY2(solved->text().startsWith("Solved with the minimums as P "), qPrintable(solved->text()));
     savePicture(load->grab().toImage(), "TForm9_solved_with_minimums");
+}
+
+void AnalysisWindowsTest::serviceColumnsAtTheLoadsThemselves()
+{
+    Fixture f;
+    meshedColumn(f);
+    auto* load = showWindow<LoadWindow>(f, f.window->actions.importLoading, "TForm9");
+    auto* table = load->findChild<QTableWidget*>("StringGrid1");
+    enum { P = 2, MX = 3, MY = 4, FRACTION = 5, CONCRETE = 7, STEEL = 8, BAR = 9, CRACKED = 10 };
+    QCOMPARE(table->columnCount(), 11);
+    QCOMPARE(table->horizontalHeaderItem(CRACKED)->text(), QString("Cracked"));
+    // A small uniform compression (carried, uncracked), COMB2 as it is
+    // (carried, its far side stretched: cracked) and twice COMB2 beyond
+    // its load fraction 1.24 (beyond the capacity).
+    auto set = [&](int row, const char* p, const char* mx, const char* my) {
+        table->item(row, P)->setText(p);
+        table->item(row, MX)->setText(mx);
+        table->item(row, MY)->setText(my);
+    };
+    set(0, "-300", "0", "0");
+    set(2, "-1000", "40", "400");
+    buttonOf(load, "Button7")->click();
+    QCOMPARE(editOf(load, "ConcreteShareEdit")->text(), QString("0.45"));
+    QCOMPARE(editOf(load, "SteelShareEdit")->text(), QString("0.8"));
+    QCOMPARE(editOf(load, "CrackingStrainEdit")->text(), QString("0.0001"));
+    buttonOf(load, "Button4")->click();
+    WAIT_FOR_RUN(f);
+    const SectionModel& m = f.model();
+
+    // Each carried row shows what the state at its own load checks to.
+    for (int row : {0, 1}) {
+        const TFORCE& c = m.FORCES[row + 1];
+        QVERIFY(c.LOAD_FRACTION > 1);
+        const SectionState s = sectionStateAtLoad(m, -c.P, c.MX, c.MY);
+        QVERIFY(s.valid);
+        const ServiceCheck check = checkService(m, s, ServiceLimits{});
+        QCOMPARE(table->item(row, CONCRETE)->text().toStdString(), Format("%0.3F", {check.concrete.ratio()}));
+        QCOMPARE(table->item(row, BAR)->text().toStdString(), Format("%0.3F", {check.rebar.ratio()}));
+        QCOMPARE(table->item(row, STEEL)->text(), QString::fromUtf8("\u2013"));  // no structural steel
+        QVERIFY(table->item(row, CONCRETE)->toolTip().contains("of"));
+    }
+    QCOMPARE(table->item(0, CRACKED)->text(), QString("no"));
+    QCOMPARE(table->item(1, CRACKED)->text(), QString("yes"));
+    // The uniform compression stresses every bar alike, well within.
+    QVERIFY(table->item(0, CONCRETE)->text().toDouble() > 0);
+    QVERIFY(table->item(0, CONCRETE)->text().toDouble() < 1);
+    // Beyond the capacity: no ratios, the load fraction the check found.
+    QVERIFY(m.FORCES[3].LOAD_FRACTION < 1);
+    QCOMPARE(table->item(2, CONCRETE)->text(), QString("beyond capacity"));
+    QCOMPARE(table->columnSpan(2, CONCRETE), 4);
+    QVERIFY2(table->item(2, CONCRETE)->toolTip().contains(
+                 QString::fromStdString(Format("load fraction is %0.4F", {m.FORCES[3].LOAD_FRACTION}))),
+             qPrintable(table->item(2, CONCRETE)->toolTip()));
+    QVERIFY2(status(load).contains("At their own loads: 1 beyond the capacity, 0 over a stress limit, 1 cracked."),
+             qPrintable(status(load)));
+    savePicture(load->grab().toImage(), "TForm9_service_columns");
+
+    // Twice the concrete share halves its ratio; a share beyond 1 is
+    // refused before anything runs.
+    const double before = table->item(1, CONCRETE)->text().toDouble();
+    editOf(load, "ConcreteShareEdit")->setText("0.9");
+    buttonOf(load, "Button4")->click();
+    WAIT_FOR_RUN(f);
+    QVERIFY(std::fabs(table->item(1, CONCRETE)->text().toDouble() - before / 2) <= 0.001);
+    QCOMPARE(f.workspace.serviceLimits.concreteShare, 0.9);
+    const int errors = f.prompter->errors.size();
+    editOf(load, "SteelShareEdit")->setText("1.5");
+    buttonOf(load, "Button4")->click();
+    QCOMPARE(f.prompter->errors.size(), errors + 1);
+    QVERIFY(!f.window->analysisRunner().running());
+    QCOMPARE(f.workspace.serviceLimits.steelShare, 0.8);
+
+    // A combination changed, or the fibers meshed again: no checks shown
+    // that no longer belong to them.
+    set(0, "-400", "0", "0");
+    buttonOf(load, "Button7")->click();
+    QVERIFY(table->item(0, CONCRETE)->text().isEmpty());
+    QCOMPARE(table->item(2, CONCRETE)->text(), QString("beyond capacity"));
+    f.panelEdit("Edit1")->setText("40");
+    f.window->meshSection();
+    load->refresh();
+    QVERIFY(table->item(1, CRACKED)->text().isEmpty());
+    QCOMPARE(table->columnSpan(2, CONCRETE), 1);
 }
 
 void AnalysisWindowsTest::resultsAreMarkedOutOfDateWhenTheSectionChanges()

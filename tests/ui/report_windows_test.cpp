@@ -202,6 +202,18 @@ void ReportWindowsTest::loadReportPrintsEveryCombination()
     f.prompter->fileToSave = dir.filePath("menu.pdf");
     fromMenu[3]->trigger();
     QCOMPARE(pdfInfo(dir.filePath("menu.pdf")).pages, 2);
+
+    // Checked, each combination has its service checks under it.
+    f.model().FORCES.setCount(3);
+    f.window->meshSection();
+    buttonOf(load, "Button4")->click();
+    WAIT_FOR_RUN(f);
+    f.prompter->fileToSave = dir.filePath("service.pdf");
+    buttonOf(load, "Button8Pdf")->click();
+    const QString service = pdfText(dir.filePath("service.pdf"));
+    QCOMPARE(service.count("service "), 3);
+    QVERIFY2(service.contains("beyond") && service.contains("0.45 fcu"), qPrintable(service));
+    savePdfPages(dir.filePath("service.pdf"), "report_loads_service");
 }
 
 void ReportWindowsTest::aBadBoxOrAFailedOrCancelledAnalysisPrintsNothing()

@@ -24,6 +24,7 @@
 #include "ui/pm_window.h"
 #include "ui/section_state_window.h"
 #include "ui_fixture.h"
+#include "../common/poppler.h"
 
 using namespace velt;
 using namespace velt::test;
@@ -89,6 +90,7 @@ private slots:
     void typedPlaneAndTheFiberUnderThePointer();
     void exportsWriteTheTableAndThePictures();
     void combinationsChangedOrMeshedAgainHaveNoState();
+    void atTheLoadOfACombinationAndOfATypedLoad();
 };
 
 void StateWindowTest::combinationsFromTheLoadTableAndTheArrowKeys()
@@ -318,6 +320,111 @@ void StateWindowTest::combinationsChangedOrMeshedAgainHaveNoState()
     QVERIFY(!shown(f).valid);
     QVERIFY(w->state().problem.find("other fibers") != std::string::npos);
     savePicture(w, "state_window_none");
+}
+
+void StateWindowTest::atTheLoadOfACombinationAndOfATypedLoad()
+{
+    Fixture f;
+    LoadWindow* load = checkedColumn(f);
+    QVERIFY(load);
+    const SectionModel& m = f.model();
+    // A combination the section carries.
+    int carried = 0;
+    for (int i = 1; i <= m.NFORCE() && carried == 0; ++i)
+        if (!checkFailed(m.FORCES[i]) && m.FORCES[i].LOAD_FRACTION > 1.05)
+            carried = i;
+    QVERIFY(carried != 0);
+    SectionStateWindow* w = stateWindow(f);
+    w->showState({StateOrigin::Combination, carried});
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const Vec3 atLimit = w->state().forces;
+
+    auto* at = w->findChild<QComboBox*>("AtBox");
+    QVERIFY(at->isVisible());
+    at->setCurrentIndex(1);
+    QVERIFY(w->atLoad());
+    QCOMPARE(shown(f).origin, StateOrigin::Combination);
+    QCOMPARE(shown(f).index, carried);
+    QVERIFY(shown(f).valid);
+    // The fibers carry the combination itself (the table's P is compression
+    // negative), not its load fraction times it.
+    const TFORCE& c = m.FORCES[carried];
+    const Vec3& forces = w->state().forces;
+    const double scale = std::fabs(c.P) + std::fabs(c.MX) + std::fabs(c.MY);
+    QVERIFY2(std::fabs(forces[1] + c.P) < 1e-4 * scale, qPrintable(QString::number(forces[1])));
+    QVERIFY(std::fabs(forces[2] - c.MX) < 1e-4 * scale);
+    QVERIFY(std::fabs(forces[3] - c.MY) < 1e-4 * scale);
+    QVERIFY(std::fabs(atLimit[1] + c.P * c.LOAD_FRACTION) < 1e-3 * scale * c.LOAD_FRACTION);
+    const QString text = w->figuresText();
+    QVERIFY2(text.startsWith(QString("Load combination %1 \"%2\" at the load (load fraction")
+                                 .arg(carried)
+                                 .arg(QString::fromStdString(c.COMB_NAME))),
+             qPrintable(text));
+    QVERIFY(text.contains("Against the load"));
+    QVERIFY(text.contains("Service checks"));
+    // The arrow keys keep to the load itself.
+    w->canvas()->setFocus();
+    QTest::keyClick(w->canvas(), carried == 1 ? Qt::Key_Right : Qt::Key_Left);
+    QVERIFY(w->figuresText().contains("at the load"));
+    QTest::keyClick(w->canvas(), carried == 1 ? Qt::Key_Left : Qt::Key_Right);
+
+    QTemporaryDir dir;
+    f.prompter->fileToSave = dir.filePath("fibers.csv");
+    buttonOf(w, "ExportCsvButton")->click();
+    QCOMPARE(static_cast<int>(readTextLines(f.prompter->fileToSave.toStdString()).size()), m.NFIB() + 1);
+    QCOMPARE(f.prompter->saveSuggestion, QString("state_combination_%1_at_load.csv").arg(carried));
+    // The page carries the service checks below the figures.
+    f.prompter->fileToSave = dir.filePath("at_load.pdf");
+    buttonOf(w, "SavePdfButton")->click();
+    const QString page = pdfText(f.prompter->fileToSave);
+    QVERIFY2(page.contains("Against the load") && page.contains("Service checks") && page.contains("cracked"),
+             qPrintable(page));
+    savePicture(w, "state_window_at_load");
+
+    // A typed load: the choice starts from the combination shown.
+    auto* origin = w->findChild<QComboBox*>("OriginBox");
+    origin->setCurrentIndex(origin->count() - 1);
+    QVERIFY(shown(f).valid);
+    QVERIFY(w->findChild<QLineEdit*>("LoadPEdit")->isVisible());
+    QVERIFY(!at->isVisible());
+    QVERIFY(std::fabs(w->state().forces[1] + c.P) < 1e-4 * scale);
+    // Twice the load fraction times the combination is beyond the capacity:
+    // no state, and the figures say so with its load fraction.
+    const double k = 2 * c.LOAD_FRACTION;
+    w->findChild<QLineEdit*>("LoadPEdit")->setText(QString::number(k * c.P));
+    w->findChild<QLineEdit*>("LoadMxEdit")->setText(QString::number(k * c.MX));
+    w->findChild<QLineEdit*>("LoadMyEdit")->setText(QString::number(k * c.MY));
+    buttonOf(w, "ShowLoadButton")->click();
+    QVERIFY(!w->state().valid);
+    QVERIFY2(w->figuresText().contains("beyond the capacity: its load fraction is 0.5"), qPrintable(w->figuresText()));
+    QVERIFY(!w->figuresText().contains("Service checks"));
+    const int errors = f.prompter->errors.size();
+    buttonOf(w, "ExportCsvButton")->click();
+    QCOMPARE(f.prompter->errors.size(), errors + 1);
+    savePicture(w, "state_window_beyond_capacity");
+
+    // Back at a combination, at the limit again.
+    origin->setCurrentIndex(0);
+    at->setCurrentIndex(0);
+    QVERIFY(shown(f).valid);
+    QVERIFY(w->figuresText().contains("Against load fraction x load"));
+
+    // From the load table: a double click on a service cell shows the state
+    // at the load, on the row's number at the load fraction.
+    auto* table = load->findChild<QTableWidget*>("StringGrid1");
+    table->scrollToItem(table->item(carried - 1, 7));
+    const QPoint service = table->visualItemRect(table->item(carried - 1, 7)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, service);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, service);
+    QVERIFY(w->atLoad());
+    QCOMPARE(shown(f).index, carried);
+    QVERIFY(w->figuresText().contains("Against the load"));
+    table->scrollToItem(table->item(carried - 1, 0));
+    const QPoint number = table->visualItemRect(table->item(carried - 1, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, number);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, number);
+    QVERIFY(!w->atLoad());
+    QVERIFY(w->figuresText().contains("Against load fraction x load"));
 }
 
 QTEST_MAIN(StateWindowTest)
