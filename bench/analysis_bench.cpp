@@ -269,7 +269,13 @@ void BM_PmCurve(benchmark::State& state)
     const double ANG = static_cast<double>(state.range(1));
     runCommand(state, [&](SectionModel& m, AnalysisResults& r, SolverState& st) { runPmAnalysis(m, r, st, ANG); });
 }
-BENCHMARK(BM_PmCurve)->Args({20, 0})->Args({20, 30})->Args({10, 0})->Args({10, 30})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PmCurve)
+    ->Args({20, 0})
+    ->Args({20, 30})
+    ->Args({10, 0})
+    ->Args({10, 30})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The Myy-Mzz contour with 24 steps at the window's default 1000 kN.
 void BM_MmCurve(benchmark::State& state)

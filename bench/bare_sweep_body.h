@@ -18,26 +18,26 @@ using L = VELT_BARE_LANES;
     V acc[9];
     for (V& q : acc)
         q = zero;
-    // A macro, not a lambda: a lambda has no target of its own to inline the
-    // lane operations into.
-#define VELT_BARE_ADD(force, k, x, y)                              \
-    acc[0] = L::add(acc[0], force);                                \
-    acc[1] = L::add(acc[1], L::mul(force, x));                     \
-    acc[2] = L::add(acc[2], L::mul(force, y));                     \
-    acc[3] = L::add(acc[3], k);                                    \
-    acc[4] = L::add(acc[4], L::mul(k, x));                         \
-    acc[5] = L::add(acc[5], L::mul(k, y));                         \
-    acc[6] = L::add(acc[6], L::mul(L::mul(k, x), x));              \
-    acc[7] = L::add(acc[7], L::mul(L::mul(k, x), y));              \
+        // A macro, not a lambda: a lambda has no target of its own to inline the
+        // lane operations into.
+#define VELT_BARE_ADD(force, k, x, y)                 \
+    acc[0] = L::add(acc[0], force);                   \
+    acc[1] = L::add(acc[1], L::mul(force, x));        \
+    acc[2] = L::add(acc[2], L::mul(force, y));        \
+    acc[3] = L::add(acc[3], k);                       \
+    acc[4] = L::add(acc[4], L::mul(k, x));            \
+    acc[5] = L::add(acc[5], L::mul(k, y));            \
+    acc[6] = L::add(acc[6], L::mul(L::mul(k, x), x)); \
+    acc[7] = L::add(acc[7], L::mul(L::mul(k, x), y)); \
     acc[8] = L::add(acc[8], L::mul(L::mul(k, y), y))
     for (std::size_t i = 0; i < b.cx.size(); i += 8) {
         const V x = L::load(&b.cx[i]), y = L::load(&b.cy[i]), a = L::load(&b.ca[i]);
         const V eps = L::add(L::add(va, L::mul(vb, x)), L::mul(vc, y));
         const V r = L::mul(eps, ie0);
         const auto tension = L::le(eps, zero), rising = L::le(eps, e0);
-        const V s = L::select(tension, zero,
-                              L::select(rising, L::mul(fc, L::sub(L::mul(two, r), L::mul(r, r))), fc));
-        const V k = L::select(tension, zero, L::select(rising, L::mul(L::mul(L::mul(two, fc), ie0), L::sub(one, r)), zero));
+        const V s = L::select(tension, zero, L::select(rising, L::mul(fc, L::sub(L::mul(two, r), L::mul(r, r))), fc));
+        const V k =
+            L::select(tension, zero, L::select(rising, L::mul(L::mul(L::mul(two, fc), ie0), L::sub(one, r)), zero));
         const V force = L::mul(s, a), ka = L::mul(k, a);
         VELT_BARE_ADD(force, ka, x, y);
     }

@@ -6,17 +6,17 @@
 
 #include <QGuiApplication>
 
-#define VELT_GUI_BENCHMARK_MAIN()                                          \
-    int main(int argc, char** argv)                                        \
-    {                                                                      \
-        benchmark::Initialize(&argc, argv);                                \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))            \
-            return 1;                                                      \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                       \
-        int qtArgc = 1;                                                    \
-        QGuiApplication app(qtArgc, argv);                                 \
-        benchmark::RunSpecifiedBenchmarks();                               \
-        benchmark::Shutdown();                                             \
-        return 0;                                                          \
+#define VELT_GUI_BENCHMARK_MAIN()                               \
+    int main(int argc, char** argv)                             \
+    {                                                           \
+        benchmark::Initialize(&argc, argv);                     \
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) \
+            return 1;                                           \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))     \
+            qputenv("QT_QPA_PLATFORM", "offscreen");            \
+        int qtArgc = 1;                                         \
+        QGuiApplication app(qtArgc, argv);                      \
+        benchmark::RunSpecifiedBenchmarks();                    \
+        benchmark::Shutdown();                                  \
+        return 0;                                               \
     }

@@ -68,8 +68,8 @@ BENCHMARK(BM_MeshSquareColumn)->Arg(100)->Arg(50)->Arg(20)->Arg(10)->Arg(5)->Uni
 void BM_MeshSquareColumnColdProcess(benchmark::State& state)
 {
     // The shell popen starts would be /proc/self/exe by then.
-    const std::string command =
-        "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' --cold-mesh " + std::to_string(state.range(0));
+    const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() + "' --cold-mesh " +
+                                std::to_string(state.range(0));
     double nodes = 0, processor = 0;
     for (auto _ : state) {
         FILE* child = popen(command.c_str(), "r");

@@ -29,8 +29,10 @@ struct Fixture {
     {
         model = velt::bench::squareColumn();
         meshSection(model, "5", MeshGrades{5, 1, 1});
-        for (const auto& [P, MX, MY] : {std::tuple{-8000.0, 1500.0, 900.0}, {-3000.0, -2500.0, 1200.0},
-                                        {-15000.0, 300.0, -2000.0}, {1000.0, 1200.0, 1100.0}})
+        for (const auto& [P, MX, MY] : {std::tuple{-8000.0, 1500.0, 900.0},
+                                        {-3000.0, -2500.0, 1200.0},
+                                        {-15000.0, 300.0, -2000.0},
+                                        {1000.0, 1200.0, 1100.0}})
             model.FORCES.append(TFORCE{P, MX, MY, "C", 0});
         SolverState st;
         const CheckMinimums mins;

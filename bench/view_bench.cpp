@@ -31,7 +31,7 @@ SectionModel meshedColumn()
 {
     SectionModel m = velt::bench::squareColumn();
     TPOLYSHAPE steel;
-    const TPOS pts[] = {{-150, -200}, {150, -200}, {150, -180}, {10, -180}, {10, 180}, {150, 180},
+    const TPOS pts[] = {{-150, -200}, {150, -200}, {150, -180}, {10, -180}, {10, 180},   {150, 180},
                         {150, 200},   {-150, 200}, {-150, 180}, {-10, 180}, {-10, -180}, {-150, -180}};
     steel.setNPoint(12);
     for (int i = 0; i < 12; ++i)

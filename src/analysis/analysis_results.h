@@ -19,7 +19,7 @@ struct TPMMNODE {
 enum FrameKind : int { FRAME_RING = 1, FRAME_RING_CLOSE = 2, FRAME_MERIDIAN = 3, FRAME_GUIDE = 4 };
 struct TFRAME {
     int I = 0, J = 0;  // node numbers of the two ends
-    int CL = 0;        // FrameKind
+    int CL = 0;  // FrameKind
 };
 
 // The P-M-M surface: six P-M curves at 0°, 30°, … 150° and the wire frame
@@ -36,7 +36,7 @@ struct PmmSurface {
     std::vector<TPMMNODE> PMM_NODES;
     std::vector<TFRAME> PMM_LINES;
     std::vector<TPMMNODE> BOX_NODES;  // 1 … 30
-    std::vector<TFRAME> BOX_LINES;    // 1 … 15
+    std::vector<TFRAME> BOX_LINES;  // 1 … 15
     double XMIN = 0, XMAX = 0, YMIN = 0, YMAX = 0, ZMIN = 0, ZMAX = 0;
     double LIMIT = 0;  // the limiting strain of its curves
 

@@ -20,10 +20,10 @@ struct Portable {
         double v[8];
     };
     using M = V;  // 1 where true, 0 where false (only select reads it)
-#define VELT_LANES_EACH(expr)      \
-    V r;                           \
-    for (int l = 0; l < 8; ++l)    \
-        r.v[l] = (expr);           \
+#define VELT_LANES_EACH(expr)   \
+    V r;                        \
+    for (int l = 0; l < 8; ++l) \
+        r.v[l] = (expr);        \
     return r
     [[gnu::always_inline]] static inline V load(const double* p)
     {

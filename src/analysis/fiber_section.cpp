@@ -426,8 +426,8 @@ SweepFunction checkedSweep(SweepVariant v, bool tangent)
 {
     const std::vector<SweepVariant> ok = supportedSweepVariants();
     if (std::find(ok.begin(), ok.end(), v) == ok.end())
-        throw AnalysisError(std::string("This processor cannot run the fiber sweep built for ") +
-                            sweepVariantName(v) + ".");
+        throw AnalysisError(std::string("This processor cannot run the fiber sweep built for ") + sweepVariantName(v) +
+                            ".");
     return sweepOf(v, tangent);
 }
 
@@ -448,8 +448,8 @@ matrx2 tangentOf(const double* out)
 Vec3 FiberSection::sectionForces(const Vec3& ABC) const
 {
     double out[3];
-    chosenSweep().forces(SweepInput{x_.data(), y_.data(), a_.data(), concrete_.data(), concrete_.size(),
-                                    &allConcrete_, steel_.data(), steel_.size(), &ABC[1]},
+    chosenSweep().forces(SweepInput{x_.data(), y_.data(), a_.data(), concrete_.data(), concrete_.size(), &allConcrete_,
+                                    steel_.data(), steel_.size(), &ABC[1]},
                          out);
     return vec3(out[0], out[1], out[2]);
 }

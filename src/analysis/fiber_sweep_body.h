@@ -31,17 +31,17 @@ template <bool Tangent>
     V K11 = zero, K12 = zero, K13 = zero, K22 = zero, K23 = zero, K33 = zero;
     // A macro rather than a lambda: a lambda has no instruction set of its own
     // for the lane operations to inline into.
-#define VELT_SWEEP_ADD(force, k, fx, fy)                   \
-    N = L::add(N, force);                                  \
-    MX = L::add(MX, L::mul(force, fx));                    \
-    MY = L::add(MY, L::mul(force, fy));                    \
-    if constexpr (Tangent) {                               \
-        K11 = L::add(K11, k);                              \
-        K12 = L::add(K12, L::mul(k, fx));                  \
-        K13 = L::add(K13, L::mul(k, fy));                  \
-        K22 = L::add(K22, L::mul(L::mul(k, fx), fx));      \
-        K23 = L::add(K23, L::mul(L::mul(k, fx), fy));      \
-        K33 = L::add(K33, L::mul(L::mul(k, fy), fy));      \
+#define VELT_SWEEP_ADD(force, k, fx, fy)              \
+    N = L::add(N, force);                             \
+    MX = L::add(MX, L::mul(force, fx));               \
+    MY = L::add(MY, L::mul(force, fy));               \
+    if constexpr (Tangent) {                          \
+        K11 = L::add(K11, k);                         \
+        K12 = L::add(K12, L::mul(k, fx));             \
+        K13 = L::add(K13, L::mul(k, fy));             \
+        K22 = L::add(K22, L::mul(L::mul(k, fx), fx)); \
+        K23 = L::add(K23, L::mul(L::mul(k, fx), fy)); \
+        K33 = L::add(K33, L::mul(L::mul(k, fy), fy)); \
     }
     for (std::size_t t = 0; t < nc; ++t) {
         const FiberSection::Tile& tile = in.concrete[t];
@@ -68,8 +68,7 @@ template <bool Tangent>
     }
     for (std::size_t t = 0; t < in.ns; ++t) {
         const FiberSection::Tile& tile = in.steel[t];
-        const V fyield = L::splat(tile.fy), ey = L::splat(tile.ey), mey = L::splat(-tile.ey),
-                mfy = L::splat(-tile.fy);
+        const V fyield = L::splat(tile.fy), ey = L::splat(tile.ey), mey = L::splat(-tile.ey), mfy = L::splat(-tile.fy);
         for (int i = tile.begin; i < tile.end; i += kLanes) {
             const V fx = L::load(x + i), fy = L::load(y + i);
             const V eps = L::add(L::add(va, L::mul(vb, fx)), L::mul(vc, fy));

@@ -134,7 +134,9 @@ struct Search {
                 return *q;
             },
             a, b, kDirectionSteps,
-            [&](const Point& q) { return lost || (std::fabs(q.f) <= tolerance && std::fabs(dot(q.V, e2)) <= tolerance); });
+            [&](const Point& q) {
+                return lost || (std::fabs(q.f) <= tolerance && std::fabs(dot(q.V, e2)) <= tolerance);
+            });
         if (lost)
             return std::nullopt;
         return p;

@@ -27,7 +27,7 @@ struct CheckMinimums {
 CheckMinimums checkMinimums(std::string_view pMinText, std::string_view mxMinText, std::string_view myMinText);
 
 struct CheckFailure {
-    int index = 0;       // the combination
+    int index = 0;  // the combination
     std::string reason;  // what stopped its solve
 };
 
@@ -51,9 +51,9 @@ struct CheckResult {
 // limit state, does not stop the check: its combination gets the load
 // fraction 999 and its CHECK_ERROR, is returned among the failures with the
 // reason, and is never the critical one (CRIT_COMB is 0 when every
-// combination failed). `feedback` (optional) hears the percentage of combinations done after each and 0 at the end, and can
-// cancel the check, which then changes nothing. Writes the fiber state of the
-// solve of the last combination back into the model.
+// combination failed). `feedback` (optional) hears the percentage of combinations done after each and 0 at the end, and
+// can cancel the check, which then changes nothing. Writes the fiber state of the solve of the last combination back
+// into the model.
 //
 // Throws AnalysisError, with nothing changed, when there are no combinations.
 CheckResult checkMember(SectionModel& model, SolverState& state, const CheckMinimums& minimums,

@@ -121,8 +121,8 @@ double scaledResidual(const FiberSection& fs, const Vec3& residual)
 // laws have no stiffness where fibers have yielded or cracked): β → 0 is
 // Newton's step, large β a short step along the elastic one. Nothing when
 // the system is singular.
-std::optional<Vec3> newtonStep(const matrx2& tangent, const matrx2& elastic, double beta, const Vec3& D,
-                               const Vec3& g, const Vec3& residual)
+std::optional<Vec3> newtonStep(const matrx2& tangent, const matrx2& elastic, double beta, const Vec3& D, const Vec3& g,
+                               const Vec3& residual)
 {
     matrx2 K = tangent;
     for (int i = 1; i <= 3; ++i)
@@ -264,7 +264,8 @@ std::optional<AxisSolve> solveByNeutralAxis(const FiberSection& fs, SolverState&
             }
             // Steps held to a turn of the axis and a change of depth that the
             // tangent can still speak for.
-            const double shrink = std::min({1.0, 0.5 / std::max(std::fabs(z[1]), tiny), 2.0 / std::max(std::fabs(z[2]), tiny)});
+            const double shrink =
+                std::min({1.0, 0.5 / std::max(std::fabs(z[1]), tiny), 2.0 / std::max(std::fabs(z[2]), tiny)});
             const Point trial = at(cur.psi + shrink * z[1], cur.lnS + shrink * z[2], cur.mu + shrink * z[3]);
 
             // A step onto a flat stretch (every fiber yielded or cracked)
@@ -432,8 +433,7 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
             const Vec3 g = limitGradient(fs, rule, at.plane);
             std::optional<State> next;
             for (double beta = damping; beta <= kMaxDamping && !next; beta *= kDampingFactor) {
-                const std::optional<Vec3> newton =
-                    newtonStep(at.tangent, fs.stiffness(), beta, D, g, at.residual);
+                const std::optional<Vec3> newton = newtonStep(at.tangent, fs.stiffness(), beta, D, g, at.residual);
                 if (!newton)
                     continue;
                 // No step moves a control point's strain by more than the
@@ -451,8 +451,7 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
                 // not change at all: the undamped step is taken across such a
                 // flat stretch rather than refused.
                 const bool sameSide = trial.mu > 0 || !(at.mu > 0);
-                if (trial.valid && sameSide &&
-                    (trial.size < at.size || (beta == damping && trial.size == at.size))) {
+                if (trial.valid && sameSide && (trial.size < at.size || (beta == damping && trial.size == at.size))) {
                     next = trial;
                     damping = std::max(kMinDamping, beta / kDampingFactor);
                     if (length < 1)
@@ -494,8 +493,7 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
 
     // The iteration did not settle: search the limit planes themselves.
     ++st.counts.searched;
-    const std::optional<double> hint =
-        at.valid ? std::optional<double>(limitPlaneDirection(at.plane)) : std::nullopt;
+    const std::optional<double> hint = at.valid ? std::optional<double>(limitPlaneDirection(at.plane)) : std::nullopt;
     if (const auto found = searchLimitPlane(fs, rule, strain, B, D, hint)) {
         st.counts.passes += found->passes;
         if (isLimitState(fs, rule, strain, found->plane)) {
@@ -541,8 +539,8 @@ Vec3 effectiveLoad(double P, double MX, double MY, double K_P, double K_MX, doub
     return vec3(p, mx, my);
 }
 
-double CALC_LOAD_FRACTION_TYPE1(const FiberSection& fs, SolverState& st, SectionType SECTION_TYPE, double P,
-                                double MX, double MY, double K_P, double K_MX, double K_MY)
+double CALC_LOAD_FRACTION_TYPE1(const FiberSection& fs, SolverState& st, SectionType SECTION_TYPE, double P, double MX,
+                                double MY, double K_P, double K_MX, double K_MY)
 {
     const Vec3 load = effectiveLoad(P, MX, MY, K_P, K_MX, K_MY);
     const Vec3 LL = vec3(load[1] * 1000, load[2] * 1000000, load[3] * 1000000);
@@ -553,8 +551,8 @@ Type2Result CALC_LOAD_FRACTION_type2(const FiberSection& fs, SolverState& st, do
                                      double eps_max)
 {
     Type2Result r;
-    r.LOAD_FRACTION = solveLimitState(fs, st, LimitRule::LargestStrain, eps_max, Vec3{},
-                                      vec3(P * 1000, MX * 1000000, MY * 1000000));
+    r.LOAD_FRACTION =
+        solveLimitState(fs, st, LimitRule::LargestStrain, eps_max, Vec3{}, vec3(P * 1000, MX * 1000000, MY * 1000000));
     const StrainExtremes e = fs.controlExtremes(st.fiberPlane, true);
     r.KMIN_EPS = e.max;
     r.KMAX_EPS = e.min;

@@ -86,8 +86,8 @@ Vec3 effectiveLoad(double P, double MX, double MY, double K_P, double K_MX, doub
 // kNm) on the packed section: the limit state on the ray of its effective
 // load. Leaves in `st` what solveLimitState leaves, LL being the effective
 // load (N, N·mm).
-double CALC_LOAD_FRACTION_TYPE1(const FiberSection& fs, SolverState& st, SectionType SECTION_TYPE, double P,
-                                double MX, double MY, double K_P, double K_MX, double K_MY);
+double CALC_LOAD_FRACTION_TYPE1(const FiberSection& fs, SolverState& st, SectionType SECTION_TYPE, double P, double MX,
+                                double MY, double K_P, double K_MX, double K_MY);
 
 // The moment-curvature variant: no minimums; the largest control-point
 // strain is held at `eps_max` whatever the section type. KMIN_EPS receives

@@ -87,8 +87,8 @@ bool iterateTo(const FiberSection& fs, const Vec3& target, Vec3& plane)
 
 }  // namespace
 
-PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionType type, double P, double MX,
-                             double MY, std::optional<double> knownLoadFraction)
+PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionType type, double P, double MX, double MY,
+                             std::optional<double> knownLoadFraction)
 {
     PlaneAtLoad r;
     const Vec3 target = vec3(P * 1000, MX * 1e6, MY * 1e6);

@@ -16,9 +16,9 @@ namespace velt {
 
 struct PlaneAtLoad {
     enum class Outcome {
-        Found,           // `plane` carries the load
+        Found,  // `plane` carries the load
         BeyondCapacity,  // the load lies outside the resistance surface
-        NotFound,        // neither could be shown; `problem` says why
+        NotFound,  // neither could be shown; `problem` says why
     };
     Outcome outcome = Outcome::NotFound;
     Vec3 plane{};
@@ -36,8 +36,8 @@ struct PlaneAtLoad {
 // axial and moment scales).
 // A load fraction already found for the load (by Check Member) may be given;
 // it is taken as is instead of being solved again.
-PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionType type, double P, double MX,
-                             double MY, std::optional<double> knownLoadFraction = std::nullopt);
+PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionType type, double P, double MX, double MY,
+                             std::optional<double> knownLoadFraction = std::nullopt);
 
 // The state of the model's fibers under the load, titled and with the load
 // beside the forces summed from the fibers; no state (with the reason, and

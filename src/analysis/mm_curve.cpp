@@ -35,8 +35,8 @@ bool mmContourEnclosesOrigin(const SectionSolver& solver, double P)
     return inside;
 }
 
-void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisResults& results,
-                           double AXIAL_FORCE, const FeedbackSpan& feedback)
+void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisResults& results, double AXIAL_FORCE,
+                           const FeedbackSpan& feedback)
 {
     const int m = MM_STEPS;
     checkMmSteps(m);
@@ -54,8 +54,8 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
             const std::size_t k = static_cast<std::size_t>(i);
             if (encloses) {
                 double NN = P, MX = 0, MY = 0;
-                const bool converged = CALC_PMM_POINT(SectionSolver{solver.fibers, own, solver.type},
-                                                      std::sin(theta), std::cos(theta), NN, MX, MY);
+                const bool converged = CALC_PMM_POINT(SectionSolver{solver.fibers, own, solver.type}, std::sin(theta),
+                                                      std::cos(theta), NN, MX, MY);
                 mx[k] = MX;
                 my[k] = MY;
                 ok[k] = converged ? 1 : 0;
@@ -66,8 +66,9 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
             // is the point, the near one closes the contour) or not at all.
             ++own.counts.solves;
             const std::vector<FoundPlane> found =
-                limitStatesOnLine(solver.fibers, limitRuleOf(solver.type), solver.fibers.limitStrain(), vec3(P * 1000, 0, 0),
-                                  vec3(0, std::sin(theta) * 1e6, std::cos(theta) * 1e6), own.counts.passes);
+                limitStatesOnLine(solver.fibers, limitRuleOf(solver.type), solver.fibers.limitStrain(),
+                                  vec3(P * 1000, 0, 0), vec3(0, std::sin(theta) * 1e6, std::cos(theta) * 1e6),
+                                  own.counts.passes);
             if (found.empty())
                 return;
             mx[k] = std::sin(theta) * found.back().mu;

@@ -12,7 +12,6 @@
 
 namespace velt {
 
-
 // The direction of contour point i in degrees, 360·i / MM_STEPS (MX ∝ sin,
 // MY ∝ cos).
 double mmDirectionAngle(int i, int MM_STEPS);
@@ -30,8 +29,8 @@ double mmDirectionAngle(int i, int MM_STEPS);
 // the tension capacity has no contour: every point is marked as not
 // computed, with zero moments. All or nothing. Throws AnalysisError for MM_STEPS outside
 // MIN_MM_STEPS … MAX_MM_STEPS.
-void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisResults& results,
-                           double AXIAL_FORCE, const FeedbackSpan& feedback = {});
+void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisResults& results, double AXIAL_FORCE,
+                           const FeedbackSpan& feedback = {});
 
 // Whether the contour at the axial force P (kN) encloses the moment origin:
 // P lies between where the axial axis leaves the resistance in tension and

@@ -136,8 +136,7 @@ std::optional<CurvatureStep> stepAlongAxis(const FiberSection& fs, SolverState& 
         return fail();
     if (std::fabs(start.f) <= tolerance)
         return keep(start);
-    const bool nearlyAlong =
-        std::fabs(start.f) <= kMomentDirectionTolerance * std::fabs(start.step->forces[momentAt]);
+    const bool nearlyAlong = std::fabs(start.f) <= kMomentDirectionTolerance * std::fabs(start.step->forces[momentAt]);
     constexpr double kQuarter = std::numbers::pi / 2;
     for (double turn = 0.01; turn <= kQuarter; turn *= 2) {
         if (nearlyAlong && turn > kFlatTurn)
@@ -145,14 +144,16 @@ std::optional<CurvatureStep> stepAlongAxis(const FiberSection& fs, SolverState& 
         for (const double sense : {1.0, -1.0}) {
             const Point other = at(psiFrom + sense * std::min(turn, kQuarter));
             if (other.step && (other.f < 0) != (start.f < 0)) {
-                const Point root = illinois([&](double psi) {
-                    Point p = at(psi);
-                    // A direction that carries no state cannot lie between
-                    // two that do with a monotonic law; keep the bracket.
-                    if (!p.step)
-                        p.f = start.f;
-                    return p;
-                }, start, other, 100, [&](const Point& p) { return p.step && std::fabs(p.f) <= tolerance; });
+                const Point root = illinois(
+                    [&](double psi) {
+                        Point p = at(psi);
+                        // A direction that carries no state cannot lie between
+                        // two that do with a monotonic law; keep the bracket.
+                        if (!p.step)
+                            p.f = start.f;
+                        return p;
+                    },
+                    start, other, 100, [&](const Point& p) { return p.step && std::fabs(p.f) <= tolerance; });
                 if (root.step && std::fabs(root.f) <= tolerance)
                     return keep(root);
                 return nearlyAlong ? keep(start) : fail();
@@ -211,7 +212,8 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     for (int i = 1; i <= nstep; ++i) {
         feedback.poll();
         const std::size_t k = static_cast<std::size_t>(i);
-        const std::optional<CurvatureStep> step = stepAlongAxis(fibers, state, crossAt, psi, i * input.epsMax / nstep, P);
+        const std::optional<CurvatureStep> step =
+            stepAlongAxis(fibers, state, crossAt, psi, i * input.epsMax / nstep, P);
         feedback.progress(static_cast<double>(i) / nstep);
         if (!step) {
             ok[k] = 0;
@@ -248,8 +250,8 @@ void takeMphiCurve(AnalysisResults& to, AnalysisResults& from)
     to.MPHI_IDEAL = std::move(from.MPHI_IDEAL);
 }
 
-SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state,
-                            const MphiInput& input, const AnalysisFeedback* feedback)
+SolveCounts runMphiAnalysis(SectionModel& model, AnalysisResults& results, SolverState& state, const MphiInput& input,
+                            const AnalysisFeedback* feedback)
 {
     const SolveCounts before = state.counts;
     const auto packed = packedFibers(model);

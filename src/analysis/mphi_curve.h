@@ -13,7 +13,6 @@
 
 namespace velt {
 
-
 // Extents of the control points in X and Y (mm). Throws AnalysisError when
 // the section has no control points.
 struct FibZone {
@@ -29,9 +28,9 @@ enum class MphiAxis { AboutX = 0, AboutY = 1 };
 
 struct MphiInput {
     MphiAxis axis = MphiAxis::AboutX;
-    bool negative = false;       // "Negative" moment
-    double P = 1000;             // axial force, kN, compression positive
-    double epsMax = 0.0035;      // largest control-point strain of the last step
+    bool negative = false;  // "Negative" moment
+    double P = 1000;  // axial force, kN, compression positive
+    double epsMax = 0.0035;  // largest control-point strain of the last step
     int NSTEP = 20;
 };
 

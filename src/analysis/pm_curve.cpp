@@ -28,8 +28,9 @@ void CALC_NMAX(const SectionModel& model, AnalysisResults& results)
 
 bool CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, double& NN, double& MX, double& MY)
 {
-    const double mu = solveLimitState(solver.fibers, solver.state, limitRuleOf(solver.type), solver.fibers.limitStrain(),
-                                      vec3(NN * 1000, 0, 0), vec3(0, SINA * 1000000, COSA * 1000000));
+    const double mu =
+        solveLimitState(solver.fibers, solver.state, limitRuleOf(solver.type), solver.fibers.limitStrain(),
+                        vec3(NN * 1000, 0, 0), vec3(0, SINA * 1000000, COSA * 1000000));
     MX = SINA * mu;
     MY = COSA * mu;
     return solver.state.converged;

@@ -38,7 +38,6 @@ bool CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, doubl
 void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solver, int PM_STEPS,
                            AnalysisResults& results, double ANG, const FeedbackSpan& feedback = {});
 
-
 // Moves the P-M curve (arrays, NMAX, NMIN, PM_ANG) of `from` into `to`.
 void takePmCurve(AnalysisResults& to, AnalysisResults& from);
 

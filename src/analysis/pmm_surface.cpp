@@ -101,25 +101,16 @@ void GEN_PMM_NODE(PmmSurface& s)
     }
 
     const double f = 1.1;
-    const double x0 = f * s.XMIN, x1 = f * s.XMAX, y0 = f * s.YMIN, y1 = f * s.YMAX, z0 = f * s.ZMIN,
-                 z1 = f * s.ZMAX;
+    const double x0 = f * s.XMIN, x1 = f * s.XMAX, y0 = f * s.YMIN, y1 = f * s.YMAX, z0 = f * s.ZMIN, z1 = f * s.ZMAX;
     const double box[31][3] = {
-        {0, 0, 0},
-        {x0, 0, 0}, {x1, 0, 0},      // X axis
-        {0, y0, 0}, {0, y1, 0},      // Y axis
-        {x0, 0, z0}, {x1, 0, z0},    // X and Y lines at the tension level
-        {0, y1, z0}, {0, y0, z0},
-        {x0, 0, z1}, {x1, 0, z1},    // X and Y lines at the compression level
-        {0, y1, z1}, {0, y0, z1},
-        {x1, y0, 0}, {x1, y1, 0},    // rectangle at P = 0
-        {x0, y0, 0}, {x0, y1, 0},
-        {x1, y0, 0}, {x0, y0, 0},
-        {x1, y1, 0}, {x0, y1, 0},
-        {0, 0, z0}, {0, 0, z1},      // P axis
-        {x1, 0, z1}, {x1, 0, z0},    // verticals
-        {x0, 0, z1}, {x0, 0, z0},
-        {0, y1, z1}, {0, y1, z0},
-        {0, y0, z1}, {0, y0, z0},
+        {0, 0, 0},   {x0, 0, 0},  {x1, 0, 0},  // X axis
+        {0, y0, 0},  {0, y1, 0},  // Y axis
+        {x0, 0, z0}, {x1, 0, z0},  // X and Y lines at the tension level
+        {0, y1, z0}, {0, y0, z0}, {x0, 0, z1}, {x1, 0, z1},  // X and Y lines at the compression level
+        {0, y1, z1}, {0, y0, z1}, {x1, y0, 0}, {x1, y1, 0},  // rectangle at P = 0
+        {x0, y0, 0}, {x0, y1, 0}, {x1, y0, 0}, {x0, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {0, 0, z0}, {0, 0, z1},  // P axis
+        {x1, 0, z1}, {x1, 0, z0},  // verticals
+        {x0, 0, z1}, {x0, 0, z0}, {0, y1, z1}, {0, y1, z0}, {0, y0, z1}, {0, y0, z0},
     };
     s.BOX_NODES.resize(31);
     for (int i = 1; i <= 30; ++i) {

@@ -123,7 +123,7 @@ std::string fixed(const char* pattern, double v) { return Format(pattern, {v}); 
 // The results' part a curve request reads: its source, points and flags.
 struct CurvePart {
     const char* name;  // "P-M curve"
-    const char* run;   // the command that makes it
+    const char* run;  // the command that makes it
     MeshSource source;
     IndexRange range;
     const std::vector<char>* ok;
@@ -136,11 +136,9 @@ CurvePart curvePart(const AnalysisResults& r, StateOrigin origin)
     case StateOrigin::PmPoint:
         return {"P-M curve", "Run P-M Analysis", r.PM_SOURCE, {1, r.pmPointCount()}, &r.PM_OK, &r.PM_PLANE};
     case StateOrigin::MmPoint:
-        return {"Mx-My contour", "Run Mx-My Analysis", r.MM_SOURCE, {0, r.mmLastIndex()}, &r.MM_OK,
-                &r.MM_PLANE};
+        return {"Mx-My contour", "Run Mx-My Analysis", r.MM_SOURCE, {0, r.mmLastIndex()}, &r.MM_OK, &r.MM_PLANE};
     default:
-        return {"M-Phi curve", "Run M-Phi Analysis", r.MPHI_SOURCE, {0, r.mphiLastIndex()}, &r.MPHI_OK,
-                &r.MPHI_PLANE};
+        return {"M-Phi curve", "Run M-Phi Analysis", r.MPHI_SOURCE, {0, r.mphiLastIndex()}, &r.MPHI_OK, &r.MPHI_PLANE};
     }
 }
 
@@ -179,8 +177,9 @@ std::string pastTheLimit(const SectionModel& model, const SectionState& s)
     const double strain = limitStrainOf(model), limit = strain * (1 + 1e-9);
     const double hi = s.controlMax.eps, lo = s.controlMin.eps;
     if (sectionTypeOf(model) == SECTION_CONCRETE)
-        return hi > limit ? Format("the largest compressive strain %0.6F is beyond the limit strain %0.4F", {hi, strain})
-                          : std::string();
+        return hi > limit
+                   ? Format("the largest compressive strain %0.6F is beyond the limit strain %0.4F", {hi, strain})
+                   : std::string();
     const double smaller = hi > 0 && lo < 0 ? std::min(hi, -lo) : std::min(std::fabs(hi), std::fabs(lo));
     return smaller > limit ? Format("the extreme strain of smaller magnitude, %0.6F, is beyond the limit strain %0.4F",
                                     {smaller, strain})
@@ -347,7 +346,8 @@ SectionState sectionState(const SectionModel& model, const AnalysisResults& r, c
         const auto k = curvaturesOf(request.plane);
         // A figure no section reaches is shown short, never in 300 digits.
         auto figure = [](double v) { return Format(std::fabs(v) < 1e6 ? "%0.6F" : "%0.4E", {v}); };
-        s.title = "Strain plane e0 = " + figure(k[0]) + ", kx = " + figure(k[1]) + " 1/m, ky = " + figure(k[2]) + " 1/m";
+        s.title =
+            "Strain plane e0 = " + figure(k[0]) + ", kx = " + figure(k[1]) + " 1/m, ky = " + figure(k[2]) + " 1/m";
         // A strain of 100 % is no state of a section, and one that cannot be
         // computed is not shown as a number.
         if (const std::optional<std::string> why = implausiblePlane(model, request.plane))
@@ -366,8 +366,9 @@ SectionState sectionState(const SectionModel& model, const AnalysisResults& r, c
                                      : Format("There is no load combination %D: there are %D.", {i, n}));
         }
         const TFORCE& f = model.FORCES[i];
-        s.title = checkFailed(f) ? Format("Load combination %D \"%s\": the check failed", {i, f.COMB_NAME})
-                                 : Format("Load combination %D \"%s\" at load fraction %0.3F", {i, f.COMB_NAME, f.LOAD_FRACTION});
+        s.title = checkFailed(f)
+                      ? Format("Load combination %D \"%s\": the check failed", {i, f.COMB_NAME})
+                      : Format("Load combination %D \"%s\" at load fraction %0.3F", {i, f.COMB_NAME, f.LOAD_FRACTION});
         if (f.SOLVED_WITH_MINIMUMS)
             s.title += Format(" (solved with the minimums as P %0.3F, Mx %0.3F, My %0.3F)",
                               {f.SOLVED_P, f.SOLVED_MX, f.SOLVED_MY});
@@ -415,13 +416,15 @@ SectionState sectionState(const SectionModel& model, const AnalysisResults& r, c
     switch (request.origin) {
     case StateOrigin::PmPoint:
         s.title = Format("P-M curve point %D of %D (moment angle %0.1F deg)", {i, part.range.last, r.PM_ANG});
-        st.checks = {{"P [kN]", r.PM_P[at(i)], F[1]}, {"Mx [kNm]", r.PM_MX[at(i)], F[2]},
+        st.checks = {{"P [kN]", r.PM_P[at(i)], F[1]},
+                     {"Mx [kNm]", r.PM_MX[at(i)], F[2]},
                      {"My [kNm]", r.PM_MY[at(i)], F[3]}};
         break;
     case StateOrigin::MmPoint:
         s.title = Format("Mx-My contour point %D (moment angle %0.1F deg) at P = %0.2F kN",
                          {i, mmDirectionAngle(i, part.range.last), r.MM_AXIAL});
-        st.checks = {{"P [kN]", r.MM_AXIAL, F[1]}, {"Mx [kNm]", r.MM_MX[at(i)], F[2]},
+        st.checks = {{"P [kN]", r.MM_AXIAL, F[1]},
+                     {"Mx [kNm]", r.MM_MX[at(i)], F[2]},
                      {"My [kNm]", r.MM_MY[at(i)], F[3]}};
         break;
     default: {
@@ -433,7 +436,8 @@ SectionState sectionState(const SectionModel& model, const AnalysisResults& r, c
         st.checks.push_back({"M [kNm]", r.MPHI_M[at(i)], std::fabs(aboutX ? F[3] : F[2])});
         // The moment lies along the axis: none about the other one.
         st.checks.push_back({aboutX ? "MX [kNm]" : "MY [kNm]", 0, aboutX ? F[2] : F[3]});
-        st.checks.push_back({"Phi [1/m]", r.MPHI_PHI[at(i)], st.gradient * std::fabs(aboutX ? st.gradY : st.gradX) * 1000});
+        st.checks.push_back(
+            {"Phi [1/m]", r.MPHI_PHI[at(i)], st.gradient * std::fabs(aboutX ? st.gradY : st.gradX) * 1000});
         break;
     }
     }
@@ -505,7 +509,7 @@ TextLines stateSummary(const SectionModel& model, const SectionState& s)
     row("  My [kNm]", fixed("%0.3F", s.forces[3]));
     if (!s.checks.empty()) {
         out.push_back("");
-        out.push_back(s.atLoad                                         ? "Against the load"
+        out.push_back(s.atLoad                                       ? "Against the load"
                       : s.request.origin == StateOrigin::Combination ? "Against load fraction x load"
                                                                      : "Against the curve point");
         out.push_back("              expected     fibers   difference");

@@ -88,10 +88,10 @@ struct StateCheck {
 
 struct SectionState {
     StateRequest request;
-    std::string title;    // what the state is, one line
-    bool valid = false;   // false: there is no state to show
+    std::string title;  // what the state is, one line
+    bool valid = false;  // false: there is no state to show
     std::string problem;  // why there is none (valid false)
-    std::string note;     // said beside a valid state (the mesh is out of date)
+    std::string note;  // said beside a valid state (the mesh is out of date)
 
     Vec3 plane{};
     // Per fiber 1 … NFIB (element 0 unused): strain and stress (N/mm²),
@@ -120,12 +120,12 @@ struct SectionState {
     // here ("the largest compressive strain … is beyond the limit strain
     // …"); empty otherwise and for states an analysis found.
     std::string pastLimit;
-    FiberExtreme concreteMax;                  // largest strain of a concrete fiber
-    FiberExtreme rebarMax, rebarMin;           // largest and smallest strain of a rebar
-    FiberExtreme steelMax, steelMin;           // the same of structural steel
+    FiberExtreme concreteMax;  // largest strain of a concrete fiber
+    FiberExtreme rebarMax, rebarMin;  // largest and smallest strain of a rebar
+    FiberExtreme steelMax, steelMin;  // the same of structural steel
     int rebars = 0, rebarsYielded = 0;
     int steelFibers = 0, steelYielded = 0;
-    double compressedArea = 0;          // mm², fibers of every kind with compressive strain
+    double compressedArea = 0;  // mm², fibers of every kind with compressive strain
     double compressedConcreteArea = 0;  // mm², concrete fibers with compressive strain
 };
 

@@ -14,16 +14,13 @@ constexpr double kPi = 3.14159265358979323846;
 struct Piece {
     double x = 0, y = 0, area = 0;
     int kind = 0;
-    double n = 0;       // modulus over the concrete's
+    double n = 0;  // modulus over the concrete's
     // Own second moments about the centre: ∫x'², ∫y'², ∫x'y' (mm⁴).
     double ixx = 0, iyy = 0, ixy = 0;
 };
 
 // ∫v'² dA of a piece about its centre, v = −x·sin θ + y·cos θ.
-double ownAbout(const Piece& p, double s, double c)
-{
-    return p.iyy * s * s - 2 * p.ixy * s * c + p.ixx * c * c;
-}
+double ownAbout(const Piece& p, double s, double c) { return p.iyy * s * s - 2 * p.ixy * s * c + p.ixx * c * c; }
 
 struct Sums {
     double A = 0, Sx = 0, Sy = 0;
@@ -68,7 +65,8 @@ SectionStiffness sectionStiffness(const SectionModel& model)
         p.n = E / Ec;
         if (f.SHAPE == SHAPE_TRIANGLE) {
             for (int k = 0; k < 3; ++k) {
-                const double dx = f.POS[static_cast<std::size_t>(k)].X - f.X, dy = f.POS[static_cast<std::size_t>(k)].Y - f.Y;
+                const double dx = f.POS[static_cast<std::size_t>(k)].X - f.X,
+                             dy = f.POS[static_cast<std::size_t>(k)].Y - f.Y;
                 p.iyy += dx * dx;
                 p.ixx += dy * dy;
                 p.ixy += dx * dy;

@@ -17,7 +17,7 @@ namespace velt {
 struct SectionStiffness {
     bool valid = false;
     std::string problem;  // why there are no figures (valid false)
-    double modulus = 0;   // Ec the transformed figures are in, N/mm²
+    double modulus = 0;  // Ec the transformed figures are in, N/mm²
     // The concrete outline (concrete and steel-shape fibers, bars left out)
     // about its own principal axes; angle of axis 1 from X, degrees.
     double grossAngle = 0, grossI1 = 0, grossI2 = 0;  // mm⁴

@@ -121,9 +121,9 @@ std::vector<CombinationService> serviceOfCombinations(const SectionModel& model,
             // The solver counts compression positive, the table negative.
             // The check's load fraction is the load's own where no minimum
             // changed the load it solved.
-            const std::optional<double> known =
-                !checkFailed(f) && f.LOAD_FRACTION > 0 && !f.SOLVED_WITH_MINIMUMS ? std::optional<double>(f.LOAD_FRACTION)
-                                                                                  : std::nullopt;
+            const std::optional<double> known = !checkFailed(f) && f.LOAD_FRACTION > 0 && !f.SOLVED_WITH_MINIMUMS
+                                                    ? std::optional<double>(f.LOAD_FRACTION)
+                                                    : std::nullopt;
             const PlaneAtLoad at = solvePlaneAtLoad(*fibers, own, type, -f.P, f.MX, f.MY, known);
             c.loadFraction = at.loadFraction;
             c.problem = at.problem;

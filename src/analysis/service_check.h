@@ -41,7 +41,6 @@ std::vector<std::string> serviceSummary(const ServiceCheck& check, const Service
 // spread over the cores as the load check's are. Throws AnalysisError for
 // limits checkServiceLimits refuses.
 std::vector<CombinationService> serviceOfCombinations(const SectionModel& model, SolverState& state,
-                                                      const ServiceLimits& limits,
-                                                      const FeedbackSpan& span = {});
+                                                      const ServiceLimits& limits, const FeedbackSpan& span = {});
 
 }  // namespace velt

@@ -8,7 +8,7 @@ namespace velt {
 
 struct ServiceLimits {
     double concreteShare = 0.45;  // of the grade's cube strength FCU
-    double steelShare = 0.8;      // of the grade's characteristic yield stress FY
+    double steelShare = 0.8;  // of the grade's characteristic yield stress FY
     double crackingStrain = 1e-4;
 };
 
@@ -17,7 +17,7 @@ struct ServiceLimits {
 struct StressCheck {
     int fiber = 0;
     double stress = 0;  // N/mm², magnitude (concrete: compression)
-    double limit = 0;   // N/mm²
+    double limit = 0;  // N/mm²
     double ratio() const { return limit > 0 ? stress / limit : 0; }
     bool passes() const { return fiber == 0 || stress <= limit; }
 };
@@ -33,8 +33,8 @@ struct ServiceCheck {
 // A combination's state at its own load and its checks.
 struct CombinationService {
     enum class Outcome : char {
-        NotComputed,     // no check yet, or no state was found (`problem` says why)
-        Carried,         // `check` holds the checks of the state at the load
+        NotComputed,  // no check yet, or no state was found (`problem` says why)
+        Carried,  // `check` holds the checks of the state at the load
         BeyondCapacity,  // the load fraction is below 1: no state
     };
     Outcome outcome = Outcome::NotComputed;

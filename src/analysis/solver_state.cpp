@@ -74,10 +74,7 @@ void GAUSSJ(matrx2& A, int N, Vec3& B)
     }
 }
 
-double CALC_LKL(int N, const matrx2& KK, const Vec3& L)
-{
-    return CALC_SKL(N, KK, L, L);
-}
+double CALC_LKL(int N, const matrx2& KK, const Vec3& L) { return CALC_SKL(N, KK, L, L); }
 
 double CALC_SKL(int N, const matrx2& KK, const Vec3& S, const Vec3& L)
 {

@@ -46,10 +46,10 @@ struct SolveCounts {
 
 struct SolverState {
     matrx2 KK{};  // section stiffness; after GAUSSJ its inverse
-    Vec3 LL{};    // the load vector the solver drives towards (N, N·mm, N·mm)
-    Vec3 ABC{};   // current plane of strain: ε = ABC[1] + ABC[2]·X + ABC[3]·Y
+    Vec3 LL{};  // the load vector the solver drives towards (N, N·mm, N·mm)
+    Vec3 ABC{};  // current plane of strain: ε = ABC[1] + ABC[2]·X + ABC[3]·Y
     Vec3 ABC2{};  // corrected plane (output of CALC_KLS)
-    Vec3 SS{};    // section forces of the last evaluated fiber state
+    Vec3 SS{};  // section forces of the last evaluated fiber state
 
     // Planes of the last pass, from which the fibers' and control points'
     // strains and stresses are written back into the model: the scaled plane
@@ -61,9 +61,9 @@ struct SolverState {
     // a neighbouring point of a curve (a warm start). Taken, and cleared, by
     // the next solve, which starts cold where the plane gives no usable state.
     std::optional<Vec3> warmStart;
-    bool solved = false;     // a solve has run since the state was created
+    bool solved = false;  // a solve has run since the state was created
     bool converged = false;  // the last solve reached the limit state it looked for
-    SolveCounts counts;   // accumulated over every solve of this state
+    SolveCounts counts;  // accumulated over every solve of this state
 };
 
 // Gauss-Jordan elimination with full pivoting for unknowns 1 … N (N ≤ 3):

@@ -37,15 +37,9 @@ std::string usageOf(const Command& c)
     return std::string(kProgram) + " " + c.name + (c.synopsis.empty() ? "" : " " + c.synopsis);
 }
 
-std::string optionLeft(const OptionSpec& o)
-{
-    return "--" + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
-}
+std::string optionLeft(const OptionSpec& o) { return "--" + o.name + (o.valueName.empty() ? "" : " " + o.valueName); }
 
-std::string optionHelp(const OptionSpec& o)
-{
-    return o.help + (o.alias.empty() ? "" : " (also --" + o.alias + ")");
-}
+std::string optionHelp(const OptionSpec& o) { return o.help + (o.alias.empty() ? "" : " (also --" + o.alias + ")"); }
 
 // `text` for a terminal of 80 columns: it starts at column `first` and goes
 // on at column `indent`. A text laid out in lines of its own is kept.
@@ -84,10 +78,7 @@ void printOption(std::ostream& out, const OptionSpec& o, const char* indent)
     out << indent << left << " " << wrapped(optionHelp(o), at, std::string(indent).size() + 23) << "\n";
 }
 
-std::vector<OptionSpec> sharedOptions()
-{
-    return analysisOptions();
-}
+std::vector<OptionSpec> sharedOptions() { return analysisOptions(); }
 
 // The texts the help and the manual page share.
 const char* const kStreams =
@@ -229,8 +220,8 @@ std::string manualDate()
 
 void manOption(std::ostream& out, const OptionSpec& o)
 {
-    out << ".TP\n.B \\-\\-" << roff(o.name) << (o.valueName.empty() ? "" : " \\fI" + roff(o.valueName) + "\\fR")
-        << "\n" << roff(optionHelp(o)) << "\n";
+    out << ".TP\n.B \\-\\-" << roff(o.name) << (o.valueName.empty() ? "" : " \\fI" + roff(o.valueName) + "\\fR") << "\n"
+        << roff(optionHelp(o)) << "\n";
 }
 
 void printManual(std::ostream& out)
@@ -252,7 +243,8 @@ void printManual(std::ostream& out)
            ".SH COMMANDS\n";
     for (const Command& c : commands()) {
         out << ".SS " << roff(c.name) << "\n.B velt\\-section\\-cli " << roff(c.name) << " " << roff(c.synopsis)
-            << "\n.PP\n" << roff(c.summary) << "\n";
+            << "\n.PP\n"
+            << roff(c.summary) << "\n";
         // -o is the same in every command: described once, below.
         for (const OptionSpec& o : c.options)
             if (!o.shared && o.name != "output")
@@ -265,7 +257,9 @@ void printManual(std::ostream& out)
         << roff("the file a command writes (its synopsis names the kind), in place of standard output where the "
                 "command prints; text files get CR LF line ends. Required by the commands that make a file "
                 "(build, import-dxf, export-dxf, export-xtract, image, print, tables).")
-        << "\n.PP\n" << roff(kStreams) << "\n.PP\n" << roff(kNumbers) << "\n.SH EXIT STATUS\n";
+        << "\n.PP\n"
+        << roff(kStreams) << "\n.PP\n"
+        << roff(kNumbers) << "\n.SH EXIT STATUS\n";
     for (const auto& [status, text] : kExitStatuses)
         out << ".TP\n.B " << status << "\n" << roff(text) << "\n";
     out << ".SH FILES\n";
@@ -364,8 +358,7 @@ int main(int argc, char** argv)
             status = EXIT_NOT_COMPUTED;
         return status;
     } catch (const UsageError& e) {
-        std::cerr << kProgram << " " << command->name << ": " << e.what() << "\nUsage: " << usageOf(*command)
-                  << "\n";
+        std::cerr << kProgram << " " << command->name << ": " << e.what() << "\nUsage: " << usageOf(*command) << "\n";
         return EXIT_USAGE;
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";

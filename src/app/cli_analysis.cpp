@@ -80,7 +80,6 @@ void require(const Args& args, const std::string& name)
         throw UsageError("--" + name + " is required");
 }
 
-
 int runPm(const Args& args)
 {
     require(args, "angle");
@@ -147,10 +146,9 @@ int runMphi(const Args& args)
         }
         TextLines out = {"FirstYield_M,FirstYield_Phi,Mn,Phi_y,Phi_u,M_u,Ductility,Yield_Fiber,Yield_Kind"};
         if (d.valid)
-            out.push_back(num(d.firstYieldM) + "," + num(d.firstYieldPhi) + "," + num(d.Mn) + "," + num(d.phiY) +
-                          "," + num(d.phiU) + "," + num(d.Mu) + "," + num(d.ductility) + "," +
-                          std::to_string(d.yieldFiber) + "," + (d.yieldBar ? "bar" : "steel") +
-                          (d.yieldTension ? " tension" : " compression"));
+            out.push_back(num(d.firstYieldM) + "," + num(d.firstYieldPhi) + "," + num(d.Mn) + "," + num(d.phiY) + "," +
+                          num(d.phiU) + "," + num(d.Mu) + "," + num(d.ductility) + "," + std::to_string(d.yieldFiber) +
+                          "," + (d.yieldBar ? "bar" : "steel") + (d.yieldTension ? " tension" : " compression"));
         emitLines(out, args);
         return 0;
     }
@@ -207,9 +205,8 @@ TextLines checkTable(const SectionModel& m)
         const bool failed = checkFailed(f);
         out.push_back(std::to_string(i) + "," + field(f.COMB_NAME) + "," + num(f.P) + "," + num(f.MX) + "," +
                       num(f.MY) + "," + (failed ? "," + field(f.CHECK_ERROR) : num(f.LOAD_FRACTION) + ",") + "," +
-                      (f.SOLVED_WITH_MINIMUMS
-                           ? num(f.SOLVED_P) + ";" + num(f.SOLVED_MX) + ";" + num(f.SOLVED_MY)
-                           : std::string()) +
+                      (f.SOLVED_WITH_MINIMUMS ? num(f.SOLVED_P) + ";" + num(f.SOLVED_MX) + ";" + num(f.SOLVED_MY)
+                                              : std::string()) +
                       ",");
     }
     return out;
@@ -233,9 +230,8 @@ int runReport(const Args& args)
     if (kind != "summary" && kind != "data" && kind != "pm")
         throw UsageError("--kind must be summary, data or pm, not '" + shortText(kind) + "'");
     // An option of another kind of report would be ignored: refused instead.
-    const std::set<std::string> others =
-        kind == "pm" ? std::set<std::string>{"loads", "min-p", "min-mx", "min-my"}
-                     : std::set<std::string>{"angle", "axial", "pm-steps", "mm-steps"};
+    const std::set<std::string> others = kind == "pm" ? std::set<std::string>{"loads", "min-p", "min-mx", "min-my"}
+                                                      : std::set<std::string>{"angle", "axial", "pm-steps", "mm-steps"};
     for (const auto& [name, values] : args.values)
         if (others.count(name) || (kind == "summary" && (name == "loads" || name.rfind("min-", 0) == 0)))
             throw UsageError("--" + name + " does not apply to report --kind " + kind);
@@ -275,17 +271,17 @@ int runReport(const Args& args)
 }
 
 const bool registered = [] {
-    registerCommand({"pm", "FILE.sec --angle DEG [--pm-steps N] [--text] [-o OUT.csv] [mesh options]",
-                     "P-M interaction curve at the moment angle DEG in degrees, taken as given (MX with its sine, "
-                     "MY with its cosine): CSV Point,P,MX,MY,M,Converged of the 2N+2 points (kN, kNm; a point the "
-                     "solver could not compute has no values and Converged 0, and the exit status is 3)",
-                     {"FILE.sec"},
-                     withMesh({{"angle", "DEG", "moment angle in degrees (required)"},
-                               pmStepsOption(true),
-                               kText,
-                               kOutput}),
-                     runPm});
-    registerCommand({"mm", "FILE.sec --axial KN [--mm-steps N] [--text] [-o OUT.csv] [mesh options]",
+    registerCommand(
+        {"pm",
+         "FILE.sec --angle DEG [--pm-steps N] [--text] [-o OUT.csv] [mesh options]",
+         "P-M interaction curve at the moment angle DEG in degrees, taken as given (MX with its sine, "
+         "MY with its cosine): CSV Point,P,MX,MY,M,Converged of the 2N+2 points (kN, kNm; a point the "
+         "solver could not compute has no values and Converged 0, and the exit status is 3)",
+         {"FILE.sec"},
+         withMesh({{"angle", "DEG", "moment angle in degrees (required)"}, pmStepsOption(true), kText, kOutput}),
+         runPm});
+    registerCommand({"mm",
+                     "FILE.sec --axial KN [--mm-steps N] [--text] [-o OUT.csv] [mesh options]",
                      "Mx-My moment contour at the axial force KN (kN, compression positive): CSV "
                      "Point,Angle,MX,MY,Converged,Near_MX,Near_MY of points 0 ... N (no values and Converged 0 where a "
                      "point could not be computed; where the contour does not enclose the moment origin, a direction "
@@ -298,35 +294,37 @@ const bool registered = [] {
                                kText,
                                kOutput}),
                      runMm});
-    registerCommand({"mphi",
-                     "FILE.sec --axial KN [--max-strain 0.0035] [--mphi-steps 20] [--axis x|y] [--negative] "
-                     "[--idealise] [--text] "
-                     "[-o OUT.csv] [mesh options]",
-                     "moment-curvature curve at the axial force KN: CSV Step,M,Phi,Converged,NA_Angle of steps 0 ... N "
-                     "(kNm, 1/m, the neutral axis's angle from the X axis in degrees; each step's moment lies along "
-                     "the axis, the neutral axis turning as a section unsymmetric about it needs; a "
-                     "step whose strain cannot carry the axial force has no values and Converged 0, exit status 3); an axial force "
-                     "at or beyond the squash load or the tension capacity is refused (exit status 1) with the range "
-                     "the section carries",
-                     {"FILE.sec"},
-                     withMesh({{"axial", "KN", "axial force in kN, compression positive (required)"},
-                               {"max-strain", "E", "largest compressive strain of the last step (default 0.0035)"},
-                               mphiStepsOption(),
-                               {"axis", "x|y", "x: My, about the X axis (default); y: Mx, about the Y axis"},
-                               {"negative", "", "negative moment"},
-                               {"idealise", "",
-                                "instead of the curve, its idealisation: CSV columns FirstYield_M, FirstYield_Phi, "
-                                "Mn, Phi_y, Phi_u, M_u, Ductility, Yield_Fiber, Yield_Kind (kNm, 1/m): first yield "
-                                "(the first steel or bar fiber at its yield strain, solved between the steps), then "
-                                "the line from the origin through it up to Mn at Phi_y, level to the last step's "
-                                "Phi_u, of the same area as the curve; Ductility = Phi_u/Phi_y; with --text the block "
-                                "the window shows; where it cannot be computed (a step not computed, no steel, yield "
-                                "at the first step) the reason on stderr, no row, exit status 3"},
-                               kText,
-                               kOutput},
-                              false),
-                     runMphi});
-    registerCommand({"pmm", "FILE.sec [--pm-steps N] [--text] [-o OUT.csv] [mesh options]",
+    registerCommand(
+        {"mphi",
+         "FILE.sec --axial KN [--max-strain 0.0035] [--mphi-steps 20] [--axis x|y] [--negative] "
+         "[--idealise] [--text] "
+         "[-o OUT.csv] [mesh options]",
+         "moment-curvature curve at the axial force KN: CSV Step,M,Phi,Converged,NA_Angle of steps 0 ... N "
+         "(kNm, 1/m, the neutral axis's angle from the X axis in degrees; each step's moment lies along "
+         "the axis, the neutral axis turning as a section unsymmetric about it needs; a "
+         "step whose strain cannot carry the axial force has no values and Converged 0, exit status 3); an axial force "
+         "at or beyond the squash load or the tension capacity is refused (exit status 1) with the range "
+         "the section carries",
+         {"FILE.sec"},
+         withMesh({{"axial", "KN", "axial force in kN, compression positive (required)"},
+                   {"max-strain", "E", "largest compressive strain of the last step (default 0.0035)"},
+                   mphiStepsOption(),
+                   {"axis", "x|y", "x: My, about the X axis (default); y: Mx, about the Y axis"},
+                   {"negative", "", "negative moment"},
+                   {"idealise", "",
+                    "instead of the curve, its idealisation: CSV columns FirstYield_M, FirstYield_Phi, "
+                    "Mn, Phi_y, Phi_u, M_u, Ductility, Yield_Fiber, Yield_Kind (kNm, 1/m): first yield "
+                    "(the first steel or bar fiber at its yield strain, solved between the steps), then "
+                    "the line from the origin through it up to Mn at Phi_y, level to the last step's "
+                    "Phi_u, of the same area as the curve; Ductility = Phi_u/Phi_y; with --text the block "
+                    "the window shows; where it cannot be computed (a step not computed, no steel, yield "
+                    "at the first step) the reason on stderr, no row, exit status 3"},
+                   kText,
+                   kOutput},
+                  false),
+         runMphi});
+    registerCommand({"pmm",
+                     "FILE.sec [--pm-steps N] [--text] [-o OUT.csv] [mesh options]",
                      "P-M-M surface: the six P-M curves at 0, 30, ... 150 degrees in order, CSV "
                      "Curve,Angle,Point,P,MX,MY,Converged (curves 0 ... 5, points 1 ... 2N+2)",
                      {"FILE.sec"},
@@ -346,7 +344,9 @@ const bool registered = [] {
                      "failed combinations, those solved with the minimums and the critical one on stderr. Exit "
                      "status 0 when every load fraction is 1 or more (the section passes), 4 when one is below 1 "
                      "(the section fails), else 3 when a combination could not be solved",
-                     {"FILE.sec"}, withMesh(checkOptions), runCheck});
+                     {"FILE.sec"},
+                     withMesh(checkOptions),
+                     runCheck});
     std::vector<OptionSpec> reportOptions = {
         {"kind", "summary|data|pm",
          "summary: section summary; data: section data block (checks the load combinations first when there "
@@ -364,8 +364,11 @@ const bool registered = [] {
         reportOptions.push_back(o);
     }
     reportOptions.push_back(outputOption("OUT.txt", "the file to write the report to instead of standard output"));
-    registerCommand({"report", "FILE.sec [--kind summary|data|pm] [options] [-o OUT.txt] [mesh options]",
-                     "text reports of the section and its analyses", {"FILE.sec"}, withMesh(reportOptions),
+    registerCommand({"report",
+                     "FILE.sec [--kind summary|data|pm] [options] [-o OUT.txt] [mesh options]",
+                     "text reports of the section and its analyses",
+                     {"FILE.sec"},
+                     withMesh(reportOptions),
                      runReport});
     return true;
 }();

@@ -109,8 +109,8 @@ CheckResult checkCombinations(SectionModel& m, const std::string& path, const Ar
     if (const auto c = criticalCombinationText(m)) {
         const TFORCE& f = m.FORCES[m.CRIT_COMB];
         std::cerr << "critical load combination " << c->number << " " << c->name << ": load fraction "
-                  << num(f.LOAD_FRACTION) << " (P " << num(f.P) << ", Mx " << num(f.MX) << ", My " << num(f.MY)
-                  << ")" << (c->solved.empty() ? "" : " " + c->solved) << "\n";
+                  << num(f.LOAD_FRACTION) << " (P " << num(f.P) << ", Mx " << num(f.MX) << ", My " << num(f.MY) << ")"
+                  << (c->solved.empty() ? "" : " " + c->solved) << "\n";
     }
     if (const int n = solvedWithMinimumsCount(m); n > 0)
         std::cerr << n << " of " << m.NFORCE()

@@ -53,7 +53,6 @@ void analyse(const std::string& path, const SolverState& state, Run&& run)
     reportUnconverged(path, state.counts);
 }
 
-
 // Imports the load file `path` into the model as Import does and, when it
 // holds combinations, says on stderr how it was read (units, columns) and any
 // doubt about its values. Errors name the file.

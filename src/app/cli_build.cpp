@@ -32,9 +32,12 @@ const Builder builders[] = {
 std::string itemOf(Kind kind, int index)
 {
     switch (kind) {
-    case Kind::Typical: return typicalShape(index).item;
-    case Kind::Steel: return steelShape(index).item;
-    case Kind::Composite: return compositeTypes()[static_cast<std::size_t>(index)];
+    case Kind::Typical:
+        return typicalShape(index).item;
+    case Kind::Steel:
+        return steelShape(index).item;
+    case Kind::Composite:
+        return compositeTypes()[static_cast<std::size_t>(index)];
     }
     return {};
 }
@@ -43,8 +46,10 @@ std::string itemOf(Kind kind, int index)
 std::vector<FieldSpec> fieldsOf(Kind kind, int index)
 {
     switch (kind) {
-    case Kind::Typical: return typicalFields(index);
-    case Kind::Steel: return steelShape(index).dimensions;
+    case Kind::Typical:
+        return typicalFields(index);
+    case Kind::Steel:
+        return steelShape(index).dimensions;
     case Kind::Composite: {
         std::vector<FieldSpec> read;
         for (const std::string& s : compositeFieldsRead(index))
@@ -72,8 +77,8 @@ std::string summary()
     for (const Builder& b : builders) {
         s += "\n      " + std::string(b.name) + ":";
         for (int i = 0; i < b.count; ++i)
-            s += "\n        " + std::string(i < 10 ? " " : "") + std::to_string(i) + " " + itemOf(b.kind, i) +
-                 ": " + symbolList(fieldsOf(b.kind, i), true);
+            s += "\n        " + std::string(i < 10 ? " " : "") + std::to_string(i) + " " + itemOf(b.kind, i) + ": " +
+                 symbolList(fieldsOf(b.kind, i), true);
     }
     s += "\n      nseg: outline points per full circle of the round typical shapes; rot: rotation in degrees"
          "\n      anticlockwise about the section's centre. For the circular composite types H is the"
@@ -150,7 +155,9 @@ int runBuild(const Args& args)
 }
 
 const bool registered = [] {
-    registerCommand({"build", "typical|steel|composite INDEX [--set NAME=VALUE ...] -o OUT.sec", summary(),
+    registerCommand({"build",
+                     "typical|steel|composite INDEX [--set NAME=VALUE ...] -o OUT.sec",
+                     summary(),
                      {"typical|steel|composite", "INDEX"},
                      {{"set", "NAME=VALUE", "set one value of the shape (repeatable)", true},
                       {"output", "OUT.sec",

@@ -165,8 +165,8 @@ std::vector<OptionSpec> meshOptions()
          "concrete grade by name, e.g. C30 (default: the section file's, else the first grade); an unknown name "
          "is refused with the names there are",
          false, true},
-        {"steel", "GRADE", "structural-steel grade by name (default: the section file's, else the first grade)",
-         false, true},
+        {"steel", "GRADE", "structural-steel grade by name (default: the section file's, else the first grade)", false,
+         true},
         {"rebar", "GRADE", "rebar grade by name (default: the section file's, else the first grade)", false, true},
     };
 }
@@ -184,8 +184,7 @@ std::vector<OptionSpec> analysisOptions()
 
 namespace {
 
-int gradeIndex(const Counted<TMAT>& table, const Args& args, const std::string& option, const char* kind,
-               int fallback)
+int gradeIndex(const Counted<TMAT>& table, const Args& args, const std::string& option, const char* kind, int fallback)
 {
     if (!args.has(option))
         return fallback;

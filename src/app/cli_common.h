@@ -33,12 +33,12 @@ public:
 };
 
 struct OptionSpec {
-    std::string name;       // without the leading "--"
+    std::string name;  // without the leading "--"
     std::string valueName;  // empty for a flag
     std::string help;
     bool repeatable = false;
     bool shared = false;  // one of the mesh options, described once in the help
-    std::string alias;    // an older name still accepted (without "--")
+    std::string alias;  // an older name still accepted (without "--")
 };
 
 struct Args {
@@ -56,10 +56,10 @@ struct Args {
 
 // Exit statuses, the same for every command.
 inline constexpr int EXIT_DONE = 0;
-inline constexpr int EXIT_REFUSED = 1;       // an input refused, a file not written
-inline constexpr int EXIT_USAGE = 2;         // bad usage
+inline constexpr int EXIT_REFUSED = 1;  // an input refused, a file not written
+inline constexpr int EXIT_USAGE = 2;  // bad usage
 inline constexpr int EXIT_NOT_COMPUTED = 3;  // a point or combination without a result
-inline constexpr int EXIT_CHECK_FAILS = 4;   // check: a load fraction below 1
+inline constexpr int EXIT_CHECK_FAILS = 4;  // check: a load fraction below 1
 
 // Records that some result of this run could not be computed (said on
 // stderr where it happens); the run then ends with EXIT_NOT_COMPUTED unless
@@ -74,7 +74,7 @@ void warn(const std::string& text);
 struct Command {
     std::string name;
     std::string synopsis;  // "FILE.sec [--mesh-size H] …"
-    std::string summary;   // one line
+    std::string summary;  // one line
     std::vector<std::string> positionals;  // names of required positional arguments
     std::vector<OptionSpec> options;
     int (*run)(const Args& args) = nullptr;

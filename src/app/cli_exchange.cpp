@@ -75,24 +75,28 @@ int runExportXtract(const Args& args)
 }
 
 const bool registered = [] {
-    registerCommand({"export-dxf", "FILE.sec -o OUT.dxf",
+    registerCommand({"export-dxf",
+                     "FILE.sec -o OUT.dxf",
                      "write the outline (layer POLY), steel shapes (STEEL) and bars (circles on REBAR) as a "
                      "DXF drawing",
                      {"FILE.sec"},
                      {{"output", "OUT.dxf", "the drawing to write (short form -o); - writes it to standard output"}},
                      runExportDxf});
-    registerCommand({"import-dxf", "IN.dxf -o OUT.sec [--mesh-size H]",
+    registerCommand({"import-dxf",
+                     "IN.dxf -o OUT.sec [--mesh-size H]",
                      "read a section from a DXF drawing (the last polyline or circle on layer POLY, polylines and "
                      "circles on STEEL, circles elsewhere as bars; layer names in any case; lengths in the unit of "
                      "$INSUNITS, mm without one) and save it; prints what was read, converted and skipped",
                      {"IN.dxf"},
-                     {{"output", "OUT.sec", "the section file to write (short form -o); - writes it to standard "
-                                            "output and the report to standard error"},
+                     {{"output", "OUT.sec",
+                       "the section file to write (short form -o); - writes it to standard "
+                       "output and the report to standard error"},
                       {"mesh-size", "H",
                        "mesh size in mm the arcs' chords are made for: each within 1 % of it from its arc "
                        "(default 100)"}},
                      runImportDxf});
-    registerCommand({"export-xtract", "FILE.sec -o OUT [--mesh-size H] [--force]",
+    registerCommand({"export-xtract",
+                     "FILE.sec -o OUT [--mesh-size H] [--force]",
                      "write an XTRACT input file of the section's geometry",
                      {"FILE.sec"},
                      {{"output", "OUT", "the file to write (short form -o); - writes it to standard output"},

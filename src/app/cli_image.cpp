@@ -153,7 +153,12 @@ int runImage(const Args& given)
     // The section view is drawn at the picture's own size, as the window draws
     // it at the view's: its marks and text keep their pixel sizes.
     const bool sectionView = kind == "view";
-    const int W0 = sectionView ? W : surface ? kSurfaceW : kImageW, H0 = sectionView ? H : surface ? kSurfaceH : kImageH;
+    const int W0 = sectionView ? W
+                   : surface   ? kSurfaceW
+                               : kImageW,
+              H0 = sectionView ? H
+                   : surface   ? kSurfaceH
+                               : kImageH;
     writePicture(args.get("output", ""), format, W, H, W0, H0, [&](QPainter& painter, const PaintContext& context) {
         const int W = context.rect.width(), H = context.rect.height();
         if (kind == "pm") {
@@ -180,7 +185,8 @@ const bool registered = [] {
         outputOption("OUT.png", "the picture (required; its suffix names the format unless --format does; PNG on "
                                 "standard output)"),
         {"format", "png|jpg|bmp|svg|pdf",
-         "the picture's format: pixels (png, jpg, bmp) or vectors (svg, pdf; a page of W x H pixels at 96 dpi); text and "
+         "the picture's format: pixels (png, jpg, bmp) or vectors (svg, pdf; a page of W x H pixels at 96 dpi); text "
+         "and "
          "lines grow with --width and --height"},
         {"width", "W", "picture width in pixels (default 534, pmm 614)"},
         {"height", "H", "picture height in pixels (default 439, pmm 517)"},
@@ -204,13 +210,16 @@ const bool registered = [] {
     };
     const std::vector<OptionSpec> mesh = analysisOptions();
     options.insert(options.end(), mesh.begin(), mesh.end());
-    registerCommand({"image", "pm|mm|mphi|pmm|section|view FILE.sec -o OUT.png|.svg|.pdf [--width W] [--height H] "
-                              "[options] [mesh options]",
+    registerCommand({"image",
+                     "pm|mm|mphi|pmm|section|view FILE.sec -o OUT.png|.svg|.pdf [--width W] [--height H] "
+                     "[options] [mesh options]",
                      "the picture the analysis window shows (P-M, Mx-My, M-Phi plot, P-M-M surface at the "
                      "window's first view, section plan), or the main window's section view fitted to the picture "
                      "(view), as a PNG, JPEG or BMP image or an SVG or PDF drawing; an option names the pictures "
                      "that take it",
-                     {"KIND", "FILE.sec"}, options, runImage});
+                     {"KIND", "FILE.sec"},
+                     options,
+                     runImage});
     return true;
 }();
 

@@ -99,14 +99,20 @@ const bool registered = [] {
          "the concrete outline's (GROSS_), the uncracked transformed section's (I1, I2, in EC, N/mm2) and the "
          "cracked transformed section's in pure bending with the compression on the positive or negative side; "
          "with steel shapes their plastic moduli STEEL_ZX, STEEL_ZY (mm3)"});
-    registerCommand({"mesh", "FILE.sec [-o OUT] [--stiffness] [mesh options]",
+    registerCommand({"mesh",
+                     "FILE.sec [-o OUT] [--stiffness] [mesh options]",
                      "mesh the section and print NMASSNODE, NSHELL, NFIB, NCFIB, the areas (mm2), ratios and "
                      "REF_X, REF_Y (mm)",
-                     {"FILE.sec"}, meshCommand, runMesh});
-    registerCommand({"fibers", "FILE.sec [-o OUT.csv] [mesh options]",
+                     {"FILE.sec"},
+                     meshCommand,
+                     runMesh});
+    registerCommand({"fibers",
+                     "FILE.sec [-o OUT.csv] [mesh options]",
                      "mesh the section and print its fibers as CSV: NUM,X,Y,AREA,TY,MAT (mm, mm2; coordinates "
                      "relative to the reference point; TY 1 concrete, 2 steel, 3 rebar)",
-                     {"FILE.sec"}, withOutput("OUT.csv"), runFibers});
+                     {"FILE.sec"},
+                     withOutput("OUT.csv"),
+                     runFibers});
     return true;
 }();
 

@@ -251,8 +251,9 @@ const SharedReportOption kCommonOptions[] = {
 const bool registered = [] {
     std::vector<OptionSpec> print = {
         outputOption("OUT.pdf", "the PDF file to write (required)"),
-        {"angle", "DEG", "pmm: moment angle of the third P-M table, as typed in the window (default 45); the "
-                         "figure report draws its third plot at 45 degrees"},
+        {"angle", "DEG",
+         "pmm: moment angle of the third P-M table, as typed in the window (default 45); the "
+         "figure report draws its third plot at 45 degrees"},
         {"page", "a4|letter", "paper of the landscape pages (default a4)"},
     };
     for (const SharedReportOption& o : kCommonOptions) {
@@ -262,13 +263,17 @@ const bool registered = [] {
     }
     const std::vector<OptionSpec> mesh = analysisOptions();
     print.insert(print.end(), mesh.begin(), mesh.end());
-    registerCommand({"print", "figure|loads|data|pmm FILE.sec -o OUT.pdf [--page a4|letter] [options] "
-                              "[mesh options]",
-                     "a printed report as a PDF: figure (\"Print PMM Report(Fig)\"), loads (the load-combination "
-                     "report, after a load check), data (\"Print Section Data\") or pmm (\"Print PMM Report(Txt)\"); an option "
-                     "names the reports that take it. Exit status 3 when a load combination of the report could not "
-                     "be solved (the report is written and shows it as failed)",
-                     {"REPORT", "FILE.sec"}, print, runPrint});
+    registerCommand(
+        {"print",
+         "figure|loads|data|pmm FILE.sec -o OUT.pdf [--page a4|letter] [options] "
+         "[mesh options]",
+         "a printed report as a PDF: figure (\"Print PMM Report(Fig)\"), loads (the load-combination "
+         "report, after a load check), data (\"Print Section Data\") or pmm (\"Print PMM Report(Txt)\"); an option "
+         "names the reports that take it. Exit status 3 when a load combination of the report could not "
+         "be solved (the report is written and shows it as failed)",
+         {"REPORT", "FILE.sec"},
+         print,
+         runPrint});
 
     std::vector<OptionSpec> tables = {
         outputOption("OUT.xlsx|OUT.csv",
@@ -288,7 +293,9 @@ const bool registered = [] {
                      "the tables of the \"Export Data\" window: all of them as sheets of a workbook, or one as the "
                      "workbook's only sheet or as CSV as \"Export CSV File\" writes it. Exit status 3 when a load "
                      "combination of the Loading table failed (the tables are written and show it as failed)",
-                     {"FILE.sec"}, tables, runTables});
+                     {"FILE.sec"},
+                     tables,
+                     runTables});
     return true;
 }();
 

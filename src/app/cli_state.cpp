@@ -57,8 +57,8 @@ std::string suffixOf(const std::string& path)
     return s;
 }
 
-void writeOutput(const std::string& out, const std::string& format, const SectionModel& m, const SectionState& s,
-                 int W, int H, const TextLines& more = {})
+void writeOutput(const std::string& out, const std::string& format, const SectionModel& m, const SectionState& s, int W,
+                 int H, const TextLines& more = {})
 {
     if (format == "csv") {
         writeTextLines(out, stateFiberTable(m, s));
@@ -227,15 +227,18 @@ const bool registered = [] {
     };
     const std::vector<OptionSpec> mesh = analysisOptions();
     options.insert(options.end(), mesh.begin(), mesh.end());
-    registerCommand({"state",
-                     "FILE.sec (--comb N|critical | --load P,MX,MY | --at-load P,MX,MY | --plane E0,KX,KY) [--min-p ...] "
-                     "[-o OUT.csv|OUT.png|OUT.svg|OUT.pdf [--format csv|png|jpg|bmp|svg|pdf]] [mesh options]",
-                     "the state of the section at a load: strain plane, neutral axis, forces from the fibers and "
-                     "the extreme strains and stresses on stdout; the fiber table or the picture with -o. Where "
-                     "there is no state, exit status 3 when the check could not solve the combination, 1 when "
-                     "there is no such combination or the plane puts a strain that is not finite or beyond 1 "
-                     "(100 %) at a fiber; a plane past the limit strain is said so on stdout and stderr",
-                     {"FILE.sec"}, options, runState});
+    registerCommand(
+        {"state",
+         "FILE.sec (--comb N|critical | --load P,MX,MY | --at-load P,MX,MY | --plane E0,KX,KY) [--min-p ...] "
+         "[-o OUT.csv|OUT.png|OUT.svg|OUT.pdf [--format csv|png|jpg|bmp|svg|pdf]] [mesh options]",
+         "the state of the section at a load: strain plane, neutral axis, forces from the fibers and "
+         "the extreme strains and stresses on stdout; the fiber table or the picture with -o. Where "
+         "there is no state, exit status 3 when the check could not solve the combination, 1 when "
+         "there is no such combination or the plane puts a strain that is not finite or beyond 1 "
+         "(100 %) at a fiber; a plane past the limit strain is said so on stdout and stderr",
+         {"FILE.sec"},
+         options,
+         runState});
     return true;
 }();
 

@@ -89,8 +89,8 @@ void FieldChecks::notNegative(const std::string& symbol, int value) const { atLe
 void FieldChecks::atLeast(const std::string& symbol, int value, int minimum) const
 {
     if (value < minimum)
-        fail(symbol, caption(symbol) + " = " + std::to_string(value) + " must be at least " +
-                         std::to_string(minimum) + ".");
+        fail(symbol,
+             caption(symbol) + " = " + std::to_string(value) + " must be at least " + std::to_string(minimum) + ".");
 }
 
 void FieldChecks::below(const std::string& symbol, double value, double limit, const std::string& limitText) const
@@ -100,16 +100,14 @@ void FieldChecks::below(const std::string& symbol, double value, double limit, c
                          numberText(limit) + ".");
 }
 
-void FieldChecks::notAbove(const std::string& symbol, double value, double limit,
-                           const std::string& limitText) const
+void FieldChecks::notAbove(const std::string& symbol, double value, double limit, const std::string& limitText) const
 {
     if (!(value <= limit))
-        fail(symbol, caption(symbol) + " = " + numberText(value) + " must not be larger than " + limitText +
-                         " = " + numberText(limit) + ".");
+        fail(symbol, caption(symbol) + " = " + numberText(value) + " must not be larger than " + limitText + " = " +
+                         numberText(limit) + ".");
 }
 
-void FieldChecks::lessThan(const std::string& symbol, double value, const std::string& other,
-                           double otherValue) const
+void FieldChecks::lessThan(const std::string& symbol, double value, const std::string& other, double otherValue) const
 {
     below(symbol, value, otherValue, caption(other));
 }
@@ -127,8 +125,8 @@ void FieldChecks::coverInside(const std::string& symbol, double value,
     for (const auto& [other, thickness] : thicknesses)
         if (!(value < thickness / 2))
             fail(symbol, caption(symbol) + " = " + numberText(value) +
-                             " puts the bars outside the concrete: it must be less than half of " +
-                             caption(other) + " = " + numberText(thickness) + ".");
+                             " puts the bars outside the concrete: it must be less than half of " + caption(other) +
+                             " = " + numberText(thickness) + ".");
 }
 
 }  // namespace velt

@@ -14,10 +14,10 @@
 namespace velt {
 
 struct FieldSpec {
-    std::string symbol;       // "D", "Wt", "d1", "rows1", …
-    std::string caption;      // the caption shown beside the box
+    std::string symbol;  // "D", "Wt", "d1", "rows1", …
+    std::string caption;  // the caption shown beside the box
     std::string defaultText;  // the box's default
-    bool integer = false;     // read as a whole number
+    bool integer = false;  // read as a whole number
 };
 
 // Field texts by symbol.
@@ -47,8 +47,7 @@ public:
 // A value that describes geometry which cannot exist.
 class FieldGeometryError : public GeometryError, public FieldRef {
 public:
-    FieldGeometryError(const std::string& symbol, const std::string& message)
-        : GeometryError(message), FieldRef(symbol)
+    FieldGeometryError(const std::string& symbol, const std::string& message) : GeometryError(message), FieldRef(symbol)
     {
     }
 };

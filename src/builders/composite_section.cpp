@@ -220,10 +220,10 @@ void checkCompositeInput(const CompositeSectionInput& in)
         c.below("t1", in.t1, in.D2 - 2 * in.T2, "the web height of steel section 2");
         if (in.D2 / 2 - in.T2 < in.W1 / 2 && in.W2 / 2 > in.D1 / 2 - in.T1)
             c.fail("W2", "The flanges of steel section 2 run into the flanges of steel section 1: make " +
-                             c.caption("W2") + " at most " + c.caption("D1") + " - 2 x " + c.caption("T1") +
-                             " = " + numberText(in.D1 - 2 * in.T1) + ", or " + c.caption("D2") + " at least " +
-                             c.caption("W1") + " + 2 x " + c.caption("T2") + " = " +
-                             numberText(in.W1 + 2 * in.T2) + ".");
+                             c.caption("W2") + " at most " + c.caption("D1") + " - 2 x " + c.caption("T1") + " = " +
+                             numberText(in.D1 - 2 * in.T1) + ", or " + c.caption("D2") + " at least " +
+                             c.caption("W1") + " + 2 x " + c.caption("T2") + " = " + numberText(in.W1 + 2 * in.T2) +
+                             ".");
     }
     if (in.type == RectCft) {
         c.positive("T1", in.T1);
@@ -242,7 +242,8 @@ void checkCompositeInput(const CompositeSectionInput& in)
         if (circular)
             c.notAbove("W1", in.W1, in.H, c.caption("H"));
         else
-            c.notAbove("W1", in.W1, std::min(in.B, in.H), "the smaller of " + c.caption("B") + " and " + c.caption("H"));
+            c.notAbove("W1", in.W1, std::min(in.B, in.H),
+                       "the smaller of " + c.caption("B") + " and " + c.caption("H"));
     }
 }
 

@@ -31,7 +31,7 @@ bool compositeUsesSteel2(int type);
 struct CompositeSectionInput {
     int type = 0;
     double B = 0, H = 0;  // H is the diameter D of the circular types
-    BarLayout bars;       // cover c, spacer s; X, Y and corner rows
+    BarLayout bars;  // cover c, spacer s; X, Y and corner rows
     // Steel section 1 (for the tubes: W1 the tube diameter Dt, T1 its
     // wall tf; for the rectangular CFT: T1 = tf, t1 = tw) and section 2.
     double W1 = 0, D1 = 0, T1 = 0, t1 = 0, W2 = 0, D2 = 0, T2 = 0, t2 = 0;

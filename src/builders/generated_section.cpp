@@ -85,12 +85,12 @@ bool readLayoutField(BarLayout& l, const BarLayoutFields& f, const std::vector<F
                      const FieldTexts& texts, const std::string& symbol)
 {
     const std::pair<const char*, double*> numbers[] = {
-        {f.cover, &l.cover},         {f.spacer, &l.spacer}, {f.dia1, &l.first.dia},
-        {f.dia2, &l.second.dia},     {f.dia3, &l.thirdDia},
+        {f.cover, &l.cover},     {f.spacer, &l.spacer}, {f.dia1, &l.first.dia},
+        {f.dia2, &l.second.dia}, {f.dia3, &l.thirdDia},
     };
     const std::pair<const char*, int*> counts[] = {
-        {f.rows1, &l.first.rows},  {f.num1, &l.first.num}, {f.rows2, &l.second.rows},
-        {f.num2, &l.second.num},   {f.num3, &l.thirdNum},
+        {f.rows1, &l.first.rows}, {f.num1, &l.first.num}, {f.rows2, &l.second.rows},
+        {f.num2, &l.second.num},  {f.num3, &l.thirdNum},
     };
     for (const auto& [name, value] : numbers)
         if (symbol == name) {

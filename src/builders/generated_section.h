@@ -16,10 +16,10 @@
 namespace velt {
 
 struct GeneratedSection {
-    TPOLYSHAPE outline;    // concrete outline; NPOINT = 0: none
+    TPOLYSHAPE outline;  // concrete outline; NPOINT = 0: none
     TPOLYSHAPE rebarLine;  // NPOINT = 0: none
     std::vector<TBAR> bars;
-    TPOLYSHAPE steel;      // structural steel; NPOINT = 0: none
+    TPOLYSHAPE steel;  // structural steel; NPOINT = 0: none
     // The outline is symmetric about the origin by construction, so its
     // centroid is (0, 0) exactly rather than up to rounding.
     bool centredOutline = false;
@@ -34,11 +34,11 @@ struct BarRow {
 };
 
 struct BarLayout {
-    double cover = 0;   // face to bar centre
+    double cover = 0;  // face to bar centre
     double spacer = 0;  // between layers
-    BarRow first;       // column: faces y = ±H/2; beam: face y = −H/2; rings
-    BarRow second;      // column: faces x = ±B/2; beam: face y = +H/2
-    int thirdNum = 0;   // column: bars in each corner bundle; beam: bars on each side
+    BarRow first;  // column: faces y = ±H/2; beam: face y = −H/2; rings
+    BarRow second;  // column: faces x = ±B/2; beam: face y = +H/2
+    int thirdNum = 0;  // column: bars in each corner bundle; beam: bars on each side
     double thirdDia = 0;
 };
 
@@ -88,8 +88,8 @@ void checkRingLayout(const FieldChecks& c, const BarLayoutFields& f, const BarLa
 
 // How a builder's result enters the model.
 enum class Install {
-    Typical,    // empties the model first, then outline, rebar line and bars
-    Steel,      // the steel polygon becomes the only one; the rest stays
+    Typical,  // empties the model first, then outline, rebar line and bars
+    Steel,  // the steel polygon becomes the only one; the rest stays
     Composite,  // outline and bars replaced, the rebar line and the old mesh
                 // dropped, the steel polygon (when the section has one) the
                 // only one

@@ -43,9 +43,8 @@ Points rectangle8(double B, double H)
 Points taperI(double D, double Wt, double Wb, double Tt, double Tb, double tt, double tb)
 {
     const double y = D / 2;
-    return {{-Wb / 2, -y},      {Wb / 2, -y},      {Wb / 2, -y + Tb}, {tb / 2, -y + Tb},
-            {tt / 2, y - Tt},   {Wt / 2, y - Tt},  {Wt / 2, y},       {-Wt / 2, y},
-            {-Wt / 2, y - Tt},  {-tt / 2, y - Tt}, {-tb / 2, -y + Tb}, {-Wb / 2, -y + Tb}};
+    return {{-Wb / 2, -y}, {Wb / 2, -y}, {Wb / 2, -y + Tb}, {tb / 2, -y + Tb}, {tt / 2, y - Tt},   {Wt / 2, y - Tt},
+            {Wt / 2, y},   {-Wt / 2, y}, {-Wt / 2, y - Tt}, {-tt / 2, y - Tt}, {-tb / 2, -y + Tb}, {-Wb / 2, -y + Tb}};
 }
 
 Points taperT(double D, double W, double T, double tt, double tb)
@@ -118,18 +117,17 @@ Points tube(double D, double T)
 Points cross(double D, double W, double T, double t)
 {
     const double x = t / 2, y = D / 2, X = W / 2, Y = T / 2;
-    return {{-x, -y}, {x, -y}, {x, -Y}, {X, -Y}, {X, Y},   {x, Y},
-            {x, y},   {-x, y}, {-x, Y}, {-X, Y}, {-X, -Y}, {-x, -Y}};
+    return {{-x, -y}, {x, -y}, {x, -Y}, {X, -Y}, {X, Y}, {x, Y}, {x, y}, {-x, y}, {-x, Y}, {-X, Y}, {-X, -Y}, {-x, -Y}};
 }
 
 Points cruciform(double W1, double D1, double T1, double t1, double W2, double D2, double T2, double t2)
 {
     const double a = W1 / 2, b = D1 / 2, w = t1 / 2;  // section 1, depth along y
     const double c = D2 / 2, e = W2 / 2, v = t2 / 2;  // section 2, depth along x
-    return {{-a, -b},     {a, -b},     {a, -b + T1}, {w, -b + T1}, {w, -v},      {c - T2, -v}, {c - T2, -e},
-            {c, -e},      {c, e},      {c - T2, e},  {c - T2, v},  {w, v},       {w, b - T1},  {a, b - T1},
-            {a, b},       {-a, b},     {-a, b - T1}, {-w, b - T1}, {-w, v},      {-c + T2, v}, {-c + T2, e},
-            {-c, e},      {-c, -e},    {-c + T2, -e}, {-c + T2, -v}, {-w, -v},   {-w, -b + T1}, {-a, -b + T1}};
+    return {{-a, -b}, {a, -b},  {a, -b + T1},  {w, -b + T1},  {w, -v},  {c - T2, -v},  {c - T2, -e},
+            {c, -e},  {c, e},   {c - T2, e},   {c - T2, v},   {w, v},   {w, b - T1},   {a, b - T1},
+            {a, b},   {-a, b},  {-a, b - T1},  {-w, b - T1},  {-w, v},  {-c + T2, v},  {-c + T2, e},
+            {-c, e},  {-c, -e}, {-c + T2, -e}, {-c + T2, -v}, {-w, -v}, {-w, -b + T1}, {-a, -b + T1}};
 }
 
 TPOLYSHAPE polygon(const Points& points, TPOS spare)
@@ -179,11 +177,9 @@ Marks iMarks(Family f, double D, double Wt, double Wb, double Tt, double Tb, dou
     const double y = D / 2;
     if (f == Family::Plain)
         return {mark("D", {-Wt / 2, -y}, {-Wt / 2, y}, S::Left), mark("W", {-Wt / 2, y}, {Wt / 2, y}, S::Above),
-                mark("T", {Wt / 2, y - Tt}, {Wt / 2, y}, S::Right),
-                mark("t", {-tt / 2, 0}, {tt / 2, 0}, S::Right, 0)};
+                mark("T", {Wt / 2, y - Tt}, {Wt / 2, y}, S::Right), mark("t", {-tt / 2, 0}, {tt / 2, 0}, S::Right, 0)};
     Marks m = {mark("D", {-Wb / 2, -y}, {-Wt / 2, y}, S::Left), mark("Wt", {-Wt / 2, y}, {Wt / 2, y}, S::Above),
-               mark("Wb", {-Wb / 2, -y}, {Wb / 2, -y}, S::Below),
-               mark("Tt", {Wt / 2, y - Tt}, {Wt / 2, y}, S::Right),
+               mark("Wb", {-Wb / 2, -y}, {Wb / 2, -y}, S::Below), mark("Tt", {Wt / 2, y - Tt}, {Wt / 2, y}, S::Right),
                mark("Tb", {Wb / 2, -y}, {Wb / 2, -y + Tb}, S::Right)};
     if (f == Family::General) {
         m.push_back(mark("t", {-tt / 2, 0}, {tt / 2, 0}, S::Right, 0));
@@ -247,7 +243,8 @@ Marks rectoCircularMarks(double D, double W)
 Marks rectoCircularEllipseMarks(double D, double d, double W, double w)
 {
     return {mark("D", {-w / 2, -D / 2}, {-w / 2, D / 2}, S::Left), mark("d", {W / 2, -d / 2}, {W / 2, d / 2}, S::Right),
-            mark("W", {-W / 2, -d / 2}, {W / 2, -d / 2}, S::Below), mark("w", {-w / 2, D / 2}, {w / 2, D / 2}, S::Above)};
+            mark("W", {-W / 2, -d / 2}, {W / 2, -d / 2}, S::Below),
+            mark("w", {-w / 2, D / 2}, {w / 2, D / 2}, S::Above)};
 }
 
 Marks hollowRectangleMarks(double D, double W, double T, double t)
@@ -259,7 +256,8 @@ Marks hollowRectangleMarks(double D, double W, double T, double t)
 
 Marks crossMarks(double D, double W, double T, double t)
 {
-    return {mark("D", {-t / 2, -D / 2}, {-t / 2, D / 2}, S::Left), mark("W", {-W / 2, -T / 2}, {W / 2, -T / 2}, S::Below),
+    return {mark("D", {-t / 2, -D / 2}, {-t / 2, D / 2}, S::Left),
+            mark("W", {-W / 2, -T / 2}, {W / 2, -T / 2}, S::Below),
             mark("T", {W / 2, -T / 2}, {W / 2, T / 2}, S::Right), mark("t", {-t / 2, D / 2}, {t / 2, D / 2}, S::Above)};
 }
 

@@ -24,7 +24,7 @@ struct DimensionMark {
     std::string symbol;  // the letter shown: "D", "Wt", "d1"
     TPOS from, to;
     MarkSide side = MarkSide::Left;
-    int level = 1;       // 0: drawn through the points; 1: a row outside the shape
+    int level = 1;  // 0: drawn through the points; 1: a row outside the shape
 };
 
 // The length a mark stands for.

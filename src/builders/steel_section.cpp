@@ -112,16 +112,26 @@ TPOLYSHAPE buildSteelPolygon(const SteelSectionInput& in)
     using namespace shapes;
     checkSteelInput(in);
     switch (in.shape) {
-    case 0: return polygon(rectangle8(in.H, in.B));
-    case 1: return polygon(hollowRectangle(in.D, in.W, in.T, in.t));
-    case 2: return polygon(arc(0, 0, in.D / 2, in.D / 2, 0, 15, 24), {in.D / 2, 0});
-    case 3: return polygon(taperI(in.D, in.W, in.W, in.T, in.T, in.t, in.t));
-    case 4: return polygon(taperT(in.D, in.W, in.T, in.t, in.t));
-    case 5: return polygon(channel(in.D, in.W, in.T, in.t));
-    case 6: return polygon(taperAngle(in.D, in.W, in.T, in.t, in.t));
-    case 7: return polygon(cross(in.D, in.W, in.T, in.t));
-    case 8: return polygon(tube(in.D, in.T));
-    case 9: return polygon(taperI(in.D, in.Wt, in.Wb, in.Tt, in.Tb, in.t, in.t));
+    case 0:
+        return polygon(rectangle8(in.H, in.B));
+    case 1:
+        return polygon(hollowRectangle(in.D, in.W, in.T, in.t));
+    case 2:
+        return polygon(arc(0, 0, in.D / 2, in.D / 2, 0, 15, 24), {in.D / 2, 0});
+    case 3:
+        return polygon(taperI(in.D, in.W, in.W, in.T, in.T, in.t, in.t));
+    case 4:
+        return polygon(taperT(in.D, in.W, in.T, in.t, in.t));
+    case 5:
+        return polygon(channel(in.D, in.W, in.T, in.t));
+    case 6:
+        return polygon(taperAngle(in.D, in.W, in.T, in.t, in.t));
+    case 7:
+        return polygon(cross(in.D, in.W, in.T, in.t));
+    case 8:
+        return polygon(tube(in.D, in.T));
+    case 9:
+        return polygon(taperI(in.D, in.Wt, in.Wb, in.Tt, in.Tb, in.t, in.t));
     }
     return {};
 }
@@ -137,16 +147,26 @@ std::vector<DimensionMark> steelDimensionMarks(const SteelSectionInput& in)
 {
     using namespace shapes;
     switch (in.shape) {
-    case 0: return rectangleMarks("H", in.H, "B", in.B);
-    case 1: return hollowRectangleMarks(in.D, in.W, in.T, in.t);
-    case 2: return circleMarks(in.D);
-    case 3: return iMarks(Family::Plain, in.D, in.W, in.W, in.T, in.T, in.t, in.t);
-    case 4: return tMarks(Family::Plain, in.D, in.W, in.T, in.t, in.t);
-    case 5: return channelMarks(in.D, in.W, in.T, in.t);
-    case 6: return angleMarks(Family::Plain, in.D, in.W, in.T, in.t, in.t);
-    case 7: return crossMarks(in.D, in.W, in.T, in.t);
-    case 8: return tubeMarks(in.D, in.T);
-    case 9: return iMarks(Family::General, in.D, in.Wt, in.Wb, in.Tt, in.Tb, in.t, in.t);
+    case 0:
+        return rectangleMarks("H", in.H, "B", in.B);
+    case 1:
+        return hollowRectangleMarks(in.D, in.W, in.T, in.t);
+    case 2:
+        return circleMarks(in.D);
+    case 3:
+        return iMarks(Family::Plain, in.D, in.W, in.W, in.T, in.T, in.t, in.t);
+    case 4:
+        return tMarks(Family::Plain, in.D, in.W, in.T, in.t, in.t);
+    case 5:
+        return channelMarks(in.D, in.W, in.T, in.t);
+    case 6:
+        return angleMarks(Family::Plain, in.D, in.W, in.T, in.t, in.t);
+    case 7:
+        return crossMarks(in.D, in.W, in.T, in.t);
+    case 8:
+        return tubeMarks(in.D, in.T);
+    case 9:
+        return iMarks(Family::General, in.D, in.Wt, in.Wb, in.Tt, in.Tb, in.t, in.t);
     }
     return {};
 }

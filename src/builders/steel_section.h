@@ -14,7 +14,7 @@ namespace velt {
 inline constexpr int STEEL_SHAPE_COUNT = 10;
 
 struct SteelShape {
-    std::string item;                   // the shape list's text
+    std::string item;  // the shape list's text
     std::vector<FieldSpec> dimensions;  // the dimension boxes in order
 };
 

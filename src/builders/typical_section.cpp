@@ -36,7 +36,7 @@ std::vector<TypicalShape> makeShapes()
 
     using B = TypicalBars;
     std::vector<TypicalShape> s;
-    auto add = [&](std::string item, std::vector<Dim> dims, B bars, bool round, const std::string (&rows)[3]) {
+    auto add = [&](std::string item, std::vector<Dim> dims, B bars, bool round, const std::string(&rows)[3]) {
         s.push_back({std::move(item), std::move(dims), bars, round, {rows[0], rows[1], rows[2]}});
     };
     add("Rectangle Column", rectDims, B::Column, false, columnRows);
@@ -47,8 +47,8 @@ std::vector<TypicalShape> makeShapes()
     add("Channel Section[5]", flangedDims, B::RebarLine, false, noRows);
     add("Angle Section[6]", flangedDims, B::RebarLine, false, noRows);
     add("Taper Section[7]",
-        {{"D", "Depth(D)", "1000"}, {"Wt", "Top width(Wt)", "600"}, {"Wb", "Bottom width(Wb)", "400"}},
-        B::RebarLine, false, noRows);
+        {{"D", "Depth(D)", "1000"}, {"Wt", "Top width(Wt)", "600"}, {"Wb", "Bottom width(Wb)", "400"}}, B::RebarLine,
+        false, noRows);
     add("Ellipse Section[8]", {{"D", "Depth(D)", "1000"}, {"W", "Width(W)", "600"}}, B::RebarLine, true, noRows);
     add("General I Section[9]",
         {{"D", "Overall depth(D)", "2000"},
@@ -72,7 +72,9 @@ std::vector<TypicalShape> makeShapes()
     add("Recto Circular Section[13]", {{"D", "Depth(D)", "1200"}, {"W", "Width(W)", "600"}}, B::RebarLine, true,
         noRows);
     add("Recto Circular Ellipse[14]",
-        {{"D", "Depth(D)", "1600"}, {"d", "Depth flat(d)", "1400"}, {"W", "Width(W)", "1000"},
+        {{"D", "Depth(D)", "1600"},
+         {"d", "Depth flat(d)", "1400"},
+         {"W", "Width(W)", "1000"},
          {"w", "Width flat(w)", "800"}},
         B::RebarLine, true, noRows);
     return s;
@@ -161,9 +163,12 @@ TypicalSectionInput readTypicalInput(int shape, const FieldTexts& texts)
                 in.*member = readNumber(fields, texts, s);
         if (readLayoutField(in.bars, layoutFields, fields, texts, s))
             continue;
-        if (s == "dtyp") in.dtyp = readNumber(fields, texts, s);
-        if (s == "nseg") in.segments = readInteger(fields, texts, s);
-        if (s == "rot") in.rotation = readNumber(fields, texts, s);
+        if (s == "dtyp")
+            in.dtyp = readNumber(fields, texts, s);
+        if (s == "nseg")
+            in.segments = readInteger(fields, texts, s);
+        if (s == "rot")
+            in.rotation = readNumber(fields, texts, s);
     }
     return in;
 }
@@ -236,8 +241,9 @@ void checkDimensions(const FieldChecks& c, const TypicalSectionInput& in)
     case 14:
         c.lessThan("d", in.d, "D", in.D);
         c.lessThan("w", in.w, "W", in.W);
-        c.coverInside("d1", in.bars.cover, {{c.caption("D") + " - " + c.caption("d"), in.D - in.d},
-                                    {c.caption("W") + " - " + c.caption("w"), in.W - in.w}});
+        c.coverInside("d1", in.bars.cover,
+                      {{c.caption("D") + " - " + c.caption("d"), in.D - in.d},
+                       {c.caption("W") + " - " + c.caption("w"), in.W - in.w}});
         break;
     }
 }
@@ -291,21 +297,32 @@ TPOLYSHAPE shapeOf(const TypicalSectionInput& in, double cover, bool rebarLine)
             return polygon(arc(0, 0, r, r, 0, 30, 12), {r, 0});
         return polygon(circle(in.D, in.segments));
     }
-    case 3: return polygon(taperI(D, W, W, T, T, t, t));
-    case 4: return polygon(taperT(D, W, T, t, t));
-    case 5: return polygon(channel(D, W, T, t));
-    case 6: return polygon(taperAngle(D, W, T, t, t));
-    case 7: return polygon(taper(D, Wt, Wb));
+    case 3:
+        return polygon(taperI(D, W, W, T, T, t, t));
+    case 4:
+        return polygon(taperT(D, W, T, t, t));
+    case 5:
+        return polygon(channel(D, W, T, t));
+    case 6:
+        return polygon(taperAngle(D, W, T, t, t));
+    case 7:
+        return polygon(taper(D, Wt, Wb));
     case 8: {
         const int n = rebarLine ? 12 : in.segments;
         return polygon(arc(0, 0, W / 2, D / 2, 0, 360.0 / n, n), {W / 2, 0});
     }
-    case 9: return polygon(taperI(D, Wt, Wb, Tt, Tb, t, t));
-    case 10: return polygon(taperT(D, W, T, tt, tb));
-    case 11: return polygon(taperAngle(D, W, T, tt, tb));
-    case 12: return polygon(taperI(D, Wt, Wb, Tt, Tb, tt, tb));
-    case 13: return polygon(rectoCircular(D, W, rebarLine ? 12 : in.segments));
-    case 14: return polygon(rectoCircularEllipse(D, in.d, W, in.w, rebarLine ? 16 : in.segments));
+    case 9:
+        return polygon(taperI(D, Wt, Wb, Tt, Tb, t, t));
+    case 10:
+        return polygon(taperT(D, W, T, tt, tb));
+    case 11:
+        return polygon(taperAngle(D, W, T, tt, tb));
+    case 12:
+        return polygon(taperI(D, Wt, Wb, Tt, Tb, tt, tb));
+    case 13:
+        return polygon(rectoCircular(D, W, rebarLine ? 12 : in.segments));
+    case 14:
+        return polygon(rectoCircularEllipse(D, in.d, W, in.w, rebarLine ? 16 : in.segments));
     }
     checkShapeIndex(in.shape);
     return {};
@@ -328,10 +345,9 @@ void checkBarsInside(const TypicalSectionInput& in, const GeneratedSection& g)
     for (std::size_t i = 0; i < g.bars.size(); ++i)
         if (PointInPolygon(ring.data(), static_cast<int>(ring.size()), {g.bars[i].X, g.bars[i].Y}) != PIP_INSIDE) {
             const std::vector<FieldSpec> fields = typicalFields(in.shape);
-            FieldChecks(fields).fail("d1", "Bar " + std::to_string(i + 1) + " at (" + numberText(g.bars[i].X) +
-                                               ", " + numberText(g.bars[i].Y) +
-                                               ") lies outside the concrete; check " + captionOf(fields, "d1") +
-                                               " against the section's dimensions.");
+            FieldChecks(fields).fail("d1", "Bar " + std::to_string(i + 1) + " at (" + numberText(g.bars[i].X) + ", " +
+                                               numberText(g.bars[i].Y) + ") lies outside the concrete; check " +
+                                               captionOf(fields, "d1") + " against the section's dimensions.");
         }
 }
 
@@ -442,20 +458,48 @@ std::vector<DimensionMark> typicalDimensionMarks(const TypicalSectionInput& in)
     std::vector<DimensionMark> m;
     switch (in.shape) {
     case 0:
-    case 1: m = rectangleMarks("B", in.B, "H", in.H); break;
-    case 2: m = circleMarks(in.D); break;
-    case 3: m = iMarks(Family::Plain, in.D, in.W, in.W, in.T, in.T, in.t, in.t); break;
-    case 4: m = tMarks(Family::Plain, in.D, in.W, in.T, in.t, in.t); break;
-    case 5: m = channelMarks(in.D, in.W, in.T, in.t); break;
-    case 6: m = angleMarks(Family::Plain, in.D, in.W, in.T, in.t, in.t); break;
-    case 7: m = taperMarks(in.D, in.Wt, in.Wb); break;
-    case 8: m = ellipseMarks(in.D, in.W); break;
-    case 9: m = iMarks(Family::General, in.D, in.Wt, in.Wb, in.Tt, in.Tb, in.t, in.t); break;
-    case 10: m = tMarks(Family::Taper, in.D, in.W, in.T, in.tt, in.tb); break;
-    case 11: m = angleMarks(Family::Taper, in.D, in.W, in.T, in.tt, in.tb); break;
-    case 12: m = iMarks(Family::Taper, in.D, in.Wt, in.Wb, in.Tt, in.Tb, in.tt, in.tb); break;
-    case 13: m = rectoCircularMarks(in.D, in.W); break;
-    case 14: m = rectoCircularEllipseMarks(in.D, in.d, in.W, in.w); break;
+    case 1:
+        m = rectangleMarks("B", in.B, "H", in.H);
+        break;
+    case 2:
+        m = circleMarks(in.D);
+        break;
+    case 3:
+        m = iMarks(Family::Plain, in.D, in.W, in.W, in.T, in.T, in.t, in.t);
+        break;
+    case 4:
+        m = tMarks(Family::Plain, in.D, in.W, in.T, in.t, in.t);
+        break;
+    case 5:
+        m = channelMarks(in.D, in.W, in.T, in.t);
+        break;
+    case 6:
+        m = angleMarks(Family::Plain, in.D, in.W, in.T, in.t, in.t);
+        break;
+    case 7:
+        m = taperMarks(in.D, in.Wt, in.Wb);
+        break;
+    case 8:
+        m = ellipseMarks(in.D, in.W);
+        break;
+    case 9:
+        m = iMarks(Family::General, in.D, in.Wt, in.Wb, in.Tt, in.Tb, in.t, in.t);
+        break;
+    case 10:
+        m = tMarks(Family::Taper, in.D, in.W, in.T, in.tt, in.tb);
+        break;
+    case 11:
+        m = angleMarks(Family::Taper, in.D, in.W, in.T, in.tt, in.tb);
+        break;
+    case 12:
+        m = iMarks(Family::Taper, in.D, in.Wt, in.Wb, in.Tt, in.Tb, in.tt, in.tb);
+        break;
+    case 13:
+        m = rectoCircularMarks(in.D, in.W);
+        break;
+    case 14:
+        m = rectoCircularEllipseMarks(in.D, in.d, in.W, in.w);
+        break;
     }
     m.push_back(coverMark(in));
     return m;

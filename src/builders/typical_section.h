@@ -16,18 +16,18 @@ inline constexpr int TYPICAL_SHAPE_COUNT = 15;
 
 // How a typical shape gets its bars.
 enum class TypicalBars {
-    Column,     // reinforcement rows: x faces, y faces, corner bundles
-    Beam,       // reinforcement rows: bottom face, top face, sides
-    Rings,      // reinforcement row 1 on concentric rings
+    Column,  // reinforcement rows: x faces, y faces, corner bundles
+    Beam,  // reinforcement rows: bottom face, top face, sides
+    Rings,  // reinforcement row 1 on concentric rings
     RebarLine,  // one bar of the typical diameter at each rebar-line vertex
 };
 
 struct TypicalShape {
-    std::string item;                  // the shape list's text
-    std::vector<FieldSpec> dimensions; // the dimension boxes in order
+    std::string item;  // the shape list's text
+    std::vector<FieldSpec> dimensions;  // the dimension boxes in order
     TypicalBars bars = TypicalBars::RebarLine;
-    bool round = false;                // its outline has arcs (segments apply)
-    std::string rowCaptions[3];        // reinforcement rows (Column, Beam, Rings)
+    bool round = false;  // its outline has arcs (segments apply)
+    std::string rowCaptions[3];  // reinforcement rows (Column, Beam, Rings)
 };
 
 const TypicalShape& typicalShape(int shape);
@@ -44,7 +44,7 @@ struct TypicalSectionInput {
     // the faces), the row spacer s and the three reinforcement rows.
     BarLayout bars{35, 25, {1, 2, 25}, {1, 2, 25}, 1, 25};
     double dtyp = 25;  // bar diameter on the rebar line
-    int segments = 24;    // outline points per full circle of the round shapes
+    int segments = 24;  // outline points per full circle of the round shapes
     double rotation = 0;  // degrees anticlockwise about the origin
 };
 

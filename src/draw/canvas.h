@@ -36,13 +36,13 @@ struct PaintContext {
 // Which load combinations a curve plot marks ("Image Setting").
 struct LoadMarkers {
     bool critical = false;  // "Critical Load Comb": the critical one, blue
-    bool all = false;       // "All Load Comb": every combination, grey
+    bool all = false;  // "All Load Comb": every combination, grey
 };
 
 namespace canvas {
 
-inline const QColor kBlack(0, 0, 0), kWhite(255, 255, 255), kGrey(128, 128, 128), kRed(255, 0, 0),
-    kBlue(0, 0, 255), kCream(255, 251, 240), kCyan(0, 255, 255);
+inline const QColor kBlack(0, 0, 0), kWhite(255, 255, 255), kGrey(128, 128, 128), kRed(255, 0, 0), kBlue(0, 0, 255),
+    kCream(255, 251, 240), kCyan(0, 255, 255);
 
 // Font "Courier New" (a fixed-pitch substitute where it is missing) at
 // `points`.

@@ -22,15 +22,13 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 // The moment angle as every window, report and table gives it.
 QString momentAngleNote(double angle)
 {
-    return text(Format("Moment angle = %0.0F", {angle})) + QString::fromUtf8("\u00b0 (Mx = M\u00b7sin, My = M\u00b7cos)");
+    return text(Format("Moment angle = %0.0F", {angle})) +
+           QString::fromUtf8("\u00b0 (Mx = M\u00b7sin, My = M\u00b7cos)");
 }
 
 // The limiting strain a curve was computed with, for its title; nothing
 // before a run.
-QString limitText(double limit)
-{
-    return limit > 0 ? text(Format(", limit strain %0.4F", {limit})) : QString();
-}
+QString limitText(double limit) { return limit > 0 ? text(Format(", limit strain %0.4F", {limit})) : QString(); }
 
 // What sets the curve plots apart within their shared frame.
 struct FrameStyle {
@@ -319,8 +317,7 @@ CurveLayout mphiLayout(const AnalysisResults& r)
     CurveLayout l;
     l.points = curvePoints(r.MPHI_PHI, r.MPHI_M, r.MPHI_OK, 0, r.mphiLastIndex());
     // The ranges come from the points after the origin.
-    l.e = curveExtremes(l.points.size() > 1 ? std::vector<PlotPoint>(l.points.begin() + 1, l.points.end())
-                                            : l.points);
+    l.e = curveExtremes(l.points.size() > 1 ? std::vector<PlotPoint>(l.points.begin() + 1, l.points.end()) : l.points);
     l.x = positiveAxis(l.e.drawn > 0 ? l.e.umax : 0, 0.001);
     // The idealised line's level may lie above the curve's largest moment.
     const double top = r.MPHI_IDEAL.valid ? std::max(l.e.vmax, r.MPHI_IDEAL.Mn) : l.e.vmax;
@@ -399,7 +396,8 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
                 continue;
             far.push_back(points[static_cast<std::size_t>(i)]);
             if (AnalysisResults::flagSet(r.MM_NEAR_OK, i))
-                near.push_back({r.MM_NEAR_MX[static_cast<std::size_t>(i)], r.MM_NEAR_MY[static_cast<std::size_t>(i)], true});
+                near.push_back(
+                    {r.MM_NEAR_MX[static_cast<std::size_t>(i)], r.MM_NEAR_MY[static_cast<std::size_t>(i)], true});
         }
         points = far;
         points.insert(points.end(), near.rbegin(), near.rend());
@@ -412,8 +410,9 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& c, const Analysis
                        .note = text(Format("Axial Load = %0.2F kN", {r.MM_AXIAL})),
                        .xExponent = exponentOf(l.x, false),
                        .yExponent = exponentOf(l.y, false)};
-    curvePlot(painter, c, points, e, l.x, l.y, s, "No contour at this axial force", model, markers,
-              [](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX), f.Y(t.MY)); }, notes);
+    curvePlot(
+        painter, c, points, e, l.x, l.y, s, "No contour at this axial force", model, markers,
+        [](const PlotFrame& f, const TFORCE& t) { return QPoint(f.X(t.MX), f.Y(t.MY)); }, notes);
 }
 
 namespace {
@@ -444,11 +443,10 @@ void drawIdealisation(QPainter& p, const PaintContext& c, const PlotFrame& f, co
     setPen(p, kBlue, 2 * k);
     marker(p, c, f.X(d.firstYieldPhi), f.Y(d.firstYieldM), r);
 
-    const QString texts[] = {QStringLiteral("M-Phi curve"),
-                             QStringLiteral("Idealised: Mn %1 kNm, \u03bc %2")
-                                 .arg(d.Mn, 0, 'f', 1)
-                                 .arg(d.ductility, 0, 'f', 2),
-                             QStringLiteral("First yield: M'y %1 kNm").arg(d.firstYieldM, 0, 'f', 1)};
+    const QString texts[] = {
+        QStringLiteral("M-Phi curve"),
+        QStringLiteral("Idealised: Mn %1 kNm, \u03bc %2").arg(d.Mn, 0, 'f', 1).arg(d.ductility, 0, 'f', 2),
+        QStringLiteral("First yield: M'y %1 kNm").arg(d.firstYieldM, 0, 'f', 1)};
     const int h = textHeight(p), swatch = 24 * k, gap = 6 * k;
     int wide = 0;
     for (const QString& t : texts)

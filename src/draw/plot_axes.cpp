@@ -161,8 +161,7 @@ std::string scaledUnit(const std::string& unit, int exponent)
     return std::string("\u00d710") + (exponent < 0 ? "\u207b" : "") + power + " " + unit;
 }
 
-std::vector<bool> labelsThatFit(const std::vector<int>& centres, const std::vector<int>& extents, int gap,
-                                int anchor)
+std::vector<bool> labelsThatFit(const std::vector<int>& centres, const std::vector<int>& extents, int gap, int anchor)
 {
     const int n = static_cast<int>(centres.size());
     for (int every = 1; every <= std::max(n, 1); ++every) {

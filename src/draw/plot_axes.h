@@ -26,7 +26,7 @@ std::vector<PlotPoint> curvePoints(const std::vector<double>& u, const std::vect
 // Smallest and largest values of the drawn points.
 struct CurveExtremes {
     double umin = 0, umax = 0, vmin = 0, vmax = 0;
-    int drawn = 0;   // points that are drawn
+    int drawn = 0;  // points that are drawn
     int failed = 0;  // points that are not
 };
 CurveExtremes curveExtremes(const std::vector<PlotPoint>& points);
@@ -74,8 +74,7 @@ std::string scaledUnit(const std::string& unit, int exponent);
 // label i is centred at centres[i] and spans extents[i] along the axis;
 // every n-th is kept (n as small as possible), counted from label `anchor`
 // (the one at zero), with at least `gap` between neighbours.
-std::vector<bool> labelsThatFit(const std::vector<int>& centres, const std::vector<int>& extents, int gap,
-                                int anchor);
+std::vector<bool> labelsThatFit(const std::vector<int>& centres, const std::vector<int>& extents, int gap, int anchor);
 
 // The plot area of a W × H picture at (ox, oy) with margin m on the right
 // and at the bottom, `left` and `top` on the other sides (m where not

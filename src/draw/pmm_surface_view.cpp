@@ -32,8 +32,9 @@ void DRAW_BLANK(QPainter& p, const PaintContext& c, const PmmSurface& s)
     f.setStyleHint(QFont::SansSerif);
     f.setPointSize(8);
     p.setFont(f);
-    textOut(p, ox + 8 * c.k, oy + 5 * c.k, QStringLiteral("P-M-M Surface") +
-                                               (s.LIMIT > 0 ? QString::fromStdString(Format(", limit strain %0.4F", {s.LIMIT})) : QString()),
+    textOut(p, ox + 8 * c.k, oy + 5 * c.k,
+            QStringLiteral("P-M-M Surface") +
+                (s.LIMIT > 0 ? QString::fromStdString(Format(", limit strain %0.4F", {s.LIMIT})) : QString()),
             false);
     textOut(p, ox + 8 * c.k, oy + 25 * c.k, QStringLiteral("VELT-SEC"), false);
 }
@@ -93,8 +94,7 @@ void drawPmmSurface(QPainter& p, const PaintContext& c, const PmmSurface& s, con
         failed += pmmNodeOk(s, node) ? 0 : 1;
     if (failed > 0) {
         canvas::setFixedFont(p, 8);
-        canvas::noteLines(p, c.rect.left() + 8 * c.k, c.rect.top() + 45 * c.k,
-                          {notComputedNote(failed)});
+        canvas::noteLines(p, c.rect.left() + 8 * c.k, c.rect.top() + 45 * c.k, {notComputedNote(failed)});
     }
     p.restore();
 }

@@ -56,7 +56,8 @@ void productLines(QPainter& p)
 {
     const int right = 13553, h = canvas::textHeight(p);
     for (const auto& [y, text] : {std::pair{FOOTER_Y, "VELT SECTION V1.0"}, std::pair{FOOTER_Y + h, "HK-COP-2013"}})
-        canvas::textOut(p, right - canvas::textWidth(p, QString::fromLatin1(text)), y, QString::fromLatin1(text), false);
+        canvas::textOut(p, right - canvas::textWidth(p, QString::fromLatin1(text)), y, QString::fromLatin1(text),
+                        false);
 }
 
 // The page frame and the title band both reports share.
@@ -96,8 +97,18 @@ const std::vector<Outline>& logoLetters()
         // V
         {{{0, 0}, {1.6, 0}, {3, 5.6}, {4.4, 0}, {6, 0}, {3.8, 8}, {2.2, 8}}},
         // E
-        {{{0, 0}, {6, 0}, {6, 1.5}, {1.6, 1.5}, {1.6, 3.25}, {5, 3.25}, {5, 4.75}, {1.6, 4.75}, {1.6, 6.5}, {6, 6.5},
-          {6, 8}, {0, 8}}},
+        {{{0, 0},
+          {6, 0},
+          {6, 1.5},
+          {1.6, 1.5},
+          {1.6, 3.25},
+          {5, 3.25},
+          {5, 4.75},
+          {1.6, 4.75},
+          {1.6, 6.5},
+          {6, 6.5},
+          {6, 8},
+          {0, 8}}},
         // L
         {{{0, 0}, {1.6, 0}, {1.6, 6.5}, {6, 6.5}, {6, 8}, {0, 8}}},
         // T
@@ -112,8 +123,18 @@ std::vector<Outline> logoEmblem()
 {
     std::vector<Outline> parts = {
         {{{0, 0}, {8, 0}, {8, 8}, {0, 8}}},
-        {{{2, 1.8}, {6, 1.8}, {6, 2.6}, {4.4, 2.6}, {4.4, 5.4}, {6, 5.4}, {6, 6.2}, {2, 6.2}, {2, 5.4}, {3.6, 5.4},
-          {3.6, 2.6}, {2, 2.6}}},
+        {{{2, 1.8},
+          {6, 1.8},
+          {6, 2.6},
+          {4.4, 2.6},
+          {4.4, 5.4},
+          {6, 5.4},
+          {6, 6.2},
+          {2, 6.2},
+          {2, 5.4},
+          {3.6, 5.4},
+          {3.6, 2.6},
+          {2, 2.6}}},
     };
     for (const QPointF c : {QPointF(1, 1), QPointF(7, 1), QPointF(7, 7), QPointF(1, 7)})
         parts.push_back({{c + QPointF(0, -0.45), c + QPointF(0.45, 0), c + QPointF(0, 0.45), c + QPointF(-0.45, 0)}});
@@ -250,8 +271,8 @@ PrintedReport figureReport(SectionModel model, TextLines sectionData, ReportCurv
         ReportCurves curves;
         LoadMarkers markers;
     };
-    auto data = std::make_shared<const Data>(
-        Data{std::move(model), std::move(sectionData), std::move(curves), markers});
+    auto data =
+        std::make_shared<const Data>(Data{std::move(model), std::move(sectionData), std::move(curves), markers});
     PrintedReport report{QStringLiteral("PMM Report"), {}};
     report.pages.push_back([data](QPainter& p) {
         beginPage(p);

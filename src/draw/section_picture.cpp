@@ -36,8 +36,8 @@ const QColor kAxis = rgb(100, 110, 170), kFrame = rgb(190, 190, 190);
 constexpr int DOT_RADIUS = 2;
 constexpr int SELECTION_DOT = 4;  // radius of the mark at a selected bar's centre
 constexpr int SELECTION_GAP = 4;  // from the bar (or the mark) to the ring around it
-constexpr int CROSS = 10;         // half the size of the centre cross
-constexpr int MARGIN = 8;         // of the legend and the scale bar from the edges
+constexpr int CROSS = 10;  // half the size of the centre cross
+constexpr int MARGIN = 8;  // of the legend and the scale bar from the edges
 
 // Everything one layer needs to place model points on the surface. The
 // painter is moved to the rectangle's corner, so the layers draw on (0, 0)–(W, H).
@@ -94,8 +94,8 @@ double centreRoom(const TFIB& f, double scale)
     const TPOS& c = f.POS[2];
     const double twiceArea = std::abs((b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y));
     auto square = [](double x, double y) { return x * x + y * y; };
-    const double longest = std::sqrt(std::max(
-        {square(b.X - a.X, b.Y - a.Y), square(c.X - b.X, c.Y - b.Y), square(a.X - c.X, a.Y - c.Y)}));
+    const double longest =
+        std::sqrt(std::max({square(b.X - a.X, b.Y - a.Y), square(c.X - b.X, c.Y - b.Y), square(a.X - c.X, a.Y - c.Y)}));
     return longest > 0 ? twiceArea / (3 * longest) * scale : 0;
 }
 
@@ -125,8 +125,12 @@ void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
         for (const TFIB& f : m.FIBS) {
             if (f.SHAPE != SHAPE_TRIANGLE)
                 continue;
-            Triangle t{c.at(f.POS[0].X, f.POS[0].Y) * dpr, c.at(f.POS[1].X, f.POS[1].Y) * dpr,
-                       c.at(f.POS[2].X, f.POS[2].Y) * dpr, 0, f.TY, &f};
+            Triangle t{c.at(f.POS[0].X, f.POS[0].Y) * dpr,
+                       c.at(f.POS[1].X, f.POS[1].Y) * dpr,
+                       c.at(f.POS[2].X, f.POS[2].Y) * dpr,
+                       0,
+                       f.TY,
+                       &f};
             const double x0 = std::min({t.a.x(), t.b.x(), t.cc.x()}), x1 = std::max({t.a.x(), t.b.x(), t.cc.x()});
             const double y0 = std::min({t.a.y(), t.b.y(), t.cc.y()}), y1 = std::max({t.a.y(), t.b.y(), t.cc.y()});
             if (x1 < -DOT_RADIUS || y1 < -DOT_RADIUS || x0 > w + DOT_RADIUS || y0 > h + DOT_RADIUS)
@@ -146,8 +150,8 @@ void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
             constexpr int SHADES = 16;
             QRgb shades[2][SHADES + 1];
             for (int kind = 0; kind < 2; ++kind) {
-                const QColor& fill = stale ? (kind ? kStaleSteelFill : kStaleConcreteFill)
-                                           : (kind ? kSteelFill : kConcreteFill);
+                const QColor& fill =
+                    stale ? (kind ? kStaleSteelFill : kStaleConcreteFill) : (kind ? kSteelFill : kConcreteFill);
                 const QColor& line = stale ? kStaleLine : kind ? kSteelLine : kConcreteLine;
                 for (int k = 0; k <= SHADES; ++k)
                     shades[kind][k] = mix(fill, line, double(k) / SHADES).rgb();
@@ -161,8 +165,8 @@ void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
                 // Neighbours run along a shared edge in opposite directions
                 // (counter-clockwise on screen): each edge is drawn once, by
                 // the triangle that runs along it downwards.
-                const bool turned = (t.b.x() - t.a.x()) * (t.cc.y() - t.a.y()) -
-                                        (t.cc.x() - t.a.x()) * (t.b.y() - t.a.y()) > 0;
+                const bool turned =
+                    (t.b.x() - t.a.x()) * (t.cc.y() - t.a.y()) - (t.cc.x() - t.a.x()) * (t.b.y() - t.a.y()) > 0;
                 const QPointF* corner[3] = {&t.a, turned ? &t.cc : &t.b, turned ? &t.b : &t.cc};
                 for (int e = 0; e < 3; ++e) {
                     const QPointF& p = *corner[e];
@@ -329,7 +333,9 @@ void DRAW_SEL_FIBER(const Canvas& c)
 // Rectangles already taken on the surface, found by the cells they cover.
 class Occupancy {
 public:
-    Occupancy(int W, int H) : cols_(W / CELL + 1), rows_(H / CELL + 1), cells_(static_cast<std::size_t>(cols_ * rows_)) {}
+    Occupancy(int W, int H) : cols_(W / CELL + 1), rows_(H / CELL + 1), cells_(static_cast<std::size_t>(cols_ * rows_))
+    {
+    }
 
     void take(const QRect& r)
     {
@@ -444,8 +450,10 @@ struct LegendEntry {
 std::vector<LegendEntry> legendEntries(bool stale)
 {
     std::vector<LegendEntry> e = {
-        {"Concrete", LegendEntry::Area, kConcreteFill, kOutline}, {"Steel", LegendEntry::Area, kSteelFill, kSteelOutline},
-        {"Bar", LegendEntry::Disc, kBar, kBar},                   {"Meshed bar", LegendEntry::Disc, kMeshedBar, Qt::black},
+        {"Concrete", LegendEntry::Area, kConcreteFill, kOutline},
+        {"Steel", LegendEntry::Area, kSteelFill, kSteelOutline},
+        {"Bar", LegendEntry::Disc, kBar, kBar},
+        {"Meshed bar", LegendEntry::Disc, kMeshedBar, Qt::black},
         {"Selected", LegendEntry::Ring, kSelected, kSelected},
     };
     if (stale)
@@ -593,8 +601,8 @@ WorldToDevice ontoRectangle(const PaintContext& context)
 
 ViewFurniture viewFurniture(const PaintContext& context, const SectionModel& model)
 {
-    ViewFurniture f = furnitureOn(model, context.rect.width(), context.rect.height(), ontoRectangle(context),
-                                  context.pxPerMm);
+    ViewFurniture f =
+        furnitureOn(model, context.rect.width(), context.rect.height(), ontoRectangle(context), context.pxPerMm);
     const QPoint corner = context.rect.topLeft();
     for (QRect* r : {&f.title, &f.legend, &f.scaleBar})
         if (!r->isEmpty())

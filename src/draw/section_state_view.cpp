@@ -54,9 +54,9 @@ constexpr Stop kConcrete[] = {{0.0, 242, 242, 242}, {0.15, 254, 227, 145}, {0.35
                               {0.6, 254, 153, 41},  {0.8, 217, 95, 14},    {1.0, 140, 45, 4}};
 // Blue in tension, orange-brown in compression, light grey between; the two
 // ends are the darkest.
-constexpr Stop kSteel[] = {{-1.0, 8, 48, 107},    {-0.7, 33, 102, 172},  {-0.4, 103, 169, 207},
-                           {-0.15, 209, 229, 240}, {0.0, 242, 242, 242},  {0.15, 254, 224, 182},
-                           {0.4, 253, 184, 99},    {0.7, 224, 130, 20},   {1.0, 127, 59, 8}};
+constexpr Stop kSteel[] = {{-1.0, 8, 48, 107},     {-0.7, 33, 102, 172}, {-0.4, 103, 169, 207},
+                           {-0.15, 209, 229, 240}, {0.0, 242, 242, 242}, {0.15, 254, 224, 182},
+                           {0.4, 253, 184, 99},    {0.7, 224, 130, 20},  {1.0, 127, 59, 8}};
 
 // Fills of fibers when there is no state to show.
 const QColor kNoStateConcrete(232, 232, 232), kNoStateSteel(196, 196, 196);
@@ -158,9 +158,9 @@ struct Raster {
 
     struct Edge {
         double ox, oy, slope;  // the crossing of row y: ox + (y − oy)·slope
-        int side;              // +1: bounds the span on the right, −1 on the left, 0 horizontal
-        bool takesTies;        // a centre on the edge belongs to this triangle
-        bool keepsRow;         // horizontal: its row side is inside (oriented dx·(y − oy) ≥ 0)
+        int side;  // +1: bounds the span on the right, −1 on the left, 0 horizontal
+        bool takesTies;  // a centre on the edge belongs to this triangle
+        bool keepsRow;  // horizontal: its row side is inside (oriented dx·(y − oy) ≥ 0)
         double dx;
     };
 
@@ -339,10 +339,7 @@ QColor concreteStressColour(double ratio)
     return interpolate(kConcrete, std::size(kConcrete), std::clamp(ratio, 0.0, 1.0));
 }
 
-QColor steelStressColour(double ratio)
-{
-    return interpolate(kSteel, std::size(kSteel), std::clamp(ratio, -1.0, 1.0));
-}
+QColor steelStressColour(double ratio) { return interpolate(kSteel, std::size(kSteel), std::clamp(ratio, -1.0, 1.0)); }
 
 QPointF StateLayout::toPixel(double x, double y) const
 {
@@ -619,8 +616,7 @@ void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& mo
         } else {
             p.setFont(textFont(k, 11));
             p.drawText(l.plot.adjusted(4 * k, 4 * k, -4 * k, -4 * k), Qt::AlignLeft | Qt::AlignTop,
-                       s.gradient > 0 ? "Neutral axis outside the section"
-                                      : "Uniform strain: no neutral axis");
+                       s.gradient > 0 ? "Neutral axis outside the section" : "Uniform strain: no neutral axis");
         }
 
         // The most and the least compressed control point (filled and open
@@ -643,8 +639,8 @@ void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& mo
             p.drawRect(QRectF(at.x() - 3.5 * k, at.y() - 3.5 * k, 7 * k, 7 * k));
             return at;
         };
-        const bool twoControls = s.controlMin.point != 0 && s.controlMin.point != s.controlMax.point &&
-                                 s.controlMin.eps < s.controlMax.eps;
+        const bool twoControls =
+            s.controlMin.point != 0 && s.controlMin.point != s.controlMax.point && s.controlMin.eps < s.controlMax.eps;
         QPointF maxAt, minAt;
         if (s.controlMax.point != 0)
             maxAt = square(s.controlMax, true);
@@ -727,9 +723,9 @@ void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& mo
     p.setPen(kInk);
     if (s.valid) {
         const auto kk = curvaturesOf(s.plane);
-        const QString plane = QString::fromUtf8("\u03b50 %1,  \u03bax %2 1/m,  \u03bay %3 1/m")
-                                  .arg(qs(Format("%0.6F", {kk[0]})), qs(Format("%0.6F", {kk[1]})),
-                                       qs(Format("%0.6F", {kk[2]})));
+        const QString plane =
+            QString::fromUtf8("\u03b50 %1,  \u03bax %2 1/m,  \u03bay %3 1/m")
+                .arg(qs(Format("%0.6F", {kk[0]})), qs(Format("%0.6F", {kk[1]})), qs(Format("%0.6F", {kk[2]})));
         const QString forces = QString("From the fibers: P %1 kN,  Mx %2 kNm,  My %3 kNm")
                                    .arg(qs(Format("%0.1F", {s.forces[1]})), qs(Format("%0.1F", {s.forces[2]})),
                                         qs(Format("%0.1F", {s.forces[3]})));
@@ -746,9 +742,9 @@ void drawSectionState(QPainter& p, const PaintContext& c, const SectionModel& mo
         const QString text = notes.join('\n');
         p.setFont(textFont(k, 12, true));
         const QRect box = l.plot.adjusted(10 * k, 0, -10 * k, 0);
-        const QRect need =
-            p.fontMetrics().boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text).adjusted(-6 * k, -4 * k,
-                                                                                                  6 * k, 4 * k);
+        const QRect need = p.fontMetrics()
+                               .boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text)
+                               .adjusted(-6 * k, -4 * k, 6 * k, 4 * k);
         const QRect band = s.valid ? need.translated(0, box.bottom() - need.bottom() - 4 * k) : need;
         p.setPen(QPen(kNoteRed, k));
         p.setBrush(QColor(255, 236, 236));

@@ -39,9 +39,9 @@ QColor steelStressColour(double ratio);
 // Where the parts of the picture go in the context's rectangle, and the fit
 // of the section (mm from the reference point) into the plot area.
 struct StateLayout {
-    QRect plot;     // the section
-    QRect legend;   // the colour bars, right of the plot
-    double scale = 0;         // pixels per mm; 0 when there is nothing to fit
+    QRect plot;  // the section
+    QRect legend;  // the colour bars, right of the plot
+    double scale = 0;  // pixels per mm; 0 when there is nothing to fit
     double midX = 0, midY = 0;  // the section point at the plot's centre
 
     QPointF toPixel(double x, double y) const;
@@ -54,10 +54,10 @@ StateLayout stateLayout(const PaintContext& context, const SectionModel& model);
 // fiber exactly as it is drawn. Fibers are filled without seams between
 // neighbours; a fiber smaller than a pixel may cover none.
 struct FiberImage {
-    QImage image;            // the plot area, device pixels
+    QImage image;  // the plot area, device pixels
     std::vector<int> fiber;  // per device pixel, row by row
-    QRect plot;              // the plot area it covers (logical pixels)
-    double pixelRatio = 1;   // device pixels per logical pixel
+    QRect plot;  // the plot area it covers (logical pixels)
+    double pixelRatio = 1;  // device pixels per logical pixel
 
     // The fiber drawn at a logical position (0: none, or outside the plot).
     int fiberAt(QPointF at) const;

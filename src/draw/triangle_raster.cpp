@@ -99,7 +99,8 @@ void TriangleRaster::line(const QPointF& a, const QPointF& b, QRgb colour)
     // Whole pixels when nothing was clipped; the nearest ones where the image
     // edge cut the line.
     int x = static_cast<int>(roundHalfEven(a.x() + t0 * dx)), y = static_cast<int>(roundHalfEven(a.y() + t0 * dy));
-    const int xe = static_cast<int>(roundHalfEven(a.x() + t1 * dx)), ye = static_cast<int>(roundHalfEven(a.y() + t1 * dy));
+    const int xe = static_cast<int>(roundHalfEven(a.x() + t1 * dx)),
+              ye = static_cast<int>(roundHalfEven(a.y() + t1 * dy));
     const int sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
     const int ax = std::abs(xe - x), ay = -std::abs(ye - y);
     int err = ax + ay;

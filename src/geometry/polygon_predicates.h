@@ -23,7 +23,7 @@ enum PointLocation : int { PIP_INSIDE = 0, PIP_ON_EDGE = 1, PIP_OUTSIDE = 2 };
 double CrossProduct(const TGPointF& A, const TGPointF& B, const TGPointF& O);
 bool PointOnSegment(const TGSegment& S, const TGPointF& P);
 bool SegmentsIntersect(const TGSegment& A, const TGSegment& B);  // touching counts
-bool SegmentsCross(const TGSegment& A, const TGSegment& B);      // proper crossing only
+bool SegmentsCross(const TGSegment& A, const TGSegment& B);  // proper crossing only
 
 // 0 strictly inside, 1 on an edge, 2 outside (crossing count along a ray to
 // +x). A polygon of no points yields 2.

@@ -16,7 +16,8 @@ TPOLYSHAPE shapeOf(const std::vector<double>& xy)
         return shape;
     shape.setNPoint(n + 1);
     for (int i = 0; i < n; ++i)
-        shape.PT[static_cast<std::size_t>(i)] = TPOS{xy[2 * static_cast<std::size_t>(i)], xy[2 * static_cast<std::size_t>(i) + 1]};
+        shape.PT[static_cast<std::size_t>(i)] =
+            TPOS{xy[2 * static_cast<std::size_t>(i)], xy[2 * static_cast<std::size_t>(i) + 1]};
     shape.PT[static_cast<std::size_t>(n)] = shape.PT[0];
     return shape;
 }
@@ -95,8 +96,8 @@ std::vector<std::string> describeCadImport(const CadImportReport& r)
     std::vector<std::string> out;
     out.push_back((r.outlineTaken ? "Read an outline of " + count(r.outlinePoints, "point", "points")
                                   : std::string("Kept the outline (no polyline on layer POLY was picked)")) +
-                  ", " + count(r.steelShapes, "steel shape", "steel shapes") + " and " +
-                  count(r.bars, "bar", "bars") + ".");
+                  ", " + count(r.steelShapes, "steel shape", "steel shapes") + " and " + count(r.bars, "bar", "bars") +
+                  ".");
     if (r.ignored > 0)
         out.push_back("Ignored " + count(r.ignored, "picked object", "picked objects") +
                       " of other kinds or on other layers.");

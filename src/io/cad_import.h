@@ -20,10 +20,10 @@ inline constexpr const char* CAD_PICK_PROMPT = "SELECT THE PILE TEXT ... ... ...
 struct CadImportReport {
     int picked = 0;
     bool outlineTaken = false;  // a polyline on "POLY" was picked (the last one picked is the outline)
-    int outlinePoints = 0;      // of the new outline
+    int outlinePoints = 0;  // of the new outline
     int steelShapes = 0;
     int bars = 0;
-    int ignored = 0;            // picked objects of other kinds or layers
+    int ignored = 0;  // picked objects of other kinds or layers
     bool changed() const { return outlineTaken || steelShapes > 0 || bars > 0; }
 };
 

@@ -93,10 +93,9 @@ int circlePoints(double r, double meshSize)
 const DxfUnit* dxfUnit(int code)
 {
     static const DxfUnit units[] = {
-        {1, "inches", 25.4},       {2, "feet", 304.8},           {4, "millimetres", 1},
-        {5, "centimetres", 10},    {6, "metres", 1000},          {8, "microinches", 25.4e-6},
-        {9, "mils", 0.0254},       {10, "yards", 914.4},         {13, "micrometres", 1e-3},
-        {14, "decimetres", 100},
+        {1, "inches", 25.4},       {2, "feet", 304.8},          {4, "millimetres", 1}, {5, "centimetres", 10},
+        {6, "metres", 1000},       {8, "microinches", 25.4e-6}, {9, "mils", 0.0254},   {10, "yards", 914.4},
+        {13, "micrometres", 1e-3}, {14, "decimetres", 100},
     };
     for (const DxfUnit& u : units)
         if (u.code == code)
@@ -214,12 +213,23 @@ struct Placement {
     bool take(const Group& g)
     {
         switch (g.code) {
-        case 8: layer = trimmed(g.value); return true;
-        case 67: paperSpace = integer(g) == 1; return true;
-        case 210: ex = real(g); return true;
-        case 220: ey = real(g); return true;
-        case 230: ez = real(g); return true;
-        default: return false;
+        case 8:
+            layer = trimmed(g.value);
+            return true;
+        case 67:
+            paperSpace = integer(g) == 1;
+            return true;
+        case 210:
+            ex = real(g);
+            return true;
+        case 220:
+            ey = real(g);
+            return true;
+        case 230:
+            ez = real(g);
+            return true;
+        default:
+            return false;
         }
     }
 };
@@ -348,7 +358,9 @@ private:
             if (at.take(g))
                 continue;
             switch (g.code) {
-            case 10: s.points.push_back(TPOS{real(g), 0}); break;
+            case 10:
+                s.points.push_back(TPOS{real(g), 0});
+                break;
             case 20:
                 if (s.points.empty())
                     failAt(g.line, "a vertex's y (group 20) before its x (group 10)");
@@ -358,8 +370,11 @@ private:
                 if (const double b = real(g); b != 0 && !s.points.empty())
                     s.bulges.emplace_back(s.points.size() - 1, b);
                 break;
-            case 70: s.closed = (integer(g) & 1) != 0; break;
-            default: break;
+            case 70:
+                s.closed = (integer(g) & 1) != 0;
+                break;
+            default:
+                break;
             }
         }
         polyline(std::move(s), at, "LWPOLYLINE", line, false);
@@ -388,12 +403,22 @@ private:
             while (groups_.peek().code != 0) {
                 const Group g = groups_.take();
                 switch (g.code) {
-                case 10: point.X = real(g); hasX = true; break;
-                case 20: point.Y = real(g); break;
-                case 42: bulge = real(g); break;
+                case 10:
+                    point.X = real(g);
+                    hasX = true;
+                    break;
+                case 20:
+                    point.Y = real(g);
+                    break;
+                case 42:
+                    bulge = real(g);
+                    break;
                 // A spline's frame point, or a face record of a polyface mesh.
-                case 70: mesh = mesh || (integer(g) & (16 | 128)) != 0; break;
-                default: break;
+                case 70:
+                    mesh = mesh || (integer(g) & (16 | 128)) != 0;
+                    break;
+                default:
+                    break;
                 }
             }
             if (!hasX)
@@ -464,10 +489,17 @@ private:
             if (at.take(g))
                 continue;
             switch (g.code) {
-            case 10: x = real(g); break;
-            case 20: y = real(g); break;
-            case 40: r = real(g); break;
-            default: break;
+            case 10:
+                x = real(g);
+                break;
+            case 20:
+                y = real(g);
+                break;
+            case 40:
+                r = real(g);
+                break;
+            default:
+                break;
             }
         }
         const long long lastLine = groups_.peek().line - 1;
@@ -552,8 +584,8 @@ private:
             }
         }
         if (!points.empty() && points.size() < 3)
-            failAt(s.source.line, s.source.what + " has " + std::to_string(points.size()) +
-                                      " vertices; a polygon needs at least 3");
+            failAt(s.source.line,
+                   s.source.what + " has " + std::to_string(points.size()) + " vertices; a polygon needs at least 3");
         out.setNPoint(static_cast<int>(points.size()));
         std::copy(points.begin(), points.end(), out.PT.begin());
         return out;
@@ -663,7 +695,8 @@ void checkShape(const TPOLYSHAPE& shape, const DxfDrawing::Source& source, bool 
     const double change = std::fabs(areaAbout(kept, shape.PT[0]) - drawn) / std::fabs(drawn);
     if (drawn != 0 && !(change <= kFileChange))
         refuse("is too small for the section file, which keeps lengths to 0.00001 mm: kept so, its area would "
-               "change by " + percent(change) + " (is the drawing's unit right?)");
+               "change by " +
+               percent(change) + " (is the drawing's unit right?)");
     // The reader's own rules judge the shape as the file would hold it.
     SectionModel alone = FormCreate();
     CLEAR_MODEL(alone);
@@ -699,7 +732,8 @@ void checkBar(const TBAR& bar, const std::string& path)
     const double change = std::fabs(kept - bar.DB) / bar.DB;
     if (!(change <= kFileChange))
         refuse(" is too small for the section file, which keeps lengths to 0.00001 mm: kept so, its diameter "
-               "would change by " + percent(change) + " (is the drawing's unit right?)");
+               "would change by " +
+               percent(change) + " (is the drawing's unit right?)");
     if (const auto fault = barDiameterFault(kept))
         refuse(": the bar diameter " + *fault);
 }
@@ -760,12 +794,13 @@ DxfImportReport installDxfDrawing(SectionModel& model, DxfDrawing d, const std::
                         (d.steel.empty() ? "" : " (or leave only steel shapes, on layer STEEL)") +
                         "; the section is unchanged");
     if (noOutline && d.steel.empty())
-        throw FileError(path + ": the drawing holds no outline (a polyline or circle on layer POLY) and no steel "
-                               "shape (a polyline or circle on layer STEEL)" +
-                        (d.bars.empty() ? std::string()
-                                        : ", only " + std::to_string(d.bars.size()) +
-                                              (d.bars.size() == 1 ? " circle" : " circles") +
-                                              ", and bars alone are no section") +
+        throw FileError(path +
+                        ": the drawing holds no outline (a polyline or circle on layer POLY) and no steel "
+                        "shape (a polyline or circle on layer STEEL)" +
+                        (d.bars.empty()
+                             ? std::string()
+                             : ", only " + std::to_string(d.bars.size()) +
+                                   (d.bars.size() == 1 ? " circle" : " circles") + ", and bars alone are no section") +
                         "; the section is unchanged");
 
     checkShape(d.outline, d.outlineSource, true, path);
@@ -842,8 +877,8 @@ std::vector<std::string> describeDxfImport(const DxfImportReport& r)
         out.push_back(count(roundSteel, "circle", "circles") + " on layer STEEL became " +
                       (roundSteel == 1 ? "a round steel shape." : "round steel shapes."));
     if (r.arcs > 0)
-        out.push_back(count(r.arcs, "arc (a bulged polyline segment)", "arcs (bulged polyline segments)") +
-                      " became " + count(r.arcChords, "chord", "chords") + ".");
+        out.push_back(count(r.arcs, "arc (a bulged polyline segment)", "arcs (bulged polyline segments)") + " became " +
+                      count(r.arcChords, "chord", "chords") + ".");
     if (r.arcs > 0 || r.roundShapes > 0)
         out.push_back("Every chord lies within " + mm(CHORD_SAGITTA_SHARE * r.meshSize) + " of its arc (" +
                       Format("%g", {CHORD_SAGITTA_SHARE * 100}) + " % of the mesh size, " + mm(r.meshSize) +

@@ -58,37 +58,37 @@ int circlePoints(double r, double meshSize);
 // names no length a section is drawn in.
 struct DxfUnit {
     int code = 0;
-    const char* name = "";    // "millimetres", "metres", …
-    double mm = 1;            // mm per drawing unit
+    const char* name = "";  // "millimetres", "metres", …
+    double mm = 1;  // mm per drawing unit
 };
 const DxfUnit* dxfUnit(int code);
 
 // What an import found, converted and left out.
 struct DxfImportReport {
-    int outlinePoints = 0;    // 0: the drawing has no outline
+    int outlinePoints = 0;  // 0: the drawing has no outline
     int steelShapes = 0;
-    int bars = 0;             // after repeated centres were dropped
-    int repeatedBars = 0;     // circles dropped because their centre repeats an earlier one
+    int bars = 0;  // after repeated centres were dropped
+    int repeatedBars = 0;  // circles dropped because their centre repeats an earlier one
     int earlierOutlines = 0;  // "POLY" polylines or circles that a later one replaced
-    bool unitGiven = false;   // the header names a unit ($INSUNITS other than 0)
-    DxfUnit unit;             // millimetres when none is given
-    int arcs = 0;             // bulged segments of the outline and steel shapes made into chords
-    int arcChords = 0;        // the chords they became
-    int roundShapes = 0;      // circles on POLY or STEEL made into polygons (outline and steel)
+    bool unitGiven = false;  // the header names a unit ($INSUNITS other than 0)
+    DxfUnit unit;  // millimetres when none is given
+    int arcs = 0;  // bulged segments of the outline and steel shapes made into chords
+    int arcChords = 0;  // the chords they became
+    int roundShapes = 0;  // circles on POLY or STEEL made into polygons (outline and steel)
     int roundOutlinePoints = 0;  // points of the outline when it is such a circle, else 0
-    double meshSize = 0;      // mesh size (mm) the chords were made for
+    double meshSize = 0;  // mesh size (mm) the chords were made for
     struct Diameter {
         double mm = 0;
         int count = 0;
     };
     std::vector<Diameter> barDiameters;  // largest first, after repeated centres were dropped
     struct Skipped {
-        std::string kind;     // an entity type ("LINE") or a description
+        std::string kind;  // an entity type ("LINE") or a description
         int count = 0;
     };
     std::vector<Skipped> skipped;  // in order of first appearance
     struct Layer {
-        std::string name;     // as the first polyline on it writes it
+        std::string name;  // as the first polyline on it writes it
         int polylines = 0;
     };
     std::vector<Layer> otherPolylineLayers;  // layers other than POLY and STEEL that hold polylines

@@ -42,44 +42,24 @@ void DRAW_DXF_HEADER(DxfWriter& w)
 {
     // Group-code lines are padded as the classic files of this exchange have
     // them; readers of those files rely on the entities' codes being unpadded.
-    put(w, {{"0", "SECTION"},
-            {"2", "HEADER"},
-            {"9", "$LTSCALE"},
-            {"40", "30"},
-            {"0", "ENDSEC"},
-            {"0", "SECTION"},
-            {"  2", "TABLES"},
-            {"0", "TABLE"},
-            {"  2", "STYLE"},
-            {" 70", "1"},
-            {"  0", "STYLE"},
-            {"  2", "ETABS"},
-            {" 70", "0"},
-            {" 40", "0.0"},
-            {" 41", "1.0"},
-            {" 50", "0.0"},
-            {" 71", "     0"},
-            {" 42", "0.2"},
-            {"  3", " "},
-            {"  4", "gbcbig.shx"},
-            {"  0", "ENDTAB"},
-            {"0", "TABLE"},
-            {"2", "LTYPE"},
-            {"0", "LTYPE"},
-            {"2", "DASH"},
-            {"70", "0"},
-            {"3", "ISO dash space __    __    __    __    __    __"},
-            {"72", "65"},
-            {"73", "2"},
-            {"40", "30.0"},
-            {"49", "12.0"},
-            {"49", "-18.0"},
-            {"  0", "ENDTAB"},
-            {"  0", "TABLE"},
-            {"  2", "LAYER"},
-            {" 70", "18"}});
+    put(w, {{"0", "SECTION"},  {"2", "HEADER"},       {"9", "$LTSCALE"},
+            {"40", "30"},      {"0", "ENDSEC"},       {"0", "SECTION"},
+            {"  2", "TABLES"}, {"0", "TABLE"},        {"  2", "STYLE"},
+            {" 70", "1"},      {"  0", "STYLE"},      {"  2", "ETABS"},
+            {" 70", "0"},      {" 40", "0.0"},        {" 41", "1.0"},
+            {" 50", "0.0"},    {" 71", "     0"},     {" 42", "0.2"},
+            {"  3", " "},      {"  4", "gbcbig.shx"}, {"  0", "ENDTAB"},
+            {"0", "TABLE"},    {"2", "LTYPE"},        {"0", "LTYPE"},
+            {"2", "DASH"},     {"70", "0"},           {"3", "ISO dash space __    __    __    __    __    __"},
+            {"72", "65"},      {"73", "2"},           {"40", "30.0"},
+            {"49", "12.0"},    {"49", "-18.0"},       {"  0", "ENDTAB"},
+            {"  0", "TABLE"},  {"  2", "LAYER"},      {" 70", "18"}});
     for (const Pair& layer : {Pair{"POLY", "2"}, Pair{"REBAR", "7"}})
-        put(w, {{"  0 ", "LAYER"}, {"  2 ", layer.first}, {" 70", "     0"}, {" 62", layer.second}, {"  6", "CONTINUOUS"}});
+        put(w, {{"  0 ", "LAYER"},
+                {"  2 ", layer.first},
+                {" 70", "     0"},
+                {" 62", layer.second},
+                {"  6", "CONTINUOUS"}});
     put(w, {{"  0", "ENDTAB"}, {"0", "ENDSEC"}, {"0", "SECTION"}, {"  2", "ENTITIES"}});
 }
 
@@ -126,9 +106,6 @@ std::vector<std::string> exportDxfLines(const SectionModel& model)
     return std::move(w.DXF_LINES);
 }
 
-void exportDxfFile(const SectionModel& model, const std::string& path)
-{
-    writeTextLines(path, exportDxfLines(model));
-}
+void exportDxfFile(const SectionModel& model, const std::string& path) { writeTextLines(path, exportDxfLines(model)); }
 
 }  // namespace velt

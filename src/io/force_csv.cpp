@@ -76,11 +76,11 @@ LoadFileRead LOAD_FORCE_CSV_FILE(SectionModel& model, const std::vector<std::str
         const std::vector<std::string> fields = getstr(lines[i]);
         const std::size_t lineNo = i + 1;
         if (fields.size() < needed)
-            throw FileError("line " + std::to_string(lineNo) + ": a load combination needs " +
-                            std::to_string(needed) + " fields (" +
-                            (c.header == LoadFileColumns::Header::Named ? "as the header names them"
-                                                                         : "No, LoadComb, P, Mx, My") +
-                            "), the line has " + std::to_string(fields.size()));
+            throw FileError(
+                "line " + std::to_string(lineNo) + ": a load combination needs " + std::to_string(needed) +
+                " fields (" +
+                (c.header == LoadFileColumns::Header::Named ? "as the header names them" : "No, LoadComb, P, Mx, My") +
+                "), the line has " + std::to_string(fields.size()));
         TFORCE f;
         f.COMB_NAME = c.name > 0 ? fields[c.name - 1] : std::string();
         const double P = fieldNumber(fields, c.P, lineNo), MX = fieldNumber(fields, c.MX, lineNo),
@@ -94,8 +94,8 @@ LoadFileRead LOAD_FORCE_CSV_FILE(SectionModel& model, const std::vector<std::str
         forces.append(f);
     }
     read.notes.push_back(c.description());
-    if (!c.unitsGiven && c.header != LoadFileColumns::Header::Export && forces.count() > 0 &&
-        largestForce < 100 && largestMoment < 100)
+    if (!c.unitsGiven && c.header != LoadFileColumns::Header::Export && forces.count() > 0 && largestForce < 100 &&
+        largestMoment < 100)
         read.notes.emplace_back(LOOKS_LIKE_KN_NOTE);
     model.FORCES = std::move(forces);
     model.CRIT_COMB = 0;

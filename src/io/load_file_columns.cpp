@@ -50,7 +50,8 @@ Cell cellOf(const std::string& text)
     if (open != std::string::npos) {
         const char close = text[open] == '[' ? ']' : ')';
         const std::size_t end = text.find(close, open + 1);
-        const std::string unit = trimmed(text.substr(open + 1, (end == std::string::npos ? text.size() : end) - open - 1));
+        const std::string unit =
+            trimmed(text.substr(open + 1, (end == std::string::npos ? text.size() : end) - open - 1));
         if (!unit.empty())
             c.unit = unit;
         name = text.substr(0, open);
@@ -124,8 +125,7 @@ void takeUnit(const Cell& cell, const char* column, bool moment, double& factor,
         refuse(std::string("the header gives column ") + column + " the unit '" + shortText(*cell.unit) + "', a " +
                (moment ? "force" : "moment") + " unit; " + column + " is a " + (moment ? "moment" : "force"));
     refuse(std::string("the header gives column ") + column + " the unit '" + shortText(*cell.unit) +
-           "', which the import does not know (" +
-           (moment ? "N·mm, N·m, kN·mm, kNm or MNm" : "N, kN or MN") + ")");
+           "', which the import does not know (" + (moment ? "N·mm, N·m, kN·mm, kNm or MNm" : "N, kN or MN") + ")");
 }
 
 bool isExportHeader(const std::vector<std::string>& fields)

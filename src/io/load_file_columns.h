@@ -13,10 +13,10 @@ namespace velt {
 
 struct LoadFileColumns {
     enum class Header {
-        Export,         // the program's own export: kN, kNm
-        Named,          // the columns found by their names
+        Export,  // the program's own export: kN, kNm
+        Named,  // the columns found by their names
         NotRecognised,  // by position, N and N·mm
-        None,           // the first line is a combination: by position, N and N·mm
+        None,  // the first line is a combination: by position, N and N·mm
     };
     Header header = Header::NotRecognised;
     // 1-based fields; name 0 where no column holds the names.

@@ -89,8 +89,8 @@ void writeSectionLines(const SectionModel& model, SectionLines& out)
     out.push_back(Format("NCONCMAT,%D", {model.NCONCMAT()}));
     for (int i = 1; i <= model.NCONCMAT(); ++i) {
         const TMAT& m = model.CONC_MAT[i];
-        out.push_back(Format("CONCMAT,%D,%S,%0.5F,%0.5F,%0.5F,%0.5F",
-                             {i, fileName(m.NAME), m.EC, m.FC, m.EPS_0, m.EPS_CU}));
+        out.push_back(
+            Format("CONCMAT,%D,%S,%0.5F,%0.5F,%0.5F,%0.5F", {i, fileName(m.NAME), m.EC, m.FC, m.EPS_0, m.EPS_CU}));
     }
     out.emplace_back("CONC MAT END");
 
@@ -159,8 +159,7 @@ public:
     void need(std::size_t n) const
     {
         if (fields_.size() < n)
-            fail(keyword() + " needs " + std::to_string(n) + " fields, the line has " +
-                 std::to_string(fields_.size()));
+            fail(keyword() + " needs " + std::to_string(n) + " fields, the line has " + std::to_string(fields_.size()));
     }
     int integer(std::size_t field) const
     {
@@ -199,15 +198,13 @@ struct Block {
 
 // The last copy of a section, or nothing when the file has neither marker.
 // One marker without the other is a truncated or damaged file.
-std::optional<Block> findSection(const std::vector<std::string>& DATA, const char* startMarker,
-                                 const char* endMarker)
+std::optional<Block> findSection(const std::vector<std::string>& DATA, const char* startMarker, const char* endMarker)
 {
     const SectionMarkers m = GET_PARA(DATA, startMarker, endMarker);
     if (m.RS < 0 && m.RE < 0)
         return std::nullopt;
     if (m.RS < 0)
-        throw FileError("line " + std::to_string(m.RE + 1) + ": '" + endMarker + "' without '" + startMarker +
-                        "'");
+        throw FileError("line " + std::to_string(m.RE + 1) + ": '" + endMarker + "' without '" + startMarker + "'");
     if (m.RE < m.RS)
         throw FileError("line " + std::to_string(m.RS + 1) + ": '" + startMarker + "' has no '" + endMarker +
                         "' after it; the file is truncated or damaged");
@@ -242,8 +239,8 @@ std::vector<Block> findSteelBlocks(const std::vector<std::string>& DATA)
 // The field of a grade's value in its record line.
 std::size_t materialField(const std::string& name)
 {
-    static const std::pair<const char*, std::size_t> fields[] = {
-        {"EC", 4}, {"FC", 5}, {"EPS_0", 6}, {"EPS_CU", 7}, {"ES", 4}, {"FY", 5}};
+    static const std::pair<const char*, std::size_t> fields[] = {{"EC", 4},     {"FC", 5}, {"EPS_0", 6},
+                                                                 {"EPS_CU", 7}, {"ES", 4}, {"FY", 5}};
     for (const auto& [n, f] : fields)
         if (name == n)
             return f;
@@ -270,8 +267,8 @@ class CountedRecords {
 public:
     CountedRecords(const Block& b, const char* section, const char* countKeyword, const char* recordKeyword,
                    std::size_t fields, int first, bool spare)
-        : block_(b), section_(section), countKeyword_(countKeyword), recordKeyword_(recordKeyword),
-          fields_(fields), first_(first), spare_(spare)
+        : block_(b), section_(section), countKeyword_(countKeyword), recordKeyword_(recordKeyword), fields_(fields),
+          first_(first), spare_(spare)
     {
     }
 
@@ -309,10 +306,9 @@ public:
         for (int k = 0; k < count_; ++k)
             if (seenOn_[static_cast<std::size_t>(k)] == 0)
                 throw FileError("line " + std::to_string(countLine_) + ": " + countKeyword_ + " " +
-                                std::to_string(count_) + " announces " + recordKeyword_ + " " +
-                                std::to_string(first_) + " … " + std::to_string(count_ - 1 + first_) +
-                                ", but there is no " + recordKeyword_ + " line with index " +
-                                std::to_string(k + first_));
+                                std::to_string(count_) + " announces " + recordKeyword_ + " " + std::to_string(first_) +
+                                " … " + std::to_string(count_ - 1 + first_) + ", but there is no " + recordKeyword_ +
+                                " line with index " + std::to_string(k + first_));
     }
 
 private:
@@ -325,8 +321,8 @@ private:
         if (n < 0)
             r.fail(r.keyword() + " " + std::to_string(n) + " is negative");
         if (n > block_.recordLines())
-            r.fail(r.keyword() + " " + std::to_string(n) + " is more than the " +
-                   std::to_string(block_.recordLines()) + " lines of its section can hold");
+            r.fail(r.keyword() + " " + std::to_string(n) + " is more than the " + std::to_string(block_.recordLines()) +
+                   " lines of its section can hold");
         return n;
     }
 
@@ -370,8 +366,8 @@ void readPolygon(const std::vector<std::string>& DATA, const Block& b, const cha
 [[noreturn]] void refuseField(const Record& r, int index, std::size_t field, const std::string& name,
                               const std::string& reason)
 {
-    r.fail(r.keyword() + " " + std::to_string(index) + ": " + name + " (field " + std::to_string(field) + ") = " +
-           shortText(r.text(field)) + " " + reason);
+    r.fail(r.keyword() + " " + std::to_string(index) + ": " + name + " (field " + std::to_string(field) +
+           ") = " + shortText(r.text(field)) + " " + reason);
 }
 
 }  // namespace
@@ -486,8 +482,8 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
         const char* const keywords[5] = {"CONCGRADE", "STEELGRADE", "REBARGRADE", "MESHSIZE", "LIMITSTRAIN"};
         for (int line = b->start + 1; line < b->end; ++line) {
             const Record r(DATA[static_cast<std::size_t>(line)], line + 1);
-            const auto k = std::find_if(std::begin(keywords), std::end(keywords),
-                                        [&](const char* w) { return r.keyword() == w; });
+            const auto k =
+                std::find_if(std::begin(keywords), std::end(keywords), [&](const char* w) { return r.keyword() == w; });
             if (k == std::end(keywords))
                 continue;
             const std::size_t which = static_cast<std::size_t>(k - std::begin(keywords));

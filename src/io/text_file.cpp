@@ -95,8 +95,8 @@ bool isValidUtf8(const std::string& s)
                 return false;
             cp = (cp << 6) | (d & 0x3F);
         }
-        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
-            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         i += static_cast<std::size_t>(extra) + 1;
     }
@@ -104,10 +104,10 @@ bool isValidUtf8(const std::string& s)
 }
 
 // Windows-1252 code points of the bytes 0x80 … 0x9F; the rest is Latin-1.
-constexpr unsigned kCp1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr unsigned kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 std::string cp1252ToUtf8(const std::string& s)
 {
@@ -265,8 +265,7 @@ int TextLineReader::byte()
 
 std::string_view TextLineReader::head()
 {
-    while (end_ - pos_ < 32 && fill()) {
-    }
+    while (end_ - pos_ < 32 && fill()) {}
     return std::string_view(buffer_).substr(pos_, end_ - pos_);
 }
 
@@ -424,8 +423,8 @@ void writeFile(const std::string& path, const std::function<void(std::ostream&)>
     }
     // A file nobody may write stays as it is, also for a user who could
     // force it.
-    if (exists && ((fs::status(target).permissions() & (fs::perms::owner_write | fs::perms::group_write |
-                                                         fs::perms::others_write)) == fs::perms::none ||
+    if (exists && ((fs::status(target).permissions() &
+                    (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none ||
                    ::access(target.c_str(), W_OK) != 0))
         fail("the file is read-only");
 

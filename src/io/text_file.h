@@ -56,7 +56,7 @@ public:
 
 private:
     bool fill();
-    int byte();     // the next raw byte, or -1 at the end
+    int byte();  // the next raw byte, or -1 at the end
     long unit16();  // the next UTF-16 unit, or -1 at the end
     bool nextBytes(std::string& line);
     bool nextUtf16(std::string& line);

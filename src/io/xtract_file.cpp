@@ -13,7 +13,10 @@ namespace velt {
 namespace {
 
 // A line indented by `tabs` tab characters.
-std::string tabbed(int tabs, const std::string& text) { return std::string(static_cast<std::size_t>(tabs), '\t') + text; }
+std::string tabbed(int tabs, const std::string& text)
+{
+    return std::string(static_cast<std::size_t>(tabs), '\t') + text;
+}
 
 void addMaterial(std::vector<std::string>& out, std::initializer_list<const char*> properties)
 {
@@ -47,8 +50,8 @@ void addShape(std::vector<std::string>& out, const TPOLYSHAPE& shape, const char
 
 std::vector<std::string> EXPORT_XTARCT_FILE(const SectionModel& model)
 {
-    std::vector<std::string> out = {"", "", "Begin_Global", tabbed(1, "VER = 3.00"), tabbed(1, "UNITS = N-mm"),
-                                    "End_Global", ""};
+    std::vector<std::string> out = {
+        "", "", "Begin_Global", tabbed(1, "VER = 3.00"), tabbed(1, "UNITS = N-mm"), "End_Global", ""};
     for (int k = 1; k <= 3; ++k) {
         const std::string name = Format("NAME = Confined%D", {k});
         addMaterial(out, {name.c_str(), "TYPE = Confined Concrete", "Fc = 23.30", "ey = .0014", "ecu = .0035",
@@ -56,15 +59,15 @@ std::vector<std::string> EXPORT_XTARCT_FILE(const SectionModel& model)
     }
     for (int k = 1; k <= 4; ++k) {
         const std::string name = k <= 3 ? Format("NAME = BiLinear%D", {k}) : std::string("NAME = rebar");
-        addMaterial(out, {name.c_str(), "TYPE = Bilinear Steel", "Fy = 200.0", "H = .001", "esu = .01",
-                          "Es = 199.9E+3"});
+        addMaterial(out,
+                    {name.c_str(), "TYPE = Bilinear Steel", "Fy = 200.0", "H = .001", "esu = .01", "Es = 199.9E+3"});
     }
     out.emplace_back("Begin_Section");
     out.push_back(tabbed(1, "Begin_Builder"));
-    for (const char* line : {"NAME = section2", "Boundary_Bottom = -20000", "Boundary_Left = -20000",
-                             "Boundary_Right = 20000", "Boundary_Top = 20000", "Min_Triangle_Area = 64.52",
-                             "Max_Number_of_Fibers = 4000", "Window_Left = 304.8", "Window_Bottom = 304.8",
-                             "Window_Height = 1219"})
+    for (const char* line :
+         {"NAME = section2", "Boundary_Bottom = -20000", "Boundary_Left = -20000", "Boundary_Right = 20000",
+          "Boundary_Top = 20000", "Min_Triangle_Area = 64.52", "Max_Number_of_Fibers = 4000", "Window_Left = 304.8",
+          "Window_Bottom = 304.8", "Window_Height = 1219"})
         out.push_back(tabbed(2, line));
     out.push_back(tabbed(1, "End_Builder"));
     out.emplace_back();
@@ -104,8 +107,8 @@ bool isSectionFile(const std::string& path)
         return false;
     try {
         const std::vector<std::string> lines = readTextLines(path);
-        for (const char* marker :
-             {"POLY START", "STEELPOLY START", "REBAR START", "CONC MAT START", "STEEL MAT START", "CHECKLOADING START"})
+        for (const char* marker : {"POLY START", "STEELPOLY START", "REBAR START", "CONC MAT START", "STEEL MAT START",
+                                   "CHECKLOADING START"})
             if (GET_PARA(lines, marker, "").RS >= 0)
                 return true;
     } catch (const FileError&) {

@@ -27,8 +27,8 @@ CircleTolerance circleToleranceFor(double extent)
     return tol;
 }
 
-bool computeCircumcircle(double x1, double y1, double x2, double y2, double x3, double y3, dTriangle& t,
-                         double& rsqr, double flat)
+bool computeCircumcircle(double x1, double y1, double x2, double y2, double x3, double y3, dTriangle& t, double& rsqr,
+                         double flat)
 {
     if (std::abs(y1 - y2) < flat && std::abs(y2 - y3) < flat)
         return false;
@@ -138,8 +138,8 @@ void TDelaunay::QuickSort(std::vector<dVertex>& A, int Low, int High)
     keys.reserve(static_cast<std::size_t>(High - Low + 1));
     for (int i = Low; i <= High; ++i) {
         const dVertex& v = A[static_cast<std::size_t>(i)];
-        keys.push_back({std::floor((v.x - xmin) / step + kOffset),
-                        scramble(std::floor((v.y - ymin) / step + kOffset)), i});
+        keys.push_back(
+            {std::floor((v.x - xmin) / step + kOffset), scramble(std::floor((v.y - ymin) / step + kOffset)), i});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return a.column < b.column || (a.column == b.column && a.row < b.row);
@@ -166,8 +166,8 @@ struct Tri {
     int nb[3] = {-1, -1, -1};  // neighbour across edge k = (v[k], v[k+1 mod 3])
     dTriangle circle;
     int createdAt = 0;  // the point whose insertion made the triangle
-    int visited = 0;    // last point the triangle was tested against
-    int bad = 0;        // last point whose circle test it failed
+    int visited = 0;  // last point the triangle was tested against
+    int bad = 0;  // last point whose circle test it failed
     bool alive = true;
 };
 
@@ -277,8 +277,7 @@ private:
         }
         bool degenerate = false;
         const dVertex& p = V_[i];
-        const bool inside =
-            InsideCircumcircle(p.x, p.y, a.x, a.y, b.x, b.y, c.x, c.y, T.circle, &degenerate, tol_);
+        const bool inside = InsideCircumcircle(p.x, p.y, a.x, a.y, b.x, b.y, c.x, c.y, T.circle, &degenerate, tol_);
         if (degenerate) {
             warnCoincident(a);
             return false;

@@ -24,7 +24,7 @@ struct dVertex {
 
 struct dTriangle {
     int vv0 = 0, vv1 = 0, vv2 = 0;  // corners, indices into the vertex table
-    int PreCalc = 0;                // 1 when xc, yc, r hold the circumcircle
+    int PreCalc = 0;  // 1 when xc, yc, r hold the circumcircle
     double xc = 0, yc = 0;
     double r = 0;
 };
@@ -95,8 +95,8 @@ bool InsideCircumcircle(double xp, double yp, double x1, double y1, double x2, d
 
 // Computes and stores the circle of `t` from its corners; false when the
 // corners have (nearly) equal y. Returns the summed squared radius in rsqr.
-bool computeCircumcircle(double x1, double y1, double x2, double y2, double x3, double y3, dTriangle& t,
-                         double& rsqr, double flat = 1e-6);
+bool computeCircumcircle(double x1, double y1, double x2, double y2, double x3, double y3, dTriangle& t, double& rsqr,
+                         double flat = 1e-6);
 
 // The tolerances the triangulator uses for points spread over `extent` (the
 // larger side of their box).

@@ -195,9 +195,9 @@ MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const
     const double nodes = estimateMeshNodes(model, h);
     if (!(nodes <= MAX_MESH_NODES))
         throw MeshSizeError("A mesh size of " + shortText(meshSizeText) +
-                        " mm is too small for this section: it would need about " +
-                        std::to_string(static_cast<long long>(std::min(nodes, 9e18))) + " nodes, more than " +
-                        std::to_string(static_cast<long long>(MAX_MESH_NODES)) + ".");
+                            " mm is too small for this section: it would need about " +
+                            std::to_string(static_cast<long long>(std::min(nodes, 9e18))) + " nodes, more than " +
+                            std::to_string(static_cast<long long>(MAX_MESH_NODES)) + ".");
 
     CLEAR_MESH(model);
     model.MESH_SIZE = h;

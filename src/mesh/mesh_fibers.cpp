@@ -251,12 +251,12 @@ void CHECK_MESH_AREA(SectionModel& model, const MeshGrades& grades, const TPOS& 
     for (int j = 1; j <= model.NSTEELPOLY(); ++j)
         classify(grid, model.SHELLS, model.STEEL_POLY[j], Format("Steel section %D", {j}), messageOrigin,
                  [&](TSHELL& s) {
-            s.USED = true;
-            s.MAT = grades.steel;
-            s.MATTY = FIB_STEEL;
-            if (steelTriangles)
-                ++(*steelTriangles)[static_cast<std::size_t>(j)];
-        });
+                     s.USED = true;
+                     s.MAT = grades.steel;
+                     s.MATTY = FIB_STEEL;
+                     if (steelTriangles)
+                         ++(*steelTriangles)[static_cast<std::size_t>(j)];
+                 });
 }
 
 void GEN_USER_DEFINE_SECTION(SectionModel& model, const MeshGrades& grades)

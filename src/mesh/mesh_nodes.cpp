@@ -95,7 +95,8 @@ std::vector<TGPointF> polygonPoints(const TPOLYSHAPE& poly)
 {
     std::vector<TGPointF> pts(static_cast<std::size_t>(std::max(poly.NPOINT, 0)));
     for (int i = 0; i < poly.NPOINT; ++i)
-        pts[static_cast<std::size_t>(i)] = {poly.PT[static_cast<std::size_t>(i)].X, poly.PT[static_cast<std::size_t>(i)].Y};
+        pts[static_cast<std::size_t>(i)] = {poly.PT[static_cast<std::size_t>(i)].X,
+                                            poly.PT[static_cast<std::size_t>(i)].Y};
     return pts;
 }
 

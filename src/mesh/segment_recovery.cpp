@@ -17,8 +17,7 @@ double orient(const dVertex& a, const dVertex& b, const dVertex& c)
 
 class Recovery {
 public:
-    Recovery(const std::vector<dVertex>& V, std::vector<std::array<int, 3>>& T, double tol)
-        : V_(V), T_(T), tol_(tol)
+    Recovery(const std::vector<dVertex>& V, std::vector<std::array<int, 3>>& T, double tol) : V_(V), T_(T), tol_(tol)
     {
         for (std::array<int, 3>& t : T_)
             if (orient(V_[t[0]], V_[t[1]], V_[t[2]]) < 0)

@@ -45,10 +45,7 @@ public:
 
     // The live elements 1 … count.
     std::span<T> live() { return std::span<T>(items_.data() + 1, static_cast<std::size_t>(count_)); }
-    std::span<const T> live() const
-    {
-        return std::span<const T>(items_.data() + 1, static_cast<std::size_t>(count_));
-    }
+    std::span<const T> live() const { return std::span<const T>(items_.data() + 1, static_cast<std::size_t>(count_)); }
     auto begin() { return live().begin(); }
     auto end() { return live().end(); }
     auto begin() const { return live().begin(); }
@@ -64,8 +61,7 @@ private:
     std::size_t checked(int i) const
     {
         if (i < 0 || static_cast<std::size_t>(i) >= items_.size())
-            throw std::out_of_range("index " + std::to_string(i) + " outside 0 … " +
-                                    std::to_string(items_.size() - 1));
+            throw std::out_of_range("index " + std::to_string(i) + " outside 0 … " + std::to_string(items_.size() - 1));
         return static_cast<std::size_t>(i);
     }
 

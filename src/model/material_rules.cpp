@@ -74,7 +74,8 @@ LimitStrainSetting parseLimitStrain(std::string_view text)
     if (!TryStrToFloat(text, v) || !(v > 0) || !(v <= MAX_LIMIT_STRAIN))
         throw ConversionError("'" + std::string(text) +
                               "' is not a limit strain: give \"grade\" (the concrete grade's ultimate strain) or a "
-                              "strain above 0 and at most " + Format("%g", {MAX_LIMIT_STRAIN}));
+                              "strain above 0 and at most " +
+                              Format("%g", {MAX_LIMIT_STRAIN}));
     return LimitStrainSetting{false, v};
 }
 

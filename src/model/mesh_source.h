@@ -18,8 +18,8 @@ namespace velt {
 MeshSource meshSourceOf(const SectionModel& model);
 
 enum class MeshState {
-    None,       // no fibers
-    Current,    // fibers computed from the section as it is now
+    None,  // no fibers
+    Current,  // fibers computed from the section as it is now
     OutOfDate,  // fibers of an earlier state of the section
 };
 MeshState meshState(const SectionModel& model);

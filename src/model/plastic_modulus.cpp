@@ -52,8 +52,8 @@ TPOLYSHAPE cut(const std::vector<TPOS>& pts, double c, bool above)
 }
 
 struct Side {
-    double area = 0;      // absolute
-    double moment = 0;    // |first moment about y = c|
+    double area = 0;  // absolute
+    double moment = 0;  // |first moment about y = c|
 };
 
 // Area and first moment of every shape's part on one side of y = c; each

@@ -65,10 +65,10 @@ Centroid centroidAbout(const TPOLYSHAPE& poly, const TPOS& origin, const std::st
     const double extent2 = w * w + h * h;
     // Coordinates whose products overflow leave nothing to compare with.
     if (!std::isfinite(extent2) || !std::isfinite(m.A) || !std::isfinite(m.Qx) || !std::isfinite(m.Qy))
-        throw GeometryError(what + " has coordinates too large to compute its area and centroid (up to " +
-                            Format("%g", {std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin),
-                                                     std::fabs(b.ymax)})}) +
-                            " mm).");
+        throw GeometryError(
+            what + " has coordinates too large to compute its area and centroid (up to " +
+            Format("%g", {std::max({std::fabs(b.xmin), std::fabs(b.xmax), std::fabs(b.ymin), std::fabs(b.ymax)})}) +
+            " mm).");
     if (!(std::abs(m.A) > 1e-12 * extent2))
         throw GeometryError(what + " has no area (its points are coincident or on one line).");
     const Centroid c{m.Qy / m.A, m.Qx / m.A, m.A};

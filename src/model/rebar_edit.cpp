@@ -79,9 +79,14 @@ void REMOVE_REP_REBAR(SectionModel& model)
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const { return std::hash<std::uint64_t>()(k.x * 0x9E3779B97F4A7C15ull ^ k.y); }
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<std::uint64_t>()(k.x * 0x9E3779B97F4A7C15ull ^ k.y);
+        }
     };
-    auto key = [](const TBAR& b) { return Key{std::bit_cast<std::uint64_t>(b.X + 0.0), std::bit_cast<std::uint64_t>(b.Y + 0.0)}; };
+    auto key = [](const TBAR& b) {
+        return Key{std::bit_cast<std::uint64_t>(b.X + 0.0), std::bit_cast<std::uint64_t>(b.Y + 0.0)};
+    };
 
     std::unordered_set<Key, KeyHash> seen;
     seen.reserve(static_cast<std::size_t>(model.NBAR()));
@@ -129,7 +134,8 @@ void alignRebarsAlongDir(SectionModel& model)
 
     std::vector<TPOS> inner;
     for (int i = 1; i < n - 1; ++i)
-        inner.push_back({model.BARS[sel[static_cast<std::size_t>(i)]].X, model.BARS[sel[static_cast<std::size_t>(i)]].Y});
+        inner.push_back(
+            {model.BARS[sel[static_cast<std::size_t>(i)]].X, model.BARS[sel[static_cast<std::size_t>(i)]].Y});
     std::vector<double> diameters;
     for (const TPOS& p : inner)
         if (const auto deleted = DELETE_SINGLE_BAR(model, p.X, p.Y))
@@ -203,12 +209,14 @@ bool moveRebars(SectionModel& model, double dx, double dy)
 
 bool moveRebarsToX(SectionModel& model, double x)
 {
-    return changeSelected(model, [&](TBAR& bar) { bar.X = x; }, true);
+    return changeSelected(
+        model, [&](TBAR& bar) { bar.X = x; }, true);
 }
 
 bool moveRebarsToY(SectionModel& model, double y)
 {
-    return changeSelected(model, [&](TBAR& bar) { bar.Y = y; }, true);
+    return changeSelected(
+        model, [&](TBAR& bar) { bar.Y = y; }, true);
 }
 
 void replicateRebars(SectionModel& model, double dx, double dy)
@@ -223,7 +231,8 @@ void replicateRebars(SectionModel& model, double dx, double dy)
 void addRebarsAlongLine(SectionModel& model, int n, double DB)
 {
     if (n > MAX_BARS_ALONG_LINE)
-        throw VeltError("At most " + std::to_string(MAX_BARS_ALONG_LINE) + " rebars can be added along a line at once.");
+        throw VeltError("At most " + std::to_string(MAX_BARS_ALONG_LINE) +
+                        " rebars can be added along a line at once.");
     const std::vector<int> sel = selectedBars(model);
     if (sel.size() != 2)
         return;

@@ -56,7 +56,7 @@ void replicateRebars(SectionModel& model, double dx, double dy);
 // How "Move / Place" takes its two values.
 enum class PlaceMode {
     Absolute,  // the coordinate itself, mm
-    Offset,    // a displacement, mm
+    Offset,  // a displacement, mm
 };
 
 // Sets (Absolute) or displaces (Offset) the X and the Y of every selected bar

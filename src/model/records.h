@@ -21,7 +21,7 @@ struct TPOS {
 struct TPOLYSHAPE {
     std::vector<TPOS> PT = std::vector<TPOS>(1);
     int NPOINT = 0;
-    double CX = 0;     // centroid, mm (derived)
+    double CX = 0;  // centroid, mm (derived)
     double CY = 0;
     double GAREA = 0;  // area, mm² (derived, steel shapes)
 
@@ -40,22 +40,22 @@ struct TBAR {
     double X = 0;
     double Y = 0;
     double DB = 0;  // diameter, mm
-    int RS = 0;     // scratch of the DXF import: first line of the bar's entity
-    int RE = 0;     // scratch of the DXF import: last line
+    int RS = 0;  // scratch of the DXF import: first line of the bar's entity
+    int RE = 0;  // scratch of the DXF import: last line
     bool operator==(const TBAR&) const = default;
 };
 
 // A material grade; concrete and steel use their own fields.
 struct TMAT {
-    double FCU = 0;     // concrete: cube strength, MPa
-    double EC = 0;      // concrete: elastic modulus, MPa
-    double EPS_0 = 0;   // concrete: strain at peak stress
-    double FC = 0;      // concrete: design peak stress, MPa
+    double FCU = 0;  // concrete: cube strength, MPa
+    double EC = 0;  // concrete: elastic modulus, MPa
+    double EPS_0 = 0;  // concrete: strain at peak stress
+    double FC = 0;  // concrete: design peak stress, MPa
     std::string NAME;
     double EPS_CU = 0;  // concrete: crushing strain
-    double FY1 = 0;     // steel: design yield stress, MPa (what the fibers take)
-    double FY = 0;      // steel: characteristic yield stress, MPa
-    double ES = 0;      // steel: elastic modulus, MPa
+    double FY1 = 0;  // steel: design yield stress, MPa (what the fibers take)
+    double FY = 0;  // steel: characteristic yield stress, MPa
+    double ES = 0;  // steel: elastic modulus, MPa
     bool operator==(const TMAT&) const = default;
 };
 
@@ -91,10 +91,10 @@ struct TSHELL {
     double BX = 0, BY = 0;
     double CX = 0, CY = 0;
     int P1 = 0, P2 = 0, P3 = 0;  // corner node numbers; not filled by the mesh
-    double OX = 0, OY = 0;       // centroid
+    double OX = 0, OY = 0;  // centroid
     bool USED = false;
     double AREA = 0;
-    int MAT = 0;    // into CONC_MAT when MATTY = 1, STEEL_MAT when MATTY = 2
+    int MAT = 0;  // into CONC_MAT when MATTY = 1, STEEL_MAT when MATTY = 2
     int MATTY = 0;  // 1 concrete, 2 structural steel, 0 unclassified
 };
 
@@ -108,17 +108,17 @@ struct TFIB {
     double X = 0, Y = 0;
     double X1 = 0, Y1 = 0;
     double STRESS = 0;  // N/mm², written by the analysis
-    double EPS = 0;     // strain, written by the analysis
-    double AREA = 0;    // mm²
-    double DB = 0;      // bar diameter (rebar fibers)
-    int TY = 0;         // FiberKind
-    int MAT = 0;        // into CONC_MAT (kind 1) or STEEL_MAT (kinds 2, 3)
+    double EPS = 0;  // strain, written by the analysis
+    double AREA = 0;  // mm²
+    double DB = 0;  // bar diameter (rebar fibers)
+    int TY = 0;  // FiberKind
+    int MAT = 0;  // into CONC_MAT (kind 1) or STEEL_MAT (kinds 2, 3)
     std::array<TPOS, 4> POS{};  // corners 1 … 3 of a triangle fiber in POS[0..2]
-    int SHAPE = 0;      // FiberShape
-    double E = 0;       // modulus for the section stiffness
-    double FC = 0;      // concrete strength (kind 1)
-    double EPS_0 = 0;   // concrete strain at peak stress (kind 1)
-    double FY1 = 0;     // steel yield strength (kinds 2, 3)
+    int SHAPE = 0;  // FiberShape
+    double E = 0;  // modulus for the section stiffness
+    double FC = 0;  // concrete strength (kind 1)
+    double EPS_0 = 0;  // concrete strain at peak stress (kind 1)
+    double FY1 = 0;  // steel yield strength (kinds 2, 3)
 };
 
 // A control point: a polygon vertex at which the analysis evaluates strain.

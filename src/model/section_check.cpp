@@ -135,9 +135,9 @@ void checkBarsAgainstShapes(const SectionModel& m, Problems& out)
 {
     const bool concrete = m.CONC_POLY.NPOINT > 0;
     if (!concrete && m.NBAR() > 0)
-        out.add(Format("There %s %D bar%s but no concrete outline around %s.",
-                       {m.NBAR() == 1 ? "is" : "are", m.NBAR(), m.NBAR() == 1 ? "" : "s",
-                        m.NBAR() == 1 ? "it" : "them"}));
+        out.add(
+            Format("There %s %D bar%s but no concrete outline around %s.",
+                   {m.NBAR() == 1 ? "is" : "are", m.NBAR(), m.NBAR() == 1 ? "" : "s", m.NBAR() == 1 ? "it" : "them"}));
     for (int k = 1; k <= m.NBAR(); ++k) {
         const TBAR& b = m.BARS[k];
         const double r = b.DB / 2 * (1 - kSlack);
@@ -312,7 +312,8 @@ std::vector<std::string> coarseMeshWarnings(const SectionModel& model, double h,
             perimeter += std::hypot(b.X - a.X, b.Y - a.Y);
         }
         const double thickness = perimeter > 0 ? 2 * std::fabs(polygonArea(p)) / perimeter : 0;
-        const int count = fibers && static_cast<std::size_t>(j) < fibers->size() ? (*fibers)[static_cast<std::size_t>(j)] : -1;
+        const int count =
+            fibers && static_cast<std::size_t>(j) < fibers->size() ? (*fibers)[static_cast<std::size_t>(j)] : -1;
         if (thickness > 0 && h > thickness / 2)
             out.push_back(Format("Steel section %D is about %0.1F mm thick: a mesh size of %G mm puts fewer than two "
                                  "fibers across it, so its bending is not counted right; mesh at %0.1F mm or finer.",

@@ -22,7 +22,7 @@ namespace velt {
 // of many edges costs about as much as its edges.
 struct SelfCrossing {
     int first = 0, second = 0;
-    double x = 0, y = 0;   // where, model coordinates
+    double x = 0, y = 0;  // where, model coordinates
     bool doubled = false;  // runs twice over the stretch from (x, y)
 };
 std::optional<SelfCrossing> findSelfCrossing(const TPOLYSHAPE& poly);

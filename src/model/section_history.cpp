@@ -25,9 +25,12 @@ static_assert(sizeof(SectionDocument) ==
 template <class F>
 void forEachPart(F&& f)
 {
-    [&]<std::size_t... K>(std::index_sequence<K...>) {
-        (f(std::integral_constant<std::size_t, K>{}, std::type_identity<std::tuple_element_t<K, DocumentParts>>{}), ...);
-    }(std::make_index_sequence<PART_COUNT>{});
+    [&]<std::size_t... K>(std::index_sequence<K...>)
+    {
+        (f(std::integral_constant<std::size_t, K>{}, std::type_identity<std::tuple_element_t<K, DocumentParts>>{}),
+         ...);
+    }
+    (std::make_index_sequence<PART_COUNT>{});
 }
 
 template <class Part>

@@ -49,12 +49,12 @@ using MeshSource = unsigned long long;
 // The section: geometry, materials and the values derived from the
 // geometry. What the fibers are computed from; undo takes it back.
 struct SectionShape {
-    TPOLYSHAPE CONC_POLY;              // concrete outline; NPOINT = 0: no concrete
-    Counted<TPOLYSHAPE> STEEL_POLY;    // NSTEELPOLY structural-steel shapes
-    Counted<TBAR> BARS;                // NBAR rebars
+    TPOLYSHAPE CONC_POLY;  // concrete outline; NPOINT = 0: no concrete
+    Counted<TPOLYSHAPE> STEEL_POLY;  // NSTEELPOLY structural-steel shapes
+    Counted<TBAR> BARS;  // NBAR rebars
 
-    Counted<TMAT> CONC_MAT;            // NCONCMAT concrete grades
-    Counted<TMAT> STEEL_MAT;           // NSTEELMAT steel grades (rebar and steel)
+    Counted<TMAT> CONC_MAT;  // NCONCMAT concrete grades
+    Counted<TMAT> STEEL_MAT;  // NSTEELMAT steel grades (rebar and steel)
 
     // Derived polygon values.
     double REF_X = 0, REF_Y = 0;
@@ -75,7 +75,7 @@ struct RebarLine {
 // The load combinations and the critical one. Undo takes them back; the mesh
 // does not depend on them.
 struct SectionLoads {
-    Counted<TFORCE> FORCES;            // NFORCE load combinations
+    Counted<TFORCE> FORCES;  // NFORCE load combinations
     int CRIT_COMB = 0;
 
     bool operator==(const SectionLoads&) const = default;
@@ -131,16 +131,16 @@ struct SectionMesh {
     double STEEL_RATIO = 0, REBAR_RATIO = 0;
 
     // Mesh nodes (model coordinates).
-    Counted<TNODE> GRID_NODES;         // NGRIDNODE
-    Counted<TNODE> CONC_LINE_NODES;    // NCONCLINENODE
-    Counted<TNODE> STEEL_LINE_NODES;   // NSTEELLINENODE
-    Counted<TNODE> KEY_NODES;          // NKEYNODE
-    Counted<TNODE> MASS_NODES;         // NMASSNODE
+    Counted<TNODE> GRID_NODES;  // NGRIDNODE
+    Counted<TNODE> CONC_LINE_NODES;  // NCONCLINENODE
+    Counted<TNODE> STEEL_LINE_NODES;  // NSTEELLINENODE
+    Counted<TNODE> KEY_NODES;  // NKEYNODE
+    Counted<TNODE> MASS_NODES;  // NMASSNODE
 
     // Mesh triangles, fibers and control points.
-    Counted<TSHELL> SHELLS;            // NSHELL
-    Counted<TFIB> FIBS;                // NFIB
-    Counted<TCFIB> CFIBS;              // NCFIB
+    Counted<TSHELL> SHELLS;  // NSHELL
+    Counted<TFIB> FIBS;  // NFIB
+    Counted<TCFIB> CFIBS;  // NCFIB
     // What the fibers were computed from, recorded by the mesh command.
     MeshSource MESH_SOURCE = 0;
 };

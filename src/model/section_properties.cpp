@@ -17,8 +17,8 @@ using Points = std::vector<TGPointF>;
 // Area, first and second moments of a region about the local origin.
 struct Moments {
     double A = 0;
-    double Sx = 0;   // ∫ x dA
-    double Sy = 0;   // ∫ y dA
+    double Sx = 0;  // ∫ x dA
+    double Sy = 0;  // ∫ y dA
     double Ixx = 0;  // ∫ y² dA
     double Iyy = 0;  // ∫ x² dA
 
@@ -277,8 +277,8 @@ Moments partInside(const Points& outline, const Points& shape)
     for (std::size_t i = 0; i < n; ++i) {
         const TGPointF& a = outline[i];
         const TGPointF& b = outline[(i + 1) % n];
-        if (std::max(a.x, b.x) >= xmin - tol && std::min(a.x, b.x) <= xmax + tol &&
-            std::max(a.y, b.y) >= ymin - tol && std::min(a.y, b.y) <= ymax + tol)
+        if (std::max(a.x, b.x) >= xmin - tol && std::min(a.x, b.x) <= xmax + tol && std::max(a.y, b.y) >= ymin - tol &&
+            std::min(a.y, b.y) <= ymax + tol)
             return overlapMoments(outline, shape, tol);
     }
     if (PointInPolygon(outline.data(), static_cast<int>(n), shape[0]) == PIP_INSIDE)

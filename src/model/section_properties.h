@@ -19,7 +19,7 @@ inline double rebarArea(double DB) { return DB * (DB * 3.14) / 4; }
 // Area, centroid and centroidal second moments of a region.
 struct CentroidalProperties {
     bool valid = false;  // false: there is no such region, or it has no area
-    double A = 0;        // mm²
+    double A = 0;  // mm²
     double CX = 0, CY = 0;
     double IXX = 0, IYY = 0;
 };

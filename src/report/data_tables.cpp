@@ -135,8 +135,8 @@ DataTable modelTable(const SectionModel& m, TableKind kind, const AnalysisResult
         t.rows.push_back(heading({"NUM", "Name", "Ec", "fc", "eps_0", "eps_cu"}));
         for (int i = 1; i <= m.NCONCMAT(); ++i) {
             const TMAT& c = m.CONC_MAT[i];
-            t.rows.push_back({whole(i), text(c.NAME), fixed(c.EC, 0), fixed(c.FC, 2), fixed(c.EPS_0, 5),
-                              fixed(c.EPS_CU, 5)});
+            t.rows.push_back(
+                {whole(i), text(c.NAME), fixed(c.EC, 0), fixed(c.FC, 2), fixed(c.EPS_0, 5), fixed(c.EPS_CU, 5)});
         }
         break;
     case TableKind::SteelMaterial:
@@ -169,7 +169,7 @@ DataTable modelTable(const SectionModel& m, TableKind kind, const AnalysisResult
                                text(c->check.cracked ? "yes" : "no")};
                 else
                     service.assign(4, text(c->outcome == CombinationService::Outcome::BeyondCapacity ? "beyond capacity"
-                                                                                                   : "no state"));
+                                                                                                     : "no state"));
             }
             t.rows.back().insert(t.rows.back().end(), service.begin(), service.end());
         }

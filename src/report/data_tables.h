@@ -17,10 +17,10 @@
 namespace velt {
 
 struct TableCell {
-    std::string text;     // as the grid shows it and the CSV writes it
+    std::string text;  // as the grid shows it and the CSV writes it
     bool number = false;  // `value` is the number `text` shows
     double value = 0;
-    int decimals = 0;     // of `text`; 0 for whole numbers
+    int decimals = 0;  // of `text`; 0 for whole numbers
 };
 
 // Row 0 is the heading; data rows follow. Every row has the heading's
@@ -42,15 +42,15 @@ enum class TableKind {
     ConcreteMaterial,
     SteelMaterial,
     Loading,
-    PmCurveMx,     // P-M curve of Mx alone: moment angle 90°
-    PmCurveMy,     // of My alone: 0°
+    PmCurveMx,  // P-M curve of Mx alone: moment angle 90°
+    PmCurveMy,  // of My alone: 0°
     PmCurveAngle,  // at the analysis window's moment angle
-    MmCurve,       // Mx-My curve at the analysis window's axial force
+    MmCurve,  // Mx-My curve at the analysis window's axial force
 };
 
 struct TableEntry {
     const char* text;  // the tree entry's caption
-    int parent;        // index of the group entry it sits under, −1 at the top
+    int parent;  // index of the group entry it sits under, −1 at the top
     TableKind kind;
     const char* sheet;  // worksheet name, empty for a group entry
 };

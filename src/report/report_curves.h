@@ -20,7 +20,7 @@ struct ReportCurveRequest {
 
 struct ReportCurves {
     std::vector<AnalysisResults> pm;  // one per requested angle, in order
-    AnalysisResults mm;               // empty when no contour was asked for
+    AnalysisResults mm;  // empty when no contour was asked for
 };
 
 // Runs the requested curves on the model's fibers with its PM_STEPS and

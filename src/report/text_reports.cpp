@@ -117,7 +117,8 @@ TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& r)
         out.push_back(PAD_LEFT(5, "Point") + PAD_LEFT(12, "Moment_Mx") + PAD_LEFT(12, "Moment_My"));
         for (int i = 0; i <= r.mmLastIndex(); ++i)
             if (AnalysisResults::flagSet(r.MM_NEAR_OK, i))
-                out.push_back(PAD_LEFT(5, std::to_string(i)) + PAD_LEFT(12, fixed3(r.MM_NEAR_MX[static_cast<std::size_t>(i)])) +
+                out.push_back(PAD_LEFT(5, std::to_string(i)) +
+                              PAD_LEFT(12, fixed3(r.MM_NEAR_MX[static_cast<std::size_t>(i)])) +
                               PAD_LEFT(12, fixed3(r.MM_NEAR_MY[static_cast<std::size_t>(i)])));
     }
     return out;
@@ -129,7 +130,9 @@ TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& r)
     // The neutral axis's angle follows the two columns the curve always had:
     // a section unsymmetric about the bending axis turns it.
     out.push_back(PAD_LEFT(12, "Moment_M,") + PAD_LEFT(12, "Curvature,") + PAD_LEFT(12, "NA_Angle,"));
-    auto na = [&](int i) { return i < static_cast<int>(r.MPHI_NA.size()) ? r.MPHI_NA[static_cast<std::size_t>(i)] : 0.0; };
+    auto na = [&](int i) {
+        return i < static_cast<int>(r.MPHI_NA.size()) ? r.MPHI_NA[static_cast<std::size_t>(i)] : 0.0;
+    };
     for (int i = 0; i <= r.mphiLastIndex(); ++i)
         out.push_back(AnalysisResults::pointOk(r.MPHI_OK, i)
                           ? PAD_LEFT(12, fixed3c(r.MPHI_M[i])) + PAD_LEFT(14, Format("%0.5E,", {r.MPHI_PHI[i]})) +
@@ -167,7 +170,9 @@ std::string limitStrainLine(const SectionModel& model, const TMAT* conc)
     const LimitStrainSetting& l = model.LIMIT_STRAIN_SETTING;
     if (!l.fromGrade)
         return Format("%0.5f", {l.value});
-    const double eps = model.NFIB() > 0 ? limitStrainOf(model) : conc && conc->EPS_CU > 0 ? conc->EPS_CU : DEFAULT_LIMIT_STRAIN;
+    const double eps = model.NFIB() > 0           ? limitStrainOf(model)
+                       : conc && conc->EPS_CU > 0 ? conc->EPS_CU
+                                                  : DEFAULT_LIMIT_STRAIN;
     return Format("%0.5f", {eps}) + " (eps_cu)";
 }
 
@@ -235,8 +240,7 @@ TextLines GEN_SECTION_DATA_TEXT(const SectionModel& model, const MeshGrades& gra
         out.insert(out.end(), load.begin(), load.end());
         // The load fraction belongs to the forces the minimums made of it.
         if (c.SOLVED_WITH_MINIMUMS)
-            out.insert(out.end(), {"Solved with the minimums:",
-                                   Format("  Axial force (kN)  %0.0f", {c.SOLVED_P}),
+            out.insert(out.end(), {"Solved with the minimums:", Format("  Axial force (kN)  %0.0f", {c.SOLVED_P}),
                                    Format("  Moment Mx (kNm)   %0.3f", {c.SOLVED_MX}),
                                    Format("  Moment My (kNm)   %0.3f", {c.SOLVED_MY})});
         out.emplace_back();
@@ -284,10 +288,8 @@ TextLines GEN_SECTION_SUMMARY(const SectionModel& model, const MeshGrades& grade
 TextLines GEN_PM_analysis_result(const AnalysisResults& r, double ANG)
 {
     TextLines out = {
-        "P-M Curve:",
-        Format("P-M Angle = %0.1f", {ANG}),
-        kRule62,
-        "  Num     Axial_P    Moment_M      Num     Axial_P    Moment_M",
+        "P-M Curve:", Format("P-M Angle = %0.1f", {ANG}),
+        kRule62,      "  Num     Axial_P    Moment_M      Num     Axial_P    Moment_M",
         kRule62,
     };
     const int half = r.pmPointCount() / 2;  // N + 1
@@ -308,11 +310,7 @@ TextLines GEN_PM_analysis_result(const AnalysisResults& r, double ANG)
 TextLines GEN_MM_analysis_result(const AnalysisResults& r, double AXIAL)
 {
     TextLines out = {
-        "Mx-My Curve:",
-        Format("Axial Force = %0.1f", {AXIAL}),
-        kRule29,
-        "  Num   Moment_Mx   Moment_My",
-        kRule29,
+        "Mx-My Curve:", Format("Axial Force = %0.1f", {AXIAL}), kRule29, "  Num   Moment_Mx   Moment_My", kRule29,
     };
     for (int i = 0; i <= r.mmLastIndex(); ++i)
         out.push_back(PAD_LEFT(5, Format("%D", {i})) +
@@ -330,14 +328,13 @@ std::string loadFractionText(const TFORCE& f)
     return f.CHECK_ERROR.empty() ? fixed3(f.LOAD_FRACTION) : std::string(FAILED_CHECK_CELL);
 }
 
-const std::vector<std::string> FORCE_TABLE_HEADER = {"No.",     "LoadComb",    "P[kN]",
-                                                     "Mx[kNm]", "My[kNm]",     "LoadFraction",
-                                                     "Solved with minimums (P; Mx; My)"};
+const std::vector<std::string> FORCE_TABLE_HEADER = {
+    "No.", "LoadComb", "P[kN]", "Mx[kNm]", "My[kNm]", "LoadFraction", "Solved with minimums (P; Mx; My)"};
 
 std::vector<std::string> forceTableRow(const SectionModel& model, int i)
 {
     const TFORCE& f = model.FORCES[i];
-    return {Format("%D", {i}), f.COMB_NAME,          fixed3(f.P), fixed3(f.MX), fixed3(f.MY), loadFractionText(f),
+    return {Format("%D", {i}),        f.COMB_NAME, fixed3(f.P), fixed3(f.MX), fixed3(f.MY), loadFractionText(f),
             solvedForcesText(f, "; ")};
 }
 
@@ -363,8 +360,8 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model)
 const CombinationService* serviceOfCheck(const SectionModel& model, const AnalysisResults& r, int i)
 {
     const auto n = static_cast<std::size_t>(model.NFORCE()) + 1;
-    if (i < 1 || i > model.NFORCE() || r.CHECK_SERVICE.size() != n || r.CHECK_FORCE.size() != n ||
-        r.CRIT_SOURCE == 0 || r.CRIT_SOURCE != meshSourceOf(model))
+    if (i < 1 || i > model.NFORCE() || r.CHECK_SERVICE.size() != n || r.CHECK_FORCE.size() != n || r.CRIT_SOURCE == 0 ||
+        r.CRIT_SOURCE != meshSourceOf(model))
         return nullptr;
     const TFORCE& f = model.FORCES[i];
     const Vec3& checked = r.CHECK_FORCE[static_cast<std::size_t>(i)];
@@ -412,7 +409,8 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults&
         out.push_back("");
         out.push_back("service: at the combination's own load, the largest");
         out.push_back(Format("stress over its limit (concrete %g fcu, steel and bars", {l.concreteShare}));
-        out.push_back(Format("%g fy); cracked: concrete stretched beyond %g; beyond", {l.steelShare, l.crackingStrain}));
+        out.push_back(
+            Format("%g fy); cracked: concrete stretched beyond %g; beyond", {l.steelShare, l.crackingStrain}));
         out.push_back("capacity: no state, with its own load fraction.");
     }
     return out;
@@ -424,11 +422,16 @@ std::optional<CriticalCombinationText> criticalCombinationText(const SectionMode
         return std::nullopt;
     const TFORCE& c = model.FORCES[model.CRIT_COMB];
     CriticalCombinationText t{
-        Format("%D", {model.CRIT_COMB}), c.COMB_NAME,           Format("%0.3f", {c.LOAD_FRACTION}),
-        Format("%0.3f", {c.P}),          Format("%0.3f", {c.MX}), Format("%0.3f", {c.MY}),
+        Format("%D", {model.CRIT_COMB}),
+        c.COMB_NAME,
+        Format("%0.3f", {c.LOAD_FRACTION}),
+        Format("%0.3f", {c.P}),
+        Format("%0.3f", {c.MX}),
+        Format("%0.3f", {c.MY}),
     };
     if (c.SOLVED_WITH_MINIMUMS)
-        t.solved = Format("Solved with the minimums as P %0.3f, Mx %0.3f, My %0.3f.", {c.SOLVED_P, c.SOLVED_MX, c.SOLVED_MY});
+        t.solved =
+            Format("Solved with the minimums as P %0.3f, Mx %0.3f, My %0.3f.", {c.SOLVED_P, c.SOLVED_MX, c.SOLVED_MY});
     return t;
 }
 

@@ -96,13 +96,13 @@ const CombinationService* serviceOfCheck(const SectionModel& model, const Analys
 // nothing when there is no critical combination (CRIT_COMB 0 or not naming a
 // loaded combination).
 struct CriticalCombinationText {
-    std::string number;        // "%D"
-    std::string name;          // "%s"
+    std::string number;  // "%D"
+    std::string name;  // "%s"
     std::string loadFraction;  // "%0.3f"
-    std::string P;             // "%0.3f", with the file's sign
-    std::string MX;            // "%0.3f", shown beside "Moment Mx[kNm]"
-    std::string MY;            // "%0.3f", shown beside "Moment My[kNm]"
-    std::string solved;        // the forces solved for where the minimums changed them, else empty
+    std::string P;  // "%0.3f", with the file's sign
+    std::string MX;  // "%0.3f", shown beside "Moment Mx[kNm]"
+    std::string MY;  // "%0.3f", shown beside "Moment My[kNm]"
+    std::string solved;  // the forces solved for where the minimums changed them, else empty
 };
 std::optional<CriticalCombinationText> criticalCombinationText(const SectionModel& model);
 

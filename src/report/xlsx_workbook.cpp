@@ -57,7 +57,8 @@ public:
                 if (r == 0)
                     e = worksheet_write_string(ws, R, C, cell.text.c_str(), heading_);
                 else if (cell.number && std::isfinite(cell.value))
-                    e = worksheet_write_number(ws, R, C, workbookNumber(cell.value, c < largest.size() ? largest[c] : 0),
+                    e = worksheet_write_number(ws, R, C,
+                                               workbookNumber(cell.value, c < largest.size() ? largest[c] : 0),
                                                numberFormat(cell.decimals));
                 else
                     e = worksheet_write_string(ws, R, C, cell.text.c_str(), nullptr);

@@ -10,8 +10,7 @@
 
 namespace velt {
 
-AboutDialog::AboutDialog(CommandHost& host, QWidget* parent)
-    : ToolDialog(host, "TForm12", "About VELT Section", parent)
+AboutDialog::AboutDialog(CommandHost& host, QWidget* parent) : ToolDialog(host, "TForm12", "About VELT Section", parent)
 {
     auto* group = new QGroupBox("About VELT Section", this);
     auto* logo = new QLabel(group);

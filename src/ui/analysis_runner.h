@@ -26,7 +26,7 @@ namespace velt {
 struct AnalysisTask {
     enum class Outcome { Done, Cancelled, Failed };
 
-    SectionModel model;       // the section as the run started, fibers included
+    SectionModel model;  // the section as the run started, fibers included
     AnalysisResults results;  // the workspace's results as the run started
     SolverState state;
     AnalysisFeedback feedback;

@@ -36,8 +36,7 @@ QString numberRanges(const std::vector<int>& numbers)
         std::size_t j = i;
         while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
             ++j;
-        parts << (j == i ? QString::number(numbers[i])
-                         : QString("%1\u2013%2").arg(numbers[i]).arg(numbers[j]));
+        parts << (j == i ? QString::number(numbers[i]) : QString("%1\u2013%2").arg(numbers[i]).arg(numbers[j]));
         i = j + 1;
     }
     return parts.join(", ");
@@ -108,8 +107,8 @@ QWidget* inputColumn(QLayout* layout, int width, QWidget* parent)
     return column;
 }
 
-AnalysisWindow::AnalysisWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner,
-                               const QString& name, const QString& caption, QWidget* parent)
+AnalysisWindow::AnalysisWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner, const QString& name,
+                               const QString& caption, QWidget* parent)
     : ToolDialog(host, name, caption, parent), workspace_(workspace), runner_(runner)
 {
     // A window of its own with the usual frame buttons, not a small dialog.

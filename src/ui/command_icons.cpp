@@ -157,7 +157,8 @@ void paintIcon(QPainter& p, CommandIcon kind)
         p.setPen(QPen(kRed, 0.8, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(6, 6, 8, 8));
-        for (QPointF c : {QPointF(6, 6), QPointF(14, 6), QPointF(14, 14), QPointF(6, 14), QPointF(10, 6), QPointF(10, 14)})
+        for (QPointF c :
+             {QPointF(6, 6), QPointF(14, 6), QPointF(14, 14), QPointF(6, 14), QPointF(10, 6), QPointF(10, 14)})
             bar(p, c, 1.7);
         break;
     case CommandIcon::BuildSteel:
@@ -249,7 +250,8 @@ void paintIcon(QPainter& p, CommandIcon kind)
     case CommandIcon::ImportDxf: {
         page(p, QRectF(1.5, 1.5, 12, 16));
         p.setPen(QPen(kBlue, 1));
-        p.drawPolyline(QPolygonF() << QPointF(4, 13) << QPointF(4, 5) << QPointF(8, 4) << QPointF(11, 8) << QPointF(8, 13));
+        p.drawPolyline(QPolygonF() << QPointF(4, 13) << QPointF(4, 5) << QPointF(8, 4) << QPointF(11, 8)
+                                   << QPointF(8, 13));
         if (kind == CommandIcon::ExportDxf)
             arrow(p, QPointF(10, 14.5), QPointF(19, 14.5), kGreen);
         else

@@ -176,8 +176,7 @@ void CompositeSectionDialog::takeFields()
     const CompositeSectionInput in = readCompositeInput(k, fieldTexts());
     const GeneratedSection g = buildCompositeSection(in);
     working_ = in;
-    const QString size =
-        compositeIsCircular(k) ? QString("D = %1").arg(in.H) : QString("%1 x %2").arg(in.B).arg(in.H);
+    const QString size = compositeIsCircular(k) ? QString("D = %1").arg(in.H) : QString("%1 x %2").arg(in.B).arg(in.H);
     preview_->showPreview(g, QString("%1:  %2,  %3 bars")
                                  .arg(QString::fromStdString(compositeTypes()[static_cast<std::size_t>(k)]))
                                  .arg(size)
@@ -192,7 +191,8 @@ void CompositeSectionDialog::updatePreview()
         takeFields();
     } catch (const std::exception& e) {
         const std::string field = faultyField(e);
-        const QString where = field.empty() ? QString() : QString::fromStdString(compositeCaption(type(), field)) + ": ";
+        const QString where =
+            field.empty() ? QString() : QString::fromStdString(compositeCaption(type(), field)) + ": ";
         preview_->showPreview(GeneratedSection{}, "Not shown: " + where + QString::fromStdString(e.what()));
     }
 }

@@ -84,8 +84,8 @@ QString entryText(int entry) { return QString::fromLatin1(TABLE_ENTRIES[static_c
 
 DataTableWindow::~DataTableWindow() { grid_->setModel(nullptr); }
 
-DataTableWindow::DataTableWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner,
-                                 PmWindow& pmWindow, QWidget* parent)
+DataTableWindow::DataTableWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner, PmWindow& pmWindow,
+                                 QWidget* parent)
     : AnalysisWindow(host, workspace, runner, "TForm14", "Export Data", parent), pmWindow_(pmWindow),
       shown_(clearedTable())
 {
@@ -96,8 +96,8 @@ DataTableWindow::DataTableWindow(CommandHost& host, Workspace& workspace, Analys
     std::vector<QTreeWidgetItem*> items;
     for (int i = 0; i < TABLE_ENTRY_COUNT; ++i) {
         const TableEntry& e = TABLE_ENTRIES[static_cast<std::size_t>(i)];
-        auto* item = e.parent < 0 ? new QTreeWidgetItem(tree_)
-                                  : new QTreeWidgetItem(items[static_cast<std::size_t>(e.parent)]);
+        auto* item =
+            e.parent < 0 ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(items[static_cast<std::size_t>(e.parent)]);
         item->setText(0, entryText(i));
         item->setData(0, kEntryRole, i);
         items.push_back(item);
@@ -237,8 +237,7 @@ void DataTableWindow::showTable()
     const int e = *entry;
     const ReportCurveRequest request = tableCurveRequest({e}, angle, axial);
     auto curves = std::make_shared<ReportCurves>();
-    startRun([request, curves](
-                 AnalysisTask& t) { *curves = runReportCurves(t.model, t.state, request, &t.feedback); },
+    startRun([request, curves](AnalysisTask& t) { *curves = runReportCurves(t.model, t.state, request, &t.feedback); },
              [this, e, curves](AnalysisTask& t) {
                  // Another entry chosen meanwhile has its own table.
                  if (selectedEntry() != e)
@@ -247,8 +246,8 @@ void DataTableWindow::showTable()
                  setTable(entryTables({e}, t.model, *curves).front(), e);
                  const bool pm = TABLE_ENTRIES[static_cast<std::size_t>(e)].kind != TableKind::MmCurve;
                  const AnalysisResults& r = pm ? curves->pm.front() : curves->mm;
-                 setStatus({pm ? notComputedText(r.PM_OK, r.pmPointCount())
-                               : notComputedText(r.MM_OK, r.mmLastIndex() + 1)});
+                 setStatus(
+                     {pm ? notComputedText(r.PM_OK, r.pmPointCount()) : notComputedText(r.MM_OK, r.mmLastIndex() + 1)});
              });
 }
 
@@ -310,18 +309,17 @@ void DataTableWindow::exportAllTables()
     const std::vector<int> entries = allTablesSheetOrder();
     const ReportCurveRequest request = tableCurveRequest(entries, angle, axial);
     auto curves = std::make_shared<ReportCurves>();
-    startRun([request, curves](
-                 AnalysisTask& t) { *curves = runReportCurves(t.model, t.state, request, &t.feedback); },
-             [this, entries, curves, path](AnalysisTask& t) {
-                 std::vector<DataTable> tables = entryTables(entries, t.model, *curves, &t.results);
-                 std::vector<WorkbookSheet> sheets;
-                 for (std::size_t i = 0; i < entries.size(); ++i)
-                     sheets.push_back(
-                         {TABLE_ENTRIES[static_cast<std::size_t>(entries[i])].sheet, std::move(tables[i])});
-                 // The grid ends on the concrete outline, the last table the export goes through.
-                 selectEntry(1);
-                 writeWorkbookFile(sheets, path);
-             });
+    startRun(
+        [request, curves](AnalysisTask& t) { *curves = runReportCurves(t.model, t.state, request, &t.feedback); },
+        [this, entries, curves, path](AnalysisTask& t) {
+            std::vector<DataTable> tables = entryTables(entries, t.model, *curves, &t.results);
+            std::vector<WorkbookSheet> sheets;
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                sheets.push_back({TABLE_ENTRIES[static_cast<std::size_t>(entries[i])].sheet, std::move(tables[i])});
+            // The grid ends on the concrete outline, the last table the export goes through.
+            selectEntry(1);
+            writeWorkbookFile(sheets, path);
+        });
 }
 
 void DataTableWindow::showCurrency()

@@ -61,9 +61,9 @@ private:
     QString askWorkbookPath(const QString& name);
 
     PmWindow& pmWindow_;
-    QTreeWidget* tree_;     // TreeView1
-    QLabel* heading_;       // Label2
-    QTableView* grid_;      // StringGrid1
+    QTreeWidget* tree_;  // TreeView1
+    QLabel* heading_;  // Label2
+    QTableView* grid_;  // StringGrid1
     DataTableModel* model_;
     QLabel* stale_;
     DataTable shown_;

@@ -35,9 +35,19 @@ namespace {
 
 const char* const kCsvFilter = "CSV File (*.csv)";
 enum Column {
-    COL_NO, COL_NAME, COL_P, COL_MX, COL_MY, COL_FRACTION, COL_SOLVED,
+    COL_NO,
+    COL_NAME,
+    COL_P,
+    COL_MX,
+    COL_MY,
+    COL_FRACTION,
+    COL_SOLVED,
     // The service checks of the state at the combination's own load.
-    COL_CONCRETE, COL_STEEL, COL_REBAR, COL_CRACKED, COLUMNS
+    COL_CONCRETE,
+    COL_STEEL,
+    COL_REBAR,
+    COL_CRACKED,
+    COLUMNS
 };
 constexpr int kServiceColumns = COLUMNS - COL_CONCRETE;
 
@@ -81,7 +91,8 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     // as wide as three numbers.
     table_->setColumnWidth(COL_FRACTION,
                            std::max(75, table_->fontMetrics().horizontalAdvance(header[COL_FRACTION]) + 16));
-    table_->setColumnWidth(COL_SOLVED, table_->fontMetrics().horizontalAdvance("-10000.000; -10000.000; -10000.000") + 16);
+    table_->setColumnWidth(COL_SOLVED,
+                           table_->fontMetrics().horizontalAdvance("-10000.000; -10000.000; -10000.000") + 16);
     table_->horizontalHeaderItem(COL_SOLVED)
         ->setToolTip("The forces the check solved for where the minimums changed the combination's own; its load "
                      "fraction belongs to these");
@@ -164,8 +175,8 @@ LoadWindow::LoadWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     QPushButton* state = makeNamedButton("StateButton", "Show Section State", this, [this] { showSectionState(); });
     state->setToolTip("The strain plane, neutral axis and fiber stresses of the selected combination at its load "
                       "fraction (the critical one when no row is selected)");
-    for (QWidget* w : {static_cast<QWidget*>(import), static_cast<QWidget*>(modifyButton),
-                       static_cast<QWidget*>(check)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(import), static_cast<QWidget*>(modifyButton), static_cast<QWidget*>(check)})
         lockWhileRunning(w);
     auto* buttons = new QGridLayout;
     buttons->addWidget(import, 0, 0);
@@ -294,10 +305,10 @@ void LoadWindow::fillService()
             ratio(row, COL_STEEL, s.check.steel, "steel", limits.steelShare, "fy");
             ratio(row, COL_REBAR, s.check.rebar, "bar", limits.steelShare, "fy");
             put(row, COL_CRACKED, s.check.cracked ? "yes" : "no",
-                QString::fromStdString(Format("Largest concrete tension strain %0.6F, cracking strain %0.6F; %D "
-                                              "fibers beyond it",
-                                              {s.check.largestConcreteTension, limits.crackingStrain,
-                                               s.check.crackedFibers})));
+                QString::fromStdString(
+                    Format("Largest concrete tension strain %0.6F, cracking strain %0.6F; %D "
+                           "fibers beyond it",
+                           {s.check.largestConcreteTension, limits.crackingStrain, s.check.crackedFibers})));
             break;
         case CombinationService::Outcome::BeyondCapacity:
             put(row, COL_CONCRETE, "beyond capacity",
@@ -395,7 +406,8 @@ void LoadWindow::modify()
     if (!read)
         return;
     bool anyForceChanged = false;
-    if (!host_.runCommand("Modify Load Combinations", [&] { anyForceChanged = modifyLoadCombinations(m, rows); }, this))
+    if (!host_.runCommand(
+            "Modify Load Combinations", [&] { anyForceChanged = modifyLoadCombinations(m, rows); }, this))
         return;
     prepare();
     setStatus({anyForceChanged ? QString("The load combinations were changed; check them again for their load "
@@ -410,7 +422,8 @@ void LoadWindow::printReport(bool pdf)
     const std::optional<ReportOutput::Target> target = reports_->choose(this, host_.prompter(), pdf, "Load Report");
     if (!target)
         return;
-    const ReportOutput::Sent sent = reports_->trySend(*target, loadCombinationReport(workspace_.model, &workspace_.results));
+    const ReportOutput::Sent sent =
+        reports_->trySend(*target, loadCombinationReport(workspace_.model, &workspace_.results));
     setStatus({sent.text});
     if (!sent.ok)
         showError(sent.text);
@@ -451,69 +464,69 @@ void LoadWindow::checkMember()
                 }
             }
         },
-             [this, result, minimums, limits, service](AnalysisTask& t) {
-                 SectionModel& m = workspace_.model;
-                 if (m.NFORCE() != t.model.NFORCE()) {
-                     setStatus({"The load combinations changed during the check: its results were dropped."});
-                     return;
-                 }
-                 for (int i = 1; i <= m.NFORCE(); ++i) {
-                     TFORCE& f = m.FORCES[i];
-                     const TFORCE& checked = t.model.FORCES[i];
-                     f.LOAD_FRACTION = checked.LOAD_FRACTION;
-                     f.CHECK_ERROR = checked.CHECK_ERROR;
-                     f.SOLVED_WITH_MINIMUMS = checked.SOLVED_WITH_MINIMUMS;
-                     f.SOLVED_P = checked.SOLVED_P;
-                     f.SOLVED_MX = checked.SOLVED_MX;
-                     f.SOLVED_MY = checked.SOLVED_MY;
-                 }
-                 m.CRIT_COMB = t.model.CRIT_COMB;
-                 workspace_.results.CRIT_SOURCE = t.model.MESH_SOURCE;
-                 keepCheckStates(workspace_.results, t.model, *result, minimums);
-                 workspace_.results.CHECK_SERVICE = std::move(*service);
-                 workspace_.results.CHECK_SERVICE_LIMITS = limits;
-                 fillTable();
-                 fillCritical();
-                 QString failed;
-                 if (!result->failures.empty()) {
-                     failed = QString("%1 of %2 combinations could not be solved: they show \"%3\" and are "
-                                      "not considered for the critical one.")
-                                  .arg(result->failures.size())
-                                  .arg(m.NFORCE())
-                                  .arg(FAILED_CHECK_CELL);
-                     const std::vector<std::string> messages = result->messages();
-                     // Said once, and not thousands of lines long.
-                     const std::size_t shown = std::min<std::size_t>(messages.size(), 50);
-                     QStringList lines;
-                     for (std::size_t i = 0; i < shown; ++i)
-                         lines << QString::fromStdString(messages[i] + "  " + result->failures[i].reason);
-                     if (shown < messages.size())
-                         lines << QString("\u2026 and %1 more.").arg(messages.size() - shown);
-                     showError(lines.join('\n'));
-                 }
-                 QString raised;
-                 if (const int n = solvedWithMinimumsCount(m); n > 0)
-                     raised = QString("%1 of %2 were solved with the minimums in place of their own forces (see "
-                                      "\"Solved with minimums\").")
-                                  .arg(n)
-                                  .arg(m.NFORCE());
-                 // What the service columns found, in one line.
-                 QString service;
-                 int beyond = 0, cracked = 0, over = 0;
-                 for (const CombinationService& c : workspace_.results.CHECK_SERVICE) {
-                     beyond += c.outcome == CombinationService::Outcome::BeyondCapacity ? 1 : 0;
-                     const bool carried = c.outcome == CombinationService::Outcome::Carried;
-                     cracked += carried && c.check.cracked ? 1 : 0;
-                     over += carried && !c.check.passes() ? 1 : 0;
-                 }
-                 if (!workspace_.results.CHECK_SERVICE.empty())
-                     service = QString("At their own loads: %1 beyond the capacity, %2 over a stress limit, %3 "
-                                       "cracked.")
-                                   .arg(beyond)
-                                   .arg(over)
-                                   .arg(cracked);
-                 setStatus({QString("Checked %1 load combinations.").arg(m.NFORCE()), raised, failed, service});
-             });
+        [this, result, minimums, limits, service](AnalysisTask& t) {
+            SectionModel& m = workspace_.model;
+            if (m.NFORCE() != t.model.NFORCE()) {
+                setStatus({"The load combinations changed during the check: its results were dropped."});
+                return;
+            }
+            for (int i = 1; i <= m.NFORCE(); ++i) {
+                TFORCE& f = m.FORCES[i];
+                const TFORCE& checked = t.model.FORCES[i];
+                f.LOAD_FRACTION = checked.LOAD_FRACTION;
+                f.CHECK_ERROR = checked.CHECK_ERROR;
+                f.SOLVED_WITH_MINIMUMS = checked.SOLVED_WITH_MINIMUMS;
+                f.SOLVED_P = checked.SOLVED_P;
+                f.SOLVED_MX = checked.SOLVED_MX;
+                f.SOLVED_MY = checked.SOLVED_MY;
+            }
+            m.CRIT_COMB = t.model.CRIT_COMB;
+            workspace_.results.CRIT_SOURCE = t.model.MESH_SOURCE;
+            keepCheckStates(workspace_.results, t.model, *result, minimums);
+            workspace_.results.CHECK_SERVICE = std::move(*service);
+            workspace_.results.CHECK_SERVICE_LIMITS = limits;
+            fillTable();
+            fillCritical();
+            QString failed;
+            if (!result->failures.empty()) {
+                failed = QString("%1 of %2 combinations could not be solved: they show \"%3\" and are "
+                                 "not considered for the critical one.")
+                             .arg(result->failures.size())
+                             .arg(m.NFORCE())
+                             .arg(FAILED_CHECK_CELL);
+                const std::vector<std::string> messages = result->messages();
+                // Said once, and not thousands of lines long.
+                const std::size_t shown = std::min<std::size_t>(messages.size(), 50);
+                QStringList lines;
+                for (std::size_t i = 0; i < shown; ++i)
+                    lines << QString::fromStdString(messages[i] + "  " + result->failures[i].reason);
+                if (shown < messages.size())
+                    lines << QString("\u2026 and %1 more.").arg(messages.size() - shown);
+                showError(lines.join('\n'));
+            }
+            QString raised;
+            if (const int n = solvedWithMinimumsCount(m); n > 0)
+                raised = QString("%1 of %2 were solved with the minimums in place of their own forces (see "
+                                 "\"Solved with minimums\").")
+                             .arg(n)
+                             .arg(m.NFORCE());
+            // What the service columns found, in one line.
+            QString service;
+            int beyond = 0, cracked = 0, over = 0;
+            for (const CombinationService& c : workspace_.results.CHECK_SERVICE) {
+                beyond += c.outcome == CombinationService::Outcome::BeyondCapacity ? 1 : 0;
+                const bool carried = c.outcome == CombinationService::Outcome::Carried;
+                cracked += carried && c.check.cracked ? 1 : 0;
+                over += carried && !c.check.passes() ? 1 : 0;
+            }
+            if (!workspace_.results.CHECK_SERVICE.empty())
+                service = QString("At their own loads: %1 beyond the capacity, %2 over a stress limit, %3 "
+                                  "cracked.")
+                              .arg(beyond)
+                              .arg(over)
+                              .arg(cracked);
+            setStatus({QString("Checked %1 load combinations.").arg(m.NFORCE()), raised, failed, service});
+        });
 }
 
 }  // namespace velt

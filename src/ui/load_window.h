@@ -56,9 +56,9 @@ private:
     void requestState(int combination, bool atLoad = false);
 
     QLineEdit* countEdit_;  // Edit1
-    QTableWidget* table_;   // StringGrid1
+    QTableWidget* table_;  // StringGrid1
     CriticalCombinationBox* critical_;  // GroupBox1
-    QLineEdit* pMinEdit_;   // Edit10
+    QLineEdit* pMinEdit_;  // Edit10
     QLineEdit* mxMinEdit_;  // Edit9
     QLineEdit* myMinEdit_;  // Edit8
     QLineEdit* concreteShareEdit_;

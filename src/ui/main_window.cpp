@@ -101,7 +101,7 @@ void keepToolTip(QAction* action)
 {
     const QString base = action->toolTip();
     QObject::connect(action, &QAction::changed, action, [action, base] {
-        const QString wanted = action->isEnabled()                ? base
+        const QString wanted = action->isEnabled()                  ? base
                                : action->property(kLocked).toBool() ? base + kWhileLocked
                                                                     : base + NOT_AVAILABLE_NOTE;
         if (action->toolTip() != wanted)
@@ -310,7 +310,8 @@ void MainWindow::createActions()
         makeAction("&Delete Steel Section", "Delete Steel Section", I::DeleteSteel, &MainWindow::deleteSteelSection);
 
     // Ctrl+S is Save everywhere; selecting rebars takes Ctrl+R.
-    a.selectRebars = makeAction("&Select Rebar Fibers", "Select the Rebars", I::SelectRebars, &MainWindow::selectRebars);
+    a.selectRebars =
+        makeAction("&Select Rebar Fibers", "Select the Rebars", I::SelectRebars, &MainWindow::selectRebars);
     a.selectRebars->setShortcut(K("Ctrl+R"));
     a.assignRebarProperties = makeAction("Assign Rebar &Properties", "Assign Rebar Properties", I::AssignRebar,
                                          &MainWindow::assignRebarProperties);
@@ -324,9 +325,10 @@ void MainWindow::createActions()
     // A text field keeps the Delete key for itself (it overrides the
     // shortcut); everywhere else the key deletes the selected bars.
     a.deleteSelectedRebars->setShortcut(K::Delete);
-    a.moveReplicateRebars = makeAction("&Move/Replicate Rebars", "Move/Replicate Rebars", I::MoveRebars,
-                                       &MainWindow::moveReplicateRebars);
-    a.placeRebars = makeAction("Move / Pla&ce Rebars...", "Move / Place Rebars", I::MoveRebars, &MainWindow::placeRebars);
+    a.moveReplicateRebars =
+        makeAction("&Move/Replicate Rebars", "Move/Replicate Rebars", I::MoveRebars, &MainWindow::moveReplicateRebars);
+    a.placeRebars =
+        makeAction("Move / Pla&ce Rebars...", "Move / Place Rebars", I::MoveRebars, &MainWindow::placeRebars);
     a.alignRebarsX =
         makeAction("Aligning Rebars along &X", "Aligning Rebars along X", I::AlignX, &MainWindow::alignRebarsX);
     a.alignRebarsY =
@@ -348,10 +350,10 @@ void MainWindow::createActions()
 
     // Reaching AutoCAD needs its automation interface on Windows: said
     // before the command is chosen.
-    a.importFromCad = makeAction("Import From &AutoCAD", "Import Section From CAD (2016)", I::ImportCad,
-                                 &MainWindow::importFromCad,
-                                 "Import Section From CAD (2016): needs AutoCAD running on Windows; elsewhere use "
-                                 "Import DXF File");
+    a.importFromCad =
+        makeAction("Import From &AutoCAD", "Import Section From CAD (2016)", I::ImportCad, &MainWindow::importFromCad,
+                   "Import Section From CAD (2016): needs AutoCAD running on Windows; elsewhere use "
+                   "Import DXF File");
     a.importDxf = makeAction("&Import DXF File", "Import From DXF File", I::ImportDxf, &MainWindow::importDxf);
     a.exportDxf = makeAction("&Export DXF File", "Export to DXF File", I::ExportDxf, &MainWindow::exportDxf);
     a.exportXtract = makeAction("Export &XTRACT Input File", "", I::ExportXtract, &MainWindow::exportXtract);
@@ -391,10 +393,26 @@ void MainWindow::createMenu()
         const char* text;
         std::function<void()> command;
     } reports[] = {
-        {"PMM Report (&Fig)\u2026", [this] { pmWindow_->present(); pmWindow_->printFigureReport(true); }},
-        {"PMM Report (&Txt)\u2026", [this] { pmWindow_->present(); pmWindow_->printTextReport(true); }},
-        {"&Section Data\u2026", [this] { pmWindow_->present(); pmWindow_->printSectionData(true); }},
-        {"&Load Combination Report\u2026", [this] { loadWindow_->present(); loadWindow_->printReport(true); }},
+        {"PMM Report (&Fig)\u2026",
+         [this] {
+             pmWindow_->present();
+             pmWindow_->printFigureReport(true);
+         }},
+        {"PMM Report (&Txt)\u2026",
+         [this] {
+             pmWindow_->present();
+             pmWindow_->printTextReport(true);
+         }},
+        {"&Section Data\u2026",
+         [this] {
+             pmWindow_->present();
+             pmWindow_->printSectionData(true);
+         }},
+        {"&Load Combination Report\u2026",
+         [this] {
+             loadWindow_->present();
+             loadWindow_->printReport(true);
+         }},
     };
     for (const auto& r : reports)
         connect(pdf->addAction(r.text), &QAction::triggered, this, r.command);
@@ -405,16 +423,16 @@ void MainWindow::createMenu()
     define->addActions({a.materialSetting, a.displaySetting, a.generalSetting, a.printerSetting});
     define->addSeparator();
     define->addAction(a.restoreDefaults);
-    bar->addMenu("&Section")->addActions({a.buildTypicalSection, a.buildSteelSection, a.buildCompositeSection,
-                                          a.meshSection, a.checkSection, a.deleteAllSection, a.deleteAllMesh,
-                                          a.deleteSteelSection});
-    bar->addMenu("&Rebar")->addActions({a.selectRebars, a.assignRebarProperties, a.addSingleRebar,
-                                        a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars,
-                                        a.placeRebars, a.alignRebarsX, a.alignRebarsY, a.alignRebarsDir});
+    bar->addMenu("&Section")
+        ->addActions({a.buildTypicalSection, a.buildSteelSection, a.buildCompositeSection, a.meshSection,
+                      a.checkSection, a.deleteAllSection, a.deleteAllMesh, a.deleteSteelSection});
+    bar->addMenu("&Rebar")->addActions({a.selectRebars, a.assignRebarProperties, a.addSingleRebar, a.addAlongLineRebars,
+                                        a.deleteSelectedRebars, a.moveReplicateRebars, a.placeRebars, a.alignRebarsX,
+                                        a.alignRebarsY, a.alignRebarsDir});
     bar->addMenu("&View")->addActions({a.moveView, a.fitView, a.zoomIn, a.zoomOut, a.refreshView});
     bar->addMenu("&CAD")->addActions({a.importFromCad, a.importDxf, a.exportDxf, a.exportXtract});
-    bar->addMenu("&Analysis")->addActions(
-        {a.pmAnalysis, a.mphiAnalysis, a.pmmSurface, a.importLoading, a.showTable, a.sectionState});
+    bar->addMenu("&Analysis")
+        ->addActions({a.pmAnalysis, a.mphiAnalysis, a.pmmSurface, a.importLoading, a.showTable, a.sectionState});
     bar->addMenu("&Help")->addActions({a.about, a.help});
     for (QMenu* menu : bar->findChildren<QMenu*>())
         menu->setToolTipsVisible(true);
@@ -507,14 +525,13 @@ QWidget* MainWindow::createSidePanel()
 
     const Actions& a = actions;
     auto [section, sectionColumn] = page("TabSheet1", "Section");
-    for (const auto& [number, action] :
-         std::vector<std::pair<int, QAction*>>{{1, a.buildTypicalSection},
-                                               {4, a.buildSteelSection},
-                                               {2, a.pmAnalysis},
-                                               {3, a.meshSection},
-                                               {5, a.deleteAllSection},
-                                               {6, a.deleteAllMesh},
-                                               {7, a.deleteSteelSection}})
+    for (const auto& [number, action] : std::vector<std::pair<int, QAction*>>{{1, a.buildTypicalSection},
+                                                                              {4, a.buildSteelSection},
+                                                                              {2, a.pmAnalysis},
+                                                                              {3, a.meshSection},
+                                                                              {5, a.deleteAllSection},
+                                                                              {6, a.deleteAllMesh},
+                                                                              {7, a.deleteSteelSection}})
         sectionColumn->addWidget(speedButton(section, number, action));
 
     auto* meshGroup = new QGroupBox("Material and Mesh Setting", section);
@@ -542,8 +559,9 @@ QWidget* MainWindow::createSidePanel()
     connect(meshSizeEdit_, &QLineEdit::returnPressed, this, &MainWindow::meshSection);
     // The grades and the mesh size are what the next mesh is made with: the
     // mesh on screen is out of date as soon as they differ from its own.
-    const std::pair<QComboBox*, int MeshGrades::*> grades[] = {
-        {concreteGradeBox_, &MeshGrades::concrete}, {rebarGradeBox_, &MeshGrades::rebar}, {steelGradeBox_, &MeshGrades::steel}};
+    const std::pair<QComboBox*, int MeshGrades::*> grades[] = {{concreteGradeBox_, &MeshGrades::concrete},
+                                                               {rebarGradeBox_, &MeshGrades::rebar},
+                                                               {steelGradeBox_, &MeshGrades::steel}};
     for (const auto& [box, field] : grades)
         connect(box, &QComboBox::currentIndexChanged, this, [this, field](int item) {
             workspace_.model.MESH_GRADES.*field = item + 1;
@@ -568,14 +586,14 @@ QWidget* MainWindow::createSidePanel()
 
     auto [rebar, rebarColumn] = page("TabSheet2", "Rebar");
     for (const auto& [number, action] : std::vector<std::pair<int, QAction*>>{{8, a.selectRebars},
-                                                                             {9, a.assignRebarProperties},
-                                                                             {10, a.deleteSelectedRebars},
-                                                                             {11, a.addSingleRebar},
-                                                                             {16, a.addAlongLineRebars},
-                                                                             {12, a.alignRebarsX},
-                                                                             {13, a.alignRebarsY},
-                                                                             {14, a.alignRebarsDir},
-                                                                             {15, a.moveReplicateRebars}})
+                                                                              {9, a.assignRebarProperties},
+                                                                              {10, a.deleteSelectedRebars},
+                                                                              {11, a.addSingleRebar},
+                                                                              {16, a.addAlongLineRebars},
+                                                                              {12, a.alignRebarsX},
+                                                                              {13, a.alignRebarsY},
+                                                                              {14, a.alignRebarsDir},
+                                                                              {15, a.moveReplicateRebars}})
         rebarColumn->addWidget(speedButton(rebar, number, action));
     QToolButton* place = speedButton(rebar, 0, a.placeRebars);
     place->setObjectName("PlaceRebarsButton");
@@ -653,8 +671,7 @@ QWidget* MainWindow::createPropertyGroup(QWidget* parent)
         grid->addWidget(grossAxisEdits_[i], r + 6, 1);
         grid->addWidget(transformedAxisEdits_[i], r + 6, 2);
     }
-    const char* crackedLabels[] = {"I1 cr. +(10^6mm4)", "I1 cr. -(10^6mm4)", "I2 cr. +(10^6mm4)",
-                                   "I2 cr. -(10^6mm4)"};
+    const char* crackedLabels[] = {"I1 cr. +(10^6mm4)", "I1 cr. -(10^6mm4)", "I2 cr. +(10^6mm4)", "I2 cr. -(10^6mm4)"};
     const char* crackedNames[] = {"I1CrackedPositive", "I1CrackedNegative", "I2CrackedPositive", "I2CrackedNegative"};
     for (int r = 0; r < 4; ++r) {
         const std::size_t i = static_cast<std::size_t>(r);
@@ -696,9 +713,10 @@ void MainWindow::createDialogs()
     // Each window is created once and then shown and hidden, in the order of
     // the window table. The analysis, load-combination and table windows join
     // here in their order.
-    runner_ = new AnalysisRunner(workspace_, [this](bool locked) { setSectionLocked(locked); }, this);
-    auto* typical = new TypicalSectionDialog(workspace_, this);      // TForm2
-    pmWindow_ = new PmWindow(*this, workspace_, *runner_, this);     // TForm3
+    runner_ = new AnalysisRunner(
+        workspace_, [this](bool locked) { setSectionLocked(locked); }, this);
+    auto* typical = new TypicalSectionDialog(workspace_, this);  // TForm2
+    pmWindow_ = new PmWindow(*this, workspace_, *runner_, this);  // TForm3
     materialDialog_ = new MaterialDialog(*this, this);
     displayDialog_ = new DisplaySettingDialog(*this, this);
     assignDialog_ = new AssignDiameterDialog(*this, this);
@@ -709,10 +727,10 @@ void MainWindow::createDialogs()
     addAlongLineDialog_ = new AddAlongLineDialog(*this, this);
     aboutDialog_ = new AboutDialog(*this, this);
     placeDialog_ = new PlaceRebarsDialog(*this, this);
-    auto* steel = new SteelSectionDialog(workspace_, this);          // TForm13
+    auto* steel = new SteelSectionDialog(workspace_, this);  // TForm13
     dataTableWindow_ = new DataTableWindow(*this, workspace_, *runner_, *pmWindow_, this);  // TForm14
     mphiWindow_ = new MphiWindow(*this, workspace_, *runner_, this);  // TForm16
-    pmmWindow_ = new PmmWindow(*this, workspace_, *runner_, this);    // TForm17
+    pmmWindow_ = new PmmWindow(*this, workspace_, *runner_, this);  // TForm17
     auto* composite = new CompositeSectionDialog(workspace_, this);  // TForm18
 
     // A typical or composite section is a new section: it has no file of its
@@ -843,8 +861,9 @@ void MainWindow::updateTitle()
 void MainWindow::showSettings()
 {
     const MeshGrades& g = workspace_.model.MESH_GRADES;
-    const std::pair<QComboBox*, int> boxes[] = {
-        {concreteGradeBox_, g.concrete}, {rebarGradeBox_, g.rebar}, {steelGradeBox_, g.steel}};
+    const std::pair<QComboBox*, int> boxes[] = {{concreteGradeBox_, g.concrete},
+                                                {rebarGradeBox_, g.rebar},
+                                                {steelGradeBox_, g.steel}};
     for (const auto& [box, grade] : boxes)
         if (grade >= 1 && grade <= box->count() && box->currentIndex() != grade - 1) {
             const QSignalBlocker quiet(box);
@@ -853,8 +872,7 @@ void MainWindow::showSettings()
     // A size typed is the model's already; a text that is no size yet is
     // being typed and stays.
     double typed = 0;
-    if (TryStrToFloat(meshSizeEdit_->text().toStdString(), typed) && typed > 0 &&
-        typed != workspace_.model.MESH_SIZE) {
+    if (TryStrToFloat(meshSizeEdit_->text().toStdString(), typed) && typed > 0 && typed != workspace_.model.MESH_SIZE) {
         const QSignalBlocker quiet(meshSizeEdit_);
         meshSizeEdit_->setText(QString::fromStdString(Format("%g", {workspace_.model.MESH_SIZE})));
     }
@@ -915,7 +933,7 @@ void MainWindow::recordCommand(const QString& name, const std::function<void()>&
 
 bool MainWindow::runCommand(const QString& name, const std::function<void()>& body, QWidget* parent)
 {
-    const QString step = !name.isEmpty()                ? name
+    const QString step = !name.isEmpty()            ? name
                          : parent && parent != this ? parent->windowTitle().trimmed()
                                                     : QString("Edit");
     QString error;
@@ -1041,7 +1059,8 @@ void MainWindow::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // Opened once the drop is over: the application the file came from
     // waits for its end, and the save question is modal.
-    QMetaObject::invokeMethod(this, [this, path] { openPathAfterQuestion(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { openPathAfterQuestion(path); }, Qt::QueuedConnection);
 }
 
 bool MainWindow::openSectionPath(const QString& path)
@@ -1060,16 +1079,13 @@ bool MainWindow::openSectionPath(const QString& path)
     return ok;
 }
 
-bool MainWindow::saveSection()
-{
-    return currentPath_.isEmpty() ? saveSectionAs() : saveSectionPath(currentPath_);
-}
+bool MainWindow::saveSection() { return currentPath_.isEmpty() ? saveSectionAs() : saveSectionPath(currentPath_); }
 
 bool MainWindow::saveSectionAs()
 {
     // A section with a file of its own proposes that file; any other an
     // untitled name, never the name of a file it did not come from.
-    const QString suggestion = !currentPath_.isEmpty()     ? currentPath_
+    const QString suggestion = !currentPath_.isEmpty()    ? currentPath_
                                : lastDirectory_.isEmpty() ? QString(kUntitled)
                                                           : QDir(lastDirectory_).filePath(kUntitled);
     const QString path = prompter_->saveFileName(this, "Save Section", kSecFilter, suggestion);
@@ -1151,18 +1167,18 @@ bool MainWindow::meshSectionFrom(QWidget* parent)
 {
     SectionModel& m = workspace_.model;
     const std::vector<std::string> problems = velt::checkSection(m);
-    if (!problems.empty() &&
-        !prompter_->confirm(parent, "Check Section found what cannot be right:\n" + problemList(problems) +
-                                        "\n\nMesh the section anyway?"))
+    if (!problems.empty() && !prompter_->confirm(parent, "Check Section found what cannot be right:\n" +
+                                                             problemList(problems) + "\n\nMesh the section anyway?"))
         return false;
     const std::string text = meshSizeEdit_->text().toStdString();
     MeshResult result;
-    if (!runCommand("Mesh Section",
-                    [&] {
-                        result = velt::meshSection(m, text, m.MESH_GRADES);
-                        velt::fitView(m, viewWidth(), viewHeight());
-                    },
-                    parent))
+    if (!runCommand(
+            "Mesh Section",
+            [&] {
+                result = velt::meshSection(m, text, m.MESH_GRADES);
+                velt::fitView(m, viewWidth(), viewHeight());
+            },
+            parent))
         return false;
     setMeshNote(QString("Meshed (mesh size %1 mm): %2 fibers.")
                     .arg(QString::fromStdString(Format("%g", {m.MESH_SIZE})), number(m.NFIB())));
@@ -1211,12 +1227,30 @@ void MainWindow::setSectionLocked(bool locked)
         return;
     sectionLocked_ = locked;
     const Actions& a = actions;
-    for (QAction* action :
-         {a.newSection, a.openSection, a.buildTypicalSection, a.buildSteelSection, a.buildCompositeSection,
-          a.meshSection, a.deleteAllSection, a.deleteAllMesh, a.deleteSteelSection, a.assignRebarProperties,
-          a.addSingleRebar, a.addAlongLineRebars, a.deleteSelectedRebars, a.moveReplicateRebars, a.placeRebars,
-          a.alignRebarsX, a.alignRebarsY, a.alignRebarsDir, a.materialSetting, a.generalSetting, a.importFromCad,
-          a.importDxf, a.restoreDefaults, recentMenu_->menuAction()}) {
+    for (QAction* action : {a.newSection,
+                            a.openSection,
+                            a.buildTypicalSection,
+                            a.buildSteelSection,
+                            a.buildCompositeSection,
+                            a.meshSection,
+                            a.deleteAllSection,
+                            a.deleteAllMesh,
+                            a.deleteSteelSection,
+                            a.assignRebarProperties,
+                            a.addSingleRebar,
+                            a.addAlongLineRebars,
+                            a.deleteSelectedRebars,
+                            a.moveReplicateRebars,
+                            a.placeRebars,
+                            a.alignRebarsX,
+                            a.alignRebarsY,
+                            a.alignRebarsDir,
+                            a.materialSetting,
+                            a.generalSetting,
+                            a.importFromCad,
+                            a.importDxf,
+                            a.restoreDefaults,
+                            recentMenu_->menuAction()}) {
         action->setProperty(kLocked, locked);
         if (locked) {
             enabledBeforeLock_[action] = action->isEnabled();
@@ -1227,8 +1261,8 @@ void MainWindow::setSectionLocked(bool locked)
         emit action->changed();
     }
     // Open dialogs that change the section go quiet too.
-    std::vector<QWidget*> widgets = {concreteGradeBox_, rebarGradeBox_,      steelGradeBox_, meshSizeEdit_,
-                                     materialDialog_,   generalDialog_,      assignDialog_,  moveDialog_,
+    std::vector<QWidget*> widgets = {concreteGradeBox_,   rebarGradeBox_, steelGradeBox_, meshSizeEdit_,
+                                     materialDialog_,     generalDialog_, assignDialog_,  moveDialog_,
                                      addAlongLineDialog_, placeDialog_};
     widgets.insert(widgets.end(), builders_.begin(), builders_.end());
     for (QWidget* w : widgets)
@@ -1362,8 +1396,8 @@ void MainWindow::moveInHistory(bool back)
     // another extent and might lie outside it.
     if (zone != std::array<double, 4>{m.ZONE_XMIN, m.ZONE_XMAX, m.ZONE_YMIN, m.ZONE_YMAX})
         velt::fitView(m, viewWidth(), viewHeight());
-    for (ToolDialog* dialog : std::initializer_list<ToolDialog*>{materialDialog_, generalDialog_, assignDialog_,
-                                                                 moveDialog_, placeDialog_})
+    for (ToolDialog* dialog :
+         std::initializer_list<ToolDialog*>{materialDialog_, generalDialog_, assignDialog_, moveDialog_, placeDialog_})
         dialog->refresh();
     DRAW_STRU();
 }

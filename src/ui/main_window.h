@@ -260,8 +260,8 @@ protected:
 
 private:
     // `toolTip`, where given, replaces the caption as the tool tip.
-    QAction* makeAction(const QString& menuText, const QString& panelCaption, CommandIcon icon, void (MainWindow::*slot)(),
-                        const QString& toolTip = {});
+    QAction* makeAction(const QString& menuText, const QString& panelCaption, CommandIcon icon,
+                        void (MainWindow::*slot)(), const QString& toolTip = {});
     void createActions();
     void createMenu();
     void createToolBar();
@@ -308,14 +308,14 @@ private:
     QTabWidget* pages_ = nullptr;
     RecentFilesMenu* recentMenu_ = nullptr;
     QComboBox* concreteGradeBox_ = nullptr;  // ComboBox2
-    QComboBox* rebarGradeBox_ = nullptr;     // ComboBox3
-    QComboBox* steelGradeBox_ = nullptr;     // ComboBox1
-    QLineEdit* meshSizeEdit_ = nullptr;      // Edit1
-    QLineEdit* sectionAreaEdit_ = nullptr;   // Edit2
-    QLineEdit* rebarAreaEdit_ = nullptr;     // Edit3
-    QLineEdit* rebarRatioEdit_ = nullptr;    // Edit4
-    QLineEdit* steelAreaEdit_ = nullptr;     // Edit5
-    QLineEdit* steelRatioEdit_ = nullptr;    // Edit6
+    QComboBox* rebarGradeBox_ = nullptr;  // ComboBox3
+    QComboBox* steelGradeBox_ = nullptr;  // ComboBox1
+    QLineEdit* meshSizeEdit_ = nullptr;  // Edit1
+    QLineEdit* sectionAreaEdit_ = nullptr;  // Edit2
+    QLineEdit* rebarAreaEdit_ = nullptr;  // Edit3
+    QLineEdit* rebarRatioEdit_ = nullptr;  // Edit4
+    QLineEdit* steelAreaEdit_ = nullptr;  // Edit5
+    QLineEdit* steelRatioEdit_ = nullptr;  // Edit6
     // Area, centroid X and Y, Ixx, Iyy of the gross and the transformed
     // section.
     std::array<QLineEdit*, 5> grossEdits_{};
@@ -331,24 +331,24 @@ private:
     SectionStiffness stiffness_;
 
     // The dialogs, created once after the window itself, in this order.
-    MaterialDialog* materialDialog_ = nullptr;            // TForm4
-    DisplaySettingDialog* displayDialog_ = nullptr;       // TForm5
-    AssignDiameterDialog* assignDialog_ = nullptr;        // TForm6
-    MoveRebarsDialog* moveDialog_ = nullptr;              // TForm7
-    GeneralSettingDialog* generalDialog_ = nullptr;       // TForm8
-    PrinterSettingDialog* printerDialog_ = nullptr;       // TForm10
-    AddAlongLineDialog* addAlongLineDialog_ = nullptr;    // TForm11
-    AboutDialog* aboutDialog_ = nullptr;                  // TForm12
+    MaterialDialog* materialDialog_ = nullptr;  // TForm4
+    DisplaySettingDialog* displayDialog_ = nullptr;  // TForm5
+    AssignDiameterDialog* assignDialog_ = nullptr;  // TForm6
+    MoveRebarsDialog* moveDialog_ = nullptr;  // TForm7
+    GeneralSettingDialog* generalDialog_ = nullptr;  // TForm8
+    PrinterSettingDialog* printerDialog_ = nullptr;  // TForm10
+    AddAlongLineDialog* addAlongLineDialog_ = nullptr;  // TForm11
+    AboutDialog* aboutDialog_ = nullptr;  // TForm12
     PlaceRebarsDialog* placeDialog_ = nullptr;
-    std::array<BuilderDialog*, 3> builders_{};            // TForm2, TForm13, TForm18
+    std::array<BuilderDialog*, 3> builders_{};  // TForm2, TForm13, TForm18
     AnalysisRunner* runner_ = nullptr;
-    PmWindow* pmWindow_ = nullptr;                        // TForm3
-    LoadWindow* loadWindow_ = nullptr;                    // TForm9
-    MphiWindow* mphiWindow_ = nullptr;                    // TForm16
-    PmmWindow* pmmWindow_ = nullptr;                      // TForm17
-    DataTableWindow* dataTableWindow_ = nullptr;          // TForm14
+    PmWindow* pmWindow_ = nullptr;  // TForm3
+    LoadWindow* loadWindow_ = nullptr;  // TForm9
+    MphiWindow* mphiWindow_ = nullptr;  // TForm16
+    PmmWindow* pmmWindow_ = nullptr;  // TForm17
+    DataTableWindow* dataTableWindow_ = nullptr;  // TForm14
     std::unique_ptr<ReportOutput> reportOutput_;
-    SectionStateWindow* stateWindow_ = nullptr;           // "Section State"
+    SectionStateWindow* stateWindow_ = nullptr;  // "Section State"
 };
 
 }  // namespace velt

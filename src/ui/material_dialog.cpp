@@ -146,9 +146,9 @@ void MaterialDialog::modify()
                 }
             } catch (const MaterialError& e) {
                 // Named as the field is labelled here.
-                const std::pair<const char*, QLineEdit*> fields[] = {
-                    {"EC", modulusEdit_}, {"ES", modulusEdit_}, {"FC", strengthEdit_},
-                    {"FY", strengthEdit_}, {"EPS_0", eps0Edit_}, {"EPS_CU", epsCuEdit_}};
+                const std::pair<const char*, QLineEdit*> fields[] = {{"EC", modulusEdit_},  {"ES", modulusEdit_},
+                                                                     {"FC", strengthEdit_}, {"FY", strengthEdit_},
+                                                                     {"EPS_0", eps0Edit_},  {"EPS_CU", epsCuEdit_}};
                 for (const auto& [field, edit] : fields)
                     if (e.fault().field == field)
                         faulty = edit;

@@ -66,7 +66,9 @@ void MoveRebarsDialog::prepare()
 void MoveRebarsDialog::act(const QString& name, const std::function<bool()>& operation, bool closeAfter)
 {
     bool acted = false;
-    if (!host_.runCommand(name, [&] { acted = operation(); }, this) || !acted)
+    if (!host_.runCommand(
+            name, [&] { acted = operation(); }, this) ||
+        !acted)
         return;
     if (closeAfter)
         close();
@@ -97,7 +99,8 @@ void MoveRebarsDialog::replicate()
 
 void MoveRebarsDialog::moveToX()
 {
-    act("Move Rebars to X",
+    act(
+        "Move Rebars to X",
         [this] {
             return host_.model().NSEL() != 0 &&
                    moveRebarsToX(host_.model(), fieldNumber(xEdit_, "Move to Co-ordinate X-Dir(mm)"));
@@ -107,7 +110,8 @@ void MoveRebarsDialog::moveToX()
 
 void MoveRebarsDialog::moveToY()
 {
-    act("Move Rebars to Y",
+    act(
+        "Move Rebars to Y",
         [this] {
             return host_.model().NSEL() != 0 &&
                    moveRebarsToY(host_.model(), fieldNumber(yEdit_, "Move to Co-ordinate Y-Dir(mm)"));

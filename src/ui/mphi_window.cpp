@@ -54,8 +54,9 @@ MphiWindow::MphiWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& 
     // The two choices side by side, and under them the sketch that names the
     // moments.
     auto* choices = new QHBoxLayout;
-    choices->addWidget(
-        radioGroup("RadioGroup1", "M-Phi Analysis", {"My, about X Axis", "Mx, about Y Axis"}, axis_, this), 1);
+    choices->addWidget(radioGroup("RadioGroup1", "M-Phi Analysis", {"My, about X Axis", "Mx, about Y Axis"}, axis_,
+                                  this),
+                       1);
     choices->addWidget(radioGroup("RadioGroup2", "Moment", {"Positive", "Negative"}, sign_, this));
     right->addLayout(choices);
     right->addWidget(new MomentAxesSketch(this), 0, Qt::AlignHCenter);

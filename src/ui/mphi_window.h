@@ -31,12 +31,12 @@ protected:
 
 private:
     PictureBox* picture_;
-    QButtonGroup* axis_;      // RadioGroup1
-    QButtonGroup* sign_;      // RadioGroup2
-    QLineEdit* axialEdit_;    // Edit2
-    QLineEdit* strainEdit_;   // Edit1
-    QLineEdit* stepsEdit_;    // Edit3
-    bool shown_ = false;      // a curve has been computed here
+    QButtonGroup* axis_;  // RadioGroup1
+    QButtonGroup* sign_;  // RadioGroup2
+    QLineEdit* axialEdit_;  // Edit2
+    QLineEdit* strainEdit_;  // Edit1
+    QLineEdit* stepsEdit_;  // Edit3
+    bool shown_ = false;  // a curve has been computed here
 };
 
 }  // namespace velt

@@ -17,8 +17,8 @@ class PanelStatusBar : public QFrame {
     Q_OBJECT
 public:
     struct Panel {
-        QString text;    // initial text
-        int width = 0;   // designed width in pixels; 0: the panel takes the remaining width
+        QString text;  // initial text
+        int width = 0;  // designed width in pixels; 0: the panel takes the remaining width
         QString widest = {};  // the longest text the panel will show, if longer than `text`
     };
     // A panel is never narrower than its texts need in the bar's font, so

@@ -83,8 +83,8 @@ QWidget* PmWindow::createInputs()
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
 
-    QGroupBox* radio =
-        radioGroup("RadioGroup1", "P-M Curve Analysis", {"My (about X Axis)", "Mx (about Y Axis)", "M with Angle"}, direction_, this);
+    QGroupBox* radio = radioGroup("RadioGroup1", "P-M Curve Analysis",
+                                  {"My (about X Axis)", "Mx (about Y Axis)", "M with Angle"}, direction_, this);
     auto* radioColumn = static_cast<QVBoxLayout*>(radio->layout());
     auto* angleRow = new QFormLayout;
     radioColumn->addLayout(angleRow);
@@ -133,8 +133,7 @@ QWidget* PmWindow::createInputs()
 
     auto* buttons = new QGridLayout;
     buttons->addWidget(makeNamedButton("Button2", "Export CSV", this, [this] { exportCsv(); }), 0, 0);
-    buttons->addWidget(makeNamedButton("Button6", "Show Section Image", this, [this] { showSectionImage(); }), 0,
-                       1);
+    buttons->addWidget(makeNamedButton("Button6", "Show Section Image", this, [this] { showSectionImage(); }), 0, 1);
     // Each print command with its PDF twin beside it.
     const struct {
         const char* name;
@@ -250,8 +249,7 @@ void PmWindow::runReport(const ReportOutput::Target& target, const ReportCurveRe
                          std::function<PrintedReport(AnalysisTask&, ReportCurves&)> build)
 {
     auto curves = std::make_shared<ReportCurves>();
-    startRun([request, curves](
-                 AnalysisTask& t) { *curves = runReportCurves(t.model, t.state, request, &t.feedback); },
+    startRun([request, curves](AnalysisTask& t) { *curves = runReportCurves(t.model, t.state, request, &t.feedback); },
              [this, target, curves, build = std::move(build)](AnalysisTask& t) { deliver(target, build(t, *curves)); });
 }
 
@@ -292,8 +290,8 @@ void PmWindow::printSectionData(bool pdf)
     if (!target)
         return;
     const SectionModel& m = workspace_.model;
-    deliver(*target, textReport("Section Data", sectionDataPages(GEN_SECTION_SUMMARY(
-                                                    m, m.MESH_GRADES, Format("%g", {m.MESH_SIZE})))));
+    deliver(*target, textReport("Section Data",
+                                sectionDataPages(GEN_SECTION_SUMMARY(m, m.MESH_GRADES, Format("%g", {m.MESH_SIZE})))));
 }
 
 void PmWindow::showCurrency()

@@ -69,10 +69,10 @@ private:
 
     PictureBox* picture_;
     QButtonGroup* direction_;  // RadioGroup1
-    QLineEdit* angleEdit_;     // Edit1
-    QLineEdit* axialEdit_;     // Edit2
-    QCheckBox* criticalBox_;   // CheckBox1
-    QCheckBox* allBox_;        // CheckBox2
+    QLineEdit* angleEdit_;  // Edit1
+    QLineEdit* axialEdit_;  // Edit2
+    QCheckBox* criticalBox_;  // CheckBox1
+    QCheckBox* allBox_;  // CheckBox2
     CriticalCombinationBox* loadChecking_;  // GroupBox2
     ReportOutput* reports_ = nullptr;
     Shown pictureShows_ = Shown::Nothing;

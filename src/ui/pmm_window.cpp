@@ -91,10 +91,10 @@ void PmmWindow::run()
                  pmmDraw(r.PMM, view_, s[0], s[1], s[2], picture_->width(), picture_->height());
                  picture_->update();
                  const int failed = failedSurfacePoints(r.PMM);
-                 setStatus({failed == 0 ? QString()
-                                        : QString("%1 of %2 points could not be computed.")
-                                              .arg(failed)
-                                              .arg(6 * r.PMM.pointCount())});
+                 setStatus(
+                     {failed == 0
+                          ? QString()
+                          : QString("%1 of %2 points could not be computed.").arg(failed).arg(6 * r.PMM.pointCount())});
              });
 }
 

@@ -13,8 +13,8 @@ namespace velt {
 
 bool DialogPrompter::confirm(QWidget* parent, const QString& question)
 {
-    return QMessageBox::question(parent, QApplication::applicationName(), question,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent, QApplication::applicationName(), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 Prompter::SaveChoice DialogPrompter::askSaveFirst(QWidget* parent, const QString& question)

@@ -7,8 +7,7 @@
 
 namespace velt {
 
-RecentFilesMenu::RecentFilesMenu(SettingsStore& store, QWidget* parent)
-    : QMenu("Recent &Files", parent), store_(store)
+RecentFilesMenu::RecentFilesMenu(SettingsStore& store, QWidget* parent) : QMenu("Recent &Files", parent), store_(store)
 {
     setObjectName("RecentFilesMenu");
     setToolTipsVisible(true);

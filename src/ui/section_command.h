@@ -34,8 +34,8 @@ public:
     // its file (`path`, `saved`) onto `stack` as one step named `name`. An
     // exception from `body` is passed on after the step is pushed, so that
     // whatever a failing command left changed can be undone too.
-    static void record(QUndoStack& stack, SectionModel& model, QString& path, ChangeTracker& saved,
-                       const QString& name, const std::function<void()>& body);
+    static void record(QUndoStack& stack, SectionModel& model, QString& path, ChangeTracker& saved, const QString& name,
+                       const std::function<void()>& body);
 
     void undo() override { exchange(); }
     void redo() override;

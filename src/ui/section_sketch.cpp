@@ -253,10 +253,18 @@ void drawSectionSketch(QPainter& painter, const QRectF& target, const GeneratedS
         const double w = fm.horizontalAdvance(QString::fromStdString(m.symbol)) + 8;
         const double h = fm.height() + 4;
         switch (m.side) {
-        case MarkSide::Left: left = std::max(left, dimensionGap + w); break;
-        case MarkSide::Right: right = std::max(right, dimensionGap + w); break;
-        case MarkSide::Above: top = std::max(top, dimensionGap + h); break;
-        case MarkSide::Below: bottom = std::max(bottom, dimensionGap + h); break;
+        case MarkSide::Left:
+            left = std::max(left, dimensionGap + w);
+            break;
+        case MarkSide::Right:
+            right = std::max(right, dimensionGap + w);
+            break;
+        case MarkSide::Above:
+            top = std::max(top, dimensionGap + h);
+            break;
+        case MarkSide::Below:
+            bottom = std::max(bottom, dimensionGap + h);
+            break;
         }
     }
     // Letters drawn beside a feature, and the arrows of a short dimension
@@ -320,8 +328,7 @@ void drawCompositePreview(QPainter& painter, const QRectF& target, const Generat
     if (!caption.isEmpty()) {
         painter.setFont(sketchFont(13, false));
         painter.setPen(Qt::black);
-        painter.drawText(target.adjusted(10, 8, -10, -8), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
-                         caption);
+        painter.drawText(target.adjusted(10, 8, -10, -8), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, caption);
     }
     painter.restore();
 }

@@ -416,7 +416,8 @@ SectionState SectionStateWindow::stateOf(const StateRequest& request) const
     SectionState s;
     if (i < 1 || i > m.NFORCE()) {
         s.title = Format("Load combination %D at the load", {i});
-        s.problem = m.NFORCE() == 0 ? "There are no load combinations." : Format("There is no load combination %D.", {i});
+        s.problem =
+            m.NFORCE() == 0 ? "There are no load combinations." : Format("There is no load combination %D.", {i});
     } else {
         // The combination's own forces, not those the minimums of the check
         // may have raised; the solver counts compression positive.
@@ -484,7 +485,8 @@ void SectionStateWindow::updateInputs()
     rangeLabel_->setVisible(!plane);
     planeInputs_->setVisible(plane);
     criticalButton_->setVisible(request_.origin == StateOrigin::Combination);
-    criticalButton_->setEnabled(workspace_.model.CRIT_COMB >= 1 && workspace_.model.CRIT_COMB <= workspace_.model.NFORCE());
+    criticalButton_->setEnabled(workspace_.model.CRIT_COMB >= 1 &&
+                                workspace_.model.CRIT_COMB <= workspace_.model.NFORCE());
     if (!plane) {
         // The box keeps the index asked for even where it names nothing, so
         // that it says what is not there.
@@ -584,7 +586,8 @@ bool SectionStateWindow::hasState(const QString& what)
 {
     if (state_->valid)
         return true;
-    host_.prompter().error(this, QString("There is no state to %1: %2").arg(what, QString::fromStdString(state_->problem)));
+    host_.prompter().error(this,
+                           QString("There is no state to %1: %2").arg(what, QString::fromStdString(state_->problem)));
     return false;
 }
 
@@ -608,24 +611,21 @@ void SectionStateWindow::exportCsv()
 {
     if (!hasState("export"))
         return;
-    const QString path =
-        host_.prompter().saveFileName(this, "Export CSV", "CSV File (*.csv)", fileStem() + ".csv");
+    const QString path = host_.prompter().saveFileName(this, "Export CSV", "CSV File (*.csv)", fileStem() + ".csv");
     if (!path.isEmpty())
         host_.runCommand([&] { writeCsv(path); }, this);
 }
 
 void SectionStateWindow::savePng()
 {
-    const QString path =
-        host_.prompter().saveFileName(this, "Save PNG", "PNG image (*.png)", fileStem() + ".png");
+    const QString path = host_.prompter().saveFileName(this, "Save PNG", "PNG image (*.png)", fileStem() + ".png");
     if (!path.isEmpty())
         host_.runCommand([&] { writePng(path); }, this);
 }
 
 void SectionStateWindow::savePdf()
 {
-    const QString path =
-        host_.prompter().saveFileName(this, "Save PDF", "PDF document (*.pdf)", fileStem() + ".pdf");
+    const QString path = host_.prompter().saveFileName(this, "Save PDF", "PDF document (*.pdf)", fileStem() + ".pdf");
     if (!path.isEmpty())
         host_.runCommand([&] { writePdf(path); }, this);
 }
@@ -633,11 +633,7 @@ void SectionStateWindow::savePdf()
 // ---------------------------------------------------------------- picker
 
 CurvePointPicker::CurvePointPicker(QWidget* picture, QPlainTextEdit* memo, AtPixel atPixel, AtLine atLine, Pick pick)
-    : QObject(picture),
-      picture_(picture),
-      memo_(memo),
-      atPixel_(std::move(atPixel)),
-      atLine_(std::move(atLine)),
+    : QObject(picture), picture_(picture), memo_(memo), atPixel_(std::move(atPixel)), atLine_(std::move(atLine)),
       pick_(std::move(pick))
 {
     picture_->installEventFilter(this);

@@ -1,11 +1,10 @@
 #pragma once
 // "Section State": the state of the section at a load — a load combination
 // at its load fraction or at the load itself, a load typed in (at the load),
-// a point of a curve of the last run, or a plane typed in — drawn fiber by fiber with its figures beside it. The arrow keys step
-// through the combinations or points; hovering a fiber shows its strain and
-// stress; the fiber table goes out as CSV and the picture as PNG or PDF.
-// Also here: the picker with which the curve windows let a click on a point
-// or a double click on a memo line ask for that point's state.
+// a point of a curve of the last run, or a plane typed in — drawn fiber by fiber with its figures beside it. The arrow
+// keys step through the combinations or points; hovering a fiber shows its strain and stress; the fiber table goes out
+// as CSV and the picture as PNG or PDF. Also here: the picker with which the curve windows let a click on a point or a
+// double click on a memo line ask for that point's state.
 
 #include <QImage>
 #include <QWidget>

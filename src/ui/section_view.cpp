@@ -54,8 +54,8 @@ void SectionView::paintEvent(QPaintEvent*)
         painter.setCompositionMode(QPainter::CompositionMode_Difference);
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(QPoint(state_.BAND_X1, state_.BAND_Y1), QPoint(state_.BAND_X2, state_.BAND_Y2))
-                             .normalized());
+        painter.drawRect(
+            QRect(QPoint(state_.BAND_X1, state_.BAND_Y1), QPoint(state_.BAND_X2, state_.BAND_Y2)).normalized());
     }
     if (state_.EDIT_MODE == MODE_ADD_REBAR && model_.VIEW_SCALE != 0 && rect().contains(cursor_)) {
         // Where the next click puts its bar.

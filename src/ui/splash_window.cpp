@@ -9,7 +9,8 @@
 namespace velt {
 
 SplashWindow::SplashWindow(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), picture_(splashPicture(QSize(665, 274)))
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      picture_(splashPicture(QSize(665, 274)))
 {
     setObjectName("TForm15");
     setFixedSize(665, 274);

@@ -73,8 +73,7 @@ QLineEdit* BuilderDialog::makeEdit(const QString& name, const QString& text)
     return edit;
 }
 
-QPushButton* BuilderDialog::makeButton(const QString& name, const QString& caption,
-                                       const std::function<void()>& slot)
+QPushButton* BuilderDialog::makeButton(const QString& name, const QString& caption, const std::function<void()>& slot)
 {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
@@ -223,7 +222,9 @@ void ShapeDialog::finish()
     int widest = 0;
     for (int k = 0; k < shapeBox_->count(); ++k)
         for (const FieldSpec& f : dimensionsOf(k))
-            widest = std::max(widest, dimensions_.labels[0]->fontMetrics().horizontalAdvance(QString::fromStdString(f.caption)));
+            widest =
+                std::max(widest,
+                         dimensions_.labels[0]->fontMetrics().horizontalAdvance(QString::fromStdString(f.caption)));
     for (QLabel* label : dimensions_.labels)
         label->setMinimumWidth(widest + 4);
     connect(shapeBox_, &QComboBox::currentIndexChanged, this, [this] {
@@ -284,8 +285,8 @@ TypicalSectionDialog::TypicalSectionDialog(Workspace& workspace, QWidget* parent
         int row, column;
     };
     const Box barBoxes[] = {
-        {"Edit4", "rows1", "1", 1, 1}, {"Edit5", "num1", "2", 1, 2}, {"Edit6", "dia1", "25", 1, 3},
-        {"Edit7", "rows2", "1", 2, 1}, {"Edit8", "num2", "2", 2, 2}, {"Edit9", "dia2", "25", 2, 3},
+        {"Edit4", "rows1", "1", 1, 1}, {"Edit5", "num1", "2", 1, 2},   {"Edit6", "dia1", "25", 1, 3},
+        {"Edit7", "rows2", "1", 2, 1}, {"Edit8", "num2", "2", 2, 2},   {"Edit9", "dia2", "25", 2, 3},
         {"Edit10", "num3", "1", 3, 2}, {"Edit11", "dia3", "25", 3, 3}, {"Edit12", "s", "25", 4, 1},
     };
     for (int r = 0; r < 3; ++r) {

@@ -13,10 +13,10 @@ namespace velt {
 
 enum EditMode : int {
     MODE_NONE = 0,
-    MODE_PANNING = 1,     // a drag pans the view
-    MODE_MOVE_VIEW = 2,   // the next press starts a pan
-    MODE_SELECT = 12,     // the next press starts a selection rectangle
-    MODE_BAND = 13,       // a selection rectangle is being drawn
+    MODE_PANNING = 1,  // a drag pans the view
+    MODE_MOVE_VIEW = 2,  // the next press starts a pan
+    MODE_SELECT = 12,  // the next press starts a selection rectangle
+    MODE_BAND = 13,  // a selection rectangle is being drawn
     MODE_ADD_REBAR = 22,  // every release adds a bar
 };
 
@@ -27,16 +27,16 @@ struct EditState {
     int RETURN_MODE = MODE_MOVE_VIEW;  // where a pan returns to on release
     int BAND_X1 = 0, BAND_Y1 = 0;  // where the rectangle started
     int BAND_X2 = 0, BAND_Y2 = 0;  // the corner under the mouse
-    int LAST_X = 0, LAST_Y = 0;    // previous mouse position
-    bool everSet = false;          // a mode was entered (the status shows none before)
+    int LAST_X = 0, LAST_Y = 0;  // previous mouse position
+    bool everSet = false;  // a mode was entered (the status shows none before)
 };
 
 // What an event did, so that the window repaints and reports only as needed.
 struct MouseResult {
     bool repaint = false;
     bool modeChanged = false;
-    bool barsChanged = false;    // bars were added
-    BandSelection band;          // set when a rectangle was released
+    bool barsChanged = false;  // bars were added
+    BandSelection band;  // set when a rectangle was released
 };
 
 // The status text of a mode; empty before any mode was entered.

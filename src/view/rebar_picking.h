@@ -14,7 +14,7 @@ TPOS clickedPoint(const SectionModel& model, int sx, int sy, int W, int H, bool 
 
 // Result of selecting the bars inside a rectangle of the view.
 struct BandSelection {
-    int added = 0;              // bars newly appended to SEL
+    int added = 0;  // bars newly appended to SEL
     bool limitReached = false;  // some bars were left out because SEL is full
 };
 

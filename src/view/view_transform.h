@@ -28,7 +28,7 @@ struct WorldPoint {
 inline double roundHalfEven(double v)
 {
     constexpr double SHIFT = 6755399441055744.0;  // 1.5 · 2^52: adding it leaves no fraction
-    if (!(std::abs(v) < 2251799813685248.0))      // 2^51 and beyond (or not a number)
+    if (!(std::abs(v) < 2251799813685248.0))  // 2^51 and beyond (or not a number)
         return std::nearbyint(v);
     return v >= 0 ? (v + SHIFT) - SHIFT : (v - SHIFT) + SHIFT;
 }

@@ -358,8 +358,7 @@ TEST(MphiCurve, BadInputsAreRefused)
     SolverState st;
     EXPECT_THROW(mphiInput(MphiAxis::AboutX, false, "1000", "0.0035", "2.5"), ConversionError);
     EXPECT_THROW(mphiInput(MphiAxis::AboutX, false, "1000", "abc", "20"), ConversionError);
-    EXPECT_THROW(runMphiAnalysis(m, r, st, mphiInput(MphiAxis::AboutX, false, "1000", "0.0035", "0")),
-                 AnalysisError);
+    EXPECT_THROW(runMphiAnalysis(m, r, st, mphiInput(MphiAxis::AboutX, false, "1000", "0.0035", "0")), AnalysisError);
     EXPECT_THROW(runMphiAnalysis(m, r, st, mphiInput(MphiAxis::AboutX, false, "1000", "0", "5")), AnalysisError);
     EXPECT_TRUE(r.MPHI_M.empty());
     // Rebars only: no control points.

@@ -32,7 +32,7 @@ struct Forces {
 struct Rectangle {
     double b = 0, h = 0;
     double fc = 0, eps0 = 0;  // concrete law
-    double fy = 0;            // steel law (modulus STEEL_LAW_ES)
+    double fy = 0;  // steel law (modulus STEEL_LAW_ES)
     std::vector<TPOS> bars;
     double barArea = 0;
     double cell = 2;  // grid cell of the concrete, mm
@@ -99,8 +99,8 @@ protected:
     void SetUp() override
     {
         m = test::withOutline(test::rectangle(0, 0, B, H));
-        for (const TPOS& p : {TPOS{50, 50}, TPOS{350, 50}, TPOS{350, 550}, TPOS{50, 550}, TPOS{50, 300},
-                              TPOS{350, 300}})
+        for (const TPOS& p :
+             {TPOS{50, 50}, TPOS{350, 50}, TPOS{350, 550}, TPOS{50, 550}, TPOS{50, 300}, TPOS{350, 300}})
             m.BARS.append(TBAR{p.X, p.Y, DB});
         meshSection(m, "20", MeshGrades{3, 1, 1});
 
@@ -129,8 +129,7 @@ TEST_F(IndependentCheck, SquashLoadAndTensionCapacityInClosedForm)
     // past its peak strain and its yield strain at the limiting strain.
     const FiberSection fs(m);
     SolverState st;
-    EXPECT_NEAR(CALC_LOAD_FRACTION_TYPE1(fs, st, SECTION_CONCRETE, 1000, 0, 0, 0, 0, 0) * 1000, r.NMAX,
-                1e-9 * r.NMAX);
+    EXPECT_NEAR(CALC_LOAD_FRACTION_TYPE1(fs, st, SECTION_CONCRETE, 1000, 0, 0, 0, 0, 0) * 1000, r.NMAX, 1e-9 * r.NMAX);
 }
 
 // Each P-M point is the resistance at its own axial force: the plane with
@@ -143,7 +142,7 @@ TEST_F(IndependentCheck, PmPointsAboutBothAxes)
     const struct {
         double ANG;
         double ux, uy;  // towards the compressed face
-        double Mmax;    // the largest moment of the curve, kNm, from the run
+        double Mmax;  // the largest moment of the curve, kNm, from the run
     } cases[] = {{0, 0, 1, 0}, {-90, -1, 0, 0}};
     for (auto c : cases) {
         SCOPED_TRACE(c.ANG);

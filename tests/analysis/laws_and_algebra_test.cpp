@@ -35,8 +35,8 @@ TEST(MaterialLaws, SteelIsElasticPerfectlyPlasticAndTakesTheElasticBranchAtYield
     const struct {
         double eps, stress;
     } cases[] = {
-        {0.001, 200}, {0.0021, 400}, {-0.0021, -400}, {-0.05, -400}, {0, 0},
-        {0.002, 400}, {-0.002, -400},  // exactly at ±FY/ES: elastic, 200000·0.002
+        {0.001, 200}, {0.0021, 400}, {-0.0021, -400}, {-0.05, -400},
+        {0, 0},       {0.002, 400},  {-0.002, -400},  // exactly at ±FY/ES: elastic, 200000·0.002
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(STEEL01(200000, 400, c.eps), c.stress) << "strain " << c.eps;
@@ -49,7 +49,9 @@ SectionModel fourFibers()
     const struct {
         double x, y, area;
         int kind;
-    } fibers[] = {{-100, -50, 1000, FIB_CONCRETE}, {100, 50, 1000, FIB_CONCRETE}, {0, 80, 500, FIB_REBAR},
+    } fibers[] = {{-100, -50, 1000, FIB_CONCRETE},
+                  {100, 50, 1000, FIB_CONCRETE},
+                  {0, 80, 500, FIB_REBAR},
                   {50, -80, 200, FIB_STEEL}};
     for (const auto& d : fibers) {
         TFIB f;

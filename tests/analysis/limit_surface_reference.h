@@ -55,7 +55,7 @@ public:
         }
     }
 
-    double squash() const { return squash_; }    // N
+    double squash() const { return squash_; }  // N
     double tension() const { return tension_; }  // N
 
     // Section forces of the plane ε = a + b·x + c·y.

@@ -109,7 +109,8 @@ TEST(ForceCsv, ExportsKilonewtonsWithATrailingCommaOnEveryLine)
     const std::string path = ::testing::TempDir() + "/loads_export.csv";
     exportForceCsvFile(m, path);
     SectionModel back = FormCreate();
-    EXPECT_EQ(importForceCsvFile(back, path).notes, std::vector<std::string>{"read as kN, kNm: the program's own export"});
+    EXPECT_EQ(importForceCsvFile(back, path).notes,
+              std::vector<std::string>{"read as kN, kNm: the program's own export"});
     ASSERT_EQ(back.NFORCE(), 3);
     EXPECT_DOUBLE_EQ(back.FORCES[1].P, -2000);
     EXPECT_DOUBLE_EQ(back.FORCES[1].MX, 150);
@@ -140,11 +141,15 @@ TEST(ForceCsv, TheHeaderSaysWhatTheColumnsHoldAndTheLoadFractionsFollow)
     } cases[] = {
         {"loads_own_export.csv", 1, 1, {"read as kN, kNm: the program's own export"}},
         {"loads_units_in_header.csv", 1, 1, {"read by the header's column names: P in MN, Mx in kNm, My in N·mm"}},
-        {"loads_columns_reordered.csv", 1, 1,
+        {"loads_columns_reordered.csv",
+         1,
+         1,
          {"read by the header's column names: P in N, Mx and My in N·mm (the header names no units)"}},
         {"loads_header_not_recognised.csv", 1, 1, {"read as N, N·mm: header not recognised"}},
         // C / 100 in kN, read as N and N·mm.
-        {"loads_kn_values_in_n_file.csv", 1e-5, 1e-8,
+        {"loads_kn_values_in_n_file.csv",
+         1e-5,
+         1e-8,
          {"read by the header's column names: P in N, Mx and My in N·mm (the header names no units)",
           LOOKS_LIKE_KN_NOTE}},
     };
@@ -204,7 +209,8 @@ TEST(ForceCsv, AHeaderWhoseColumnsCannotBeReadIsRefused)
         const char* header;
         const char* message;
     } cases[] = {
-        {"No,LoadComb,P[lbf],Mx,My", "line 1: the header gives column P the unit 'lbf', which the import does not know"},
+        {"No,LoadComb,P[lbf],Mx,My",
+         "line 1: the header gives column P the unit 'lbf', which the import does not know"},
         {"No,LoadComb,P[kNm],Mx,My", "line 1: the header gives column P the unit 'kNm', a moment unit; P is a force"},
         {"No,LoadComb,P,Mx[kN],My", "line 1: the header gives column Mx the unit 'kN', a force unit; Mx is a moment"},
         {"No,P,Mx,My,mx", "line 1: the header names column Mx twice (fields 3 and 5)"},

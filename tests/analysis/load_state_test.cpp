@@ -55,7 +55,8 @@ TEST(StateAtLoad, PlanesCarryTheLoadAndLoadsBeyondTheCapacityAreRefused)
                 const double lambda = CALC_LOAD_FRACTION_TYPE1(fs, st, type, P, M * sx, M * cy, 0, 0, 0);
                 ASSERT_TRUE(st.converged);
                 for (const double share : {0.3, 0.7, 0.95}) {
-                    SCOPED_TRACE(::testing::Message() << c.file << " direction " << d << " P " << P << " share " << share);
+                    SCOPED_TRACE(::testing::Message()
+                                 << c.file << " direction " << d << " P " << P << " share " << share);
                     const double s = share * lambda;
                     const PlaneAtLoad at = solvePlaneAtLoad(fs, st, type, s * P, s * M * sx, s * M * cy);
                     ASSERT_EQ(at.outcome, PlaneAtLoad::Outcome::Found) << at.problem;
@@ -67,8 +68,7 @@ TEST(StateAtLoad, PlanesCarryTheLoadAndLoadsBeyondTheCapacityAreRefused)
                     // Within the limit by the section's rule: the most compressed control
                     // point for concrete, the extreme of smaller magnitude for steel.
                     const StrainExtremes e = fs.controlExtremes(at.plane, true);
-                    const double held =
-                        type == SECTION_STEEL ? std::min(std::fabs(e.max), std::fabs(e.min)) : e.max;
+                    const double held = type == SECTION_STEEL ? std::min(std::fabs(e.max), std::fabs(e.min)) : e.max;
                     EXPECT_LE(held, fs.limitStrain() * (1 + 1e-6));
                 }
                 const double beyond = 1.25 * lambda;

@@ -85,8 +85,8 @@ TEST(MphiIdealisation, FirstYieldAndEqualAreas)
          rcColumn(300, 500, 30, 50)},
         {"rc column, P = 400 kN", rcColumn(300, 500, 30, 50), MphiInput{MphiAxis::AboutX, false, 400, 0.0035, 12},
          rcColumn(300, 500, 30, 50)},
-        {"rc column about Y, negative", rcColumn(500, 300, 50, 30),
-         MphiInput{MphiAxis::AboutY, true, 400, 0.0035, 12}, rcColumn(300, 500, 30, 50)},
+        {"rc column about Y, negative", rcColumn(500, 300, 50, 30), MphiInput{MphiAxis::AboutY, true, 400, 0.0035, 12},
+         rcColumn(300, 500, 30, 50)},
         {"steel plate", steelPlate(200, 400, 20, 40), MphiInput{MphiAxis::AboutX, false, 0, 0.02, 20},
          steelPlate(200, 400, 20, 40)},
         // The first steps' strains carry less than this axial force; the

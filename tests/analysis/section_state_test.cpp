@@ -174,8 +174,10 @@ TEST_P(StateEquilibrium, CombinationsAtTheirLoadFractionAndCurvePointsCarryWhatT
     // Loads well beyond the minimums in both senses, and one that the
     // minimums enlarge.
     m.FORCES = {};
-    for (const auto& [P, MX, MY] : {std::tuple{-3000.0, 1400.0, -1250.0}, {-1500.0, -2500.0, 1200.0},
-                                    {1200.0, 1800.0, 1300.0}, {-10.0, 0.0, 5.0}}) {
+    for (const auto& [P, MX, MY] : {std::tuple{-3000.0, 1400.0, -1250.0},
+                                    {-1500.0, -2500.0, 1200.0},
+                                    {1200.0, 1800.0, 1300.0},
+                                    {-10.0, 0.0, 5.0}}) {
         TFORCE f;
         f.P = P;
         f.MX = MX;
@@ -379,10 +381,8 @@ TEST(SectionState, AGivenPlanePastTheLimitStrainIsFlagged)
         double top, bottom;  // strains at the top and bottom fibre of the section
         bool past;
     } cases[] = {
-        {"analysis_rect_column.sec", 0.0049, -0.01, false},
-        {"analysis_rect_column.sec", 0.0051, -0.01, true},
-        {"surface_steel_i.sec", 0.0049, -0.02, false},
-        {"surface_steel_i.sec", 0.0051, -0.02, true},
+        {"analysis_rect_column.sec", 0.0049, -0.01, false}, {"analysis_rect_column.sec", 0.0051, -0.01, true},
+        {"surface_steel_i.sec", 0.0049, -0.02, false},      {"surface_steel_i.sec", 0.0051, -0.02, true},
         {"surface_steel_i.sec", 0.006, 0.0055, true},  // one sign, every point beyond
     };
     for (const auto& c : cases) {
@@ -398,8 +398,9 @@ TEST(SectionState, AGivenPlanePastTheLimitStrainIsFlagged)
         ASSERT_TRUE(s.valid) << c.file;
         EXPECT_EQ(!s.pastLimit.empty(), c.past) << c.file << " " << c.top << ": " << s.pastLimit;
         const TextLines summary = stateSummary(m, s);
-        const bool said = std::any_of(summary.begin(), summary.end(),
-                                      [](const std::string& l) { return l.find("PAST THE LIMIT") != std::string::npos; });
+        const bool said = std::any_of(summary.begin(), summary.end(), [](const std::string& l) {
+            return l.find("PAST THE LIMIT") != std::string::npos;
+        });
         EXPECT_EQ(said, c.past) << c.file;
     }
 }

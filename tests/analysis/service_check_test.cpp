@@ -52,8 +52,8 @@ TEST(ServiceCheck, StressesAndCrackingFollowTheFibersAndTheGrades)
                 }
                 cracked += -eps > 1e-4 ? 1 : 0;
             } else if (f.TY == FIB_REBAR) {
-                rebarRatio = std::max(rebarRatio, std::fabs(STEEL01(STEEL_LAW_ES, f.FY1, eps)) /
-                                                      (0.8 * m.STEEL_MAT[f.MAT].FY));
+                rebarRatio =
+                    std::max(rebarRatio, std::fabs(STEEL01(STEEL_LAW_ES, f.FY1, eps)) / (0.8 * m.STEEL_MAT[f.MAT].FY));
             }
         }
         EXPECT_NEAR(c.concrete.stress, concrete, 1e-9 * concrete);

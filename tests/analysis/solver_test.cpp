@@ -162,8 +162,7 @@ TEST(LoadFraction, FailuresAreAnalysisErrors)
     // Rebars only: no control point to hold at the limit.
     SectionModel bars = FormCreate();
     testing::addFiberGrid(bars, 200, 200, 2, 2, FIB_REBAR);
-    EXPECT_THROW(CALC_LOAD_FRACTION_TYPE1(FiberSection(bars), st, SECTION_STEEL, 100, 10, 10, 0, 0, 0),
-                 AnalysisError);
+    EXPECT_THROW(CALC_LOAD_FRACTION_TYPE1(FiberSection(bars), st, SECTION_STEEL, 100, 10, 10, 0, 0, 0), AnalysisError);
 }
 
 // The moment-curvature variant's load fraction, derived on its own: on this

@@ -39,14 +39,10 @@ struct Case {
 // Meshed at 40 mm: fine enough to have the shapes' features, coarse enough
 // for the slow reference.
 const Case kCases[] = {
-    {"surface_hollow_box.sec", 3, true},
-    {"surface_t_section.sec", 5, true},
-    {"surface_angle.sec", 3, false},
-    {"surface_circle.sec", 3, true},
-    {"surface_steel_i.sec", 1, true},
-    {"surface_steel_t.sec", 1, true},
-    {"surface_steel_tube.sec", 1, true},
-    {"surface_encased_i_off_centre.sec", 5, false},
+    {"surface_hollow_box.sec", 3, true}, {"surface_t_section.sec", 5, true},
+    {"surface_angle.sec", 3, false},     {"surface_circle.sec", 3, true},
+    {"surface_steel_i.sec", 1, true},    {"surface_steel_t.sec", 1, true},
+    {"surface_steel_tube.sec", 1, true}, {"surface_encased_i_off_centre.sec", 5, false},
     {"surface_cft.sec", 5, true},
 };
 
@@ -147,8 +143,8 @@ TEST_P(SurfaceCheck, LoadFractionsNearPureBending)
     double worst = 0;
     // Loads of little axial force in several directions, where an axial
     // force left free by the convergence test would add bending capacity.
-    const double loads[][3] = {{0, 1000, 0}, {0, 0, -900}, {0, 500, -500}, {0.02 * r.NMAX, -300, 200},
-                               {-0.02 * r.NMAX, 100, 400}};
+    const double loads[][3] = {
+        {0, 1000, 0}, {0, 0, -900}, {0, 500, -500}, {0.02 * r.NMAX, -300, 200}, {-0.02 * r.NMAX, 100, 400}};
     for (const auto& L : loads) {
         const double lf = CALC_LOAD_FRACTION_TYPE1(fs, st, sectionTypeOf(m), L[0], L[1], L[2], 0, 0, 0);
         ASSERT_TRUE(st.converged) << L[0] << " " << L[1] << " " << L[2];
@@ -223,7 +219,8 @@ TEST_P(SurfaceCheck, SearchFindsTheStatesTheIterationFinds)
         const std::optional<FoundPlane> found = searchLimitPlane(fs, rule, LIMIT_STRAIN, l.B, l.D);
         ASSERT_TRUE(found);
         // Both within the solver's tolerance of the same point of the line.
-        const double size = std::hypot(l.D[1] / fs.axialScale(), l.D[2] / fs.momentScaleX(), l.D[3] / fs.momentScaleY());
+        const double size =
+            std::hypot(l.D[1] / fs.axialScale(), l.D[2] / fs.momentScaleX(), l.D[3] / fs.momentScaleY());
         EXPECT_NEAR(found->mu, mu, 4 * SOLVER_TOLERANCE / size * 3);
     }
 }
@@ -435,8 +432,8 @@ TEST(SurfaceShape, CapacitiesFollowTheLimitStrainSetting)
     for (int k = 2; k < r.pmPointCount(); ++k) {
         if (std::fabs(r.PM_M[k]) < 1e-6 * largest)
             continue;
-        const std::optional<double> M = atGrade.nearestMoment(r.PM_P[k], r.PM_M[k] > 0 ? 0 : reference::kPi,
-                                                              std::fabs(r.PM_M[k]));
+        const std::optional<double> M =
+            atGrade.nearestMoment(r.PM_P[k], r.PM_M[k] > 0 ? 0 : reference::kPi, std::fabs(r.PM_M[k]));
         ASSERT_TRUE(M) << k;
         EXPECT_NEAR(std::fabs(r.PM_M[k]), *M, kTolerance * largest) << k;
     }
@@ -452,8 +449,8 @@ TEST(SurfaceShape, CapacitiesFollowTheLimitStrainSetting)
     const double lf5 = CALC_LOAD_FRACTION_TYPE1(fs5, st, SECTION_CONCRETE, 0, 0, 100, 0, 0, 0);
     EXPECT_NEAR(lf5 * 100, *atDefault.momentAt(0, 0), kTolerance * lf5 * 100);
     EXPECT_LT(lf, lf5);
-    std::printf("[ surface ] C30 T section: bending capacity %.1f kNm at eps_cu %.4f, %.1f kNm at 0.005\n",
-                lf * 100, eps, lf5 * 100);
+    std::printf("[ surface ] C30 T section: bending capacity %.1f kNm at eps_cu %.4f, %.1f kNm at 0.005\n", lf * 100,
+                eps, lf5 * 100);
     // The setting's text: the grade's, or a strain above 0 up to 0.1.
     for (const char* bad : {"0", "-0.003", "0.2", "abc", ""})
         EXPECT_THROW(parseLimitStrain(bad), ConversionError) << bad;
@@ -525,7 +522,8 @@ TEST_P(AxisMomentCurvature, StepsHoldTheMomentAlongTheAxis)
             ASSERT_EQ(r.MPHI_OK[i], 1);
             const Vec3 F = fs.sectionForces(r.MPHI_PLANE[i]);
             EXPECT_NEAR(F[1], P * 1000, SOLVER_TOLERANCE * fs.axialScale());
-            EXPECT_NEAR(c.aboutX ? F[2] : F[3], 0, SOLVER_TOLERANCE * (c.aboutX ? fs.momentScaleX() : fs.momentScaleY()));
+            EXPECT_NEAR(c.aboutX ? F[2] : F[3], 0,
+                        SOLVER_TOLERANCE * (c.aboutX ? fs.momentScaleX() : fs.momentScaleY()));
             const auto step = ref.axisStep(P, i * in.epsMax / in.NSTEP, c.aboutX, false);
             ASSERT_TRUE(step);
             EXPECT_NEAR(r.MPHI_M[i], step->M, kTolerance * largest);
@@ -539,13 +537,13 @@ TEST_P(AxisMomentCurvature, StepsHoldTheMomentAlongTheAxis)
         // that direction (about X the moment is MY, direction 0°; about Y
         // it is MX, 90°).
         double NN = P, MX = 0, MY = 0;
-        const bool converged = CALC_PMM_POINT(SectionSolver{fs, st, sectionTypeOf(m)}, c.aboutX ? 0 : 1,
-                                              c.aboutX ? 1 : 0, NN, MX, MY);
+        const bool converged =
+            CALC_PMM_POINT(SectionSolver{fs, st, sectionTypeOf(m)}, c.aboutX ? 0 : 1, c.aboutX ? 1 : 0, NN, MX, MY);
         ASSERT_TRUE(converged);
         EXPECT_LE(r.MPHI_M[in.NSTEP], std::hypot(MX, MY) * (1 + 1e-5));
     }
-    std::printf("[ surface ] %-34s M-Phi about %s  worst M %.4f %%, curvature %.4f %%\n", c.file,
-                c.aboutX ? "X" : "Y", 100 * worstM, 100 * worstPhi);
+    std::printf("[ surface ] %-34s M-Phi about %s  worst M %.4f %%, curvature %.4f %%\n", c.file, c.aboutX ? "X" : "Y",
+                100 * worstM, 100 * worstPhi);
 }
 
 const AxisCase kAxisCases[] = {
@@ -578,10 +576,8 @@ std::vector<Case> symmetricCases()
 
 INSTANTIATE_TEST_SUITE_P(Sections, SurfaceCheck, ::testing::ValuesIn(kCases), caseName);
 const Case kTensionCases[] = {
-    {"surface_circle.sec", 3, true},
-    {"surface_hollow_box.sec", 3, true},
-    {"surface_t_section.sec", 5, true},
-    {"surface_steel_plate_composite.sec", 3, false},
+    {"surface_circle.sec", 3, true},    {"surface_hollow_box.sec", 3, true},
+    {"surface_t_section.sec", 5, true}, {"surface_steel_plate_composite.sec", 3, false},
     {"surface_wall.sec", 3, false},
 };
 INSTANTIATE_TEST_SUITE_P(Sections, TensionRegion, ::testing::ValuesIn(kTensionCases), caseName);

@@ -81,7 +81,8 @@ TEST_F(CliBuild, WritesTheSectionWithTheValuesSet)
 TEST_F(CliBuild, DashWritesTheFileToStandardOutputAndTheCountsToStandardError)
 {
     const std::string piped = out("piped.sec"), counts = out("counts.txt");
-    const int status = std::system((std::string(VELT_CLI_PATH) + " build typical 0 -o - >" + piped + " 2>" + counts).c_str());
+    const int status =
+        std::system((std::string(VELT_CLI_PATH) + " build typical 0 -o - >" + piped + " 2>" + counts).c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::ifstream err(counts);
     const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());

@@ -95,20 +95,20 @@ TEST(CompositeSection, RefusesGeometryThatCannotExist)
     };
     const Case cases[] = {
         {0, {{"B", "0"}}, "B"},
-        {0, {{"c", "400"}}, "c"},              // half the height
+        {0, {{"c", "400"}}, "c"},  // half the height
         {1, {{"c", "400"}}, "c"},
         {0, {{"numC", "0"}}, "numC"},
         {2, {{"rowsX", "8"}, {"rowsY", "8"}, {"s", "60"}}, "rowsX"},
-        {3, {{"W1", "1200"}}, "W1"},           // wider than the concrete
+        {3, {{"W1", "1200"}}, "W1"},  // wider than the concrete
         {3, {{"D2", "1100"}}, "D2"},
-        {4, {{"H", "700"}}, "W1"},             // corners outside the circle
+        {4, {{"H", "700"}}, "W1"},  // corners outside the circle
         {3, {{"W2", "580"}, {"D2", "420"}}, "W2"},  // flanges run into each other
         {3, {{"t2", "560"}}, "t2"},
         {5, {{"T1", "300"}}, "T1"},
-        {6, {{"T1", "400"}}, "T1"},            // no concrete core left
+        {6, {{"T1", "400"}}, "T1"},  // no concrete core left
         {6, {{"t1", "500"}}, "t1"},
         {7, {{"T1", "0"}}, "T1"},
-        {8, {{"W1", "900"}}, "W1"},            // tube wider than the 800 high concrete
+        {8, {{"W1", "900"}}, "W1"},  // tube wider than the 800 high concrete
         {9, {{"T1", "200"}}, "T1"},
         {1, {{"numX", "20000"}}, "numX"},
     };

@@ -14,10 +14,7 @@
 namespace velt {
 namespace {
 
-TypicalSectionInput input(int shape, const FieldTexts& changes = {})
-{
-    return readTypicalInput(shape, changes);
-}
+TypicalSectionInput input(int shape, const FieldTexts& changes = {}) { return readTypicalInput(shape, changes); }
 
 void expectBar(const TBAR& b, double x, double y, double db)
 {
@@ -120,8 +117,7 @@ TEST(TypicalSection, RoundShapeCountsFollowTheSegmentNumber)
     };
     for (const Case& c : {Case{8, 24, 24, 12}, Case{13, 24, 26, 14}, Case{14, 24, 28, 20}, Case{2, 48, 48, 12},
                           Case{8, 48, 48, 12}, Case{13, 48, 50, 14}, Case{14, 48, 52, 20}}) {
-        const GeneratedSection g =
-            buildTypicalSection(input(c.shape, {{"nseg", std::to_string(c.segments)}}));
+        const GeneratedSection g = buildTypicalSection(input(c.shape, {{"nseg", std::to_string(c.segments)}}));
         EXPECT_EQ(g.outline.NPOINT, c.outline) << c.shape;
         EXPECT_EQ(static_cast<int>(g.bars.size()), c.bars) << c.shape;
     }
@@ -153,7 +149,8 @@ TEST(TypicalSection, EveryShapeAgreesWithItsDimensions)
         if (k == 0 || k == 1 || k == 3 || k == 4 || k == 5 || k == 6 || k == 9) {
             for (int i = 0; i < g.rebarLine.NPOINT; ++i) {
                 const double d = test::boundaryDistance(g.outline, g.rebarLine.PT[i]);
-                EXPECT_TRUE(std::abs(d - in.bars.cover) < 1e-9 || std::abs(d - std::sqrt(2.0) * in.bars.cover) < 1e-9) << i;
+                EXPECT_TRUE(std::abs(d - in.bars.cover) < 1e-9 || std::abs(d - std::sqrt(2.0) * in.bars.cover) < 1e-9)
+                    << i;
             }
         }
 
@@ -197,7 +194,7 @@ TEST(TypicalSection, RefusesGeometryThatCannotExist)
     const Case cases[] = {
         {0, {{"B", "0"}}, "B"},
         {0, {{"H", "-100"}}, "H"},
-        {0, {{"d1", "400"}}, "d1"},          // half the width: bars on the centre line
+        {0, {{"d1", "400"}}, "d1"},  // half the width: bars on the centre line
         {0, {{"d1", "0"}}, "d1"},
         {0, {{"num3", "0"}}, "num3"},
         {0, {{"num1", "-1"}}, "num1"},

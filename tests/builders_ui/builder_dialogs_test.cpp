@@ -476,7 +476,9 @@ void BuilderDialogsTest::dialogsKeepTheirSizeAndButtonsWhateverTheShape()
     } cases[] = {
         {&typical, TYPICAL_SHAPE_COUNT, [&](int k) { typical.setShape(k); }, {"Button1", "Button2"}},
         {&steel, STEEL_SHAPE_COUNT, [&](int k) { steel.setShape(k); }, {"Button1", "Button2"}},
-        {&composite, static_cast<int>(compositeTypes().size()), [&](int k) { composite.setType(k); },
+        {&composite,
+         static_cast<int>(compositeTypes().size()),
+         [&](int k) { composite.setType(k); },
          {"Button1", "Button2", "Button3"}},
     };
     for (Case& c : cases) {

@@ -178,7 +178,8 @@ TEST(CliConventions, ExitStatusesAreTheSameForEveryCommand)
             EXPECT_EQ(missing.status, 1) << missing.err;
             EXPECT_NE(missing.err.find("missing.sec"), std::string::npos) << missing.err;
         }
-        const CliRun usage = runCli(with(args, quoteArg(c.input), quoteArg(s / outputName(c.name))) + " --no-such-option");
+        const CliRun usage =
+            runCli(with(args, quoteArg(c.input), quoteArg(s / outputName(c.name))) + " --no-such-option");
         EXPECT_EQ(usage.status, 2) << usage.err;
         EXPECT_NE(usage.err.find("Usage: velt-section-cli " + c.name), std::string::npos) << usage.err;
     }
@@ -202,8 +203,7 @@ TEST(CliConventions, ExitStatusesAreTheSameForEveryCommand)
         {"mphi " + quoteArg(kColumn) + " --axial 2000 --mphi-steps 7", 3},
         {"mphi " + quoteArg(kColumn) + " --axial 200 --mphi-steps 3", 0},
 #ifdef VELT_CLI_PICTURES
-        {"print loads " + quoteArg(kColumn) + " --loads " + quoteArg(kCarriedAndZero) + " -o " +
-             quoteArg(s / "l.pdf"),
+        {"print loads " + quoteArg(kColumn) + " --loads " + quoteArg(kCarriedAndZero) + " -o " + quoteArg(s / "l.pdf"),
          3},
         {"tables " + quoteArg(kColumn) + " --table Loading --loads " + quoteArg(kCarriedAndZero) + " -o " +
              quoteArg(s / "l.csv"),
@@ -230,9 +230,10 @@ TEST(CliConventions, EveryOptionTheHelpListsIsTakenByItsCommand)
     // run stops at reading it (status 1) once its options are read.
     auto valueFor = [](const std::string& name, const std::string& valueName) -> std::string {
         static const std::map<std::string, std::string> values = {
-            {"N", "4"}, {"H", "100"}, {"W", "300"}, {"E", "0.003"}, {"ANG", "30"}, {"DEG", "30"},
-            {"P", "100"}, {"KN", "100"}, {"KNM", "0"}, {"GRADE", "C30"}, {"P,MX,MY", "1,2,3"},
-            {"E0,KX,KY", "0.001,0,0"}, {"SHARE", "0.5"}, {"N|critical", "1"}, {"NAME", "Loading"},
+            {"N", "4"},       {"H", "100"},        {"W", "300"},         {"E", "0.003"},
+            {"ANG", "30"},    {"DEG", "30"},       {"P", "100"},         {"KN", "100"},
+            {"KNM", "0"},     {"GRADE", "C30"},    {"P,MX,MY", "1,2,3"}, {"E0,KX,KY", "0.001,0,0"},
+            {"SHARE", "0.5"}, {"N|critical", "1"}, {"NAME", "Loading"},
         };
         if (valueName.empty())
             return "";
@@ -341,9 +342,8 @@ TEST(CliConventions, ManualPageHasItsSectionsAndTheReleaseDate)
     // groff reads it without a warning.
     Scratch s;
     std::ofstream(s / "page.1") << page.out;
-    const int groff = std::system(("groff -man -Tutf8 -ww -z " + quoteArg(s / "page.1") + " 2> " +
-                                   quoteArg(s / "groff.txt"))
-                                      .c_str());
+    const int groff = std::system(
+        ("groff -man -Tutf8 -ww -z " + quoteArg(s / "page.1") + " 2> " + quoteArg(s / "groff.txt")).c_str());
     EXPECT_EQ(groff, 0);
     std::ifstream warnings(s / "groff.txt");
     std::stringstream w;
@@ -392,8 +392,8 @@ TEST(CliConventions, ImageWritesPixelsAndVectorsAndNamesTheFormatsItRefuses)
         const char* file;
         std::string begins;
     } formats[] = {
-        {"p.png", "\x89PNG"}, {"p.jpg", "\xFF\xD8\xFF"}, {"p.jpeg", "\xFF\xD8\xFF"}, {"p.bmp", "BM"},
-        {"p.svg", "<?xml"},   {"p.pdf", "%PDF"},
+        {"p.png", "\x89PNG"}, {"p.jpg", "\xFF\xD8\xFF"}, {"p.jpeg", "\xFF\xD8\xFF"},
+        {"p.bmp", "BM"},      {"p.svg", "<?xml"},        {"p.pdf", "%PDF"},
     };
     for (const auto& f : formats) {
         const CliRun r = runCli("image section " + quoteArg(kColumn) + " -o " + quoteArg(s / f.file));
@@ -418,8 +418,7 @@ TEST(CliConventions, ImageWritesPixelsAndVectorsAndNamesTheFormatsItRefuses)
     auto ink = [&](const std::string& size) {
         const std::string file = s / ("ink" + size + ".bmp");
         const std::string wh = size == "1" ? " --width 534 --height 439" : " --width 1068 --height 878";
-        EXPECT_EQ(runCli("image pm " + quoteArg(kColumn) + " --pm-steps 6" + wh + " -o " + quoteArg(file)).status,
-                  0);
+        EXPECT_EQ(runCli("image pm " + quoteArg(kColumn) + " --pm-steps 6" + wh + " -o " + quoteArg(file)).status, 0);
         std::ifstream in(file, std::ios::binary);
         const std::string bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto u32 = [&](std::size_t at) {

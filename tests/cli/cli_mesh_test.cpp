@@ -14,7 +14,7 @@ using velt::test::runCli;
 namespace {
 const std::string kData = VELT_TEST_DATA_DIR;
 const std::string kRect = kData + "/rect_400x600_4bars.sec";
-}
+}  // namespace
 
 TEST(CliMesh, PrintsTheMeshFigures)
 {
@@ -154,12 +154,12 @@ TEST(CliMesh, StiffnessAndPlasticModuliAsTheCoreGivesThem)
     const velt::PlasticModuli z = velt::plasticModuli(m);
     ASSERT_TRUE(k.valid) << k.problem;
     for (const auto& [name, expected] : std::map<std::string, double>{{"I1", k.I1},
-                                                                       {"I2", k.I2},
-                                                                       {"GROSS_I1", k.grossI1},
-                                                                       {"I1_CRACKED_POSITIVE", k.crackedI1Positive},
-                                                                       {"I2_CRACKED_NEGATIVE", k.crackedI2Negative},
-                                                                       {"STEEL_ZX", z.ZX},
-                                                                       {"STEEL_ZY", z.ZY}}) {
+                                                                      {"I2", k.I2},
+                                                                      {"GROSS_I1", k.grossI1},
+                                                                      {"I1_CRACKED_POSITIVE", k.crackedI1Positive},
+                                                                      {"I2_CRACKED_NEGATIVE", k.crackedI2Negative},
+                                                                      {"STEEL_ZX", z.ZX},
+                                                                      {"STEEL_ZY", z.ZY}}) {
         ASSERT_TRUE(v.count(name)) << name;
         EXPECT_NEAR(v[name], expected, 1e-9 * expected) << name;
     }

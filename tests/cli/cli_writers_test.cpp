@@ -38,8 +38,8 @@ void put(const std::string& path, const std::string& text) { std::ofstream(path,
 
 struct Writer {
     const char* name;
-    std::string args;     // OUT stands for the output
-    std::string begins;   // what the bytes written begin with
+    std::string args;  // OUT stands for the output
+    std::string begins;  // what the bytes written begin with
 };
 
 std::string withOutput(std::string args, const std::string& out)

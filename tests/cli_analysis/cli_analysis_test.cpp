@@ -123,7 +123,6 @@ TEST(CliMm, CsvOfPointsZeroToNWithTheirAngles)
     lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "   Moment_Mx   Moment_My");
-
 }
 
 TEST(CliAxialRange, ForcesTheSectionCannotCarryAreRefusedWithTheRange)
@@ -133,7 +132,7 @@ TEST(CliAxialRange, ForcesTheSectionCannotCarryAreRefusedWithTheRange)
     // moment-curvature curve as for the contour, nothing is printed.
     const std::string range = "between -502.7 kN (the tension capacity) and 2646.7 kN (the squash load)";
     for (const std::string& command : {"mm " + kColumn + " --axial 3000 --steps 4", "mm " + kColumn + " --axial 1e30",
-                                      "mphi " + kColumn + " --axial -1005.3", "mphi " + kColumn + " --axial 2647"}) {
+                                       "mphi " + kColumn + " --axial -1005.3", "mphi " + kColumn + " --axial 2647"}) {
         const CliRun r = runCli(command);
         EXPECT_EQ(r.status, 1) << command;
         EXPECT_TRUE(r.out.empty()) << command << ": " << r.out;

@@ -63,7 +63,8 @@ TEST(CliState, PrintsTheWindowsFiguresAndWritesTheFiberTable)
     EXPECT_EQ(linesOf(critical.out), stateSummary(m, expected(m, {StateOrigin::Combination, m.CRIT_COMB})));
     // This plane's most compressed corner is at 0.0085, past the limit
     // strain: said, and shown all the same.
-    const auto plane = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --plane 0.0005,-0.01,0.02");
+    const auto plane =
+        runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --plane 0.0005,-0.01,0.02");
     ASSERT_EQ(plane.status, 0) << plane.err;
     const SectionState past =
         sectionState(m, AnalysisResults{}, {StateOrigin::Plane, 0, planeFromCurvatures(0.0005, -0.01, 0.02)});
@@ -107,11 +108,12 @@ TEST(CliState, TheStateAtTheLoadItselfAndALoadBeyondTheCapacity)
     const ServiceLimits limits{0.5, 0.8, 1e-4};
     for (const std::string& l : serviceSummary(checkService(m, s, limits), limits))
         expectedLines.push_back(l);
-    const auto withLimit =
-        runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --at-load -1500,120,-40 --concrete-share 0.5");
+    const auto withLimit = runCli("state " + data("analysis_rect_column.sec") +
+                                  " --mesh-size 50 --at-load -1500,120,-40 --concrete-share 0.5");
     ASSERT_EQ(withLimit.status, 0) << withLimit.err;
     EXPECT_EQ(linesOf(withLimit.out), expectedLines);
-    EXPECT_EQ(runCli("state " + data("analysis_rect_column.sec") + " --at-load -1500,120,-40 --concrete-share 2").status, 2);
+    EXPECT_EQ(
+        runCli("state " + data("analysis_rect_column.sec") + " --at-load -1500,120,-40 --concrete-share 2").status, 2);
     EXPECT_EQ(runCli("state " + data("analysis_rect_column.sec") + " --comb 1 --steel-share 0.5").status, 2);
 
     const auto beyond = runCli("state " + data("analysis_rect_column.sec") + " --mesh-size 50 --at-load -1e6,0,0");
@@ -124,8 +126,8 @@ TEST(CliState, NoStateIsSaidAndNothingIsWritten)
 {
     const std::string csv = (std::filesystem::temp_directory_path() / "velt_cli_state_none.csv").string();
     std::filesystem::remove(csv);
-    const auto run = runCli("state " + data("analysis_rect_column.sec") +
-                            " --load 0,0,0 --min-p 0 --min-mx 0 --min-my 0 -o " + csv);
+    const auto run =
+        runCli("state " + data("analysis_rect_column.sec") + " --load 0,0,0 --min-p 0 --min-mx 0 --min-my 0 -o " + csv);
     // The check could not solve the load: a result not computed.
     EXPECT_EQ(run.status, 3);
     const TextLines out = linesOf(run.out);

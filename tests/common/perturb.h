@@ -22,7 +22,10 @@ void perturb(T& v)
         v = static_cast<T>(v + 1);
     } else if constexpr (std::is_same_v<T, std::string>) {
         v += "x";
-    } else if constexpr (requires { v.count(); v.append(); }) {  // Counted
+    } else if constexpr (requires {
+                             v.count();
+                             v.append();
+                         }) {  // Counted
         if (v.count() == 0)
             v.append();
         else

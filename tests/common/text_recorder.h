@@ -81,8 +81,8 @@ private:
             // font) is joined up again: same baseline, next to the last piece.
             const QPointF start = transform_.map(at);
             auto& texts = device_->texts;
-            if (!texts.empty() && !transform_.isRotating() &&
-                std::abs(start.y() - lastBaseline_) < 0.5 && std::abs(start.x() - texts.back().box.right()) < 0.5) {
+            if (!texts.empty() && !transform_.isRotating() && std::abs(start.y() - lastBaseline_) < 0.5 &&
+                std::abs(start.x() - texts.back().box.right()) < 0.5) {
                 texts.back().text += item.text();
                 texts.back().box |= transform_.mapRect(box);
             } else {

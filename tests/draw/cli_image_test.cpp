@@ -98,9 +98,8 @@ void CliImageTest::markersNeedAndRunTheCheck()
     // Combinations from --loads replace the file's; without any, the check
     // says so and nothing is written.
     const QString none = dir_.filePath("none.png");
-    const Run empty =
-        runCli({"image", "mm", kColumn, "-o", none, "--loads", VELT_TEST_DATA_DIR "/loads_header_only.csv",
-                "--markers", "both"});
+    const Run empty = runCli({"image", "mm", kColumn, "-o", none, "--loads",
+                              VELT_TEST_DATA_DIR "/loads_header_only.csv", "--markers", "both"});
     QCOMPARE(empty.status, 1);
     QVERIFY2(empty.err.contains("no load combinations"), qPrintable(empty.err));
     QVERIFY(!QFile::exists(none));
@@ -112,8 +111,7 @@ void CliImageTest::refusesBadUsage_data()
     QTest::addColumn<int>("status");
     QTest::newRow("unknown picture") << QStringList{"plot", kColumn, "-o", "x.png"} << 2;
     QTest::newRow("no output") << QStringList{"pm", kColumn} << 2;
-    QTest::newRow("option of another picture") << QStringList{"mphi", kColumn, "-o", "x.png", "--markers", "all"}
-                                               << 2;
+    QTest::newRow("option of another picture") << QStringList{"mphi", kColumn, "-o", "x.png", "--markers", "all"} << 2;
     QTest::newRow("bad markers") << QStringList{"pm", kColumn, "-o", "x.png", "--markers", "some"} << 2;
     QTest::newRow("zero width") << QStringList{"pm", kColumn, "-o", "x.png", "--width", "0"} << 2;
     QTest::newRow("missing file") << QStringList{"section", "/nonexistent/a.sec", "-o", "x.png"} << 1;

@@ -491,13 +491,11 @@ void PicturesTest::markersAtTheirPlaces_data()
     // (310, 212) and (−200, −600) → (246, 332).
     using L = QList<QPoint>;
     const int pm = 0, mm = 1;
-    QTest::newRow("all, no check") << pm << -90.0 << false << true << 0 << L{} << L{{234, 260}, {298, 340}}
-                                   << L{};
+    QTest::newRow("all, no check") << pm << -90.0 << false << true << 0 << L{} << L{{234, 260}, {298, 340}} << L{};
     QTest::newRow("critical only") << pm << -90.0 << true << false << 2 << L{{298, 340}} << L{} << L{{234, 260}};
-    QTest::newRow("critical at 0 degrees") << pm << 0.0 << true << false << 1 << L{{323, 260}} << L{}
-                                           << L{{195, 340}};
-    QTest::newRow("critical without a check") << pm << -90.0 << true << true << 0 << L{}
-                                              << L{{234, 260}, {298, 340}} << L{};
+    QTest::newRow("critical at 0 degrees") << pm << 0.0 << true << false << 1 << L{{323, 260}} << L{} << L{{195, 340}};
+    QTest::newRow("critical without a check")
+        << pm << -90.0 << true << true << 0 << L{} << L{{234, 260}, {298, 340}} << L{};
     QTest::newRow("Myy-Mzz, both") << mm << 0.0 << true << true << 1 << L{{310, 212}} << L{{246, 332}} << L{};
 }
 

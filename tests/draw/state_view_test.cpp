@@ -201,8 +201,8 @@ void StateViewTest::pictureShowsTheAxisTheCompressedSideAndTheFigures()
 
     // A composite section: steel colours in both senses.
     const SectionModel composite = meshedFixture("surface_encased_i_off_centre.sec", "30");
-    const SectionState cs = sectionState(composite, AnalysisResults{},
-                                         {StateOrigin::Plane, 0, planeFromCurvatures(0.0005, 0.005, 0.008)});
+    const SectionState cs =
+        sectionState(composite, AnalysisResults{}, {StateOrigin::Plane, 0, planeFromCurvatures(0.0005, 0.005, 0.008)});
     save(render(composite, cs, size), "state_composite");
     save(render(composite, cs, QSize(1400, 1040)), "state_composite_large");
 }
@@ -232,8 +232,10 @@ void StateViewTest::eachMarkedPointCarriesItsOwnStrain()
     QString text;
     for (const std::string& line : stateSummary(m, s))
         text += QString::fromStdString(line) + "\n";
-    QVERIFY(text.contains(QRegularExpression("largest strain +" + QRegularExpression::escape(number(s.controlMax.eps)))));
-    QVERIFY(text.contains(QRegularExpression("smallest strain +" + QRegularExpression::escape(number(s.controlMin.eps)))));
+    QVERIFY(
+        text.contains(QRegularExpression("largest strain +" + QRegularExpression::escape(number(s.controlMax.eps)))));
+    QVERIFY(
+        text.contains(QRegularExpression("smallest strain +" + QRegularExpression::escape(number(s.controlMin.eps)))));
     QVERIFY(text.contains(QRegularExpression("rebar, tension +" + QRegularExpression::escape(number(s.rebarMin.eps)))));
     // The strain labels cover neither each other nor any other text.
     for (std::size_t i = 0; i < device.texts.size(); ++i) {

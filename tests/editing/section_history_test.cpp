@@ -91,10 +91,10 @@ TEST(SectionHistory, UndoAndRedoBringBackEverySectionStateAndNothingElse)
     m.SEL.append(2);
     m.SEL.append(5);
     selections.back() = selection(m);
-    step([&] { placeRebars(m, PlaceMode::Offset, 10, 0); });          // selection kept
+    step([&] { placeRebars(m, PlaceMode::Offset, 10, 0); });  // selection kept
     step([&] { modifyConcreteGrade(m, 1, {20000, 9, 0.002, 0.0035}); });
     step([&] { ADD_SINGLE_REBAR(m, 0, 0, 32); });
-    step([&] { deleteSteelSection(m); });                              // also empties the selection
+    step([&] { deleteSteelSection(m); });  // also empties the selection
     ASSERT_EQ(h.done.size(), 4u);
     EXPECT_EQ(m.NFIB(), 0);
 
@@ -182,10 +182,15 @@ TEST(SectionHistory, EveryPartOfTheDocumentRoundTrips)
         const char* part;
         std::function<void(SectionModel&)> command;
     } rows[] = {
-        {"concrete grade", [](SectionModel& m) { modifyConcreteGrade(m, 2, {21000, 12, 0.002, 0.0035}); }},
-        {"steel grade", [](SectionModel& m) { modifySteelGrade(m, 1, {205000, 355}); }},
-        {"load combinations",
-         [](SectionModel& m) { importForceCsvFile(m, VELT_TEST_DATA_DIR "/loads_basic.csv"); }},
+        {"concrete grade",
+         [](SectionModel& m) {
+             modifyConcreteGrade(m, 2, {21000, 12, 0.002, 0.0035});
+         }},
+        {"steel grade",
+         [](SectionModel& m) {
+             modifySteelGrade(m, 1, {205000, 355});
+         }},
+        {"load combinations", [](SectionModel& m) { importForceCsvFile(m, VELT_TEST_DATA_DIR "/loads_basic.csv"); }},
         {"steel shapes", [](SectionModel& m) { deleteSteelSection(m); }},
         {"bars", [](SectionModel& m) { ADD_SINGLE_REBAR(m, 100, 150, 28); }},
         {"step counts", [](SectionModel& m) { applyGeneralSetting(m, 44, 18); }},
@@ -219,7 +224,8 @@ TEST(SectionHistory, EveryFieldOfTheDocumentIsUndone)
         for (std::size_t k = 0; k < fields::countOf<Part>; ++k) {
             SectionModel m = start;
             History h;
-            ASSERT_TRUE(h.run(m, [&] { velt::test::perturbField(static_cast<Part&>(m), k); })) << part << " field " << k;
+            ASSERT_TRUE(h.run(m, [&] { velt::test::perturbField(static_cast<Part&>(m), k); }))
+                << part << " field " << k;
             const Part changed = m;
             h.undo(m);
             EXPECT_TRUE(static_cast<const Part&>(m) == static_cast<const Part&>(start)) << part << " field " << k;

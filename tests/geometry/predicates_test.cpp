@@ -13,7 +13,7 @@ TEST(PointInPolygon, SquareTriangleAndEmpty)
         TGPointF p;
         int want;
     } cases[] = {
-        {{5, 5}, PIP_INSIDE},   {{10, 5}, PIP_ON_EDGE}, {{0, 0}, PIP_ON_EDGE},  {{15, 5}, PIP_OUTSIDE},
+        {{5, 5}, PIP_INSIDE},   {{10, 5}, PIP_ON_EDGE}, {{0, 0}, PIP_ON_EDGE},        {{15, 5}, PIP_OUTSIDE},
         {{5, 10}, PIP_ON_EDGE}, {{5, 0}, PIP_ON_EDGE},  {{-1, 10}, PIP_OUTSIDE},  // ray along the top edge
         {{-1, 0}, PIP_OUTSIDE}, {{5, -1}, PIP_OUTSIDE}, {{9.999, 0.001}, PIP_INSIDE},
     };
@@ -33,10 +33,10 @@ TEST(PointInPolygon, SegmentTests)
     const TGSegment a{{0, 0}, {10, 10}};
     EXPECT_TRUE(PointOnSegment(a, {5, 5}));
     EXPECT_FALSE(PointOnSegment(a, {11, 11}));
-    EXPECT_TRUE(SegmentsIntersect(a, {{10, 10}, {20, 0}}));   // touching counts
-    EXPECT_FALSE(SegmentsCross(a, {{10, 10}, {20, 0}}));      // but is no crossing
+    EXPECT_TRUE(SegmentsIntersect(a, {{10, 10}, {20, 0}}));  // touching counts
+    EXPECT_FALSE(SegmentsCross(a, {{10, 10}, {20, 0}}));  // but is no crossing
     EXPECT_TRUE(SegmentsCross(a, {{0, 10}, {10, 0}}));
-    EXPECT_FALSE(SegmentsIntersect(a, {{0, 1}, {9, 10}}));    // parallel
+    EXPECT_FALSE(SegmentsIntersect(a, {{0, 1}, {9, 10}}));  // parallel
 }
 
 // The banded index must answer exactly as the plain test, also on the
@@ -49,8 +49,18 @@ TEST(PointInPolygon, IndexAgreesWithThePlainTest)
     for (int i = 0; i < 72; ++i)
         circle.push_back({600 * std::cos(2 * M_PI * i / 72), 600 * std::sin(2 * M_PI * i / 72)});
     polygons.push_back(circle);
-    polygons.push_back({{0, 0}, {50, 0}, {50, 10}, {30, 10}, {30, 90}, {50, 90}, {50, 100}, {0, 100}, {0, 90},
-                        {20, 90}, {20, 10}, {0, 10}});  // I shape with vertices on shared rows
+    polygons.push_back({{0, 0},
+                        {50, 0},
+                        {50, 10},
+                        {30, 10},
+                        {30, 90},
+                        {50, 90},
+                        {50, 100},
+                        {0, 100},
+                        {0, 90},
+                        {20, 90},
+                        {20, 10},
+                        {0, 10}});  // I shape with vertices on shared rows
 
     std::mt19937 rng(7);
     for (const auto& poly : polygons) {

@@ -38,8 +38,8 @@ TEST(CadImport, CallsInOrderAndEveryPickedKindInPickingOrder)
         lwPolyline("POLY", {0, 0, 100, 0, 100, 100}),
         cadCircle("REBAR", 50, 50, 20),
         lwPolyline("STEEL", {10, 10, 20, 10, 20, 20, 10, 20, 99}),  // an odd last element is ignored
-        lwPolyline("POLY", {0, 0, 400, 0, 400, 600, 0, 600}),      // the last outline picked wins
-        lwPolyline("poly", {0, 0, 1, 0, 1, 1}),                     // the layer's case counts
+        lwPolyline("POLY", {0, 0, 400, 0, 400, 600, 0, 600}),  // the last outline picked wins
+        lwPolyline("poly", {0, 0, 1, 0, 1, 1}),  // the layer's case counts
         CadPick{"AcDbLine", "POLY", {}, {}, 0},
         CadPick{"AcDb2dPolyline", "POLY", {}, {}, 0},
         cadCircle("0", 50, 50, 25),  // the same centre again: kept
@@ -127,7 +127,8 @@ TEST(CadImport, NothingUsablePickedOrAFailingCallChangesNothing)
          {CadPick{"AcDbLine", "0", {}, {}, 0}, lwPolyline("WALL", {0, 0, 1, 0, 1, 1})},
          "",
          ""},
-        {"the user cancels picking", usable, "SelectOnScreen SSET", "The CAD application refused 'SelectOnScreen SSET'."},
+        {"the user cancels picking", usable, "SelectOnScreen SSET",
+         "The CAD application refused 'SelectOnScreen SSET'."},
         {"the second object cannot be read", usable, "Center 1", "The CAD application refused 'Center 1'."},
         {"a picked outline without area", {lwPolyline("POLY", {0, 0, 1, 1, 2, 2})}, "", "has no area"},
         {"a circle without its centre", {CadPick{"AcDbCircle", "0", {}, {5}, 10}}, "", "centre has 1 coordinates"},

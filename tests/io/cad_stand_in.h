@@ -35,7 +35,10 @@ struct CadScript {
 
 class StandInObject : public CadObject {
 public:
-    StandInObject(CadScript& s, int index) : s_(s), pick_(s.picks[static_cast<std::size_t>(index)]), tag_(std::to_string(index)) {}
+    StandInObject(CadScript& s, int index)
+        : s_(s), pick_(s.picks[static_cast<std::size_t>(index)]), tag_(std::to_string(index))
+    {
+    }
     std::string objectName() override { return s_.call("objectname " + tag_), pick_.objectName; }
     std::string layer() override { return s_.call("LAYER " + tag_), pick_.layer; }
     std::vector<double> coordinates() override { return s_.call("Coordinates " + tag_), pick_.coordinates; }

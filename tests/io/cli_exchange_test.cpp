@@ -46,7 +46,8 @@ TEST(CliExchange, DxfOutAndBackIn)
     EXPECT_EQ(SAVE_VELT_SEC_DATA(b), SAVE_VELT_SEC_DATA(m));
 
     // What was skipped is said; a malformed drawing writes nothing.
-    const auto skipped = runCli("import-dxf " + quoteArg(kData + "/dxf_r2000_lwpolyline.dxf") + " -o " + quoteArg(back));
+    const auto skipped =
+        runCli("import-dxf " + quoteArg(kData + "/dxf_r2000_lwpolyline.dxf") + " -o " + quoteArg(back));
     ASSERT_EQ(skipped.status, 0) << skipped.err;
     EXPECT_EQ(skipped.out, "The drawing is in millimetres ($INSUNITS 4).\n"
                            "Read an outline of 4 points, 0 steel shapes and 4 bars (2 × 25 mm, 2 × 20 mm).\n"
@@ -111,9 +112,14 @@ TEST(CliExchange, ImportedDrawingsOpenAndRefusedOnesWriteNothing)
         const char* file;
         int status;
     } cases[] = {
-        {"dxf_metres.dxf", 0},           {"dxf_bulged_outline.dxf", 0},    {"dxf_circle_on_poly.dxf", 0},
-        {"dxf_layer_lowercase.dxf", 0},  {"dxf_outline_on_other_layer.dxf", 1}, {"dxf_bow_tie.dxf", 1},
-        {"dxf_tiny_circle.dxf", 1},      {"dxf_sliver.dxf", 1},
+        {"dxf_metres.dxf", 0},
+        {"dxf_bulged_outline.dxf", 0},
+        {"dxf_circle_on_poly.dxf", 0},
+        {"dxf_layer_lowercase.dxf", 0},
+        {"dxf_outline_on_other_layer.dxf", 1},
+        {"dxf_bow_tie.dxf", 1},
+        {"dxf_tiny_circle.dxf", 1},
+        {"dxf_sliver.dxf", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -139,8 +145,8 @@ TEST(CliExchange, ImportedDrawingsOpenAndRefusedOnesWriteNothing)
     };
     EXPECT_EQ(points("100"), 46);
     EXPECT_GT(points("10"), 3 * 46);
-    EXPECT_EQ(runCli("import-dxf " + quoteArg(kData + "/dxf_metres.dxf") + " -o " + quoteArg(out) + " --mesh-size 0")
-                  .status,
-              2);
+    EXPECT_EQ(
+        runCli("import-dxf " + quoteArg(kData + "/dxf_metres.dxf") + " -o " + quoteArg(out) + " --mesh-size 0").status,
+        2);
     std::filesystem::remove(out);
 }

@@ -92,7 +92,8 @@ TEST(DxfClient, EzdxfAuditsEveryDrawingWithoutErrors)
         sections.emplace_back(file, m);
     }
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velt_ezdxf_" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("velt_ezdxf_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::string args;
     std::string expected;

@@ -239,14 +239,14 @@ TEST(DxfWriter, EntitiesTakeHandlesInOrderAndNumbersWithThreeDecimals)
     const std::vector<std::string> entities(lines.begin() + static_cast<long>(body), lines.end());
 
     // POLYLINE 10001, VERTEX 10002 … 10005, SEQEND 10006, CIRCLEs 10007, 10008.
-    const std::vector<std::string> firstVertex = {"0", "VERTEX", "5", "10002", "8", "0", "10", "-0.500", "20", "0.000",
-                                                  "30", "0"};
+    const std::vector<std::string> firstVertex = {"0",  "VERTEX", "5",  "10002", "8",  "0",
+                                                  "10", "-0.500", "20", "0.000", "30", "0"};
     EXPECT_TRUE(std::equal(firstVertex.begin(), firstVertex.end(), entities.begin() + 10));
-    const std::vector<std::string> tail = {
-        "0",  "SEQEND",  "5",  "10006",  "8",  "0",
-        "0",  "CIRCLE",  "5",  "10007",  "8",  "REBAR", "10", "100.000", "20", "50.000", "30", "0.00", "40", "12.500",
-        "0",  "CIRCLE",  "5",  "10008",  "8",  "REBAR", "10", "-12.346", "20", "7.000",  "30", "0.00", "40", "8.150",
-        "0",  "ENDSEC",  "  0", "EOF"};
+    const std::vector<std::string> tail = {"0",  "SEQEND", "5",  "10006",   "8",   "0",       "0",  "CIRCLE",
+                                           "5",  "10007",  "8",  "REBAR",   "10",  "100.000", "20", "50.000",
+                                           "30", "0.00",   "40", "12.500",  "0",   "CIRCLE",  "5",  "10008",
+                                           "8",  "REBAR",  "10", "-12.346", "20",  "7.000",   "30", "0.00",
+                                           "40", "8.150",  "0",  "ENDSEC",  "  0", "EOF"};
     ASSERT_GE(entities.size(), tail.size());
     EXPECT_TRUE(std::equal(tail.begin(), tail.end(), entities.end() - static_cast<long>(tail.size())));
     EXPECT_EQ(entities.size(), 10 + 4 * 12 + tail.size());
@@ -337,12 +337,7 @@ TEST(DxfReader, DrawingsOfCadPrograms)
          0,
          {"1 TEXT", "1 LINE", "1 INSERT"}},
         // Open LWPOLYLINE whose last vertex repeats the first; LF; padded codes.
-        {"dxf_closing_vertex_lf.dxf",
-         {{0, 0}, {500, 0}, {500, 800}, {0, 800}, {0, 0}},
-         {4},
-         {{250, 400, 32}},
-         1,
-         {}},
+        {"dxf_closing_vertex_lf.dxf", {{0, 0}, {500, 0}, {500, 800}, {0, 800}, {0, 0}}, {4}, {{250, 400, 32}}, 1, {}},
         // POLYLINE with VERTEX … SEQEND and a dummy point of its own.
         {"dxf_r12_polyline.dxf",
          {{-300, -300}, {300, -300}, {300, 300}, {-300, 300}},
@@ -386,22 +381,70 @@ TEST(DxfReader, SelectionRules)
     // Three outlines: the last one counts. The layer is compared without the
     // blanks around it and without regard to case; the type exactly.
     const DxfDrawing d = readLines(drawing({
-        {"0", "LWPOLYLINE"}, {"8", "POLY"}, {"10", "0"}, {"20", "0"}, {"10", "1"}, {"20", "0"}, {"10", "1"},
+        {"0", "LWPOLYLINE"},
+        {"8", "POLY"},
+        {"10", "0"},
+        {"20", "0"},
+        {"10", "1"},
+        {"20", "0"},
+        {"10", "1"},
         {"20", "1"},
-        {"0", "LWPOLYLINE"}, {"8", "Poly"}, {"10", "0"}, {"20", "0"}, {"10", "2"}, {"20", "0"}, {"10", "2"},
+        {"0", "LWPOLYLINE"},
+        {"8", "Poly"},
+        {"10", "0"},
+        {"20", "0"},
+        {"10", "2"},
+        {"20", "0"},
+        {"10", "2"},
         {"20", "2"},
-        {"0", "LWPOLYLINE"}, {"5", "10"}, {"8", "  poly "}, {"10", "0"}, {"20", "0"}, {"10", "9"}, {"20", "0"},
-        {"10", "9"}, {"20", "9"}, {"10", "0"}, {"20", "9"},
-        {"0", " LWPOLYLINE"}, {"8", "POLY"}, {"10", "5"}, {"20", "5"},
-        {"0", "LWPOLYLINE"}, {"8", "POLYGON"}, {"10", "5"}, {"20", "5"},
-        {"0", "LWPOLYLINE"}, {"8", "steel"}, {"10", "1"}, {"20", "1"}, {"10", "2"}, {"20", "1"}, {"10", "2"},
+        {"0", "LWPOLYLINE"},
+        {"5", "10"},
+        {"8", "  poly "},
+        {"10", "0"},
+        {"20", "0"},
+        {"10", "9"},
+        {"20", "0"},
+        {"10", "9"},
+        {"20", "9"},
+        {"10", "0"},
+        {"20", "9"},
+        {"0", " LWPOLYLINE"},
+        {"8", "POLY"},
+        {"10", "5"},
+        {"20", "5"},
+        {"0", "LWPOLYLINE"},
+        {"8", "POLYGON"},
+        {"10", "5"},
+        {"20", "5"},
+        {"0", "LWPOLYLINE"},
+        {"8", "steel"},
+        {"10", "1"},
+        {"20", "1"},
+        {"10", "2"},
+        {"20", "1"},
+        {"10", "2"},
         {"20", "2"},
         // A circle on layer "0" whose handle reads "20"; one drawn from
         // below (its x mirrored); one whose centre repeats the first.
-        {"0", "CIRCLE"}, {"5", "20"}, {"8", "0"}, {"10", "3"}, {"20", "4"}, {"40", "0.5"},
-        {"0", "CIRCLE"}, {"8", "REBAR"}, {"10", "3"}, {"20", "5"}, {"40", "0.5"}, {"210", "0"}, {"220", "0"},
+        {"0", "CIRCLE"},
+        {"5", "20"},
+        {"8", "0"},
+        {"10", "3"},
+        {"20", "4"},
+        {"40", "0.5"},
+        {"0", "CIRCLE"},
+        {"8", "REBAR"},
+        {"10", "3"},
+        {"20", "5"},
+        {"40", "0.5"},
+        {"210", "0"},
+        {"220", "0"},
         {"230", "-1"},
-        {"0", "CIRCLE"}, {"8", "REBAR"}, {"10", "3"}, {"20", "4"}, {"40", "0.8"},
+        {"0", "CIRCLE"},
+        {"8", "REBAR"},
+        {"10", "3"},
+        {"20", "4"},
+        {"40", "0.8"},
     }));
     ASSERT_EQ(d.outline.NPOINT, 4);
     EXPECT_EQ(d.outline.PT[2].X, 9);
@@ -423,23 +466,24 @@ TEST(DxfReader, SelectionRules)
     // In the model, the repeated centre keeps the first circle; the report
     // says what happened in sentences, bar diameters largest first.
     const std::string path = tempPath("rules.dxf");
-    writeTextLines(path, drawing({{"0", "LWPOLYLINE"}, {"8", "POLY"}, {"10", "0"}, {"20", "0"}, {"10", "90"},
-                                  {"20", "0"}, {"10", "90"}, {"20", "90"},
-                                  {"0", "CIRCLE"}, {"8", "0"}, {"10", "30"}, {"20", "4"}, {"40", "5"},
-                                  {"0", "CIRCLE"}, {"8", "0"}, {"10", "30"}, {"20", "4"}, {"40", "8"},
-                                  {"0", "CIRCLE"}, {"8", "0"}, {"10", "60"}, {"20", "20"}, {"40", "8"},
-                                  {"0", "CIRCLE"}, {"8", "0"}, {"10", "80"}, {"20", "10"}, {"40", "5"},
-                                  {"0", "CIRCLE"}, {"8", "0"}, {"10", "80"}, {"20", "60"}, {"40", "5"},
-                                  {"0", "LINE"}, {"8", "0"}, {"10", "0"}, {"20", "0"}, {"11", "1"}, {"21", "1"}}));
+    writeTextLines(path, drawing({{"0", "LWPOLYLINE"}, {"8", "POLY"}, {"10", "0"},  {"20", "0"},     {"10", "90"},
+                                  {"20", "0"},         {"10", "90"},  {"20", "90"}, {"0", "CIRCLE"}, {"8", "0"},
+                                  {"10", "30"},        {"20", "4"},   {"40", "5"},  {"0", "CIRCLE"}, {"8", "0"},
+                                  {"10", "30"},        {"20", "4"},   {"40", "8"},  {"0", "CIRCLE"}, {"8", "0"},
+                                  {"10", "60"},        {"20", "20"},  {"40", "8"},  {"0", "CIRCLE"}, {"8", "0"},
+                                  {"10", "80"},        {"20", "10"},  {"40", "5"},  {"0", "CIRCLE"}, {"8", "0"},
+                                  {"10", "80"},        {"20", "60"},  {"40", "5"},  {"0", "LINE"},   {"8", "0"},
+                                  {"10", "0"},         {"20", "0"},   {"11", "1"},  {"21", "1"}}));
     SectionModel m = FormCreate();
     const DxfImportReport r = importDxfFile(m, path);
     ASSERT_EQ(m.NBAR(), 4);
     EXPECT_EQ(m.BARS[1].DB, 10);
-    EXPECT_EQ(describeDxfImport(r),
-              (std::vector<std::string>{"The drawing names no unit ($INSUNITS): it was read as mm.",
-                                        "Read an outline of 3 points, 0 steel shapes and 4 bars (1 × 16 mm, 3 × 10 mm).",
-                                        "Dropped 1 circle whose centre repeats an earlier one.",
-                                        "Skipped what the section cannot use: 1 LINE."}));
+    EXPECT_EQ(
+        describeDxfImport(r),
+        (std::vector<std::string>{"The drawing names no unit ($INSUNITS): it was read as mm.",
+                                  "Read an outline of 3 points, 0 steel shapes and 4 bars (1 × 16 mm, 3 × 10 mm).",
+                                  "Dropped 1 circle whose centre repeats an earlier one.",
+                                  "Skipped what the section cannot use: 1 LINE."}));
     std::filesystem::remove(path);
 }
 
@@ -484,11 +528,24 @@ TEST(DxfReader, MalformedFilesLeaveTheModelUnchanged)
     } bad[] = {
         {drawing({{"0", "LWPOLYLINE"}, {"8", "POLY"}, {"10", "0"}, {"20", "0"}, {"10", "1"}, {"20", "0"}}),
          "line 5: LWPOLYLINE on layer POLY has 2 vertices; a polygon needs at least 3"},
-        {drawing({{"0", "POLYLINE"}, {"8", "STEEL"}, {"0", "VERTEX"}, {"10", "0"}, {"20", "0"}, {"0", "CIRCLE"},
-                  {"10", "0"}, {"20", "0"}, {"40", "1"}}),
+        {drawing({{"0", "POLYLINE"},
+                  {"8", "STEEL"},
+                  {"0", "VERTEX"},
+                  {"10", "0"},
+                  {"20", "0"},
+                  {"0", "CIRCLE"},
+                  {"10", "0"},
+                  {"20", "0"},
+                  {"40", "1"}}),
          "line 5: the POLYLINE that starts here has no SEQEND; the file is cut short or damaged"},
-        {drawing({{"0", "LWPOLYLINE"}, {"8", "POLY"}, {"10", "0"}, {"20", "0"}, {"10", "1"}, {"20", "1"},
-                  {"10", "2"}, {"20", "2"}}),
+        {drawing({{"0", "LWPOLYLINE"},
+                  {"8", "POLY"},
+                  {"10", "0"},
+                  {"20", "0"},
+                  {"10", "1"},
+                  {"20", "1"},
+                  {"10", "2"},
+                  {"20", "2"}}),
          "has no area"},
         {drawing({{"0", "CIRCLE"}, {"8", "REBAR"}, {"10", "0"}, {"20", "0"}, {"40", "1e300"}}),
          "line 5: a CIRCLE of diameter 2E+300: the bar diameter must not be larger than 1000 mm"},
@@ -616,10 +673,10 @@ TEST(DxfReader, ArcsBecomeChordsWithinAShareOfTheMeshSize)
         TPOS centre;
         double r;
     } arcs[] = {
-        {{50, 0}, {0, 50}, quarter, 100, {0, 0}, 50},          // a fillet: the 15° rule
-        {{-400, 0}, {400, 0}, 1, 100, {0, 0}, 400},            // a half circle below, anticlockwise
-        {{-400, 0}, {400, 0}, -1, 10, {0, 0}, 400},            // above, clockwise, a finer mesh
-        {{0, 0}, {1000, 0}, -0.1, 5, {500, -2475}, 2525},      // a flat arc: the sagitta rule
+        {{50, 0}, {0, 50}, quarter, 100, {0, 0}, 50},  // a fillet: the 15° rule
+        {{-400, 0}, {400, 0}, 1, 100, {0, 0}, 400},  // a half circle below, anticlockwise
+        {{-400, 0}, {400, 0}, -1, 10, {0, 0}, 400},  // above, clockwise, a finer mesh
+        {{0, 0}, {1000, 0}, -0.1, 5, {500, -2475}, 2525},  // a flat arc: the sagitta rule
     };
     for (const auto& a : arcs) {
         SCOPED_TRACE(a.bulge);
@@ -692,8 +749,7 @@ TEST(DxfReader, CirclesAndLayersAsTheyAreMeant)
     EXPECT_EQ(m.CONC_POLY.PT, shapes::polygon(shapes::circle(800, 48)).PT);
     ASSERT_EQ(m.NSTEELPOLY(), 1);
     EXPECT_EQ(m.STEEL_POLY[1].NPOINT, 24);
-    EXPECT_EQ(std::vector<TPOS>(m.STEEL_POLY[1].PT.begin(), m.STEEL_POLY[1].PT.begin() + 24),
-              shapes::circle(200, 24));
+    EXPECT_EQ(std::vector<TPOS>(m.STEEL_POLY[1].PT.begin(), m.STEEL_POLY[1].PT.begin() + 24), shapes::circle(200, 24));
     EXPECT_EQ(m.NBAR(), 5);
     EXPECT_EQ(describeDxfImport(r),
               (std::vector<std::string>{

@@ -70,18 +70,28 @@ SectionModel fullModel()
 TEST(SecFileWrite, ExampleRectangleLines)
 {
     const std::vector<std::string> lines = SAVE_VELT_SEC_DATA(rectangleWithBar());
-    const std::vector<std::string> head = {
-        "POLY START", "NPOINT,4", "PT,0,-200.00000,-300.00000", "PT,1,200.00000,-300.00000",
-        "PT,2,200.00000,300.00000", "PT,3,-200.00000,300.00000", "PT,4,0.00000,0.00000", "POLY END",
-        "REBAR START", "NBAR,1", "BAR,1,0.00000,0.00000,25.00000", "REBAR END", "CONC MAT START", "NCONCMAT,17",
-        "CONCMAT,1,C20,15844.13366,8.93333,0.00113,0.00350"};
+    const std::vector<std::string> head = {"POLY START",
+                                           "NPOINT,4",
+                                           "PT,0,-200.00000,-300.00000",
+                                           "PT,1,200.00000,-300.00000",
+                                           "PT,2,200.00000,300.00000",
+                                           "PT,3,-200.00000,300.00000",
+                                           "PT,4,0.00000,0.00000",
+                                           "POLY END",
+                                           "REBAR START",
+                                           "NBAR,1",
+                                           "BAR,1,0.00000,0.00000,25.00000",
+                                           "REBAR END",
+                                           "CONC MAT START",
+                                           "NCONCMAT,17",
+                                           "CONCMAT,1,C20,15844.13366,8.93333,0.00113,0.00350"};
     ASSERT_GE(lines.size(), head.size());
     for (std::size_t i = 0; i < head.size(); ++i)
         EXPECT_EQ(lines[i], head[i]) << "line " << i + 1;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "STEELMAT,1,STEEL1,200000.00000,460.00000"), lines.end());
     // The grades and the mesh size close the file, in a block of their own.
-    const std::vector<std::string> tail = {"STEEL MAT END",      "ANALYSIS SETTING START", "CONCGRADE,1,C20",
-                                           "STEELGRADE,1,STEEL1", "REBARGRADE,1,STEEL1",   "MESHSIZE,100.00000",
+    const std::vector<std::string> tail = {"STEEL MAT END",       "ANALYSIS SETTING START", "CONCGRADE,1,C20",
+                                           "STEELGRADE,1,STEEL1", "REBARGRADE,1,STEEL1",    "MESHSIZE,100.00000",
                                            "ANALYSIS SETTING END"};
     ASSERT_GE(lines.size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(tail.size()), lines.end()), tail);
@@ -210,7 +220,9 @@ TEST(SecFileRead, GradesAndMeshSizeTravelInABlockOfTheirOwn)
 
     // The limit strain travels where it is not the default, and only there,
     // so that other sections' files stay as they were.
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("LIMITSTRAIN", 0) == 0; }), 0);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("LIMITSTRAIN", 0) == 0; }),
+              0);
     saved.LIMIT_STRAIN_SETTING = {false, 0.0035};
     SectionModel limited = FormCreate();
     LOAD_VELT_SEC_DATA(limited, SAVE_VELT_SEC_DATA(saved));
@@ -267,11 +279,24 @@ TEST(SecFileRead, LayoutOfLinesIsForgiving)
     SectionModel m = FormCreate();
     // Blanks around fields, a repeated section (the last copy counts),
     // unknown keywords, and a FORCE line's trailing empty field.
-    const std::vector<std::string> lines = {
-        "POLY START", "NPOINT,3", "PT,0,0,0", "PT,1,1,0", "PT,2,0,1", "POLY END",
-        "POLY START", "NPOINT, 4", "PT, 0, 0.0, 0.0 ", "PT,1 ,400,0", "COMMENT,x", "PT,2,400,600", "PT,3,0,600",
-        "POLY END",
-        "CHECKLOADING START", "NFORCE,1", "FORCE,1,10,20,30,Comb A,", "CHECKLOADING END"};
+    const std::vector<std::string> lines = {"POLY START",
+                                            "NPOINT,3",
+                                            "PT,0,0,0",
+                                            "PT,1,1,0",
+                                            "PT,2,0,1",
+                                            "POLY END",
+                                            "POLY START",
+                                            "NPOINT, 4",
+                                            "PT, 0, 0.0, 0.0 ",
+                                            "PT,1 ,400,0",
+                                            "COMMENT,x",
+                                            "PT,2,400,600",
+                                            "PT,3,0,600",
+                                            "POLY END",
+                                            "CHECKLOADING START",
+                                            "NFORCE,1",
+                                            "FORCE,1,10,20,30,Comb A,",
+                                            "CHECKLOADING END"};
     LOAD_VELT_SEC_DATA(m, lines);
     ASSERT_EQ(m.CONC_POLY.NPOINT, 4);
     EXPECT_DOUBLE_EQ(m.CONC_POLY.CX, 200);

@@ -38,11 +38,11 @@ TEST(TextFile, LineEndsAndEncodings)
         {"a\nb", {"a", "b"}},
         {"a\rb\r\rc", {"a", "b", "", "c"}},
         {"\xEF\xBB\xBFx", {"x"}},
-        {std::string("\xFF\xFEx\0\r\0\n\0\xE9\0", 10), {"x", "\xC3\xA9"}},       // UTF-16 LE
-        {std::string("\xFE\xFF\0x\0\n\0\xE9", 8), {"x", "\xC3\xA9"}},            // UTF-16 BE
-        {"caf\xE9", {"caf\xC3\xA9"}},                                            // 8-bit code page
-        {"caf\xC3\xA9", {"caf\xC3\xA9"}},                                        // UTF-8 as is
-        {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), {"\xF0\x9F\x98\x80"}},          // a surrogate pair
+        {std::string("\xFF\xFEx\0\r\0\n\0\xE9\0", 10), {"x", "\xC3\xA9"}},  // UTF-16 LE
+        {std::string("\xFE\xFF\0x\0\n\0\xE9", 8), {"x", "\xC3\xA9"}},  // UTF-16 BE
+        {"caf\xE9", {"caf\xC3\xA9"}},  // 8-bit code page
+        {"caf\xC3\xA9", {"caf\xC3\xA9"}},  // UTF-8 as is
+        {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), {"\xF0\x9F\x98\x80"}},  // a surrogate pair
         {"", {}},
         {"\n", {""}},
         // Line ends where the reader's buffer ends (64 KiB).
@@ -177,7 +177,7 @@ TEST(TextFileWrite, OwnStreamsAreWrittenWhereTheyLeadAndDevicesAreNotRead)
     const std::string log = s / "log.txt";
     writeTextLines(log, {"first"});
     const auto inode = [&] {
-        struct stat st{};
+        struct stat st {};
         ::stat(log.c_str(), &st);
         return st.st_ino;
     };

@@ -19,10 +19,10 @@ std::vector<std::string> fixedPart()
     std::vector<std::string> lines = {"", "", "Begin_Global", "\tVER = 3.00", "\tUNITS = N-mm", "End_Global", ""};
     for (const char* k : {"1", "2", "3"})
         for (const std::string& l :
-             {std::string("Begin_Material"), std::string("\tNAME = Confined") + k, std::string("\tTYPE = Confined Concrete"),
-              std::string("\tFc = 23.30"), std::string("\tey = .0014"), std::string("\tecu = .0035"),
-              std::string("\tFl = 23.30"), std::string("\tEc = 22.85E+3"), std::string("\tcompStrength = 23.30"),
-              std::string("End_Material"), std::string()})
+             {std::string("Begin_Material"), std::string("\tNAME = Confined") + k,
+              std::string("\tTYPE = Confined Concrete"), std::string("\tFc = 23.30"), std::string("\tey = .0014"),
+              std::string("\tecu = .0035"), std::string("\tFl = 23.30"), std::string("\tEc = 22.85E+3"),
+              std::string("\tcompStrength = 23.30"), std::string("End_Material"), std::string()})
             lines.push_back(l);
     for (const char* name : {"BiLinear1", "BiLinear2", "BiLinear3", "rebar"})
         for (const std::string& l :
@@ -30,12 +30,11 @@ std::vector<std::string> fixedPart()
               std::string("\tFy = 200.0"), std::string("\tH = .001"), std::string("\tesu = .01"),
               std::string("\tEs = 199.9E+3"), std::string("End_Material"), std::string()})
             lines.push_back(l);
-    for (const char* l :
-         {"Begin_Section", "\tBegin_Builder", "\t\tNAME = section2", "\t\tBoundary_Bottom = -20000",
-          "\t\tBoundary_Left = -20000", "\t\tBoundary_Right = 20000", "\t\tBoundary_Top = 20000",
-          "\t\tMin_Triangle_Area = 64.52", "\t\tMax_Number_of_Fibers = 4000", "\t\tWindow_Left = 304.8",
-          "\t\tWindow_Bottom = 304.8", "\t\tWindow_Height = 1219", "\tEnd_Builder", "", "\tBegin_UserComments",
-          "\t\tUser Comments", "\tEnd_UserComments"})
+    for (const char* l : {"Begin_Section", "\tBegin_Builder", "\t\tNAME = section2", "\t\tBoundary_Bottom = -20000",
+                          "\t\tBoundary_Left = -20000", "\t\tBoundary_Right = 20000", "\t\tBoundary_Top = 20000",
+                          "\t\tMin_Triangle_Area = 64.52", "\t\tMax_Number_of_Fibers = 4000", "\t\tWindow_Left = 304.8",
+                          "\t\tWindow_Bottom = 304.8", "\t\tWindow_Height = 1219", "\tEnd_Builder", "",
+                          "\tBegin_UserComments", "\t\tUser Comments", "\tEnd_UserComments"})
         lines.emplace_back(l);
     return lines;
 }

@@ -73,8 +73,7 @@ std::vector<Triple> sweepReference(std::vector<dVertex> V, int n)
         } while (j < ntri);
         for (std::size_t k = 0; k < edges.size(); ++k)
             for (std::size_t m = k + 1; m < edges.size(); ++m)
-                if (edges[k][0] != 0 && edges[m][0] != 0 && edges[k][0] == edges[m][1] &&
-                    edges[k][1] == edges[m][0]) {
+                if (edges[k][0] != 0 && edges[m][0] != 0 && edges[k][0] == edges[m][1] && edges[k][1] == edges[m][0]) {
                     edges[k] = {0, 0};
                     edges[m] = {0, 0};
                 }

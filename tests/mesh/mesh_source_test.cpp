@@ -64,9 +64,15 @@ TEST(MeshSource, EveryInputOfTheFibersAndNothingElseMakesTheMeshOutOfDate)
         {"a steel vertex moved", [](SectionModel& m) { m.STEEL_POLY[1].PT[0].Y -= 5; }, MeshState::OutOfDate},
         {"the steel deleted", [](SectionModel& m) { deleteSteelSection(m); }, MeshState::None},
         {"a concrete modulus edited",
-         [](SectionModel& m) { modifyConcreteGrade(m, 1, {20000, 8, 0.001, 0.0035}); }, MeshState::OutOfDate},
+         [](SectionModel& m) {
+             modifyConcreteGrade(m, 1, {20000, 8, 0.001, 0.0035});
+         },
+         MeshState::OutOfDate},
         {"the crushing strain edited", [](SectionModel& m) { m.CONC_MAT[1].EPS_CU = 0.003; }, MeshState::OutOfDate},
-        {"a steel grade edited", [](SectionModel& m) { modifySteelGrade(m, 1, {200000, 500}); },
+        {"a steel grade edited",
+         [](SectionModel& m) {
+             modifySteelGrade(m, 1, {200000, 500});
+         },
          MeshState::OutOfDate},
         {"another concrete grade chosen", [](SectionModel& m) { m.MESH_GRADES.concrete = 4; }, MeshState::OutOfDate},
         {"another rebar grade chosen", [](SectionModel& m) { m.MESH_GRADES.rebar = 2; }, MeshState::OutOfDate},
@@ -187,7 +193,8 @@ TEST(SectionProperties, GeometryAgreesWithTheFibers)
         const char* what;
         SectionModel model;
     } cases[] = {
-        {"column off the origin", [] {
+        {"column off the origin",
+         [] {
              SectionModel m = squareColumn(600, 4, 25);
              for (TPOS& p : m.CONC_POLY.PT)
                  p = {p.X + 1000, p.Y + 500};
@@ -199,7 +206,8 @@ TEST(SectionProperties, GeometryAgreesWithTheFibers)
         {"Rec SRC Column", composite(3)},
         {"Rect SRC Beam", composite(5)},
         {"Cir CFT", composite(7)},
-        {"steel alone", [] {
+        {"steel alone",
+         [] {
              SectionModel m = FormCreate();
              generateSteelSection(m, readSteelInput(0, defaultTexts(steelShape(0).dimensions)));
              return m;

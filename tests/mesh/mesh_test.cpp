@@ -17,10 +17,7 @@ using test::withOutline;
 
 namespace {
 
-MeshResult mesh(SectionModel& m, const char* h = "100", MeshGrades g = {})
-{
-    return meshSection(m, h, g);
-}
+MeshResult mesh(SectionModel& m, const char* h = "100", MeshGrades g = {}) { return meshSection(m, h, g); }
 
 int usedCount(const Counted<TNODE>& list)
 {
@@ -82,7 +79,7 @@ TEST(MeshNodes, ClosingEdgesRunFromTheFirstToTheLastVertexOfEachPolygon)
     SectionModel m = FormCreate();
     m.STEEL_POLY.setCount(2);
     m.STEEL_POLY[1] = polygon({{0, 0}, {300, 0}, {300, 10}});  // closing edge from (0,0) to (300,10)
-    m.STEEL_POLY[2] = rectangle(0, 100, 10, 400);               // closing edge (0,100) → (0,400)
+    m.STEEL_POLY[2] = rectangle(0, 100, 10, 400);  // closing edge (0,100) → (0,400)
     GEN_MESH_STEEL_LINE_NODE(m, 100);
     // Polygon 1: 3 parts on the first edge (2 nodes), 3 parts on the closing
     // edge (2 nodes); polygon 2: 3 parts on each long side (2 + 2 nodes).
@@ -129,11 +126,11 @@ TEST(MeshNodes, FiltersAgreeWithPairwiseComparison)
             std::vector<bool> want(static_cast<std::size_t>(m.GRID_NODES.count()) + 1, false);
             for (int g = 1; g <= m.GRID_NODES.count(); ++g) {
                 const TNODE& n = m.GRID_NODES[g];
-                bool used = PointInPolygon(polygonPoints(m.CONC_POLY).data(), m.CONC_POLY.NPOINT, {n.PX, n.PY}) ==
-                            PIP_INSIDE;
+                bool used =
+                    PointInPolygon(polygonPoints(m.CONC_POLY).data(), m.CONC_POLY.NPOINT, {n.PX, n.PY}) == PIP_INSIDE;
                 for (const TPOLYSHAPE& steel : m.STEEL_POLY)
-                    used = used ||
-                           PointInPolygon(polygonPoints(steel).data(), steel.NPOINT, {n.PX, n.PY}) == PIP_INSIDE;
+                    used =
+                        used || PointInPolygon(polygonPoints(steel).data(), steel.NPOINT, {n.PX, n.PY}) == PIP_INSIDE;
                 for (const Counted<TNODE>* list : {&m.KEY_NODES, &m.CONC_LINE_NODES, &m.STEEL_LINE_NODES})
                     for (const TNODE& b : *list)
                         if (withinReach(std::sqrt((n.PX - b.PX) * (n.PX - b.PX) + (n.PY - b.PY) * (n.PY - b.PY)), h))
@@ -235,8 +232,18 @@ TEST(MeshFibers, SteelOnlySectionIsMeshedAboutTheSteelCentroid)
     // An I-section without concrete.
     SectionModel m = FormCreate();
     m.STEEL_POLY.setCount(1);
-    m.STEEL_POLY[1] = polygon({{0, 0}, {200, 0}, {200, 20}, {110, 20}, {110, 380}, {200, 380}, {200, 400},
-                               {0, 400}, {0, 380}, {90, 380}, {90, 20}, {0, 20}});
+    m.STEEL_POLY[1] = polygon({{0, 0},
+                               {200, 0},
+                               {200, 20},
+                               {110, 20},
+                               {110, 380},
+                               {200, 380},
+                               {200, 400},
+                               {0, 400},
+                               {0, 380},
+                               {90, 380},
+                               {90, 20},
+                               {0, 20}});
     recomputeGeometry(m);
     m.BARS.append(TBAR{100, 200, 16});
     mesh(m, "20");
@@ -369,8 +376,18 @@ TEST(MeshCommand, OutlinesThatCrossThemselvesAreRefusedAndKeyholesMeshed)
 TEST(MeshCommand, ThinSteelPlatesKeepTheirAreaAtACoarseMesh)
 {
     SectionModel m = withOutline(rectangle(0, 0, 700, 700));
-    m.STEEL_POLY.append(polygon({{200, 180}, {500, 180}, {500, 210}, {365, 210}, {365, 490}, {500, 490}, {500, 520},
-                                 {200, 520}, {200, 490}, {335, 490}, {335, 210}, {200, 210}}));
+    m.STEEL_POLY.append(polygon({{200, 180},
+                                 {500, 180},
+                                 {500, 210},
+                                 {365, 210},
+                                 {365, 490},
+                                 {500, 490},
+                                 {500, 520},
+                                 {200, 520},
+                                 {200, 490},
+                                 {335, 490},
+                                 {335, 210},
+                                 {200, 210}}));
     recomputeGeometry(m);
     mesh(m, "100");
     const double steel = 2 * 300 * 30 + 30 * 280;
@@ -384,7 +401,8 @@ TEST(MeshCommand, ThinSteelPlatesKeepTheirAreaAtACoarseMesh)
 TEST(MeshCommand, CoarseMeshesOfThinSteelAreWarnedAbout)
 {
     SectionModel channel = FormCreate();
-    channel.STEEL_POLY.append(polygon({{0, 0}, {150, 0}, {150, 20}, {14, 20}, {14, 380}, {150, 380}, {150, 400}, {0, 400}}));
+    channel.STEEL_POLY.append(
+        polygon({{0, 0}, {150, 0}, {150, 20}, {14, 20}, {14, 380}, {150, 380}, {150, 400}, {0, 400}}));
     recomputeGeometry(channel);
     const struct {
         const char* h;

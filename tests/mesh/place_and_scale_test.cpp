@@ -72,7 +72,8 @@ SectionModel transformed(const SectionModel& base, double scale, TPOS offset, bo
     SectionModel m = base;
     for (TPOLYSHAPE* p : {&m.CONC_POLY, &m.STEEL_POLY[1]})
         for (int i = 0; i < p->NPOINT; ++i)
-            p->PT[static_cast<std::size_t>(i)] = at(p->PT[static_cast<std::size_t>(i)].X, p->PT[static_cast<std::size_t>(i)].Y);
+            p->PT[static_cast<std::size_t>(i)] =
+                at(p->PT[static_cast<std::size_t>(i)].X, p->PT[static_cast<std::size_t>(i)].Y);
     for (TBAR& b : m.BARS) {
         const TPOS p = at(b.X, b.Y);
         b = TBAR{p.X, p.Y, scale * b.DB};
@@ -116,8 +117,8 @@ std::vector<Fiber> fibersOf(const SectionModel& m, double scale, double size)
     std::vector<Fiber> out;
     for (const TFIB& f : m.FIBS) {
         const double x = f.X / scale, y = f.Y / scale;
-        out.push_back({f.TY, std::llround(x / (1e-6 * size)), std::llround(y / (1e-6 * size)), x, y,
-                       f.AREA / (scale * scale)});
+        out.push_back(
+            {f.TY, std::llround(x / (1e-6 * size)), std::llround(y / (1e-6 * size)), x, y, f.AREA / (scale * scale)});
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -146,9 +147,9 @@ TEST(MeshPlaceAndScale, GeneratedSectionsMeshAlikeMovedScaledAndTurned)
         TPOS offset;
         bool quarterTurn;
     } cases[] = {
-        {1, {3e9, -1e10}, false},  {1, {1e12, 1e12}, false},     {1, {-7.5e11, 2.5e5}, false},
-        {1e-3, {0, 0}, false},     {1e4, {0, 0}, false},         {1e4, {1e12, -1e12}, false},
-        {1e-3, {1e3, -1e3}, false}, {1, {0, 0}, true},           {1e-3, {0, 0}, true},
+        {1, {3e9, -1e10}, false},   {1, {1e12, 1e12}, false}, {1, {-7.5e11, 2.5e5}, false},
+        {1e-3, {0, 0}, false},      {1e4, {0, 0}, false},     {1e4, {1e12, -1e12}, false},
+        {1e-3, {1e3, -1e3}, false}, {1, {0, 0}, true},        {1e-3, {0, 0}, true},
     };
     const double h = 40;
     for (const unsigned seed : {1u, 2u, 3u, 4u}) {

@@ -45,15 +45,15 @@ TEST(NumberText, HugeTextsAreCutInMessages)
         StrToFloat(letters);
         ADD_FAILURE();
     } catch (const ConversionError& e) {
-        EXPECT_EQ(std::string(e.what()), "'\xC3\xA9" + std::string(38, 'x') +
-                                             "… (1000000 characters)' is not a valid floating point value");
+        EXPECT_EQ(std::string(e.what()),
+                  "'\xC3\xA9" + std::string(38, 'x') + "… (1000000 characters)' is not a valid floating point value");
     }
     try {
         StrToInt(digits);
         ADD_FAILURE();
     } catch (const ConversionError& e) {
-        EXPECT_EQ(std::string(e.what()), "'" + std::string(40, '7') +
-                                             "… (1000000 characters)' is out of range for an integer value");
+        EXPECT_EQ(std::string(e.what()),
+                  "'" + std::string(40, '7') + "… (1000000 characters)' is out of range for an integer value");
     }
     EXPECT_EQ(shortText(std::string(39, 'x') + "\xC3\xA9"), std::string(39, 'x') + "… (41 characters)");
 }

@@ -31,7 +31,7 @@ TPOLYSHAPE moved(std::vector<TPOS> pts, double dx, double dy, bool clockwise)
 std::vector<TPOS> iShape(double h, double b, double tf, double tw)
 {
     const double y0 = h / 2, y1 = h / 2 - tf, x0 = b / 2, x1 = tw / 2;
-    return {{-x0, -y0}, {x0, -y0}, {x0, -y1}, {x1, -y1}, {x1, y1}, {x0, y1},
+    return {{-x0, -y0}, {x0, -y0}, {x0, -y1}, {x1, -y1}, {x1, y1},   {x0, y1},
             {x0, y0},   {-x0, y0}, {-x0, y1}, {-x1, y1}, {-x1, -y1}, {-x0, -y1}};
 }
 
@@ -44,7 +44,8 @@ TEST(PlasticModulus, ClosedFormsWhereverAndHoweverTheShapesAreDrawn)
     // the area (6000 + 2800 mm²) lies d = 4400 / 300 below the top.
     const double d = 4400.0 / 300;
     const double tZx = 300 * d * d / 2 + 300 * (20 - d) * (20 - d) / 2 + 2800 * (20 - d + 140);
-    const std::vector<TPOS> t = {{-150, 0}, {-150, -20}, {-5, -20}, {-5, -300}, {5, -300}, {5, -20}, {150, -20}, {150, 0}};
+    const std::vector<TPOS> t = {{-150, 0}, {-150, -20}, {-5, -20},  {-5, -300},
+                                 {5, -300}, {5, -20},    {150, -20}, {150, 0}};
     for (const double offset : {0.0, 1e9})
         for (const bool clockwise : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "offset " << offset << (clockwise ? " clockwise" : ""));

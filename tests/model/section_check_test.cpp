@@ -58,17 +58,23 @@ TEST(CheckSection, EachProblemIsNamed)
         {"two bars touching", [](SectionModel& m) { ADD_SINGLE_REBAR(m, 80, 60, 20); }, ""},
         {"a bar on top of another", [](SectionModel& m) { ADD_SINGLE_REBAR(m, 340, 540, 25); },
          "Bars 4 and 5 overlap at (340.0, 540.0).\n"},
-        {"a plate over a bar",
-         [](SectionModel& m) { m.STEEL_POLY.append(rectangle(65, 40, 300, 500)); },
+        {"a plate over a bar", [](SectionModel& m) { m.STEEL_POLY.append(rectangle(65, 40, 300, 500)); },
          "Bar 1 at (60.0, 60.0) overlaps steel section 1.\n"},
-        {"a plate sticking out",
-         [](SectionModel& m) { m.STEEL_POLY.append(rectangle(300, 200, 450, 300)); },
+        {"a plate sticking out", [](SectionModel& m) { m.STEEL_POLY.append(rectangle(300, 200, 450, 300)); },
          "Steel section 1 sticks out of the concrete.\n"},
         {"a plate inside and a tube around",
          [](SectionModel& m) {
              m.STEEL_POLY.append(rectangle(100, 100, 300, 150));
-             m.STEEL_POLY.append(polygon({{0, 0}, {0, -10}, {410, -10}, {410, 610}, {-10, 610}, {-10, -10},
-                                          {0, -10}, {0, 600}, {400, 600}, {400, 0}}));
+             m.STEEL_POLY.append(polygon({{0, 0},
+                                          {0, -10},
+                                          {410, -10},
+                                          {410, 610},
+                                          {-10, 610},
+                                          {-10, -10},
+                                          {0, -10},
+                                          {0, 600},
+                                          {400, 600},
+                                          {400, 0}}));
          },
          ""},
         {"two plates overlapping",
@@ -95,8 +101,7 @@ TEST(CheckSection, EachProblemIsNamed)
              m.CONC_POLY = polygon({{0, 0}, {400, 0}, {400, 600}, {0, 600}, {0, 0}, {400, 0}, {400, 600}, {0, 600}});
          },
          "The concrete outline runs twice over the same line from (0.0, 0.0) (edges 1 and 5).\n"},
-        {"bars without concrete",
-         [](SectionModel& m) { m.CONC_POLY.setNPoint(0); },
+        {"bars without concrete", [](SectionModel& m) { m.CONC_POLY.setNPoint(0); },
          "There are 4 bars but no concrete outline around them.\n"},
     };
     for (const auto& c : cases) {

@@ -17,8 +17,8 @@ namespace {
 SectionModel column(bool clockwise = false)
 {
     SectionModel m = FormCreate();
-    m.CONC_POLY = clockwise ? polygon({{800, 200}, {800, 800}, {1200, 800}, {1200, 200}})
-                            : rectangle(800, 200, 1200, 800);
+    m.CONC_POLY =
+        clockwise ? polygon({{800, 200}, {800, 800}, {1200, 800}, {1200, 200}}) : rectangle(800, 200, 1200, 800);
     for (double x : {850.0, 1150.0})
         for (double y : {250.0, 750.0})
             m.BARS.append(TBAR{x, y, 20});

@@ -97,7 +97,7 @@ for name, ref in (("P_Mx_Curve", "B2"), ("Mx_My_Curve", "C2"), ("Loading", "B2")
     ws = wb[name]
     print(name, ws.max_row, type(ws[ref].value).__name__, ws[ref].number_format)
 )",
-                                                      xlsx});
+                                            xlsx});
     QCOMPARE(read, QString("Mx_My_Curve,P_Ma_Curve,P_My_Curve,P_Mx_Curve,Loading,Steel_Material,Concrete_Material,"
                            "Mesh_Information,Rebars_Information,Steel_Section,Concrete_Section\n"
                            "P_Mx_Curve 23 float 0.000\n"
@@ -110,8 +110,10 @@ for name, ref in (("P_Mx_Curve", "B2"), ("Mx_My_Curve", "C2"), ("Loading", "B2")
 // says so, as `check` does.
 void CliReportTest::failedCombinationsAreShownAndSetTheStatus()
 {
-    const QStringList loads{"--loads", VELT_TEST_DATA_DIR "/loads_zero_combination.csv", "--min-p", "0",
-                            "--min-mx", "0", "--min-my", "0"};
+    const QStringList loads{"--loads",  VELT_TEST_DATA_DIR "/loads_zero_combination.csv",
+                            "--min-p",  "0",
+                            "--min-mx", "0",
+                            "--min-my", "0"};
     const QString pdf = dir_.filePath("failed_loads.pdf");
     Run r = runCli(QStringList{"print", "loads", kColumn} + loads + QStringList{"-o", pdf});
     QVERIFY2(r.status == 3, qPrintable(r.err));
@@ -155,8 +157,10 @@ void CliReportTest::refusesBadUsageBeforeWriting()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const QString out = dir_.filePath(QString(QTest::currentDataTag()).replace(' ', '_') +
-                                      (args[0] == "print" ? ".pdf" : args.contains("--pm-steps") ? ".xlsx" : ".csv"));
+    const QString out =
+        dir_.filePath(QString(QTest::currentDataTag()).replace(' ', '_') + (args[0] == "print"            ? ".pdf"
+                                                                            : args.contains("--pm-steps") ? ".xlsx"
+                                                                                                          : ".csv"));
     const Run r = runCli(args + QStringList{"-o", out});
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));

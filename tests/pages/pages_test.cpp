@@ -98,7 +98,7 @@ void PagesTest::figurePageKeepsEveryPartInItsPlace()
 
     // Lines of the frame, the title band and the text box where the layout
     // has them, and the section data inside its box.
-    const QPoint onLines[] = {{262, 4000},  {13740, 4000}, {7000, 162}, {7000, 9060}, {2289, 700}, {11212, 700},
+    const QPoint onLines[] = {{262, 4000},  {13740, 4000}, {7000, 162},  {7000, 9060}, {2289, 700},  {11212, 700},
                               {12237, 700}, {12000, 552},  {12000, 995}, {3005, 6000}, {1500, 4095}, {1500, 8912}};
     for (const QPoint& p : onLines)
         QVERIFY2(countIn(page, QRect(p / kReduce - QPoint(3, 3), QSize(7, 7)), dark) > 0,
@@ -155,8 +155,8 @@ void PagesTest::pdfIsVectorWithItsTextAndFitsTheSmallerPaper()
 {
     SectionModel m = checkedColumn();
     SolverState st;
-    PrintedReport report = figureReport(m, GEN_SECTION_DATA_TEXT(m, m.MESH_GRADES),
-                                        runReportCurves(m, st, figureReportCurves(1000)), {});
+    PrintedReport report =
+        figureReport(m, GEN_SECTION_DATA_TEXT(m, m.MESH_GRADES), runReportCurves(m, st, figureReportCurves(1000)), {});
     report.source = "column_600.sec";
     QTemporaryDir dir;
     const struct {

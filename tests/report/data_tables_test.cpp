@@ -66,13 +66,22 @@ TEST(DataTables, ModelTablesHeadingsAndRows)
         {TableKind::ConcreteSection, 5, {"NUM", "X", "Y"}, 3, {"2", "400.000", "600.000"}},
         {TableKind::SteelSection, 5, {"SEC", "NUM", "X", "Y"}, 4, {"2", "1", "3.000", "4.250"}},
         {TableKind::Rebars, 3, {"NUM", "X", "Y", "Dia"}, 2, {"2", "350.000", "-50.500", "25.13"}},
-        {TableKind::Fibers, 2, {"NUM", "X", "Y", "Area", "Type", "Mat"}, 1,
+        {TableKind::Fibers,
+         2,
+         {"NUM", "X", "Y", "Area", "Type", "Mat"},
+         1,
          {"1", "-12.500", "7.250", "1234.57", "3", "2"}},
-        {TableKind::ConcreteMaterial, 18, {"NUM", "Name", "Ec", "fc", "eps_0", "eps_cu"}, 1,
+        {TableKind::ConcreteMaterial,
+         18,
+         {"NUM", "Name", "Ec", "fc", "eps_0", "eps_cu"},
+         1,
          {"1", "C20", "15844", "8.93", "0.00113", "0.00350"}},
         {TableKind::SteelMaterial, 6, {"NUM", "Name", "Es", "fy"}, 5, {"5", "STEEL5", "200000", "460.0"}},
-        {TableKind::Loading, 2, {"NUM", "LoadComb", "P", "Mx", "My", "LoadFraction", "SolvedWithMinimums(P;Mx;My)"},
-         1, {"1", "COMB1", "-2000.000", "150.000", "-30.000", "0.877", ""}},
+        {TableKind::Loading,
+         2,
+         {"NUM", "LoadComb", "P", "Mx", "My", "LoadFraction", "SolvedWithMinimums(P;Mx;My)"},
+         1,
+         {"1", "COMB1", "-2000.000", "150.000", "-30.000", "0.877", ""}},
     };
     for (const auto& c : cases) {
         const DataTable t = modelTable(m, c.kind);
@@ -206,10 +215,7 @@ TEST(DataTables, EntriesSheetsAndTheCurvesTheyNeed)
 }
 
 // The system's Python, which the Debian python3-openpyxl package serves.
-std::string python()
-{
-    return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-}
+std::string python() { return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
 
 // Runs a Python script on `path`; its standard output, or nothing when the
 // script could not run.
@@ -302,8 +308,12 @@ print(wb["Loading"].freeze_panes, wb["Rebars_Information"].column_dimensions["B"
         "Mx_My_Curve,P_Ma_Curve,P_My_Curve,P_Mx_Curve,Loading,Steel_Material,Concrete_Material,Mesh_Information,"
         "Rebars_Information,Steel_Section,Concrete_Section\n"
         "Concrete_Material A1 'NUM' str General True\n"
-        "Concrete_Material C2 " + repr(m.CONC_MAT[1].EC) + " float 0 False\n"
-        "Concrete_Material E2 " + repr(m.CONC_MAT[1].EPS_0) + " float 0.00000 False\n"
+        "Concrete_Material C2 " +
+        repr(m.CONC_MAT[1].EC) +
+        " float 0 False\n"
+        "Concrete_Material E2 " +
+        repr(m.CONC_MAT[1].EPS_0) +
+        " float 0.00000 False\n"
         "Concrete_Material B2 'C20' str General False\n"
         "Loading F2 0.87654 float 0.000 False\n"
         "P_Mx_Curve B2 -502.6514 float 0.000 False\n"

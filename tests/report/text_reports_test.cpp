@@ -178,8 +178,8 @@ TEST(SectionData, MaterialsPropertiesAndTheCriticalCombinationWhenThereIsOne)
     m.FORCES[1].SOLVED_MY = -100;
     t = GEN_SECTION_DATA_TEXT(m, grades);
     const TextLines solved(t.end() - 5, t.end());
-    EXPECT_EQ(solved, (TextLines{"Solved with the minimums:", "  Axial force (kN)  -2000", "  Moment Mx (kNm)   150.000",
-                                 "  Moment My (kNm)   -100.000", ""}));
+    EXPECT_EQ(solved, (TextLines{"Solved with the minimums:", "  Axial force (kN)  -2000",
+                                 "  Moment Mx (kNm)   150.000", "  Moment My (kNm)   -100.000", ""}));
     // The figure report's box still holds the whole block.
     const TextPage box = figureReportDataText(t);
     EXPECT_LE(box.lines.back().y + 130, 8912);
@@ -303,7 +303,7 @@ TEST(ForceTable, HeaderAndRowCells)
     SectionModel m = FormCreate();
     m.FORCES.append(TFORCE{-2000, 150, -30.0004, "COMB1", 0});
     EXPECT_EQ(FORCE_TABLE_HEADER, (std::vector<std::string>{"No.", "LoadComb", "P[kN]", "Mx[kNm]", "My[kNm]",
-                                                           "LoadFraction", "Solved with minimums (P; Mx; My)"}));
+                                                            "LoadFraction", "Solved with minimums (P; Mx; My)"}));
     EXPECT_EQ(forceTableRow(m, 1),
               (std::vector<std::string>{"1", "COMB1", "-2000.000", "150.000", "-30.000", "0.000", ""}));
     m.FORCES[1].SOLVED_WITH_MINIMUMS = true;
@@ -368,8 +368,11 @@ TEST(Pages, SectionDataRunsSixtyLinesPerColumnAndFourColumnsPerPage)
         std::size_t index;
         int x, y;
         const char* text;
-    } cases[] = {{0, 425, 590, "line 1"},      {59, 425, 450 + 60 * 140, "line 60"}, {60, 3675, 590, "line 61"},
-                 {120, 6925, 590, "line 121"}, {180, 10175, 590, "line 181"}};
+    } cases[] = {{0, 425, 590, "line 1"},
+                 {59, 425, 450 + 60 * 140, "line 60"},
+                 {60, 3675, 590, "line 61"},
+                 {120, 6925, 590, "line 121"},
+                 {180, 10175, 590, "line 181"}};
     for (const auto& c : cases) {
         const TextPlacement& l = pages[0].lines[c.index];
         EXPECT_EQ(l.x, c.x) << c.text;

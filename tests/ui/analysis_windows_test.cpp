@@ -555,8 +555,9 @@ void AnalysisWindowsTest::serviceColumnsAtTheLoadsThemselves()
     QVERIFY(m.FORCES[3].LOAD_FRACTION < 1);
     QCOMPARE(table->item(2, CONCRETE)->text(), QString("beyond capacity"));
     QCOMPARE(table->columnSpan(2, CONCRETE), 4);
-    QVERIFY2(table->item(2, CONCRETE)->toolTip().contains(
-                 QString::fromStdString(Format("load fraction is %0.4F", {m.FORCES[3].LOAD_FRACTION}))),
+    QVERIFY2(table->item(2, CONCRETE)
+                 ->toolTip()
+                 .contains(QString::fromStdString(Format("load fraction is %0.4F", {m.FORCES[3].LOAD_FRACTION}))),
              qPrintable(table->item(2, CONCRETE)->toolTip()));
     QVERIFY2(status(load).contains("At their own loads: 1 beyond the capacity, 0 over a stress limit, 1 cracked."),
              qPrintable(status(load)));

@@ -428,8 +428,7 @@ int main(int argc, char** argv)
     // Screens of the test's own, whatever the machine has: a primary and
     // one to its right.
     QFile screens(config.filePath("screens.json"));
-    if (!screens.open(QIODevice::WriteOnly) ||
-        screens.write(R"({"screens": [
+    if (!screens.open(QIODevice::WriteOnly) || screens.write(R"({"screens": [
             {"name": "primary", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1},
             {"name": "right", "x": 1920, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "dpr": 1}]})") < 0)
         return 1;

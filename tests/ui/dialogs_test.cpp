@@ -321,8 +321,8 @@ void DialogsTest::displaySettingsCopyTheSwitches()
     QVERIFY(!snap->isChecked());
     tick(snap);
     QVERIFY(f->model().SNAP_GRID);
-    for (const auto& [text, taken] : {std::pair{"50", 50.0}, std::pair{"abc", 50.0}, std::pair{"-5", 50.0},
-                                      std::pair{"12.5", 12.5}}) {
+    for (const auto& [text, taken] :
+         {std::pair{"50", 50.0}, std::pair{"abc", 50.0}, std::pair{"-5", 50.0}, std::pair{"12.5", 12.5}}) {
         step->setText(text);
         QCOMPARE(f->model().SNAP_STEP, taken);
     }
@@ -394,10 +394,8 @@ void DialogsTest::dialogsShowTheirWholeTitles()
         d->show();
         QApplication::processEvents();
         const int needed = QFontMetrics(titleFont).horizontalAdvance(d->windowTitle()) + 150;
-        QVERIFY2(d->width() >= needed, qPrintable(QString("%1 \"%2\": %3 < %4")
-                                                      .arg(name, d->windowTitle())
-                                                      .arg(d->width())
-                                                      .arg(needed)));
+        QVERIFY2(d->width() >= needed,
+                 qPrintable(QString("%1 \"%2\": %3 < %4").arg(name, d->windowTitle()).arg(d->width()).arg(needed)));
         d->hide();
     }
 }

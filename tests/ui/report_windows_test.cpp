@@ -104,10 +104,10 @@ void ReportWindowsTest::figureReportPrintsAndExportsWithoutTouchingTheWindowsCur
     QCOMPARE(info.pages, 1);
     QCOMPARE(info.size, QString("842 x 595 pts (A4)"));  // landscape
     const QString text = pdfText(dir.filePath("printed.pdf"));
-    for (const char* expected : {"SECTION ANALYSIS", "AND DESIGN", "Project", "Prepared by", "P-M Curve [HK-COP-2013]",
-                                 "Moment angle = 0", "Moment angle = 90", "Moment angle = 45",
-                                 "Mx-My Curve [HK-COP-2013]", "Axial Load = 1500.00 kN", "Material Properties",
-                                 "Section Area(mm2)", "VELT SECTION V1.0", "HK-COP-2013"})
+    for (const char* expected :
+         {"SECTION ANALYSIS", "AND DESIGN", "Project", "Prepared by", "P-M Curve [HK-COP-2013]", "Moment angle = 0",
+          "Moment angle = 90", "Moment angle = 45", "Mx-My Curve [HK-COP-2013]", "Axial Load = 1500.00 kN",
+          "Material Properties", "Section Area(mm2)", "VELT SECTION V1.0", "HK-COP-2013"})
         QVERIFY2(text.contains(expected), expected);
 
     // The window keeps its own curve, text and picture.

@@ -513,12 +513,29 @@ void SectionStateTest::lockDisablesWhatChangesTheSection()
     f.open("rect_400x600_4bars.sec");
     MainWindow::Actions& a = f.window->actions;
     f.window->addSingleRebar();
-    QAction* changing[] = {a.newSection,       a.openSection,       a.buildTypicalSection, a.buildSteelSection,
-                           a.buildCompositeSection, a.meshSection, a.deleteAllSection,    a.deleteAllMesh,
-                           a.deleteSteelSection, a.assignRebarProperties, a.addSingleRebar, a.addAlongLineRebars,
-                           a.deleteSelectedRebars, a.moveReplicateRebars, a.alignRebarsX,   a.alignRebarsY,
-                           a.alignRebarsDir,   a.materialSetting,   a.generalSetting, a.importDxf, a.importFromCad,
-                           a.placeRebars,      a.undo};
+    QAction* changing[] = {a.newSection,
+                           a.openSection,
+                           a.buildTypicalSection,
+                           a.buildSteelSection,
+                           a.buildCompositeSection,
+                           a.meshSection,
+                           a.deleteAllSection,
+                           a.deleteAllMesh,
+                           a.deleteSteelSection,
+                           a.assignRebarProperties,
+                           a.addSingleRebar,
+                           a.addAlongLineRebars,
+                           a.deleteSelectedRebars,
+                           a.moveReplicateRebars,
+                           a.alignRebarsX,
+                           a.alignRebarsY,
+                           a.alignRebarsDir,
+                           a.materialSetting,
+                           a.generalSetting,
+                           a.importDxf,
+                           a.importFromCad,
+                           a.placeRebars,
+                           a.undo};
     QVERIFY(!a.redo->isEnabled());
     // A command switched off (as one not built yet is) stays off through a
     // lock and an unlock.

@@ -90,8 +90,18 @@ SectionModel compositeColumn(int W, int H)
 {
     SectionModel m = FormCreate();
     m.CONC_POLY = polygon({{0, 0}, {700, 0}, {700, 700}, {0, 700}});
-    m.STEEL_POLY.append(polygon({{200, 180}, {500, 180}, {500, 210}, {365, 210}, {365, 490}, {500, 490},
-                                 {500, 520}, {200, 520}, {200, 490}, {335, 490}, {335, 210}, {200, 210}}));
+    m.STEEL_POLY.append(polygon({{200, 180},
+                                 {500, 180},
+                                 {500, 210},
+                                 {365, 210},
+                                 {365, 490},
+                                 {500, 490},
+                                 {500, 520},
+                                 {200, 520},
+                                 {200, 490},
+                                 {335, 490},
+                                 {335, 210},
+                                 {200, 210}}));
     m.REBAR_POLY = polygon({{70, 70}, {630, 70}, {630, 630}, {70, 630}});
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j)
@@ -114,9 +124,9 @@ void checkColumnPicture(const QImage& view, const SectionModel& m, int W, int H)
         const QPoint p = pixelOf(m, x, y, W, H);
         if (p.x() < 0 || p.y() < 0 || p.x() >= W || p.y() >= H || furniture(around, p.x(), p.y(), W))
             return;
-        QVERIFY2(view.pixelColor(p) == wanted, qPrintable(QString("%1 at (%2, %3): %4")
-                                                            .arg(what).arg(p.x()).arg(p.y())
-                                                            .arg(view.pixelColor(p).name())));
+        QVERIFY2(view.pixelColor(p) == wanted,
+                 qPrintable(
+                     QString("%1 at (%2, %3): %4").arg(what).arg(p.x()).arg(p.y()).arg(view.pixelColor(p).name())));
     };
     for (const TPOS& p : {TPOS{350, 0}, TPOS{700, 350}, TPOS{350, 700}, TPOS{0, 350}})
         check(p.X, p.Y, QColor(Qt::black), "outline");
@@ -189,7 +199,7 @@ void SectionViewTest::barsLabelsAndSelectionMarks()
     SectionModel m = rectangleAt08();
     QCOMPARE(m.VIEW_SCALE, 0.8);
     ADD_SINGLE_REBAR(m, 1100, 600, 25);  // (580, 320), radius 10
-    ADD_SINGLE_REBAR(m, 900, 400, 2);    // (420, 480), radius 1
+    ADD_SINGLE_REBAR(m, 900, 400, 2);  // (420, 480), radius 1
     m.SEL.append(2);
     QImage image = paint(m);
     QCOMPARE(at(image, 580, 320), kMagenta);
@@ -306,7 +316,10 @@ void SectionViewTest::dotsOnlyWhereTheyStayApart()
             const QPoint d = dots[i] - dots[j];
             QVERIFY2(d.x() * d.x() + d.y() * d.y() >= 4 * FIBER_DOT_ROOM * FIBER_DOT_ROOM,
                      qPrintable(QString("dots at (%1, %2) and (%3, %4)")
-                                    .arg(dots[i].x()).arg(dots[i].y()).arg(dots[j].x()).arg(dots[j].y())));
+                                    .arg(dots[i].x())
+                                    .arg(dots[i].y())
+                                    .arg(dots[j].x())
+                                    .arg(dots[j].y())));
         }
     // The mesh lines show at this size ...
     QVERIFY(anyPixel(fine, QRect(300, 200, 400, 400), kMeshLine));
@@ -351,10 +364,10 @@ void SectionViewTest::labelsAndTheCrossStayReadable()
     SectionModel m = rectangleAt08();
     // Bar 1's label would go below and right of it, where bar 2 is; bar 3's
     // label crosses the outline's left edge at x = 340.
-    ADD_SINGLE_REBAR(m, 1100, 600, 25);   // (580, 320), radius 10
-    ADD_SINGLE_REBAR(m, 1125, 575, 25);   // (600, 340)
+    ADD_SINGLE_REBAR(m, 1100, 600, 25);  // (580, 320), radius 10
+    ADD_SINGLE_REBAR(m, 1125, 575, 25);  // (600, 340)
     ADD_SINGLE_REBAR(m, 787.5, 400, 12);  // (330, 480), radius 5
-    ADD_SINGLE_REBAR(m, 1000, 500, 32);   // on the reference point
+    ADD_SINGLE_REBAR(m, 1000, 500, 32);  // on the reference point
     QImage image = paint(m);
     QCOMPARE(at(image, 600, 340), kMagenta);
     QCOMPARE(at(image, 596, 336), kMagenta);
@@ -549,7 +562,8 @@ void SectionViewTest::commandLineDrawsTheWindowsView()
         QImage window(W, H, QImage::Format_RGB32);
         f.view()->render(&window);
         const QString out = dir.filePath(meshed ? "meshed.png" : "opened.png");
-        QStringList args{"image", "view", path, "-o", out, "--width", QString::number(W), "--height", QString::number(H)};
+        QStringList args{"image",           "view", path, "-o", out, "--width", QString::number(W), "--height",
+                         QString::number(H)};
         if (meshed)
             args << "--mesh";
         const CliProcessRun run = runCliProcess(args);

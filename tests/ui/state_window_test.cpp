@@ -161,7 +161,8 @@ void StateWindowTest::curvePointsFromThePictureAndTheMemo()
     QPoint at;
     for (int y = 0; y < picture->height() && k < 5; y += 2)
         for (int x = 0; x < picture->width() && k < 5; x += 2)
-            if ((k = curvePointAt(CurvePlot::Pm, PaintContext{picture->rect(), 1}, f.workspace.results, {x, y}, 3)) >= 5)
+            if ((k = curvePointAt(CurvePlot::Pm, PaintContext{picture->rect(), 1}, f.workspace.results, {x, y}, 3)) >=
+                5)
                 at = {x, y};
     QVERIFY(k >= 5);
     QTest::mouseClick(picture, Qt::LeftButton, {}, at);

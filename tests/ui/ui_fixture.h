@@ -94,10 +94,7 @@ struct Fixture {
     QString status1(int panel) { return window->findChild<PanelStatusBar*>("StatusBar1")->panelText(panel); }
     QString status2(int panel) { return window->findChild<PanelStatusBar*>("StatusBar2")->panelText(panel); }
 
-    void open(const char* fixture)
-    {
-        QVERIFY(window->openSectionPath(QString(VELT_TEST_DATA_DIR) + "/" + fixture));
-    }
+    void open(const char* fixture) { QVERIFY(window->openSectionPath(QString(VELT_TEST_DATA_DIR) + "/" + fixture)); }
     // Opens a copy of a fixture in `dir`, so that saving cannot touch the
     // fixture; returns the copy's path.
     QString openCopy(const char* fixture, const QString& dir)
