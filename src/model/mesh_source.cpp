@@ -44,7 +44,7 @@ public:
                 add(item);
         } else {
             static_assert(fields::isRecord<T>, "a field the mesh source cannot take apart");
-            fields::visit(v, [this](const auto& field) { add(field); });
+            fields::visit(v, [&](const auto& field) { add(field); });
         }
     }
     std::uint64_t value() const { return h_; }
