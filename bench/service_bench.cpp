@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "analysis/load_check.h"
 #include "analysis/load_state.h"
 #include "mesh/fiber_mesh.h"
 #include "square_column.h"
@@ -18,15 +17,6 @@ SectionModel column(int meshSize)
 {
     SectionModel m = bench::squareColumn();
     meshSection(m, std::to_string(meshSize), MeshGrades{5, 1, 1});
-    m.FORCES.reset();
-    for (int i = 1; i <= 1000; ++i) {
-        TFORCE f;
-        f.COMB_NAME = "C" + std::to_string(i);
-        f.P = -(-5000.0 + 20 * i);  // the file counts compression negative
-        f.MX = (i % 7 - 3) * 400.0;
-        f.MY = (i % 11 - 5) * 300.0;
-        m.FORCES.append(f);
-    }
     return m;
 }
 

@@ -231,7 +231,7 @@ int runTables(const Args& args)
 // The options print and tables share; `kinds` says which reports of print
 // take one (empty: the tables command only).
 struct SharedReportOption {
-    OptionSpec spec;
+    OptionSpec option;
     const char* kinds;
 };
 
@@ -257,9 +257,9 @@ const bool registered = [] {
         {"page", "a4|letter", "paper of the landscape pages (default a4)"},
     };
     for (const SharedReportOption& o : kCommonOptions) {
-        OptionSpec spec = o.spec;
-        spec.help = std::string(o.kinds) + ": " + spec.help;
-        print.push_back(spec);
+        OptionSpec option = o.option;
+        option.help = std::string(o.kinds) + ": " + option.help;
+        print.push_back(option);
     }
     const std::vector<OptionSpec> mesh = analysisOptions();
     print.insert(print.end(), mesh.begin(), mesh.end());
@@ -285,7 +285,7 @@ const bool registered = [] {
         {"angle", "DEG", "moment angle of P_Ma_Curve, as typed in the window (default 45)"},
     };
     for (const SharedReportOption& o : kCommonOptions)
-        tables.push_back(o.spec);
+        tables.push_back(o.option);
     tables.insert(tables.end(), mesh.begin(), mesh.end());
     registerCommand({"tables",
                      "FILE.sec -o OUT.xlsx|OUT.csv [--format xlsx|csv] [--table NAME] [--loads FORCES.csv] "
