@@ -29,6 +29,20 @@ namespace {
 
 const std::vector<std::string> kReports = {"figure", "loads", "data", "pmm"};
 
+// The title block's cells, each in place of what the section file says.
+const struct {
+    OptionSpec option;
+    std::string ReportTitle::*field;
+} kTitleOptions[] = {
+    {{"project", "TEXT", "figure, loads: the project in the title block (default: the section file's)"},
+     &ReportTitle::PROJECT},
+    {{"prepared-by", "NAME", "figure, loads: \"Prepared by\" (\"Calc. by\") of the title block"},
+     &ReportTitle::PREPARED_BY},
+    {{"checked-by", "NAME", "figure, loads: \"Checked by\" of the title block"}, &ReportTitle::CHECKED_BY},
+    {{"reviewed-by", "NAME", "loads: \"Reviewed by\" of the title block"}, &ReportTitle::REVIEWED_BY},
+    {{"date", "TEXT", "figure, loads: the date of the title block, as typed"}, &ReportTitle::DATE},
+};
+
 std::set<std::string> meshOptionNames()
 {
     std::set<std::string> names;
@@ -123,8 +137,11 @@ int runPrint(const Args& args)
     if (std::find(kReports.begin(), kReports.end(), kind) == kReports.end())
         throw UsageError("the report must be figure, loads, data or pmm, not '" + kind + "'");
     static const std::map<std::string, std::set<std::string>> own = {
-        {"figure", {"axial", "loads", "min-p", "min-mx", "min-my", "pm-steps", "mm-steps", "page"}},
-        {"loads", {"loads", "min-p", "min-mx", "min-my", "page"}},
+        {"figure",
+         {"axial", "loads", "min-p", "min-mx", "min-my", "pm-steps", "mm-steps", "page", "project", "prepared-by",
+          "checked-by", "reviewed-by", "date"}},
+        {"loads",
+         {"loads", "min-p", "min-mx", "min-my", "page", "project", "prepared-by", "checked-by", "reviewed-by", "date"}},
         {"data", {"page"}},
         {"pmm", {"angle", "axial", "pm-steps", "mm-steps", "page"}},
     };
@@ -135,6 +152,9 @@ int runPrint(const Args& args)
     const ReportOptions o = reportOptions(args);
 
     SectionModel m = reportSection(path, args, o);
+    for (const auto& t : kTitleOptions)
+        if (args.has(t.option.name))
+            m.*t.field = args.get(t.option.name, "");
     const MeshGrades grades = meshGrades(m, args);
     // A combination that failed is shown as failed on the pages; the status
     // tells a script.
@@ -261,6 +281,8 @@ const bool registered = [] {
         option.help = std::string(o.kinds) + ": " + option.help;
         print.push_back(option);
     }
+    for (const auto& t : kTitleOptions)
+        print.push_back(t.option);
     const std::vector<OptionSpec> mesh = analysisOptions();
     print.insert(print.end(), mesh.begin(), mesh.end());
     registerCommand(

@@ -60,6 +60,77 @@ void productLines(QPainter& p)
                         false);
 }
 
+// The title block's values in the cells right of its four row labels, top
+// to bottom; a long one is set smaller, down to 6 pt, then cut with an
+// ellipsis so that it never runs over the frame.
+void titleValues(QPainter& p, std::initializer_list<const std::string*> rows)
+{
+    const int rowTops[] = {324, 552, 779, 995, 1212};
+    const int left = 12237 + 60, right = 13553 - 60;
+    p.save();
+    canvas::setPen(p, kBlack);
+    int row = 0;
+    for (const std::string* value : rows) {
+        const QRect cell(left, rowTops[row], right - left, rowTops[row + 1] - rowTops[row]);
+        ++row;
+        const QString text = QString::fromStdString(*value);
+        if (text.isEmpty())
+            continue;
+        int points = 8;
+        setFont(p, QStringLiteral("Arial"), points);
+        while (points > 6 && p.fontMetrics().horizontalAdvance(text) > cell.width())
+            setFont(p, QStringLiteral("Arial"), --points);
+        p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
+    }
+    p.restore();
+}
+
+// The project, large, in the middle of the title band, which is otherwise
+// empty: what names the page at a glance.
+void bandTitle(QPainter& p, const std::string& project)
+{
+    if (project.empty())
+        return;
+    const QRect cell(2289 + 150, 324, 11212 - 2289 - 300, 1212 - 324);
+    p.save();
+    canvas::setPen(p, kBlack);
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setBold(true);
+    const QString text = QString::fromStdString(project);
+    for (int points = 16; points >= 11; --points) {
+        f.setPointSize(points);
+        p.setFont(f);
+        if (p.fontMetrics().horizontalAdvance(text) <= cell.width())
+            break;
+    }
+    p.drawText(cell, Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
+    p.restore();
+}
+
+// A note on the table, in the strip between the grid's bottom and the page
+// frame, set smaller where it would not fit on one line.
+void tableNote(QPainter& p, const QString& note)
+{
+    if (note.isEmpty())
+        return;
+    const QRect strip(425 + 40, 8912, 13553 - 425 - 80, PAGE_FRAME.bottom - 8912);
+    p.save();
+    canvas::setPen(p, kBlack);
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    for (double points = 7; points >= 5; points -= 0.5) {
+        f.setPointSizeF(points);
+        p.setFont(f);
+        if (p.fontMetrics().horizontalAdvance(note) <= strip.width())
+            break;
+    }
+    p.drawText(strip, Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(note, Qt::ElideRight, strip.width()));
+    p.restore();
+}
+
 // The page frame and the title band both reports share.
 void pageFrameAndTitleBand(QPainter& p)
 {
@@ -190,7 +261,7 @@ void PRINT_PROGRAM_LOGO(QPainter& p)
         drawOutline(p, part, origin, unit);
 }
 
-void PRINT_TABLE_GRID(QPainter& p)
+void PRINT_TABLE_GRID(QPainter& p, const ReportTitle& title)
 {
     canvas::setPen(p, kBlack);
     pageFrameAndTitleBand(p);
@@ -204,10 +275,12 @@ void PRINT_TABLE_GRID(QPainter& p)
                {11346, 1040, "Date"},
                {514, 875, "SECTION ANALYSIS"},
                {514, 1042, "AND DESIGN"}});
+    titleValues(p, {&title.PROJECT, &title.PREPARED_BY, &title.CHECKED_BY, &title.DATE});
+    bandTitle(p, title.PROJECT);
     productLines(p);
 }
 
-void PRINT_OUT_TABLE_GRID(QPainter& p)
+void PRINT_OUT_TABLE_GRID(QPainter& p, const ReportTitle& title)
 {
     canvas::setPen(p, kBlack);
     const int size = p.font().pointSize();
@@ -236,6 +309,8 @@ void PRINT_OUT_TABLE_GRID(QPainter& p)
                {11346, 1040, "Checked. by"},
                {514, 914, "SECTION ANALYSIS"},
                {514, 1081, "AND DESIGN"}});
+    titleValues(p, {&title.DATE, &title.PREPARED_BY, &title.REVIEWED_BY, &title.CHECKED_BY});
+    bandTitle(p, title.PROJECT);
     productLines(p);
     setFont(p, QStringLiteral("Courier New"), size);
 }
@@ -279,7 +354,7 @@ PrintedReport figureReport(SectionModel model, TextLines sectionData, ReportCurv
         PRINT_DESIGN_SECTION(p, data->model, 425, 1350, 2580, 2580);
         drawTextPage(p, figureReportDataText(data->sectionData));
         setFont(p, QStringLiteral("Courier New"), 8);
-        PRINT_TABLE_GRID(p);
+        PRINT_TABLE_GRID(p, data->model);
         PRINT_PROGRAM_LOGO(p);
         const struct {
             int x, y;
@@ -298,14 +373,20 @@ PrintedReport figureReport(SectionModel model, TextLines sectionData, ReportCurv
 PrintedReport loadCombinationReport(const SectionModel& model, const AnalysisResults* results)
 {
     PrintedReport report{QStringLiteral("Load Combination Report"), {}};
-    for (TextPage& page :
-         loadReportPages(results ? GEN_LOAD_REPORT_TEXT(model, *results) : GEN_LOAD_REPORT_TEXT(model)))
-        report.pages.push_back([page = std::move(page)](QPainter& p) {
+    // The note on the service limits goes under the grid, on every page:
+    // in the columns its lines would be crossed by the grid's lines.
+    QString note;
+    if (results)
+        for (const std::string& l : loadReportServiceNote(model, *results))
+            note += (note.isEmpty() ? "" : " ") + QString::fromStdString(l);
+    for (TextPage& page : loadReportPages(results ? loadReportRows(model, *results) : GEN_LOAD_REPORT_TEXT(model)))
+        report.pages.push_back([page = std::move(page), title = ReportTitle(model), note](QPainter& p) {
             beginPage(p);
             setFont(p, QStringLiteral("Courier New"), page.fontSize);
             PRINT_PROGRAM_LOGO(p);
-            PRINT_OUT_TABLE_GRID(p);
+            PRINT_OUT_TABLE_GRID(p, title);
             drawTextPage(p, page);
+            tableNote(p, note);
         });
     return report;
 }

@@ -55,12 +55,14 @@ void drawTextPage(QPainter& p, const TextPage& page);
 // (525, 509)–(2199, 772) of the title band.
 void PRINT_PROGRAM_LOGO(QPainter& p);
 // The figure report's page frame, title band with its texts, and the frame
-// of the section-data text box, in the current font.
-void PRINT_TABLE_GRID(QPainter& p);
+// of the section-data text box, in the current font; the title's project,
+// preparer, checker and date in the cells beside their labels.
+void PRINT_TABLE_GRID(QPainter& p, const ReportTitle& title);
 // The load report's page frame and title band, and its table of three blocks
 // of five columns with their headings, in "Arial" at the current font size;
-// the font is "Courier New" again afterwards.
-void PRINT_OUT_TABLE_GRID(QPainter& p);
+// the font is "Courier New" again afterwards. The title's date, preparer
+// ("Calc. by"), reviewer and checker beside their labels.
+void PRINT_OUT_TABLE_GRID(QPainter& p, const ReportTitle& title);
 // The section plan in the box of top-left (SX, SY), WX × WY.
 void PRINT_DESIGN_SECTION(QPainter& p, const SectionModel& model, int SX, int SY, int WX, int WY);
 

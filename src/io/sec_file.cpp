@@ -1,9 +1,11 @@
 #include "io/sec_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <ostream>
 
 #include "io/text_file.h"
@@ -43,6 +45,40 @@ std::string fileName(const std::string& name)
             c = ' ';
     }
     return out;
+}
+
+// A title may hold commas (its record is the rest of the line) but no line
+// break.
+std::string oneLine(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return out;
+}
+
+// Without the blanks and control characters around it, as a field is read.
+std::string trimmed(const std::string& text)
+{
+    auto blank = [](unsigned char c) { return c <= ' '; };
+    std::size_t a = 0, b = text.size();
+    while (a < b && blank(static_cast<unsigned char>(text[a])))
+        ++a;
+    while (b > a && blank(static_cast<unsigned char>(text[b - 1])))
+        --b;
+    return text.substr(a, b - a);
+}
+
+using TitleField = std::string ReportTitle::*;
+const std::array<std::pair<const char*, TitleField>, 5>& reportTitleFields()
+{
+    static const std::array<std::pair<const char*, TitleField>, 5> fields{{{"PROJECT", &ReportTitle::PROJECT},
+                                                                           {"PREPARED BY", &ReportTitle::PREPARED_BY},
+                                                                           {"CHECKED BY", &ReportTitle::CHECKED_BY},
+                                                                           {"REVIEWED BY", &ReportTitle::REVIEWED_BY},
+                                                                           {"DATE", &ReportTitle::DATE}}};
+    return fields;
 }
 
 // Where the lines of a section file go as they are made: into a list, or
@@ -131,6 +167,14 @@ void writeSectionLines(const SectionModel& model, SectionLines& out)
                           ? std::string("LIMITSTRAIN,GRADE")
                           : Format("LIMITSTRAIN,%0.6F", {model.LIMIT_STRAIN_SETTING.value}));
     out.emplace_back(ANALYSIS_SETTING_END);
+
+    if (!(static_cast<const ReportTitle&>(model) == ReportTitle{})) {
+        out.emplace_back(REPORT_TITLE_START);
+        for (const auto& [keyword, field] : reportTitleFields())
+            if (const std::string& text = model.*field; !text.empty())
+                out.push_back(std::string(keyword) + "," + oneLine(text));
+        out.emplace_back(REPORT_TITLE_END);
+    }
 }
 
 }  // namespace
@@ -516,10 +560,23 @@ void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DAT
         }
     }
 
+    // 9. The reports' title block; a file without it leaves the title as it
+    // was (opening a file empties it first).
+    if (const auto b = findSection(DATA, REPORT_TITLE_START, REPORT_TITLE_END)) {
+        for (int line = b->start + 1; line < b->end; ++line) {
+            const std::string& text = DATA[static_cast<std::size_t>(line)];
+            const std::size_t comma = text.find(',');
+            const std::string keyword = getstr(text).front();
+            for (const auto& [name, field] : reportTitleFields())
+                if (keyword == name)
+                    m.*field = comma == std::string::npos ? std::string() : trimmed(text.substr(comma + 1));
+        }
+    }
+
     if (!anySection)
         throw FileError("no section model data in the file (no POLY, STEELPOLY, REBAR or MAT section)");
 
-    // 9. Derived values.
+    // 10. Derived values.
     recomputeGeometry(m);
     dropStaleSelection(m);
     model = std::move(m);
@@ -535,6 +592,7 @@ void openSectionFile(SectionModel& model, const std::string& path)
     CLEAR_MODEL(next);
     next.FORCES.reset();
     next.CRIT_COMB = 0;
+    static_cast<ReportTitle&>(next) = ReportTitle{};
     try {
         // Loading ends with the recompute chain, which also fits the view.
         LOAD_VELT_SEC_DATA(next, lines);

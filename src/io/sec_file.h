@@ -29,6 +29,13 @@ SectionMarkers GET_PARA(const std::vector<std::string>& DATA, std::string_view R
 inline constexpr const char* ANALYSIS_SETTING_START = "ANALYSIS SETTING START";
 inline constexpr const char* ANALYSIS_SETTING_END = "ANALYSIS SETTING END";
 
+// The reports' title block: "PROJECT,text", "PREPARED BY,text",
+// "CHECKED BY,text", "REVIEWED BY,text", "DATE,text", each optional, the text
+// everything after the first comma (commas kept). Written only when a field
+// is filled, after the analysis setting block.
+inline constexpr const char* REPORT_TITLE_START = "REPORT TITLE START";
+inline constexpr const char* REPORT_TITLE_END = "REPORT TITLE END";
+
 // The whole file as lines (without line ends).
 std::vector<std::string> SAVE_VELT_SEC_DATA(const SectionModel& model);
 
@@ -47,7 +54,8 @@ std::vector<std::string> SAVE_VELT_SEC_DATA(const SectionModel& model);
 void LOAD_VELT_SEC_DATA(SectionModel& model, const std::vector<std::string>& DATA);
 
 // The Open command without its dialog: the file replaces the section. The
-// geometry, the load combinations, the mesh and the selection are emptied,
+// geometry, the load combinations, the report title, the mesh and the
+// selection are emptied,
 // then the file is loaded as above and the view fitted; the material table
 // (when the file has none) and the settings the file does not hold stay. All
 // or nothing; errors carry the path.

@@ -12,15 +12,15 @@ namespace {
 // whole. The selection is not one: a step takes it along when the section
 // shape (which holds the bars) or the selection changed, but a changed
 // selection alone makes no step.
-using DocumentParts = std::tuple<SectionShape, RebarLine, SectionLoads, AnalysisSettings>;
+using DocumentParts = std::tuple<SectionShape, RebarLine, SectionLoads, AnalysisSettings, ReportTitle>;
 constexpr std::size_t PART_COUNT = std::tuple_size_v<DocumentParts>;
 constexpr std::size_t SHAPE_PART = 0;
 constexpr std::size_t SEL_BIT = PART_COUNT;
 static_assert(std::is_same_v<std::tuple_element_t<SHAPE_PART, DocumentParts>, SectionShape>);
 // Every part of the document is in the list (a part added to the document
 // and not here changes its size): nothing of it can escape undo.
-static_assert(sizeof(SectionDocument) ==
-              sizeof(SectionShape) + sizeof(RebarLine) + sizeof(SectionLoads) + sizeof(AnalysisSettings));
+static_assert(sizeof(SectionDocument) == sizeof(SectionShape) + sizeof(RebarLine) + sizeof(SectionLoads) +
+                                             sizeof(AnalysisSettings) + sizeof(ReportTitle));
 
 template <class F>
 void forEachPart(F&& f)

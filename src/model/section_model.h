@@ -81,6 +81,14 @@ struct SectionLoads {
     bool operator==(const SectionLoads&) const = default;
 };
 
+// What the printed reports' title blocks say beside their row labels; empty
+// fields stay blank. Kept in the section file; undo takes them back.
+struct ReportTitle {
+    std::string PROJECT, PREPARED_BY, CHECKED_BY, REVIEWED_BY, DATE;
+
+    bool operator==(const ReportTitle&) const = default;
+};
+
 // The analyses' step counts and the CAD program. Undo takes them back.
 struct AnalysisSettings {
     int PM_STEPS = 30;
@@ -103,7 +111,7 @@ struct MeshSettings {
 };
 
 // The document: the parts undo exchanges, in this order.
-struct SectionDocument : SectionShape, RebarLine, SectionLoads, AnalysisSettings {};
+struct SectionDocument : SectionShape, RebarLine, SectionLoads, AnalysisSettings, ReportTitle {};
 
 // The state of the view and of placing bars, never undone.
 struct ViewState {

@@ -370,12 +370,11 @@ const CombinationService* serviceOfCheck(const SectionModel& model, const Analys
     return &r.CHECK_SERVICE[static_cast<std::size_t>(i)];
 }
 
-TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults& results)
+TextLines loadReportRows(const SectionModel& model, const AnalysisResults& results)
 {
     const TextLines plain = GEN_LOAD_REPORT_TEXT(model);
     TextLines out(plain.begin(), plain.begin() + 3);
     std::size_t next = 3;
-    bool any = false;
     for (int i = 1; i <= model.NFORCE(); ++i) {
         out.push_back(plain[next++]);
         if (model.FORCES[i].SOLVED_WITH_MINIMUMS)
@@ -383,7 +382,6 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults&
         const CombinationService* s = serviceOfCheck(model, results, i);
         if (!s)
             continue;
-        any = true;
         // One figure under each column of the printed grid.
         auto row = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
             out.push_back(PAD_RIGHT(12, "  service") + PAD_RIGHT(12, a) + PAD_RIGHT(12, b) + PAD_RIGHT(12, c) + d);
@@ -404,14 +402,30 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults&
             break;
         }
     }
-    if (any) {
-        const ServiceLimits& l = results.CHECK_SERVICE_LIMITS;
+    return out;
+}
+
+TextLines loadReportServiceNote(const SectionModel& model, const AnalysisResults& results)
+{
+    bool any = false;
+    for (int i = 1; i <= model.NFORCE() && !any; ++i)
+        any = serviceOfCheck(model, results, i) != nullptr;
+    if (!any)
+        return {};
+    const ServiceLimits& l = results.CHECK_SERVICE_LIMITS;
+    return {"service: at the combination's own load, the largest",
+            Format("stress over its limit (concrete %g fcu, steel and bars", {l.concreteShare}),
+            Format("%g fy); cracked: concrete stretched beyond %g; beyond", {l.steelShare, l.crackingStrain}),
+            "capacity: no state, with its own load fraction."};
+}
+
+TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults& results)
+{
+    TextLines out = loadReportRows(model, results);
+    const TextLines note = loadReportServiceNote(model, results);
+    if (!note.empty()) {
         out.push_back("");
-        out.push_back("service: at the combination's own load, the largest");
-        out.push_back(Format("stress over its limit (concrete %g fcu, steel and bars", {l.concreteShare}));
-        out.push_back(
-            Format("%g fy); cracked: concrete stretched beyond %g; beyond", {l.steelShare, l.crackingStrain}));
-        out.push_back("capacity: no state, with its own load fraction.");
+        out.insert(out.end(), note.begin(), note.end());
     }
     return out;
 }

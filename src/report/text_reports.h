@@ -86,6 +86,11 @@ TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model);
 // capacity" with its own load fraction, one figure under each column; and
 // the limits they used at the end.
 TextLines GEN_LOAD_REPORT_TEXT(const SectionModel& model, const AnalysisResults& results);
+// Its two parts: the rows with their service lines, and the note on the
+// limits those lines used (empty when no combination has one). The printed
+// page sets the note apart, under the grid its columns would cross.
+TextLines loadReportRows(const SectionModel& model, const AnalysisResults& results);
+TextLines loadReportServiceNote(const SectionModel& model, const AnalysisResults& results);
 
 // The service checks at combination i's own load that the last check left
 // in `results`, where they belong to the section as it is now (its fibers

@@ -21,4 +21,13 @@ inline double fieldNumber(const QLineEdit* edit, const QString& field)
     }
 }
 
+inline int fieldInteger(const QLineEdit* edit, const QString& field)
+{
+    try {
+        return StrToInt(edit->text().toStdString());
+    } catch (const ConversionError& e) {
+        throw ConversionError(field.toStdString() + ": " + e.what());
+    }
+}
+
 }  // namespace velt

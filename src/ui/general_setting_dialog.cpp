@@ -11,12 +11,15 @@
 #include "model/material_rules.h"
 #include "model/model_commands.h"
 #include "model/number_text.h"
+#include "ui/field_number.h"
 
 namespace velt {
 
 namespace {
 const char* const kGradeLimit = "the grade's eps_cu";
-}
+const char* const kPmSteps = "P-M Analysis Axial Force Num of Steps";
+const char* const kMmSteps = "Mx-My Analysis Angle Num of Steps";
+}  // namespace
 
 GeneralSettingDialog::GeneralSettingDialog(CommandHost& host, QWidget* parent)
     : ToolDialog(host, "TForm8", "General Setting ", parent)
@@ -25,8 +28,8 @@ GeneralSettingDialog::GeneralSettingDialog(CommandHost& host, QWidget* parent)
     auto* form = new QFormLayout(group);
     pmStepsEdit_ = makeEdit("Edit1", "30");
     mmStepsEdit_ = makeEdit("Edit2", "24");
-    form->addRow("P-M Analysis Axial Force Num of Steps", pmStepsEdit_);
-    form->addRow("Mx-My Analysis Angle Num of Steps", mmStepsEdit_);
+    form->addRow(kPmSteps, pmStepsEdit_);
+    form->addRow(kMmSteps, mmStepsEdit_);
     // The limit every analysis holds: the program's 0.005, the concrete
     // grade's own ultimate strain, or a typed value.
     limitStrainBox_ = new QComboBox(group);
@@ -51,8 +54,8 @@ void GeneralSettingDialog::okay()
 {
     const bool ok = host_.runCommand(
         [this] {
-            const int pm = StrToInt(text(pmStepsEdit_));
-            const int mm = StrToInt(text(mmStepsEdit_));
+            const int pm = fieldInteger(pmStepsEdit_, kPmSteps);
+            const int mm = fieldInteger(mmStepsEdit_, kMmSteps);
             const QString limit = limitStrainBox_->currentText().trimmed();
             const LimitStrainSetting setting =
                 parseLimitStrain(limit == kGradeLimit ? std::string("grade") : limit.toStdString());

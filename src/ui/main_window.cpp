@@ -52,6 +52,7 @@
 #include "ui/data_table_window.h"
 #include "ui/display_setting_dialog.h"
 #include "ui/general_setting_dialog.h"
+#include "ui/report_title_dialog.h"
 #include "ui/load_window.h"
 #include "ui/material_dialog.h"
 #include "ui/mphi_window.h"
@@ -292,6 +293,10 @@ void MainWindow::createActions()
     a.displaySetting = makeAction("&Display Setting", "", I::Display, nullptr);
     a.generalSetting = makeAction("&General Setting", "", I::GeneralSetting, nullptr);
     a.printerSetting = makeAction("&Printer Setting", "", I::Printer, nullptr);
+    a.reportTitle = new QAction("Report &Title Block...", this);
+    a.reportTitle->setToolTip("The project, the names and the date the printed reports carry");
+    keepToolTip(a.reportTitle);
+    addAction(a.reportTitle);
     a.restoreDefaults = new QAction("&Restore Default Settings", this);
     a.restoreDefaults->setToolTip("Display switches, step counts, printer setting and window size as at first start");
     connect(a.restoreDefaults, &QAction::triggered, this, &MainWindow::restoreDefaultSettings);
@@ -420,7 +425,7 @@ void MainWindow::createMenu()
     file->addAction(a.close);
     bar->addMenu("&Edit")->addActions({a.undo, a.redo});
     QMenu* define = bar->addMenu("&Define");
-    define->addActions({a.materialSetting, a.displaySetting, a.generalSetting, a.printerSetting});
+    define->addActions({a.materialSetting, a.displaySetting, a.generalSetting, a.printerSetting, a.reportTitle});
     define->addSeparator();
     define->addAction(a.restoreDefaults);
     bar->addMenu("&Section")
@@ -724,6 +729,7 @@ void MainWindow::createDialogs()
     generalDialog_ = new GeneralSettingDialog(*this, this);
     loadWindow_ = new LoadWindow(*this, workspace_, *runner_, this);  // TForm9
     printerDialog_ = new PrinterSettingDialog(*this, printer_, this);
+    reportTitleDialog_ = new ReportTitleDialog(*this, this);
     addAlongLineDialog_ = new AddAlongLineDialog(*this, this);
     aboutDialog_ = new AboutDialog(*this, this);
     placeDialog_ = new PlaceRebarsDialog(*this, this);
@@ -773,6 +779,7 @@ void MainWindow::createDialogs()
     wire(actions.displaySetting, displayDialog_);
     wire(actions.generalSetting, generalDialog_);
     wire(actions.printerSetting, printerDialog_);
+    wire(actions.reportTitle, reportTitleDialog_);
     wire(actions.about, aboutDialog_);
     const std::pair<QAction*, AnalysisWindow*> windows[] = {{actions.pmAnalysis, pmWindow_},
                                                             {actions.importLoading, loadWindow_},
@@ -1073,8 +1080,9 @@ bool MainWindow::openSectionPath(const QString& path)
     });
     if (ok) {
         rememberFile(path);
-        // The file brought its own material table.
+        // The file brought its own material table and report title.
         materialDialog_->refresh();
+        reportTitleDialog_->refresh();
     }
     return ok;
 }
@@ -1261,9 +1269,9 @@ void MainWindow::setSectionLocked(bool locked)
         emit action->changed();
     }
     // Open dialogs that change the section go quiet too.
-    std::vector<QWidget*> widgets = {concreteGradeBox_,   rebarGradeBox_, steelGradeBox_, meshSizeEdit_,
-                                     materialDialog_,     generalDialog_, assignDialog_,  moveDialog_,
-                                     addAlongLineDialog_, placeDialog_};
+    std::vector<QWidget*> widgets = {concreteGradeBox_,   rebarGradeBox_, steelGradeBox_,    meshSizeEdit_,
+                                     materialDialog_,     generalDialog_, assignDialog_,     moveDialog_,
+                                     addAlongLineDialog_, placeDialog_,   reportTitleDialog_};
     widgets.insert(widgets.end(), builders_.begin(), builders_.end());
     for (QWidget* w : widgets)
         w->setEnabled(!locked);
@@ -1396,8 +1404,8 @@ void MainWindow::moveInHistory(bool back)
     // another extent and might lie outside it.
     if (zone != std::array<double, 4>{m.ZONE_XMIN, m.ZONE_XMAX, m.ZONE_YMIN, m.ZONE_YMAX})
         velt::fitView(m, viewWidth(), viewHeight());
-    for (ToolDialog* dialog :
-         std::initializer_list<ToolDialog*>{materialDialog_, generalDialog_, assignDialog_, moveDialog_, placeDialog_})
+    for (ToolDialog* dialog : std::initializer_list<ToolDialog*>{materialDialog_, generalDialog_, assignDialog_,
+                                                                 moveDialog_, placeDialog_, reportTitleDialog_})
         dialog->refresh();
     DRAW_STRU();
 }

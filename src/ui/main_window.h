@@ -38,6 +38,7 @@ class BuilderDialog;
 class DataTableWindow;
 class DisplaySettingDialog;
 class GeneralSettingDialog;
+class ReportTitleDialog;
 class LoadWindow;
 class MaterialDialog;
 class MoveRebarsDialog;
@@ -82,6 +83,7 @@ public:
         QAction* displaySetting = nullptr;
         QAction* generalSetting = nullptr;
         QAction* printerSetting = nullptr;
+        QAction* reportTitle = nullptr;
         QAction* restoreDefaults = nullptr;
         // Section
         QAction* buildTypicalSection = nullptr;
@@ -337,6 +339,7 @@ private:
     MoveRebarsDialog* moveDialog_ = nullptr;  // TForm7
     GeneralSettingDialog* generalDialog_ = nullptr;  // TForm8
     PrinterSettingDialog* printerDialog_ = nullptr;  // TForm10
+    ReportTitleDialog* reportTitleDialog_ = nullptr;
     AddAlongLineDialog* addAlongLineDialog_ = nullptr;  // TForm11
     AboutDialog* aboutDialog_ = nullptr;  // TForm12
     PlaceRebarsDialog* placeDialog_ = nullptr;

@@ -254,6 +254,35 @@ TEST(SecFileRead, GradesAndMeshSizeTravelInABlockOfTheirOwn)
     }
 }
 
+TEST(SecFileRead, TheReportTitleTravelsWithItsCommasAndAFileWithoutItOpensBlank)
+{
+    SectionModel saved = fullModel();
+    const std::vector<std::string> untitled = SAVE_VELT_SEC_DATA(saved);
+    EXPECT_EQ(std::find(untitled.begin(), untitled.end(), REPORT_TITLE_START), untitled.end());
+
+    saved.PROJECT = "Tower A, level 3 — Säule C4";
+    saved.PREPARED_BY = "J. Smith";
+    saved.CHECKED_BY = "A, B";
+    saved.DATE = "2026-12-18";
+    saved.REVIEWED_BY = "line\nbreak";
+    const std::vector<std::string> lines = SAVE_VELT_SEC_DATA(saved);
+    SectionModel m = FormCreate();
+    LOAD_VELT_SEC_DATA(m, lines);
+    EXPECT_EQ(m.PROJECT, saved.PROJECT);
+    EXPECT_EQ(m.PREPARED_BY, "J. Smith");
+    EXPECT_EQ(m.CHECKED_BY, "A, B");
+    EXPECT_EQ(m.DATE, "2026-12-18");
+    EXPECT_EQ(m.REVIEWED_BY, "line break");  // a line break cannot break the file
+
+    // Opening a file without a title gives blank cells, not the previous
+    // section's names.
+    const std::string path = tempPath("untitled.sec");
+    writeTextLines(path, untitled);
+    openSectionFile(m, path);
+    EXPECT_EQ(static_cast<const ReportTitle&>(m), ReportTitle{});
+    std::filesystem::remove(path);
+}
+
 TEST(SecFileRead, SectionsTheFileLacksKeepTheModelsValues)
 {
     SectionModel m = fullModel();

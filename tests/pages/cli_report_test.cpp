@@ -42,10 +42,12 @@ void CliReportTest::printsEachReport_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("size");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("figure") << QStringList{"figure", kColumn, "--axial", "800"} << "842 x 595 pts (A4)"
-                            << QStringList{"ANALYSIS", "800.00", "Critical", "LoadComb"};
-    QTest::newRow("loads") << QStringList{"loads", kColumn} << "842 x 595 pts (A4)"
-                           << QStringList{"LOAD", "TENSION", "300.000"};  // the combination's own name
+    QTest::newRow("figure") << QStringList{"figure",    kColumn,   "--axial", "800",
+                                           "--project", "Tower 7", "--date",  "2026-12-18"}
+                            << "842 x 595 pts (A4)"
+                            << QStringList{"ANALYSIS", "800.00", "Critical", "LoadComb", "Tower", "2026-12-18"};
+    QTest::newRow("loads") << QStringList{"loads", kColumn, "--reviewed-by", "R.Jones"} << "842 x 595 pts (A4)"
+                           << QStringList{"LOAD", "TENSION", "300.000", "R.Jones"};  // the combination's own name
     QTest::newRow("data letter") << QStringList{"data", kColumn, "--page", "letter", "--mesh-size", "75"}
                                  << "792 x 612 pts (letter)" << QStringList{"MeshSize", "75", "Rebar"};
     QTest::newRow("pmm") << QStringList{"pmm", kColumn, "--angle", "30", "--pm-steps", "10"} << "842 x 595 pts (A4)"

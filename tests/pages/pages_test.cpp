@@ -73,6 +73,11 @@ private slots:
 void PagesTest::figurePageKeepsEveryPartInItsPlace()
 {
     SectionModel m = checkedColumn();
+    // The title block's cells hold what the engineer typed; a project name
+    // far longer than its cell is cut short there, never runs over the frame.
+    m.PROJECT = "Harbour tower, podium columns of grid lines A to K, levels B3 to L12, design stage 3";
+    m.PREPARED_BY = "J. Smith";
+    m.DATE = "2026-12-18";
     SolverState st;
     ReportCurves curves = runReportCurves(m, st, figureReportCurves(1000));
     const PrintedReport report = figureReport(m, GEN_SECTION_DATA_TEXT(m, m.MESH_GRADES), curves, {true, true});
@@ -108,6 +113,13 @@ void PagesTest::figurePageKeepsEveryPartInItsPlace()
     // The logo keeps to its box in the band's left cell.
     QVERIFY(countIn(page, inImage(525, 509, 2199, 772), dark) > 100);
     QCOMPARE(countIn(page, inImage(430, 330, 2280, 500), dark), 0);
+    // Project, Prepared by and Date filled, Checked by left blank.
+    const int rowTops[] = {324, 552, 779, 995, 1212};
+    for (int row = 0; row < 4; ++row) {
+        const int ink = countIn(page, inImage(12260, rowTops[row] + 20, 13530, rowTops[row + 1] - 20), dark);
+        QVERIFY2(row == 2 ? ink == 0 : ink > 20, qPrintable(QString("row %1: %2").arg(row).arg(ink)));
+    }
+    QCOMPARE(countIn(page, inImage(13575, 330, 13720, 1205), dark), 0);
 }
 
 void PagesTest::textPagesStayInsideTheirFrame()

@@ -39,6 +39,7 @@ private slots:
     void placeDialogSetsBothCoordinatesAndKeepsTheSelection();
     void dialogsShowTheirWholeTitles();
     void generalSetting();
+    void reportTitleTravelsWithTheSectionAndUndo();
     void printerSetting();
 
 private:
@@ -419,6 +420,12 @@ void DialogsTest::generalSetting()
     }
     // One rule for the dialog, the analyses and the command line, naming the value typed.
     QCOMPARE(f->prompter->errors.front(), QString("The Mx-My angle steps must be 1 \u2026 10000; it is 0."));
+    // A text that is no number names its field.
+    f->prompter->errors.clear();
+    edit("TForm8", "Edit2")->setText("2x");
+    click("TForm8", "Okay");
+    QCOMPARE(f->prompter->errors.value(0),
+             QString("Mx-My Analysis Angle Num of Steps: '2x' is not a valid integer value"));
 
     edit("TForm8", "Edit1")->setText("40");
     edit("TForm8", "Edit2")->setText("36");
@@ -426,6 +433,29 @@ void DialogsTest::generalSetting()
     QCOMPARE(f->model().PM_STEPS, 40);
     QCOMPARE(f->model().MM_STEPS, 36);
     QVERIFY(!dialog("TForm8")->isVisible());
+}
+
+void DialogsTest::reportTitleTravelsWithTheSectionAndUndo()
+{
+    f->window->actions.reportTitle->trigger();
+    const char* const names[] = {"ProjectEdit", "PreparedByEdit", "CheckedByEdit", "ReviewedByEdit", "DateEdit"};
+    for (const char* name : names)
+        QVERIFY(edit("ReportTitleDialog", name)->text().isEmpty());
+    edit("ReportTitleDialog", "ProjectEdit")->setText("  Tower A, level 3 ");
+    edit("ReportTitleDialog", "DateEdit")->setText("2026-12-18");
+    click("ReportTitleDialog", "Okay");
+    QVERIFY(!dialog("ReportTitleDialog")->isVisible());
+    QCOMPARE(f->model().PROJECT, std::string("Tower A, level 3"));
+    QCOMPARE(f->model().DATE, std::string("2026-12-18"));
+
+    // One step of the history; shown again, the dialog says what the section holds.
+    f->window->actions.undo->trigger();
+    QVERIFY(f->model().PROJECT.empty());
+    f->window->actions.reportTitle->trigger();
+    QVERIFY(edit("ReportTitleDialog", "ProjectEdit")->text().isEmpty());
+    f->window->actions.redo->trigger();
+    QCOMPARE(edit("ReportTitleDialog", "ProjectEdit")->text(), QString("Tower A, level 3"));
+    dialog("ReportTitleDialog")->close();
 }
 
 void DialogsTest::printerSetting()
