@@ -109,30 +109,30 @@ DataTable modelTable(const SectionModel& m, TableKind kind, const AnalysisResult
     DataTable t;
     switch (kind) {
     case TableKind::ConcreteSection:
-        t.rows.push_back(heading({"NUM", "X", "Y"}));
+        t.rows.push_back(heading({"NUM", "X [mm]", "Y [mm]"}));
         addVertices(t, m.CONC_POLY, std::nullopt);
         break;
     case TableKind::SteelSection:
-        t.rows.push_back(heading({"SEC", "NUM", "X", "Y"}));
+        t.rows.push_back(heading({"SEC", "NUM", "X [mm]", "Y [mm]"}));
         for (int j = 1; j <= m.NSTEELPOLY(); ++j)
             addVertices(t, m.STEEL_POLY[j], j);
         break;
     case TableKind::Rebars:
-        t.rows.push_back(heading({"NUM", "X", "Y", "Dia"}));
+        t.rows.push_back(heading({"NUM", "X [mm]", "Y [mm]", "Dia [mm]"}));
         for (int i = 1; i <= m.NBAR(); ++i) {
             const TBAR& b = m.BARS[i];
             t.rows.push_back({whole(i), fixed(b.X, 3), fixed(b.Y, 3), fixed(b.DB, 2)});
         }
         break;
     case TableKind::Fibers:
-        t.rows.push_back(heading({"NUM", "X", "Y", "Area", "Type", "Mat"}));
+        t.rows.push_back(heading({"NUM", "X [mm]", "Y [mm]", "Area [mm2]", "Type", "Mat"}));
         for (int i = 1; i <= m.NFIB(); ++i) {
             const TFIB& f = m.FIBS[i];
             t.rows.push_back({whole(i), fixed(f.X, 3), fixed(f.Y, 3), fixed(f.AREA, 2), whole(f.TY), whole(f.MAT)});
         }
         break;
     case TableKind::ConcreteMaterial:
-        t.rows.push_back(heading({"NUM", "Name", "Ec", "fc", "eps_0", "eps_cu"}));
+        t.rows.push_back(heading({"NUM", "Name", "Ec [MPa]", "fc [MPa]", "eps_0", "eps_cu"}));
         for (int i = 1; i <= m.NCONCMAT(); ++i) {
             const TMAT& c = m.CONC_MAT[i];
             t.rows.push_back(
@@ -140,14 +140,14 @@ DataTable modelTable(const SectionModel& m, TableKind kind, const AnalysisResult
         }
         break;
     case TableKind::SteelMaterial:
-        t.rows.push_back(heading({"NUM", "Name", "Es", "fy"}));
+        t.rows.push_back(heading({"NUM", "Name", "Es [MPa]", "fy [MPa]"}));
         for (int i = 1; i <= m.NSTEELMAT(); ++i) {
             const TMAT& s = m.STEEL_MAT[i];
             t.rows.push_back({whole(i), text(s.NAME), fixed(s.ES, 0), fixed(s.FY, 1)});
         }
         break;
     case TableKind::Loading:
-        t.rows.push_back(heading({"NUM", "LoadComb", "P", "Mx", "My", "LoadFraction", "SolvedWithMinimums(P;Mx;My)"}));
+        t.rows.push_back(heading({"NUM", "LoadComb", "P [kN]", "Mx [kNm]", "My [kNm]", "LoadFraction", "SolvedWithMinimums(P;Mx;My) [kN;kNm]"}));
         if (results)
             for (const char* h : {"ConcreteStressRatio", "SteelStressRatio", "BarStressRatio", "Cracked"})
                 t.rows.back().push_back(text(h));
@@ -183,7 +183,7 @@ DataTable modelTable(const SectionModel& m, TableKind kind, const AnalysisResult
 DataTable pmCurveTable(const AnalysisResults& r)
 {
     DataTable t;
-    t.rows.push_back(heading({"NUM", "Axial(P)", "Moment(M)"}));
+    t.rows.push_back(heading({"NUM", "Axial(P) [kN]", "Moment(M) [kNm]"}));
     for (int i = 1; i <= r.pmPointCount(); ++i)
         addPoint(t, i, AnalysisResults::pointOk(r.PM_OK, i), r.PM_P[i], r.PM_M[i]);
     return t;
@@ -192,7 +192,7 @@ DataTable pmCurveTable(const AnalysisResults& r)
 DataTable mmCurveTable(const AnalysisResults& r)
 {
     DataTable t;
-    t.rows.push_back(heading({"NUM", "Moment(Mx)", "Moment(My)"}));
+    t.rows.push_back(heading({"NUM", "Moment(Mx) [kNm]", "Moment(My) [kNm]"}));
     for (int i = 0; i <= r.mmLastIndex(); ++i)
         addPoint(t, i, AnalysisResults::pointOk(r.MM_OK, i), r.MM_MX[i], r.MM_MY[i]);
     return t;

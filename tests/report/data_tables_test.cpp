@@ -63,23 +63,23 @@ TEST(DataTables, ModelTablesHeadingsAndRows)
         int row;
         S cells;
     } cases[] = {
-        {TableKind::ConcreteSection, 5, {"NUM", "X", "Y"}, 3, {"2", "400.000", "600.000"}},
-        {TableKind::SteelSection, 5, {"SEC", "NUM", "X", "Y"}, 4, {"2", "1", "3.000", "4.250"}},
-        {TableKind::Rebars, 3, {"NUM", "X", "Y", "Dia"}, 2, {"2", "350.000", "-50.500", "25.13"}},
+        {TableKind::ConcreteSection, 5, {"NUM", "X [mm]", "Y [mm]"}, 3, {"2", "400.000", "600.000"}},
+        {TableKind::SteelSection, 5, {"SEC", "NUM", "X [mm]", "Y [mm]"}, 4, {"2", "1", "3.000", "4.250"}},
+        {TableKind::Rebars, 3, {"NUM", "X [mm]", "Y [mm]", "Dia [mm]"}, 2, {"2", "350.000", "-50.500", "25.13"}},
         {TableKind::Fibers,
          2,
-         {"NUM", "X", "Y", "Area", "Type", "Mat"},
+         {"NUM", "X [mm]", "Y [mm]", "Area [mm2]", "Type", "Mat"},
          1,
          {"1", "-12.500", "7.250", "1234.57", "3", "2"}},
         {TableKind::ConcreteMaterial,
          18,
-         {"NUM", "Name", "Ec", "fc", "eps_0", "eps_cu"},
+         {"NUM", "Name", "Ec [MPa]", "fc [MPa]", "eps_0", "eps_cu"},
          1,
          {"1", "C20", "15844", "8.93", "0.00113", "0.00350"}},
-        {TableKind::SteelMaterial, 6, {"NUM", "Name", "Es", "fy"}, 5, {"5", "STEEL5", "200000", "460.0"}},
+        {TableKind::SteelMaterial, 6, {"NUM", "Name", "Es [MPa]", "fy [MPa]"}, 5, {"5", "STEEL5", "200000", "460.0"}},
         {TableKind::Loading,
          2,
-         {"NUM", "LoadComb", "P", "Mx", "My", "LoadFraction", "SolvedWithMinimums(P;Mx;My)"},
+         {"NUM", "LoadComb", "P [kN]", "Mx [kNm]", "My [kNm]", "LoadFraction", "SolvedWithMinimums(P;Mx;My) [kN;kNm]"},
          1,
          {"1", "COMB1", "-2000.000", "150.000", "-30.000", "0.877", ""}},
     };
@@ -151,7 +151,7 @@ TEST(DataTables, CurveTablesListEveryPointAndMarkThoseNotComputed)
     r.PM_OK[5] = 0;
     const DataTable pm = pmCurveTable(r);
     ASSERT_EQ(pm.rowCount(), 63);
-    EXPECT_EQ(texts(pm.rows[0]), (std::vector<std::string>{"NUM", "Axial(P)", "Moment(M)"}));
+    EXPECT_EQ(texts(pm.rows[0]), (std::vector<std::string>{"NUM", "Axial(P) [kN]", "Moment(M) [kNm]"}));
     EXPECT_EQ(texts(pm.rows[62]), (std::vector<std::string>{"62", "-502.651", "1.272"}));
     EXPECT_EQ(texts(pm.rows[5]), (std::vector<std::string>{"5", "-", "-"}));
     EXPECT_FALSE(pm.rows[5][1].number);
@@ -161,7 +161,7 @@ TEST(DataTables, CurveTablesListEveryPointAndMarkThoseNotComputed)
     r.MM_MY[0] = r.MM_MY[24] = 310.5;
     const DataTable mm = mmCurveTable(r);
     ASSERT_EQ(mm.rowCount(), 26);
-    EXPECT_EQ(texts(mm.rows[0]), (std::vector<std::string>{"NUM", "Moment(Mx)", "Moment(My)"}));
+    EXPECT_EQ(texts(mm.rows[0]), (std::vector<std::string>{"NUM", "Moment(Mx) [kNm]", "Moment(My) [kNm]"}));
     EXPECT_EQ(texts(mm.rows[1]), (std::vector<std::string>{"0", "0.000", "310.500"}));
     EXPECT_EQ(texts(mm.rows[25]), (std::vector<std::string>{"24", "0.000", "310.500"}));
 }
@@ -173,7 +173,7 @@ TEST(DataTables, CsvLinesEndWithACommaHeadingIncluded)
     m.CONC_POLY.PT[1] = {400, 0};
     m.CONC_POLY.PT[2] = {400, 600};
     m.CONC_POLY.PT[3] = {0, 600};
-    const std::vector<std::string> expected = {"NUM,X,Y,", "0,0.000,0.000,", "1,400.000,0.000,", "2,400.000,600.000,",
+    const std::vector<std::string> expected = {"NUM,X [mm],Y [mm],", "0,0.000,0.000,", "1,400.000,0.000,", "2,400.000,600.000,",
                                                "3,0.000,600.000,"};
     EXPECT_EQ(tableCsvLines(modelTable(m, TableKind::ConcreteSection)), expected);
     EXPECT_EQ(tableCsvLines(clearedTable()), (std::vector<std::string>{" , , ,"}));
@@ -209,7 +209,7 @@ TEST(DataTables, EntriesSheetsAndTheCurvesTheyNeed)
     ASSERT_EQ(tables.size(), 4u);
     EXPECT_EQ(tables[0].rows[1][1].text, "5.000");
     EXPECT_EQ(tables[1].rows[1][1].text, "222.000");  // P_Ma_Curve: the second curve computed
-    EXPECT_EQ(tables[2].rows[0][3].text, "Dia");
+    EXPECT_EQ(tables[2].rows[0][3].text, "Dia [mm]");
     EXPECT_EQ(tables[3].rows[1][1].text, "111.000");
     EXPECT_EQ(texts(entryTables({9}, tableModel(), curves)[0].rows[0]), texts(clearedTable().rows[0]));
 }

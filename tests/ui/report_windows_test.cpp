@@ -297,7 +297,7 @@ void ReportWindowsTest::exportDataShowsExportsAndKeepsTheWindowsCurves()
     const QRect rebars = tree->visualItemRect(tree->topLevelItem(0)->child(2));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rebars.center());
     QCOMPARE(heading->text(), QString("Rebars Properties"));
-    QCOMPARE(gridHeading(grid), (QStringList{"NUM", "X", "Y", "Dia"}));
+    QCOMPARE(gridHeading(grid), (QStringList{"NUM", "X [mm]", "Y [mm]", "Dia [mm]"}));
     QCOMPARE(grid->model()->rowCount(), 4);
     QCOMPARE(gridRow(grid, 2), (QStringList{"3", "350.000", "550.000", "20.00"}));
 
@@ -307,7 +307,7 @@ void ReportWindowsTest::exportDataShowsExportsAndKeepsTheWindowsCurves()
     f.prompter->fileToSave = dir.filePath("outline.csv");
     buttonOf(w, "Button4")->click();
     const std::vector<std::string> csv = readTextLines(dir.filePath("outline.csv").toStdString());
-    QCOMPARE(csv, (std::vector<std::string>{"NUM,X,Y,", "0,0.000,0.000,", "1,400.000,0.000,", "2,400.000,600.000,",
+    QCOMPARE(csv, (std::vector<std::string>{"NUM,X [mm],Y [mm],", "0,0.000,0.000,", "1,400.000,0.000,", "2,400.000,600.000,",
                                             "3,0.000,600.000,"}));
 
     // A curve table is computed on the worker, at the analysis window's box.
@@ -316,7 +316,7 @@ void ReportWindowsTest::exportDataShowsExportsAndKeepsTheWindowsCurves()
     QVERIFY(f.window->analysisRunner().running());
     WAIT_FOR_RUN(f);
     QCOMPARE(heading->text(), QString("P-M(ang)Curve"));
-    QCOMPARE(gridHeading(grid), (QStringList{"NUM", "Axial(P)", "Moment(M)"}));
+    QCOMPARE(gridHeading(grid), (QStringList{"NUM", "Axial(P) [kN]", "Moment(M) [kNm]"}));
     QCOMPARE(grid->model()->rowCount(), 62);
     QCOMPARE(f.workspace.results.PM_P, curve);  // the analysis window keeps its curve
     QCOMPARE(f.workspace.results.PM_ANG, 0.0);
@@ -446,10 +446,10 @@ void ReportWindowsTest::oneMomentAngleAndOneNameEverywhere()
     QVERIFY(pm->findChild<QWidget*>("MomentAxesSketch"));
     QVERIFY(tables->findChild<QWidget*>("MomentAxesSketch"));
     tables->selectEntry(8);
-    QCOMPARE(gridHeading(grid).mid(3, 2), (QStringList{"Mx", "My"}));
+    QCOMPARE(gridHeading(grid).mid(3, 2), (QStringList{"Mx [kNm]", "My [kNm]"}));
     tables->selectEntry(13);
     WAIT_FOR_RUN(f);
-    QCOMPARE(gridHeading(grid), (QStringList{"NUM", "Moment(Mx)", "Moment(My)"}));
+    QCOMPARE(gridHeading(grid), (QStringList{"NUM", "Moment(Mx) [kNm]", "Moment(My) [kNm]"}));
     QVERIFY(report.contains("Moment_Mx") && !report.contains("Myy") && !report.contains("Mzz"));
     savePdfPages(dir.filePath("pmm.pdf"), "report_pmm_text_angle");
     if (const QString pictures = qEnvironmentVariable("VELT_PICTURE_DIR"); !pictures.isEmpty())

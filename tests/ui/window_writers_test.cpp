@@ -80,7 +80,7 @@ void WindowWritersTest::everyExportTreatsItsTargetAsTheFileWriterDoes()
         {"load window: Export CSV File", "No,LoadComb", [&] { buttonOf(load, "Button6")->click(); }},
         {"load window: Export PDF", "%PDF", [&] { buttonOf(load, "Button8Pdf")->click(); }},
         {"P-M window: Export PDF of the section data", "%PDF", [&] { buttonOf(pm, "Button5Pdf")->click(); }},
-        {"Export Data: Export CSV File", "NUM,X,Y,", [&] { buttonOf(table, "Button4")->click(); }},
+        {"Export Data: Export CSV File", "NUM,X [mm],Y [mm],", [&] { buttonOf(table, "Button4")->click(); }},
         {"Export Data: Export Selected Table to Excel", "PK", [&] { buttonOf(table, "Button5")->click(); }},
         {"Section State: Export CSV", "Fiber,", [&] { buttonOf(state, "ExportCsvButton")->click(); }},
         {"Section State: Save PNG", "\x89PNG", [&] { buttonOf(state, "SavePngButton")->click(); }},
