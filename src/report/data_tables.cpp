@@ -147,7 +147,8 @@ DataTable modelTable(const SectionModel& m, TableKind kind, const AnalysisResult
         }
         break;
     case TableKind::Loading:
-        t.rows.push_back(heading({"NUM", "LoadComb", "P [kN]", "Mx [kNm]", "My [kNm]", "LoadFraction", "SolvedWithMinimums(P;Mx;My) [kN;kNm]"}));
+        t.rows.push_back(heading({"NUM", "LoadComb", "P [kN]", "Mx [kNm]", "My [kNm]", "LoadFraction",
+                                  "SolvedWithMinimums(P;Mx;My) [kN;kNm]"}));
         if (results)
             for (const char* h : {"ConcreteStressRatio", "SteelStressRatio", "BarStressRatio", "Cracked"})
                 t.rows.back().push_back(text(h));

@@ -1,6 +1,7 @@
 #include "report/text_pages.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "analysis/mm_curve.h"
 #include "analysis/pm_curve.h"
@@ -91,30 +92,72 @@ std::vector<TextBlock> pmmTextBlocks(const ReportCurves& curves, double angle, d
     return blocks;
 }
 
+namespace {
+
+// A block's lines cut to its width, in pieces of at most `room(k)` lines
+// for piece k; every piece after the first starts with the block's heading
+// again.
+std::vector<TextLines> blockPieces(const TextBlock& block, const std::function<int(std::size_t)>& room)
+{
+    TextLines lines;
+    for (const std::string& l : block.lines)
+        for (std::string& piece : wrapLine(l, block.width))
+            lines.push_back(std::move(piece));
+    const TextLines heading(lines.begin(), lines.begin() + std::min<std::size_t>(block.headingLines, lines.size()));
+    std::vector<TextLines> pieces;
+    for (std::size_t next = 0; next < lines.size();) {
+        TextLines piece = pieces.empty() ? TextLines{} : heading;
+        const std::size_t end =
+            std::min(lines.size(), next + static_cast<std::size_t>(
+                                              std::max(1, room(pieces.size()) - static_cast<int>(piece.size()))));
+        piece.insert(piece.end(), lines.begin() + static_cast<std::ptrdiff_t>(next),
+                     lines.begin() + static_cast<std::ptrdiff_t>(end));
+        pieces.push_back(std::move(piece));
+        next = end;
+    }
+    return pieces;
+}
+
+}  // namespace
+
 std::vector<TextPage> pmmTextReportPages(const ReportCurves& curves, double angle, double axial)
 {
-    constexpr int kTop = 450, kPitch = 90, kFont = 5;
-    const int perPage = linesPerPage(kTop, kPitch, kFont);
-    std::vector<TextPage> pages{framedPage(kFont)};
-    for (const TextBlock& block : pmmTextBlocks(curves, angle, axial)) {
-        TextLines lines;
-        for (const std::string& l : block.lines)
-            for (std::string& piece : wrapLine(l, block.width))
-                lines.push_back(std::move(piece));
-        const TextLines heading(lines.begin(), lines.begin() + std::min<std::size_t>(block.headingLines, lines.size()));
-        std::size_t next = 0;
-        for (std::size_t page = 0; next < lines.size(); ++page) {
-            if (page == pages.size())
-                pages.push_back(framedPage(kFont));
-            TextLines piece = page == 0 ? TextLines{} : heading;
-            const std::size_t room = static_cast<std::size_t>(std::max(1, perPage - static_cast<int>(piece.size())));
-            const std::size_t end = std::min(lines.size(), next + room);
-            piece.insert(piece.end(), lines.begin() + static_cast<std::ptrdiff_t>(next),
-                         lines.begin() + static_cast<std::ptrdiff_t>(end));
-            next = end;
-            PRINT_PM_TEXT(pages[page], piece, block.x, kTop);
-        }
+    const int perPage = linesPerPage(PMM_PAGE_TOP, PMM_PAGE_PITCH, PMM_PAGE_FONT);
+    std::vector<TextPage> pages;
+    auto place = [&](std::size_t page, const TextLines& piece, int x, int row) {
+        while (pages.size() <= page)
+            pages.push_back(framedPage(PMM_PAGE_FONT));
+        PRINT_SECTION_DATA_TEXT(pages[page], piece, x, PMM_PAGE_TOP + row * PMM_PAGE_PITCH, PMM_PAGE_PITCH);
+    };
+    std::vector<TextBlock> blocks = pmmTextBlocks(curves, angle, axial);
+    // The P-M tables side by side, each going on to the next pages in its
+    // own column.
+    std::size_t pmPages = 0;
+    int lastPageRows = perPage;
+    for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+        const std::vector<TextLines> pieces = blockPieces(blocks[i], [&](std::size_t) { return perPage; });
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            place(k, pieces[k], PMM_PAGE_LEFT + static_cast<int>(i) * PMM_PM_COLUMN, 0);
+        if (pieces.size() > pmPages)
+            lastPageRows = 0;
+        pmPages = std::max(pmPages, pieces.size());
+        if (pieces.size() == pmPages)
+            lastPageRows = std::max(lastPageRows, static_cast<int>(pieces.back().size()));
     }
+    // The Mx-My table after them, its pieces in narrow columns across the
+    // page: under the P-M tables where their last page has room for its
+    // heading and a few rows, else from a new page.
+    const TextBlock& mm = blocks.back();
+    const std::size_t columns = static_cast<std::size_t>((PAGE_FRAME.right - PMM_PAGE_LEFT) / PMM_MM_COLUMN);
+    const int below = pmPages == 0 ? 0 : lastPageRows + 1;
+    const bool under = pmPages > 0 && perPage - below >= mm.headingLines + 5;
+    const std::size_t first = under ? pmPages - 1 : pmPages;
+    auto rowOf = [&](std::size_t k) { return under && k < columns ? below : 0; };
+    const std::vector<TextLines> pieces = blockPieces(mm, [&](std::size_t k) { return perPage - rowOf(k); });
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+        place(first + k / columns, pieces[k], PMM_PAGE_LEFT + static_cast<int>(k % columns) * PMM_MM_COLUMN, rowOf(k));
+    if (pages.empty())
+        pages.push_back(framedPage(PMM_PAGE_FONT));
     return pages;
 }
 

@@ -66,9 +66,16 @@ struct TextBlock {
 // `axial`.
 std::vector<TextBlock> pmmTextBlocks(const ReportCurves& curves, double angle, double axial);
 
-// "Print PMM Report(Txt)": the blocks side by side from y = 450, font size
-// 5, 90 pixels per line, in the page frame; a block longer than the frame
-// goes on to the next pages under its repeated heading.
+// "Print PMM Report(Txt)" in 7-point type, in the page frame, from y = 450
+// at 130 pixels a line: the three P-M tables side by side in columns 4400
+// pixels apart (62 characters of 70 pixels), then the Mx-My table in
+// columns 2200 pixels apart (29 characters): a line under the P-M tables
+// where their last page has room for its heading and five rows, else from a
+// new page. A table longer than its room goes on under its repeated heading:
+// a P-M table on the next page in its own column, the Mx-My table in the
+// next column.
+inline constexpr int PMM_PAGE_FONT = 7, PMM_PAGE_TOP = 450, PMM_PAGE_PITCH = 130, PMM_PAGE_LEFT = 425;
+inline constexpr int PMM_PM_COLUMN = 4400, PMM_MM_COLUMN = 2200;
 std::vector<TextPage> pmmTextReportPages(const ReportCurves& curves, double angle, double axial);
 
 // The text report run as one command: both texts are read before anything is

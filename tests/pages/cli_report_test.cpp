@@ -81,8 +81,9 @@ void CliReportTest::writesTheTables()
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("NUM,X [mm],Y [mm],Dia [mm],\r\n1,50.000,50.000,20.00,\r\n2,350.000,50.000,20.00,\r\n"
-                                        "3,350.000,550.000,20.00,\r\n4,50.000,550.000,20.00,\r\n"));
+    QCOMPARE(file.readAll(),
+             QByteArray("NUM,X [mm],Y [mm],Dia [mm],\r\n1,50.000,50.000,20.00,\r\n2,350.000,50.000,20.00,\r\n"
+                        "3,350.000,550.000,20.00,\r\n4,50.000,550.000,20.00,\r\n"));
 
     // Every table into one workbook, in the order of the sheets.
     const QString xlsx = dir_.filePath("all.xlsx");

@@ -140,7 +140,7 @@ void PagesTest::textPagesStayInsideTheirFrame()
     } reports[] = {
         {"page_section_data",
          textReport("Section Data", sectionDataPages(GEN_SECTION_SUMMARY(m, m.MESH_GRADES, "100"))), 2, true},
-        {"page_pmm_text", textReport("PMM Report", pmmTextReportPages(curves, 30, 1000)), 2, true},
+        {"page_pmm_text", textReport("PMM Report", pmmTextReportPages(curves, 30, 1000)), 3, true},
         {"page_loads", loadCombinationReport(m), 2, false},
     };
     for (const auto& r : reports) {

@@ -173,8 +173,8 @@ TEST(DataTables, CsvLinesEndWithACommaHeadingIncluded)
     m.CONC_POLY.PT[1] = {400, 0};
     m.CONC_POLY.PT[2] = {400, 600};
     m.CONC_POLY.PT[3] = {0, 600};
-    const std::vector<std::string> expected = {"NUM,X [mm],Y [mm],", "0,0.000,0.000,", "1,400.000,0.000,", "2,400.000,600.000,",
-                                               "3,0.000,600.000,"};
+    const std::vector<std::string> expected = {"NUM,X [mm],Y [mm],", "0,0.000,0.000,", "1,400.000,0.000,",
+                                               "2,400.000,600.000,", "3,0.000,600.000,"};
     EXPECT_EQ(tableCsvLines(modelTable(m, TableKind::ConcreteSection)), expected);
     EXPECT_EQ(tableCsvLines(clearedTable()), (std::vector<std::string>{" , , ,"}));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "analysis/pm_curve.h"
 #include "mesh/mesh_fibers.h"
@@ -429,7 +431,10 @@ TEST(Pages, LongTablesGoOnToNextPagesUnderTheirHeadingAndStayInsideTheFrame)
     curves.mm.MM_OK.assign(201, 0);  // no contour: every point noted
 
     const std::vector<TextPage> pages = pmmTextReportPages(curves, 30, 1e6);
-    ASSERT_EQ(pages.size(), 3u);  // the contour's 5 + 201 + 1 + note lines need three
+    // Each P-M table is 5 heading + 100 rows of two points + 1 + its note
+    // lines: two pages of 66 lines in 7-point type; the contour (5 + 201 + 1
+    // + note) under them on the second page and on a third.
+    ASSERT_EQ(pages.size(), 3u);
     expectInsideFrame(pages);
     auto blockAt = [](const TextPage& page, int x) {
         TextLines lines;
@@ -438,22 +443,49 @@ TEST(Pages, LongTablesGoOnToNextPagesUnderTheirHeadingAndStayInsideTheFrame)
                 lines.push_back(l.text);
         return lines;
     };
-    // Page 2 repeats each block's heading, then goes on where page 1 ended.
-    const TextLines first = blockAt(pages[0], 7225), second = blockAt(pages[1], 7225);
+    // Type an engineer can read, and no line running into another.
+    for (const TextPage& page : pages) {
+        EXPECT_GE(page.fontSize, 7);
+        const double charWidth = 0.6 * page.fontSize * 1200 / 72;
+        for (const TextPlacement& a : page.lines)
+            for (const TextPlacement& b : page.lines) {
+                if (a.x < b.x && std::abs(a.y - b.y) < PMM_PAGE_PITCH) {
+                    EXPECT_LE(a.x + charWidth * static_cast<double>(a.text.size()), b.x) << a.text;
+                }
+            }
+    }
+    // The next page repeats each P-M block's heading, then goes on where the
+    // page before ended.
+    const int third = PMM_PAGE_LEFT + 2 * PMM_PM_COLUMN;
+    const TextLines first = blockAt(pages[0], third), second = blockAt(pages[1], third);
     ASSERT_GT(first.size(), 5u);
     ASSERT_GT(second.size(), 6u);
     EXPECT_EQ(TextLines(second.begin(), second.begin() + 5), TextLines(first.begin(), first.begin() + 5));
     EXPECT_EQ(second[1], "P-M Angle = 30.0");
     const int lastRow = std::stoi(first.back().substr(0, 5));
     EXPECT_EQ(std::stoi(second[5].substr(0, 5)), lastRow + 1);
-    EXPECT_TRUE(blockAt(pages[2], 7225).empty());
-    // The contour's note is wrapped to the table's width.
-    const TextLines mm = blockAt(pages[2], 10625);
-    ASSERT_FALSE(mm.empty());
-    EXPECT_EQ(mm.back(), "there.");
+    // The contour starts under the P-M tables' last rows, its heading at the
+    // top of every column it goes on in, its note wrapped to its width.
+    std::vector<std::pair<std::size_t, TextPlacement>> mm;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const TextPlacement& l : pages[p].lines)
+            if (l.text == "Mx-My Curve:")
+                mm.emplace_back(p, l);
+    ASSERT_GE(mm.size(), 2u);
+    EXPECT_EQ(mm[0].first, 1u);
+    int pmBottom = 0;
+    for (const TextPlacement& l : pages[1].lines)
+        if (l.text.size() > 29)  // a P-M line: the contour's are narrower
+            pmBottom = std::max(pmBottom, l.y);
+    EXPECT_GT(mm[0].second.y, pmBottom);
+    EXPECT_EQ(mm.back().first, 2u);
+    EXPECT_EQ(mm.back().second.y, PMM_PAGE_TOP);
+    const TextLines last = blockAt(pages[2], mm.back().second.x);
+    EXPECT_EQ(last[1], "Axial Force = 1000000.0");
+    EXPECT_EQ(last.back(), "there.");
     for (const auto& page : pages)
         for (const TextPlacement& l : page.lines)
-            EXPECT_LE(l.text.size(), l.x == 10625 ? 29u : 62u) << l.text;
+            EXPECT_LE(l.text.size(), l.text.size() > 29 ? 62u : 29u) << l.text;
 }
 
 // The service checks the check left go under their combinations, only

@@ -307,8 +307,8 @@ void ReportWindowsTest::exportDataShowsExportsAndKeepsTheWindowsCurves()
     f.prompter->fileToSave = dir.filePath("outline.csv");
     buttonOf(w, "Button4")->click();
     const std::vector<std::string> csv = readTextLines(dir.filePath("outline.csv").toStdString());
-    QCOMPARE(csv, (std::vector<std::string>{"NUM,X [mm],Y [mm],", "0,0.000,0.000,", "1,400.000,0.000,", "2,400.000,600.000,",
-                                            "3,0.000,600.000,"}));
+    QCOMPARE(csv, (std::vector<std::string>{"NUM,X [mm],Y [mm],", "0,0.000,0.000,", "1,400.000,0.000,",
+                                            "2,400.000,600.000,", "3,0.000,600.000,"}));
 
     // A curve table is computed on the worker, at the analysis window's box.
     editOf(pm, "Edit1")->setText("30");
