@@ -219,6 +219,29 @@ void bindModel(py::module_& m)
         .def_property_readonly(
             "notes", [](const Section& s) { return s.notes; },
             "What the last mesh or import had to say (problems Check Section finds, mesh warnings, the DXF report).")
+        .def_property_readonly(
+            "grades",
+            [](const Section& s) {
+                auto names = [](const Counted<TMAT>& table) {
+                    std::vector<std::string> out;
+                    for (const TMAT& g : table)
+                        out.push_back(g.NAME);
+                    return out;
+                };
+                const MeshGrades& chosen = s.model.MESH_GRADES;
+                auto name = [](const Counted<TMAT>& table, int i) {
+                    return i >= 1 && i <= table.count() ? py::object(py::str(table[i].NAME)) : py::object(py::none());
+                };
+                py::dict d;
+                d["concrete"] = names(s.model.CONC_MAT);
+                d["steel"] = names(s.model.STEEL_MAT);
+                d["mesh"] = py::dict(py::arg("concrete") = name(s.model.CONC_MAT, chosen.concrete),
+                                     py::arg("steel") = name(s.model.STEEL_MAT, chosen.steel),
+                                     py::arg("rebar") = name(s.model.STEEL_MAT, chosen.rebar));
+                return d;
+            },
+            "The grade names of the material table ('concrete', 'steel': bars and steel shapes) and those the "
+            "section is meshed with ('mesh').")
         .def_property(
             "mesh_size", [](const Section& s) { return s.model.MESH_SIZE; },
             [](Section& s, double h) {
