@@ -50,9 +50,14 @@ py::dict mesh(Section& s, std::optional<double> size, std::optional<std::string>
         grades.steel = gradeNamed(m.STEEL_MAT, *steel, "steel");
     if (rebar)
         grades.rebar = gradeNamed(m.STEEL_MAT, *rebar, "steel");
-    std::vector<std::string> notes = checkSection(m);
-    const MeshResult r = meshSection(m, size ? numberText(*size) : Format("%g", {m.MESH_SIZE}), grades);
-    notes.insert(notes.end(), r.warnings.begin(), r.warnings.end());
+    const std::string sizeText = size ? numberText(*size) : Format("%g", {m.MESH_SIZE});
+    std::vector<std::string> notes;
+    // A fine mesh takes a while: other Python threads go on meanwhile.
+    runWithoutLock([&](const AnalysisFeedback*) {
+        notes = checkSection(m);
+        const MeshResult r = meshSection(m, sizeText, grades);
+        notes.insert(notes.end(), r.warnings.begin(), r.warnings.end());
+    });
     s.notes = std::move(notes);
     return meshFigures(m);
 }
