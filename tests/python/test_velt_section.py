@@ -209,13 +209,15 @@ def test_analysis_runs_beside_other_threads_and_stops_on_interrupt(square):
     # The section in use is not changed from the other thread.
     assert refused and "in use" in refused[0]
 
-    timer = threading.Timer(0.05, _thread.interrupt_main)
-    timer.start()
+    # Interrupted a tenth of the way in, the run stops well before its end
+    # (the interrupt is looked at every 20 ms).
+    timer = threading.Timer(full / 10, _thread.interrupt_main)
     start = time.monotonic()
+    timer.start()
     try:
         with pytest.raises(KeyboardInterrupt):
             square.pmm_surface(LONG_SURFACE_STEPS)
-        assert time.monotonic() - start < full / 2
+        assert time.monotonic() - start < full / 10 + 0.02 + full / 3
     finally:
         timer.cancel()
         timer.join()
