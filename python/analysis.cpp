@@ -56,6 +56,15 @@ struct CheckOutcome {
     py::object critical, passes;
 };
 
+// "n points, m converged".
+std::string pointsText(const py::array_t<bool>& ok, const char* done = "converged")
+{
+    long n = 0;
+    for (py::ssize_t i = 0; i < ok.size(); ++i)
+        n += ok.data()[i] ? 1 : 0;
+    return std::to_string(ok.size()) + " points, " + std::to_string(n) + " " + done;
+}
+
 // A step setting of the model for the length of one run.
 class StepsFor {
 public:
@@ -278,7 +287,10 @@ void bindAnalysis(py::module_& m)
         .def_readonly("converged", &PmCurve::converged, "whether the solver reached the point (NaN values where not)")
         .def_readonly("planes", &PmCurve::planes,
                       "plane of strain per point, rows (strain at the reference point, gradient along X in 1/m, "
-                      "gradient along Y in 1/m), compression positive");
+                      "gradient along Y in 1/m), compression positive")
+        .def("__repr__", [](const PmCurve& c) {
+            return "<velt_section.PmCurve at " + numberText(c.angle) + " deg: " + pointsText(c.converged) + ">";
+        });
     py::class_<MmContour>(m, "MmContour", "An Mx-My contour at an axial force, points 0 … n over the full circle.")
         .def_readonly("axial_kN", &MmContour::axial, "axial force, kN, compression positive")
         .def_readonly("angle_deg", &MmContour::angle, "direction of each point, degrees (MX ∝ sin, MY ∝ cos)")
@@ -290,7 +302,10 @@ void bindAnalysis(py::module_& m)
                       "whether the contour encloses the moment origin; where not, a direction that meets it "
                       "twice has its nearer crossing in near_MX_kNm, near_MY_kNm (NaN elsewhere)")
         .def_readonly("near_MX_kNm", &MmContour::nearMX)
-        .def_readonly("near_MY_kNm", &MmContour::nearMY);
+        .def_readonly("near_MY_kNm", &MmContour::nearMY)
+        .def("__repr__", [](const MmContour& c) {
+            return "<velt_section.MmContour at " + numberText(c.axial) + " kN: " + pointsText(c.converged) + ">";
+        });
     py::class_<MphiCurve>(m, "MphiCurve", "A moment-curvature curve at an axial force, steps 0 … n.")
         .def_readonly("axial_kN", &MphiCurve::axial, "axial force, kN, compression positive")
         .def_readonly("M_kNm", &MphiCurve::M)
@@ -300,13 +315,18 @@ void bindAnalysis(py::module_& m)
         .def_readonly("planes", &MphiCurve::planes, "as PmCurve.planes")
         .def_readonly("idealisation", &MphiCurve::idealisation,
                       "first yield and the elasto-plastic line of equal area (kNm, 1/m), or valid False and the "
-                      "reason");
+                      "reason")
+        .def("__repr__", [](const MphiCurve& c) {
+            return "<velt_section.MphiCurve at " + numberText(c.axial) + " kN: " + pointsText(c.converged) + ">";
+        });
     py::class_<PmmSurfaceResult>(m, "PmmSurface", "The P-M-M surface: six P-M curves at 0, 30, … 150 degrees.")
         .def_readonly("angle_deg", &PmmSurfaceResult::angles, "moment angle of each curve, shape (6,)")
         .def_readonly("P_kN", &PmmSurfaceResult::P, "shape (6, 2n + 2), compression positive")
         .def_readonly("MX_kNm", &PmmSurfaceResult::MX, "shape (6, 2n + 2)")
         .def_readonly("MY_kNm", &PmmSurfaceResult::MY, "shape (6, 2n + 2)")
-        .def_readonly("converged", &PmmSurfaceResult::converged, "shape (6, 2n + 2)");
+        .def_readonly("converged", &PmmSurfaceResult::converged, "shape (6, 2n + 2)")
+        .def("__repr__",
+             [](const PmmSurfaceResult& c) { return "<velt_section.PmmSurface: " + pointsText(c.converged) + ">"; });
     py::class_<CheckOutcome>(m, "LoadCheck",
                              "The load fraction of each load combination: the factor by which it can grow before the "
                              "section reaches its limit (1 or more: carried).")
@@ -327,7 +347,12 @@ void bindAnalysis(py::module_& m)
                       "was solved")
         .def_readonly("passes", &CheckOutcome::passes,
                       "False when a load fraction is below 1, True when every one is 1 or more, None when some "
-                      "combination could not be solved and none is below 1");
+                      "combination could not be solved and none is below 1")
+        .def("__repr__", [](const CheckOutcome& c) {
+            return "<velt_section.LoadCheck of " + std::to_string(c.names.size()) +
+                   " combinations: " + pointsText(c.converged, "solved") + ", critical " +
+                   std::string(py::repr(c.critical)) + ", passes " + std::string(py::repr(c.passes)) + ">";
+        });
 
     auto section = py::reinterpret_borrow<py::class_<Section>>(m.attr("Section"));
     section.def("pm_curve", &pmCurve, py::arg("angle"), py::arg("steps") = 30,
