@@ -55,6 +55,10 @@ private:
     Section& section_;
 };
 
+// The section, for reading; throws RuntimeError while an analysis runs on
+// it (which may be writing its mesh or results).
+const Section& idle(const Section& s);
+
 // Meshes the section as the batch program does when it is not meshed or its
 // mesh is out of date: the section's mesh size and grades, the warnings of
 // Check Section and of the mesh into `notes`.

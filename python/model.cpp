@@ -62,9 +62,9 @@ py::dict mesh(Section& s, std::optional<double> size, std::optional<std::string>
     return meshFigures(m);
 }
 
-py::dict properties(Section& s)
+py::dict properties(const Section& s)
 {
-    const SectionProperties p = sectionProperties(s.model);
+    const SectionProperties p = sectionProperties(idle(s).model);
     auto region = [](const CentroidalProperties& c) -> py::object {
         if (!c.valid)
             return py::none();
@@ -143,7 +143,7 @@ py::dict fibers(Section& s)
 
 py::array_t<double> loads(const Section& s)
 {
-    const SectionModel& m = s.model;
+    const SectionModel& m = idle(s).model;
     py::array_t<double> a({static_cast<py::ssize_t>(m.NFORCE()), py::ssize_t{3}});
     auto r = a.mutable_unchecked<2>();
     for (int i = 1; i <= m.NFORCE(); ++i) {
@@ -157,7 +157,7 @@ py::array_t<double> loads(const Section& s)
 std::vector<std::string> loadNames(const Section& s)
 {
     std::vector<std::string> names;
-    for (const TFORCE& f : s.model.FORCES)
+    for (const TFORCE& f : idle(s).model.FORCES)
         names.push_back(f.COMB_NAME);
     return names;
 }
@@ -219,14 +219,15 @@ void bindModel(py::module_& m)
              "(default: the section's). Returns the mesh figures by the batch program's names (areas in mm2, "
              "ratios in %, REF_X and REF_Y in mm). Warnings go to notes.")
         .def_property_readonly(
-            "meshed", [](const Section& s) { return meshIsCurrent(s.model); },
+            "meshed", [](const Section& s) { return meshIsCurrent(idle(s).model); },
             "Whether the section has a mesh made from it as it is now.")
         .def_property_readonly(
-            "notes", [](const Section& s) { return s.notes; },
+            "notes", [](const Section& s) { return idle(s).notes; },
             "What the last mesh or import had to say (problems Check Section finds, mesh warnings, the DXF report).")
         .def_property_readonly(
             "grades",
-            [](const Section& s) {
+            [](const Section& section) {
+                const Section& s = idle(section);
                 auto names = [](const Counted<TMAT>& table) {
                     std::vector<std::string> out;
                     for (const TMAT& g : table)
@@ -248,7 +249,7 @@ void bindModel(py::module_& m)
             "The grade names of the material table ('concrete', 'steel': bars and steel shapes) and those the "
             "section is meshed with ('mesh').")
         .def_property(
-            "mesh_size", [](const Section& s) { return s.model.MESH_SIZE; },
+            "mesh_size", [](const Section& s) { return idle(s).model.MESH_SIZE; },
             [](Section& s, double h) {
                 if (!(h > 0))
                     throw VeltError("the mesh size must be greater than 0 mm");
@@ -257,7 +258,7 @@ void bindModel(py::module_& m)
             },
             "Mesh size in mm used when the section is meshed without a size.")
         .def_property(
-            "limit_strain", [](const Section& s) { return limitStrainText(s.model.LIMIT_STRAIN_SETTING); },
+            "limit_strain", [](const Section& s) { return limitStrainText(idle(s).model.LIMIT_STRAIN_SETTING); },
             [](Section& s, const py::object& v) {
                 const std::string text =
                     py::isinstance<py::str>(v) ? v.cast<std::string>() : numberText(v.cast<double>());
@@ -299,6 +300,8 @@ void bindModel(py::module_& m)
             },
             py::arg("path"), "Writes the load table with the last check's load fractions as Export CSV File does.")
         .def("__repr__", [](const Section& s) {
+            if (s.busy)
+                return std::string("<velt_section.Section in use by an analysis>");
             const SectionModel& m = s.model;
             return "<velt_section.Section: outline of " + std::to_string(m.CONC_POLY.NPOINT) + " points, " +
                    std::to_string(m.NSTEELPOLY()) + " steel shapes, " + std::to_string(m.NBAR()) + " bars, " +

@@ -21,9 +21,15 @@ namespace velt::python {
 
 Busy::Busy(Section& s) : section_(s)
 {
+    idle(s);
+    s.busy = true;
+}
+
+const Section& idle(const Section& s)
+{
     if (s.busy)
         throw SectionBusy("the section is in use by an analysis running in another thread");
-    s.busy = true;
+    return s;
 }
 
 void ensureMeshed(Section& s)
