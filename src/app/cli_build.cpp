@@ -50,14 +50,8 @@ std::vector<FieldSpec> fieldsOf(Kind kind, int index)
         return typicalFields(index);
     case Kind::Steel:
         return steelShape(index).dimensions;
-    case Kind::Composite: {
-        std::vector<FieldSpec> read;
-        for (const std::string& s : compositeFieldsRead(index))
-            for (const FieldSpec& f : compositeFields())
-                if (f.symbol == s)
-                    read.push_back(f);
-        return read;
-    }
+    case Kind::Composite:
+        return compositeTypeFields(index);
     }
     return {};
 }

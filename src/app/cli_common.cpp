@@ -186,17 +186,7 @@ namespace {
 
 int gradeIndex(const Counted<TMAT>& table, const Args& args, const std::string& option, const char* kind, int fallback)
 {
-    if (!args.has(option))
-        return fallback;
-    const std::string name = args.get(option, "");
-    for (int i = 1; i <= table.count(); ++i)
-        if (table[i].NAME == name)
-            return i;
-    std::string names;
-    for (int i = 1; i <= table.count(); ++i)
-        names += (i > 1 ? ", " : "") + table[i].NAME;
-    throw VeltError(std::string("no ") + kind + " grade named '" + shortText(name) + "' in the material table (" +
-                    (names.empty() ? std::string("it holds none") : "there are: " + names) + ")");
+    return args.has(option) ? gradeNamed(table, args.get(option, ""), kind) : fallback;
 }
 
 }  // namespace

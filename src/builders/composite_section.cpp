@@ -132,6 +132,17 @@ std::vector<std::string> compositeFieldsRead(int type)
     return f;
 }
 
+std::vector<FieldSpec> compositeTypeFields(int type)
+{
+    const std::vector<FieldSpec> all = fieldsFor(type);
+    std::vector<FieldSpec> read;
+    for (const std::string& s : compositeFieldsRead(type))
+        for (const FieldSpec& f : all)
+            if (f.symbol == s)
+                read.push_back(f);
+    return read;
+}
+
 CompositeSectionInput readCompositeInput(int type, const FieldTexts& texts)
 {
     const std::vector<FieldSpec> fields = fieldsFor(type);

@@ -21,6 +21,9 @@ const std::vector<FieldSpec>& compositeFields();
 
 // The symbols type `type` reads.
 std::vector<std::string> compositeFieldsRead(int type);
+// The fields type `type` reads, in that order, with their defaults and the
+// captions they have for the type.
+std::vector<FieldSpec> compositeTypeFields(int type);
 
 // Whether a type's concrete outline is a circle (its diameter is "Sec
 // Height"), and which steel section groups it shows.

@@ -84,4 +84,16 @@ std::string limitStrainText(const LimitStrainSetting& setting)
     return setting.fromGrade ? std::string("grade") : Format("%g", {setting.value});
 }
 
+int gradeNamed(const Counted<TMAT>& table, std::string_view name, const char* kind)
+{
+    for (int i = 1; i <= table.count(); ++i)
+        if (table[i].NAME == name)
+            return i;
+    std::string names;
+    for (int i = 1; i <= table.count(); ++i)
+        names += (i > 1 ? ", " : "") + table[i].NAME;
+    throw VeltError(std::string("no ") + kind + " grade named '" + shortText(name) + "' in the material table (" +
+                    (names.empty() ? std::string("it holds none") : "there are: " + names) + ")");
+}
+
 }  // namespace velt

@@ -67,4 +67,9 @@ LimitStrainSetting parseLimitStrain(std::string_view text);
 // The setting as text: "grade" or the strain.
 std::string limitStrainText(const LimitStrainSetting& setting);
 
+// The grade named `name` in `table` (1-based). Throws VeltError saying which
+// names the table holds when none is called so; `kind` ("concrete",
+// "steel") names the table in the message.
+int gradeNamed(const Counted<TMAT>& table, std::string_view name, const char* kind);
+
 }  // namespace velt

@@ -86,6 +86,27 @@ TEST(CompositeSection, ReadsOnlyTheFieldsItsTypeUses)
     }
 }
 
+// Each type offers exactly the fields it reads, with the defaults it reads
+// when they are not given and the captions its messages use.
+TEST(CompositeSection, TypeFieldsAreTheFieldsItReads)
+{
+    for (int type = 0; type < COMPOSITE_TYPE_COUNT; ++type) {
+        const std::vector<FieldSpec> fields = compositeTypeFields(type);
+        const std::vector<std::string> read = compositeFieldsRead(type);
+        ASSERT_EQ(fields.size(), read.size()) << type;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            EXPECT_EQ(fields[i].symbol, read[i]) << type;
+            EXPECT_EQ(fields[i].caption, compositeCaption(type, read[i])) << type;
+            for (const FieldSpec& f : compositeFields()) {
+                if (f.symbol == read[i]) {
+                    EXPECT_EQ(fields[i].defaultText, f.defaultText) << type << " " << read[i];
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compositeTypeFields(7).front().caption, compositeCaption(7, "H"));
+}
+
 TEST(CompositeSection, RefusesGeometryThatCannotExist)
 {
     struct Case {

@@ -1,7 +1,7 @@
 // What `cmake --install` puts under a prefix: the two programs, the desktop
-// entry, the icon, the MIME type of section files, the manual pages and the
-// package's documents, each where the desktop looks for it, read back with
-// the tools that read them there.
+// entry, the icon, the MIME type of section files, the manual pages, the
+// package's documents and the Python module, each where the desktop or the
+// interpreter looks for it, read back with the tools that read them there.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -100,6 +100,9 @@ TEST_F(InstallTree, HoldsEveryFileInItsPlace)
             expected.insert("share/icons/hicolor/" + std::to_string(n) + "x" + std::to_string(n) +
                             "/apps/velt-section.png");
     }
+#ifdef VELT_PYTHON_MODULE
+    expected.insert(VELT_PYTHON_MODULE);
+#endif
     std::set<std::string> found;
     for (const auto& e : fs::recursive_directory_iterator(prefix))
         if (!e.is_directory())
@@ -116,6 +119,17 @@ TEST_F(InstallTree, HoldsEveryFileInItsPlace)
                                  " --loads " + quoted(examples / "loads.csv"));
         EXPECT_EQ(check.status, 0) << section << "\n" << check.text;
     }
+#ifdef VELT_PYTHON_MODULE
+    // The installed module, found where the interpreter looks under the
+    // prefix, analyses a shipped example.
+    const Output python =
+        run("PYTHONPATH=" + quoted((prefix / VELT_PYTHON_MODULE).parent_path()) + " " VELT_PYTHON " -c " +
+            quoted("import sys, velt_section as vs; s = vs.Section.read(sys.argv[1]); "
+                   "print(vs.__file__, bool(s.pm_curve(0, steps=4).converged.all()))") +
+            " " + quoted(examples / "column.sec"));
+    EXPECT_EQ(python.status, 0) << python.text;
+    EXPECT_EQ(python.text, (prefix / VELT_PYTHON_MODULE).string() + " True\n");
+#endif
     if (VELT_WITH_GUI) {
         const Output gui = run(quoted(prefix / "bin/velt-section") + " --version");
         EXPECT_EQ(gui.status, 0);

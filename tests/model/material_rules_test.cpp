@@ -81,3 +81,20 @@ TEST(MaterialRules, ModifyChangesNothingUnlessEveryValueIsSound)
     modifySteelGrade(m, 1, {205000, 500});
     EXPECT_NEAR(m.STEEL_MAT[1].FY1, 434.78, 0.005);
 }
+
+TEST(MaterialRules, GradeNamedFindsTheGradeOrListsTheNames)
+{
+    const SectionModel m = FormCreate();
+    ASSERT_GE(m.CONC_MAT.count(), 2);
+    const std::string second = m.CONC_MAT[2].NAME;
+    EXPECT_EQ(gradeNamed(m.CONC_MAT, second, "concrete"), 2);
+    try {
+        gradeNamed(m.CONC_MAT, "C99", "concrete");
+        FAIL() << "an unknown name was taken";
+    } catch (const VeltError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("no concrete grade named 'C99'"), std::string::npos) << text;
+        EXPECT_NE(text.find("there are: " + m.CONC_MAT[1].NAME + ", " + second), std::string::npos) << text;
+    }
+    EXPECT_THROW(gradeNamed(Counted<TMAT>{}, "C30", "steel"), VeltError);
+}
