@@ -307,8 +307,10 @@ void readStandardInput(const Command& command, Args& args)
 
 int main(int argc, char** argv)
 {
+    rememberCommandLine(argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
+        handOverToPictures();
         printHelp(std::cerr);
         return EXIT_USAGE;
     }
@@ -317,6 +319,8 @@ int main(int argc, char** argv)
         return EXIT_DONE;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        // The help of every command, those that paint among them.
+        handOverToPictures();
         if (args.size() == 1) {
             printHelp(std::cout);
             return EXIT_DONE;
@@ -334,6 +338,8 @@ int main(int argc, char** argv)
         return EXIT_DONE;
     }
     const Command* command = findCommand(args[0]);
+    if (!command)
+        handOverToPictures();
     if (!command) {
         std::cerr << kProgram << ": unknown command '" << velt::shortText(args[0]) << "' (see --help)\n";
         return EXIT_USAGE;

@@ -83,6 +83,15 @@ struct Command {
 // Registers a command; commands live in cli_*.cpp files and register
 // themselves at start-up.
 bool registerCommand(Command command);
+
+// Where this program was built without the commands that paint (image,
+// print, tables, the state's pictures), the program that has them runs in
+// its place with the same command line (exec): those commands cost Qt's
+// start-up, the others do not. Returns only when there is no such program
+// (this one paints itself, or that one is missing), and the caller goes on
+// with what it has. main remembers the command line first.
+void rememberCommandLine(char** argv);
+void handOverToPictures();
 const std::vector<Command>& commands();
 
 Args parseArgs(const Command& command, const std::vector<std::string>& argv);

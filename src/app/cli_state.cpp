@@ -136,6 +136,8 @@ int runState(const Args& args)
         throw UsageError(args.has("format") ? "--format must be csv, png, jpg, bmp, svg or pdf, not '" + format + "'"
                                             : "-o writes a .csv fiber table, a .png, .jpg, .bmp or .svg picture or a "
                                               ".pdf page (or --format names which)");
+    if (!out.empty() && format != "csv")
+        handOverToPictures();
 
     SectionModel m = meshedSection(path, args);
     AnalysisResults r;

@@ -9,6 +9,7 @@
 
 #include "model/number_text.h"
 #include "model/rebar_edit.h"
+#include "ui/field_number.h"
 
 namespace velt {
 
@@ -29,8 +30,8 @@ void AddAlongLineDialog::addRebar()
     const bool ok = host_.runCommand(
         "Add Along Line Rebars",
         [this] {
-            const int n = StrToInt(text(countEdit_));
-            const double db = StrToFloat(text(diameterEdit_));
+            const int n = fieldInteger(countEdit_, "Number of New Rebars");
+            const double db = fieldNumber(diameterEdit_, "Rebar Diameter(mm)");
             addRebarsAlongLine(host_.model(), n, db);
         },
         this);

@@ -9,6 +9,7 @@
 
 #include "model/number_text.h"
 #include "model/rebar_edit.h"
+#include "ui/field_number.h"
 
 namespace velt {
 
@@ -32,7 +33,8 @@ void AssignDiameterDialog::prepare()
 
 void AssignDiameterDialog::assign()
 {
-    if (host_.runCommand([this] { assignRebarDiameter(host_.model(), StrToFloat(text(diameterEdit_))); }, this))
+    if (host_.runCommand(
+            [this] { assignRebarDiameter(host_.model(), fieldNumber(diameterEdit_, "Rebar Diameter (mm)")); }, this))
         close();
 }
 

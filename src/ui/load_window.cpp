@@ -434,6 +434,10 @@ void LoadWindow::checkMember()
     CheckMinimums minimums;
     ServiceLimits limits;
     if (!guarded([&] {
+            // Each box named where it holds no number.
+            fieldNumber(pMinEdit_, "P_min[kN]");
+            fieldNumber(mxMinEdit_, "Min Mx[kNm]");
+            fieldNumber(myMinEdit_, "Min My[kNm]");
             minimums = checkMinimums(text(pMinEdit_), text(mxMinEdit_), text(myMinEdit_));
             limits.concreteShare = fieldNumber(concreteShareEdit_, "Concrete [x fcu]");
             limits.steelShare = fieldNumber(steelShareEdit_, "Steel, bars [x fy]");

@@ -13,6 +13,7 @@
 #include "model/model_commands.h"
 #include "model/number_text.h"
 #include "ui/pictures.h"
+#include "ui/field_number.h"
 
 namespace velt {
 
@@ -123,7 +124,7 @@ void MaterialDialog::modify()
     QLineEdit* faulty = nullptr;
     auto read = [&](QLineEdit* edit) {
         faulty = edit;
-        return StrToFloat(text(edit));
+        return fieldNumber(edit, labelOf(edit));
     };
     const bool done = host_.runCommand(
         "Modify Material",

@@ -17,6 +17,7 @@
 #include "ui/moment_axes_sketch.h"
 #include "ui/picture_box.h"
 #include "ui/section_state_window.h"
+#include "ui/field_number.h"
 
 namespace velt {
 
@@ -105,6 +106,10 @@ void MphiWindow::run()
     const auto axis = static_cast<MphiAxis>(axis_->checkedId());
     const bool negative = sign_->checkedId() == 1;
     if (!guarded([&] {
+            // Each box named where it holds no number.
+            fieldNumber(axialEdit_, "Axial Force (kN)");
+            fieldNumber(strainEdit_, "Max Comp strain");
+            fieldInteger(stepsEdit_, "Num of Steps");
             input = mphiInput(axis, negative, text(axialEdit_), text(strainEdit_), text(stepsEdit_));
             checkMphiSteps(input.NSTEP);
         }))

@@ -13,6 +13,7 @@
 
 #include "model/number_text.h"
 #include "model/rebar_edit.h"
+#include "ui/field_number.h"
 
 namespace velt {
 
@@ -129,12 +130,12 @@ bool PlaceRebarsDialog::apply()
     const bool ok = host_.runCommand(
         offset ? "Move Rebars by Offset" : "Place Rebars",
         [&] {
-            auto value = [](QLineEdit* edit) -> std::optional<double> {
+            auto value = [](QLineEdit* edit, const char* field) -> std::optional<double> {
                 if (edit->text().trimmed().isEmpty())
                     return std::nullopt;
-                return StrToFloat(edit->text().trimmed().toStdString());
+                return fieldNumber(edit, field);
             };
-            const std::optional<double> x = value(xEdit_), y = value(yEdit_);
+            const std::optional<double> x = value(xEdit_, "X-Dir(mm)"), y = value(yEdit_, "Y-Dir(mm)");
             placed = placeRebars(host_.model(), offset ? PlaceMode::Offset : PlaceMode::Absolute, x, y);
         },
         this);

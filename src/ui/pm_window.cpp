@@ -167,7 +167,13 @@ void PmWindow::runPm()
 {
     double angle = 0;
     const auto direction = static_cast<PmDirection>(direction_->checkedId());
-    if (!guarded([&] { angle = pmRunAngle(direction, text(angleEdit_)); }))
+    if (!guarded([&] {
+            try {
+                angle = pmRunAngle(direction, text(angleEdit_));
+            } catch (const ConversionError& e) {
+                throw ConversionError(std::string("Moment Angle: ") + e.what());
+            }
+        }))
         return;
     startRun([angle](AnalysisTask& t) { runPmAnalysis(t.model, t.results, t.state, angle, &t.feedback); },
              [this](AnalysisTask& t) {

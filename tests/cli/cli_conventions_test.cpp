@@ -307,6 +307,26 @@ TEST(CliConventions, VersionHelpAndGradesAnswerAsDocumented)
     EXPECT_NE(grade.err.find("there are: C20, C25, C30"), std::string::npos) << grade.err;
 }
 
+// The program a script starts for every section loads no Qt: the commands
+// that paint are handed over to the program that has them (and the dash and
+// exit-status tests above run those through it), the help lists them all.
+TEST(CliConventions, TheProgramThatComputesLoadsNoQtAndStillOffersEveryCommand)
+{
+    const CliRun ldd = runCli("--version >/dev/null; ldd " + quoteArg(VELT_CLI_PATH));
+    ASSERT_EQ(ldd.status, 0) << ldd.err;
+    EXPECT_NE(ldd.out.find("libc.so"), std::string::npos) << ldd.out;
+    EXPECT_EQ(ldd.out.find("libQt"), std::string::npos) << ldd.out;
+#ifdef VELT_CLI_PICTURES
+    const CliRun help = runCli("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"\n  image ", "\n  print ", "\n  tables ", "\n  pm "})
+        EXPECT_NE(help.out.find(command), std::string::npos) << command << "\n" << help.out;
+    const CliRun unknown = runCli("paint");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("unknown command 'paint'"), std::string::npos) << unknown.err;
+#endif
+}
+
 TEST(CliConventions, ManualPageHasItsSectionsAndTheReleaseDate)
 {
     const CliRun page = runCli("help --man");

@@ -84,7 +84,7 @@ void DialogsTest::assignDiameter()
 
     edit("TForm6", "Edit1")->setText("abc");
     click("TForm6", "Assign");
-    QCOMPARE(f->prompter->errors, QStringList{"'abc' is not a valid floating point value"});
+    QCOMPARE(f->prompter->errors, QStringList{"Rebar Diameter (mm): 'abc' is not a valid floating point value"});
     QCOMPARE(f->model().BARS[3].DB, 16.0);
     QCOMPARE(f->model().NSEL(), 2);
     QVERIFY(dialog("TForm6")->isVisible());
@@ -176,7 +176,7 @@ void DialogsTest::addAlongLine()
 
     edit("TForm11", "Edit1")->setText("2.5");
     click("TForm11", "Add Rebar");
-    QCOMPARE(f->prompter->errors, QStringList{"'2.5' is not a valid integer value"});
+    QCOMPARE(f->prompter->errors, QStringList{"Number of New Rebars: '2.5' is not a valid integer value"});
     QCOMPARE(f->model().NBAR(), 3);
 
     edit("TForm11", "Edit1")->setText("3");
@@ -290,7 +290,7 @@ void DialogsTest::materialEditorChangesNothingOnABadField()
     edit("TForm4", "Edit2")->setText("30000");
     edit("TForm4", "Edit4")->setText("0,002");
     click("TForm4", "Modify");
-    QCOMPARE(f->prompter->errors, QStringList{"'0,002' is not a valid floating point value"});
+    QCOMPARE(f->prompter->errors, QStringList{"Yield Strain eps_0: '0,002' is not a valid floating point value"});
     QCOMPARE(f->model().CONC_MAT[1].EC, before.EC);
     QCOMPARE(f->model().CONC_MAT[1].EPS_0, before.EPS_0);
 }
@@ -372,7 +372,7 @@ void DialogsTest::placeDialogSetsBothCoordinatesAndKeepsTheSelection()
     y->setText("abc");
     click("PlaceRebarsDialog", "Apply");
     QCOMPARE(f->prompter->errors.size(), 1);
-    QCOMPARE(f->prompter->errors[0], QString("'abc' is not a valid floating point value"));
+    QCOMPARE(f->prompter->errors[0], QString("Y-Dir(mm): 'abc' is not a valid floating point value"));
     QCOMPARE(m.BARS[3].X, 150.0);
     y->setText("40");
     QTest::keyClick(y, Qt::Key_Return);
