@@ -27,27 +27,63 @@ void checkServiceLimits(const ServiceLimits& limits)
 
 namespace {
 
+// What a fiber's check needs, gathered once for the fibers of a model so that
+// many planes can be checked without going back to the fibers and their
+// grades: the kind, the position, the law and the stress the limit is a
+// share of (concrete: the grade's cube strength; steel: its characteristic
+// yield stress).
+struct ServiceFibers {
+    std::vector<char> kind;
+    std::vector<double> X, Y, lawStrength, lawStrain, limitStrength;
+
+    explicit ServiceFibers(const SectionModel& model)
+    {
+        const std::size_t n = static_cast<std::size_t>(model.NFIB()) + 1;
+        kind.resize(n);
+        X.resize(n);
+        Y.resize(n);
+        lawStrength.resize(n);
+        lawStrain.resize(n);
+        limitStrength.resize(n);
+        for (int i = 1; i <= model.NFIB(); ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const TFIB& f = model.FIBS[i];
+            const Counted<TMAT>& table = f.TY == FIB_CONCRETE ? model.CONC_MAT : model.STEEL_MAT;
+            const TMAT* g = f.MAT >= 1 && f.MAT <= table.count() ? &table[f.MAT] : nullptr;
+            kind[k] = static_cast<char>(f.TY);
+            X[k] = f.X;
+            Y[k] = f.Y;
+            if (f.TY == FIB_CONCRETE) {
+                lawStrength[k] = f.FC;
+                lawStrain[k] = f.EPS_0;
+                limitStrength[k] = g && g->FCU > 0 ? g->FCU : f.FC;
+            } else {
+                lawStrength[k] = f.FY1;
+                limitStrength[k] = g && g->FY > 0 ? g->FY : f.FY1;
+            }
+        }
+    }
+    int count() const { return static_cast<int>(kind.size()) - 1; }
+};
+
 // Adds one fiber's strain and stress to the checks.
 class ServiceSums {
 public:
-    ServiceSums(const SectionModel& model, const ServiceLimits& limits) : model_(model), limits_(limits) {}
+    ServiceSums(const ServiceFibers& fibers, const ServiceLimits& limits) : fibers_(fibers), limits_(limits) {}
 
     void add(int i, double eps, double sigma)
     {
-        const TFIB& f = model_.FIBS[i];
-        const Counted<TMAT>& table = f.TY == FIB_CONCRETE ? model_.CONC_MAT : model_.STEEL_MAT;
-        const TMAT* g = f.MAT >= 1 && f.MAT <= table.count() ? &table[f.MAT] : nullptr;
-        if (f.TY == FIB_CONCRETE) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        if (fibers_.kind[k] == FIB_CONCRETE) {
             if (-eps > limits_.crackingStrain) {
                 c_.cracked = true;
                 ++c_.crackedFibers;
             }
             c_.largestConcreteTension = std::max(c_.largestConcreteTension, -eps);
-            const double strength = g && g->FCU > 0 ? g->FCU : f.FC;
-            worse(c_.concrete, i, std::max(0.0, sigma), limits_.concreteShare * strength);
+            worse(c_.concrete, i, std::max(0.0, sigma), limits_.concreteShare * fibers_.limitStrength[k]);
         } else {
-            const double yield = g && g->FY > 0 ? g->FY : f.FY1;
-            worse(f.TY == FIB_REBAR ? c_.rebar : c_.steel, i, std::fabs(sigma), limits_.steelShare * yield);
+            worse(fibers_.kind[k] == FIB_REBAR ? c_.rebar : c_.steel, i, std::fabs(sigma),
+                  limits_.steelShare * fibers_.limitStrength[k]);
         }
     }
     const ServiceCheck& result() const { return c_; }
@@ -59,16 +95,32 @@ private:
             s = {fiber, stress, limit};
     }
 
-    const SectionModel& model_;
+    const ServiceFibers& fibers_;
     const ServiceLimits& limits_;
     ServiceCheck c_;
 };
+
+// The checks at a plane, the strains and stresses by the analyses' laws.
+ServiceCheck checkAt(const ServiceFibers& fibers, const Vec3& plane, const ServiceLimits& limits)
+{
+    ServiceSums sums(fibers, limits);
+    for (int i = 1; i <= fibers.count(); ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const double eps = plane[1] + plane[2] * fibers.X[k] + plane[3] * fibers.Y[k];
+        const double sigma = fibers.kind[k] == FIB_CONCRETE
+                                 ? CONCRETE01(fibers.lawStrength[k], fibers.lawStrain[k], eps)
+                                 : STEEL01(STEEL_LAW_ES, fibers.lawStrength[k], eps);
+        sums.add(i, eps, sigma);
+    }
+    return sums.result();
+}
 
 }  // namespace
 
 ServiceCheck checkService(const SectionModel& model, const SectionState& state, const ServiceLimits& limits)
 {
-    ServiceSums sums(model, limits);
+    const ServiceFibers fibers(model);
+    ServiceSums sums(fibers, limits);
     for (int i = 1; i <= model.NFIB() && i < static_cast<int>(state.STRESS.size()); ++i)
         sums.add(i, state.EPS[static_cast<std::size_t>(i)], state.STRESS[static_cast<std::size_t>(i)]);
     return sums.result();
@@ -76,14 +128,7 @@ ServiceCheck checkService(const SectionModel& model, const SectionState& state, 
 
 ServiceCheck checkServiceAt(const SectionModel& model, const Vec3& plane, const ServiceLimits& limits)
 {
-    ServiceSums sums(model, limits);
-    for (int i = 1; i <= model.NFIB(); ++i) {
-        const TFIB& f = model.FIBS[i];
-        const double eps = plane[1] + plane[2] * f.X + plane[3] * f.Y;
-        const double sigma = f.TY == FIB_CONCRETE ? CONCRETE01(f.FC, f.EPS_0, eps) : STEEL01(STEEL_LAW_ES, f.FY1, eps);
-        sums.add(i, eps, sigma);
-    }
-    return sums.result();
+    return checkAt(ServiceFibers(model), plane, limits);
 }
 
 std::vector<std::string> serviceSummary(const ServiceCheck& c, const ServiceLimits& limits)
@@ -113,6 +158,7 @@ std::vector<CombinationService> serviceOfCombinations(const SectionModel& model,
         return out;
     const std::shared_ptr<const FiberSection> fibers = packedFibers(model);
     const SectionType type = sectionTypeOf(model);
+    const ServiceFibers serviceFibers(model);
     forEachSolve(n, state, span, [&](int index, SolverState& own) {
         const int i = index + 1;
         const TFORCE& f = model.FORCES[i];
@@ -130,7 +176,7 @@ std::vector<CombinationService> serviceOfCombinations(const SectionModel& model,
             if (at.outcome == PlaneAtLoad::Outcome::BeyondCapacity) {
                 c.outcome = CombinationService::Outcome::BeyondCapacity;
             } else if (at.outcome == PlaneAtLoad::Outcome::Found) {
-                c.check = checkServiceAt(model, at.plane, limits);
+                c.check = checkAt(serviceFibers, at.plane, limits);
                 c.outcome = CombinationService::Outcome::Carried;
             }
         } catch (const AnalysisCancelled&) {
