@@ -47,7 +47,11 @@ struct CrackedAtLoad {
     // transformed centroid, positive towards the compressed side, and the
     // compressed depth from the farthest control point on that side, mm.
     double neutralAxis = 0, depth = 0;
-    double I = 0;  // transformed second moment about the neutral axis, mm⁴
+    // Transformed second moment about the neutral axis, mm⁴: the moment of
+    // the stresses about it is Ec·κ·I. Taken about an axis that much
+    // compression moves far from the centroid, it can exceed the uncracked
+    // figure.
+    double I = 0;
 };
 struct StiffnessAtLoad {
     bool valid = false;
