@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 #include "analysis/load_state.h"
 #include "analysis/material_laws.h"
@@ -100,19 +101,101 @@ private:
     ServiceCheck c_;
 };
 
-// The checks at a plane, the strains and stresses by the analyses' laws.
-ServiceCheck checkAt(const ServiceFibers& fibers, const Vec3& plane, const ServiceLimits& limits)
-{
-    ServiceSums sums(fibers, limits);
-    for (int i = 1; i <= fibers.count(); ++i) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        const double eps = plane[1] + plane[2] * fibers.X[k] + plane[3] * fibers.Y[k];
-        const double sigma = fibers.kind[k] == FIB_CONCRETE
-                                 ? CONCRETE01(fibers.lawStrength[k], fibers.lawStrain[k], eps)
-                                 : STEEL01(STEEL_LAW_ES, fibers.lawStrength[k], eps);
-        sums.add(i, eps, sigma);
+// The fibers of one law and one limit, in the order of their numbers: each
+// law's stress magnitude rises with the strain (concrete) or its magnitude
+// (steel), so the largest stress of a group is that of its most strained
+// fiber, and a pass over the planes' strains finds it.
+struct ServiceGroups {
+    struct Group {
+        char kind = 0;
+        double lawStrength = 0, lawStrain = 0, limitStrength = 0;
+        std::size_t begin = 0, end = 0;
+    };
+    std::vector<Group> groups;
+    std::vector<double> X, Y;
+    std::vector<int> fiber;
+
+    explicit ServiceGroups(const ServiceFibers& f)
+    {
+        std::vector<int> order(static_cast<std::size_t>(f.count()));
+        for (int i = 1; i <= f.count(); ++i)
+            order[static_cast<std::size_t>(i - 1)] = i;
+        auto key = [&](int i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            return std::tuple(f.kind[k], f.lawStrength[k], f.lawStrain[k], f.limitStrength[k]);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+        for (const int i : order) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (groups.empty() || key(i) != key(fiber.back()))
+                groups.push_back({f.kind[k], f.lawStrength[k], f.lawStrain[k], f.limitStrength[k], X.size(), X.size()});
+            X.push_back(f.X[k]);
+            Y.push_back(f.Y[k]);
+            fiber.push_back(i);
+            groups.back().end = X.size();
+        }
     }
-    return sums.result();
+};
+
+// The checks at a plane, the strains and stresses by the analyses' laws: the
+// same as adding every fiber to ServiceSums, the fiber of a largest stress
+// being the first in number order among equals.
+ServiceCheck checkAt(const ServiceGroups& fibers, const Vec3& plane, const ServiceLimits& limits)
+{
+    ServiceCheck c;
+    auto consider = [](StressCheck& s, int fiber, double stress, double limit) {
+        const double ratio = stress / limit, held = s.fiber == 0 ? 0 : s.stress / s.limit;
+        if (s.fiber == 0 || ratio > held || (ratio == held && fiber < s.fiber))
+            s = {fiber, stress, limit};
+    };
+    const double a = plane[1], b = plane[2], cc = plane[3];
+    for (const ServiceGroups::Group& g : fibers.groups) {
+        const bool concrete = g.kind == FIB_CONCRETE;
+        auto strain = [&](std::size_t k) { return a + b * fibers.X[k] + cc * fibers.Y[k]; };
+        auto stress = [&](double eps) {
+            return concrete ? std::max(0.0, CONCRETE01(g.lawStrength, g.lawStrain, eps))
+                            : std::fabs(STEEL01(STEEL_LAW_ES, g.lawStrength, eps));
+        };
+        // The most strained fiber (first among equals), and for concrete the
+        // most stretched and how many are cracked.
+        std::size_t most = g.begin;
+        double mostStrain = concrete ? strain(g.begin) : std::fabs(strain(g.begin)), least = strain(g.begin);
+        int cracked = 0;
+        for (std::size_t k = g.begin; k < g.end; ++k) {
+            const double eps = strain(k);
+            const double measure = concrete ? eps : std::fabs(eps);
+            if (measure > mostStrain) {
+                mostStrain = measure;
+                most = k;
+            }
+            least = std::min(least, eps);
+            cracked += -eps > limits.crackingStrain ? 1 : 0;
+        }
+        const double top = stress(strain(most));
+        // On a plateau of the law (or with no stress at all) fibers less
+        // strained carry the same stress: the first of them in number order
+        // is the one. Below half the law's corner strain none reaches it.
+        int fiber = fibers.fiber[most];
+        if (top == g.lawStrength || top == 0) {
+            const double corner = (concrete ? g.lawStrain : g.lawStrength / STEEL_LAW_ES) / 2;
+            for (std::size_t k = g.begin; k < g.end; ++k) {
+                const double eps = strain(k);
+                if ((top == 0 || (concrete ? eps : std::fabs(eps)) > corner) && stress(eps) == top) {
+                    fiber = fibers.fiber[k];
+                    break;
+                }
+            }
+        }
+        if (concrete) {
+            c.crackedFibers += cracked;
+            c.largestConcreteTension = std::max(c.largestConcreteTension, -least);
+            consider(c.concrete, fiber, top, limits.concreteShare * g.limitStrength);
+        } else {
+            consider(g.kind == FIB_REBAR ? c.rebar : c.steel, fiber, top, limits.steelShare * g.limitStrength);
+        }
+    }
+    c.cracked = c.crackedFibers > 0;
+    return c;
 }
 
 }  // namespace
@@ -128,7 +211,7 @@ ServiceCheck checkService(const SectionModel& model, const SectionState& state, 
 
 ServiceCheck checkServiceAt(const SectionModel& model, const Vec3& plane, const ServiceLimits& limits)
 {
-    return checkAt(ServiceFibers(model), plane, limits);
+    return checkAt(ServiceGroups(ServiceFibers(model)), plane, limits);
 }
 
 std::vector<std::string> serviceSummary(const ServiceCheck& c, const ServiceLimits& limits)
@@ -158,7 +241,7 @@ std::vector<CombinationService> serviceOfCombinations(const SectionModel& model,
         return out;
     const std::shared_ptr<const FiberSection> fibers = packedFibers(model);
     const SectionType type = sectionTypeOf(model);
-    const ServiceFibers serviceFibers(model);
+    const ServiceGroups serviceFibers{ServiceFibers(model)};
     forEachSolve(n, state, span, [&](int index, SolverState& own) {
         const int i = index + 1;
         const TFORCE& f = model.FORCES[i];
