@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -156,20 +157,62 @@ ServiceCheck checkAt(const ServiceGroups& fibers, const Vec3& plane, const Servi
             return concrete ? std::max(0.0, CONCRETE01(g.lawStrength, g.lawStrain, eps))
                             : std::fabs(STEEL01(STEEL_LAW_ES, g.lawStrength, eps));
         };
-        // The most strained fiber (first among equals), and for concrete the
-        // most stretched and how many are cracked.
+        // The most strained fiber (the first among equals), and for concrete
+        // the most stretched and how many are cracked.
+        const double* const X = fibers.X.data();
+        const double* const Y = fibers.Y.data();
         std::size_t most = g.begin;
-        double mostStrain = concrete ? strain(g.begin) : std::fabs(strain(g.begin)), least = strain(g.begin);
+        double least = strain(g.begin);
         int cracked = 0;
-        for (std::size_t k = g.begin; k < g.end; ++k) {
-            const double eps = strain(k);
-            const double measure = concrete ? eps : std::fabs(eps);
-            if (measure > mostStrain) {
-                mostStrain = measure;
-                most = k;
+        if (concrete) {
+            // Four interleaved chains (fibers k, k + 1, k + 2, k + 3), so that
+            // each step does not wait for the one before; merged with the
+            // first fiber winning among equal strains.
+            struct Chain {
+                double most, least;
+                std::size_t at;
+                int cracked;
+            };
+            Chain ch[4];
+            for (Chain& q : ch)
+                q = {least, least, g.begin, 0};
+            std::size_t k = g.begin;
+            auto step = [&](Chain& q, std::size_t i) {
+                const double eps = a + b * X[i] + cc * Y[i];
+                if (eps > q.most) {
+                    q.most = eps;
+                    q.at = i;
+                }
+                q.least = std::min(q.least, eps);
+                q.cracked += -eps > limits.crackingStrain ? 1 : 0;
+            };
+            for (; k + 4 <= g.end; k += 4) {
+                step(ch[0], k);
+                step(ch[1], k + 1);
+                step(ch[2], k + 2);
+                step(ch[3], k + 3);
             }
-            least = std::min(least, eps);
-            cracked += -eps > limits.crackingStrain ? 1 : 0;
+            for (; k < g.end; ++k)
+                step(ch[0], k);
+            double mostStrain = ch[0].most;
+            most = ch[0].at;
+            for (const Chain& q : ch) {
+                if (q.most > mostStrain || (q.most == mostStrain && q.at < most)) {
+                    mostStrain = q.most;
+                    most = q.at;
+                }
+                least = std::min(least, q.least);
+                cracked += q.cracked;
+            }
+        } else {
+            double mostStrain = std::fabs(least);
+            for (std::size_t k = g.begin; k < g.end; ++k) {
+                const double eps = std::fabs(a + b * X[k] + cc * Y[k]);
+                if (eps > mostStrain) {
+                    mostStrain = eps;
+                    most = k;
+                }
+            }
         }
         const double top = stress(strain(most));
         // On a plateau of the law (or with no stress at all) fibers less
