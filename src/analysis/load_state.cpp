@@ -43,32 +43,39 @@ std::optional<Vec3> dampedStep(const matrx2& tangent, const matrx2& elastic, dou
 
 // Damped Newton iteration from `plane` towards the forces `target`. The laws
 // have no stiffness where concrete is cracked or steel has yielded, so a
-// share β of the elastic stiffness is added where the tangent step does not
-// reduce the residual, and the step is halved before β grows.
+// share β of the elastic stiffness is added (Levenberg–Marquardt): β shrinks
+// after a step that reduces the residual and grows until one does, and a step
+// that does not reduce it even so is halved.
 bool iterateTo(const FiberSection& fs, const Vec3& target, Vec3& plane)
 {
     constexpr int kPasses = 100;
+    constexpr double kLeast = 1e-10, kMost = 1e4;
     matrx2 tangent{};
     Vec3 forces = fs.sectionForces(plane, tangent);
     double size = residualSize(fs, target, forces);
-    for (int pass = 0; pass < kPasses; ++pass) {
+    double beta = kLeast;
+    int passes = 1;
+    while (passes < kPasses) {
         if (size <= SOLVER_TOLERANCE)
             return true;
         Vec3 residual{};
         for (int i = 1; i <= 3; ++i)
             residual[i] = target[i] - forces[i];
         bool moved = false;
-        for (double beta = 1e-10; beta <= 1 && !moved; beta *= 100) {
+        for (; beta <= kMost && !moved && passes < kPasses; beta *= 10) {
             const std::optional<Vec3> step = dampedStep(tangent, fs.stiffness(), beta, residual);
             if (!step)
                 continue;
+            // The full step at this β; at the largest β, halved as well.
+            const int halvings = beta * 10 > kMost ? 12 : 1;
             double share = 1;
-            for (int halving = 0; halving < 12 && !moved; ++halving, share /= 2) {
+            for (int halving = 0; halving < halvings && !moved; ++halving, share /= 2) {
                 Vec3 trial = plane;
                 for (int i = 1; i <= 3; ++i)
                     trial[i] += share * (*step)[i];
                 matrx2 trialTangent{};
                 const Vec3 trialForces = fs.sectionForces(trial, trialTangent);
+                ++passes;
                 const double trialSize = residualSize(fs, target, trialForces);
                 if (trialSize < size) {
                     plane = trial;
@@ -78,9 +85,12 @@ bool iterateTo(const FiberSection& fs, const Vec3& target, Vec3& plane)
                     moved = true;
                 }
             }
+            if (moved)
+                break;
         }
         if (!moved)
             return false;
+        beta = std::max(kLeast, beta / 10);
     }
     return size <= SOLVER_TOLERANCE;
 }
@@ -111,8 +121,23 @@ PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionTyp
         r.problem = Format("the load is beyond the capacity: its load fraction is %0.4F", {r.loadFraction});
         return r;
     }
-    // Along the load from no strain: in one go, or in more and more equal
-    // shares of the load where the laws' corners stop the iteration.
+    // From the plane of the uncracked elastic section under the load (no
+    // strain gives the iteration no concrete stiffness to start with), else
+    // along the load from no strain: in one go, or in more and more equal
+    // shares of it where the laws' corners stop the iteration.
+    Vec3 elastic = target;
+    matrx2 K = fs.stiffness();
+    bool singular = false;
+    try {
+        GAUSSJ(K, 3, elastic);
+    } catch (const AnalysisError&) {
+        singular = true;
+    }
+    if (!singular && iterateTo(fs, target, elastic)) {
+        r.outcome = PlaneAtLoad::Outcome::Found;
+        r.plane = elastic;
+        return r;
+    }
     for (int shares = 1; shares <= 64; shares *= 4) {
         Vec3 plane{};
         bool found = true;

@@ -237,6 +237,17 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     results.FIB_ZONE_HEIGHT = zone.FIB_ZONE_HEIGHT;
 }
 
+std::optional<double> mphiSecantStiffness(const AnalysisResults& results, int i)
+{
+    if (i < 0 || i > results.mphiLastIndex() || static_cast<std::size_t>(i) >= results.MPHI_PHI.size() ||
+        !AnalysisResults::pointOk(results.MPHI_OK, i))
+        return std::nullopt;
+    const double phi = results.MPHI_PHI[static_cast<std::size_t>(i)];
+    if (!(phi > 0) || !std::isfinite(phi))
+        return std::nullopt;
+    return results.MPHI_M[static_cast<std::size_t>(i)] / phi;
+}
+
 void takeMphiCurve(AnalysisResults& to, AnalysisResults& from)
 {
     to.MPHI_M = std::move(from.MPHI_M);

@@ -74,6 +74,12 @@ std::optional<MphiState> solveMphiState(const FiberSection& fibers, SolverState&
 // The direction a step of the curve starts from before any step was solved.
 double mphiStartDirection(const MphiInput& input);
 
+// The secant flexural stiffness EI = M / φ of step i of the curve in
+// `results`, kNm² (kNm over 1/m). Nothing at a step not computed, outside
+// the curve, and where the curvature is zero (the origin), at which the
+// secant is undefined.
+std::optional<double> mphiSecantStiffness(const AnalysisResults& results, int i);
+
 // Moves the moment-curvature curve (points, flags, planes, direction,
 // extents and idealisation) of `from` into `to`.
 void takeMphiCurve(AnalysisResults& to, AnalysisResults& from);

@@ -5,6 +5,7 @@
 // CSV at full precision, or with --text the text the window shows.
 
 #include <iostream>
+#include <optional>
 #include <set>
 
 #include "analysis/load_check.h"
@@ -152,12 +153,16 @@ int runMphi(const Args& args)
         emitLines(out, args);
         return 0;
     }
-    // The neutral axis's angle follows the columns scripts already read.
-    return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "Step,M,Phi,Converged,NA_Angle", 0, r.mphiLastIndex(), [&](int i) {
-        const bool ok = AnalysisResults::pointOk(r.MPHI_OK, i);
-        return curveRow(i, {}, {r.MPHI_M[i], r.MPHI_PHI[i]}, ok) + "," +
-               (ok ? num(r.MPHI_NA[static_cast<std::size_t>(i)]) : std::string());
-    });
+    // The neutral axis's angle and the secant stiffness follow the columns
+    // scripts already read; the stiffness is empty where it is undefined.
+    return emitCurve(args, GEN_M_fai_CURVE_TEXT(r), "Step,M,Phi,Converged,NA_Angle,Secant_EI", 0, r.mphiLastIndex(),
+                     [&](int i) {
+                         const bool ok = AnalysisResults::pointOk(r.MPHI_OK, i);
+                         const std::optional<double> ei = mphiSecantStiffness(r, i);
+                         return curveRow(i, {}, {r.MPHI_M[i], r.MPHI_PHI[i]}, ok) + "," +
+                                (ok ? num(r.MPHI_NA[static_cast<std::size_t>(i)]) : std::string()) + "," +
+                                (ei ? num(*ei) : std::string());
+                     });
 }
 
 int runPmm(const Args& args)
@@ -299,8 +304,9 @@ const bool registered = [] {
          "FILE.sec --axial KN [--max-strain 0.0035] [--mphi-steps 20] [--axis x|y] [--negative] "
          "[--idealise] [--text] "
          "[-o OUT.csv] [mesh options]",
-         "moment-curvature curve at the axial force KN: CSV Step,M,Phi,Converged,NA_Angle of steps 0 ... N "
-         "(kNm, 1/m, the neutral axis's angle from the X axis in degrees; each step's moment lies along "
+         "moment-curvature curve at the axial force KN: CSV Step,M,Phi,Converged,NA_Angle,Secant_EI of steps "
+         "0 ... N (kNm, 1/m, the neutral axis's angle from the X axis in degrees, the secant stiffness M/Phi in "
+         "kNm2, empty at Phi = 0 where it is undefined; each step's moment lies along "
          "the axis, the neutral axis turning as a section unsymmetric about it needs; a "
          "step whose strain cannot carry the axial force has no values and Converged 0, exit status 3); an axial force "
          "at or beyond the squash load or the tension capacity is refused (exit status 1) with the range "

@@ -21,6 +21,9 @@ int runMesh(const Args& args)
     MeshResult result;
     const SectionModel m = loadAndMesh(args.positional[0], args, &result);
     printWarnings(result);
+    if ((args.has("axial") || args.has("moment")) &&
+        !(args.has("axial") && args.has("moment") && args.has("stiffness")))
+        throw UsageError("--axial and --moment go together, with --stiffness");
     const std::pair<const char*, double> rows[] = {
         {"NMASSNODE", m.MASS_NODES.count()},
         {"NSHELL", m.NSHELL()},
@@ -57,6 +60,30 @@ int runMesh(const Args& args)
                 lines.push_back(name + std::string(" ") + num(value));
         } else {
             warn(k.problem);
+        }
+        if (args.has("axial") || args.has("moment")) {
+            const StiffnessAtLoad a = crackedStiffnessAtLoad(m, args.number("axial", 0), args.number("moment", 0));
+            if (a.valid) {
+                lines.push_back("AT_LOAD_P " + num(a.P));
+                lines.push_back("AT_LOAD_M " + num(a.M));
+                const std::pair<const char*, const CrackedAtLoad*> sides[] = {{"I1_CRACKED_POSITIVE", &a.axis1Positive},
+                                                                              {"I1_CRACKED_NEGATIVE", &a.axis1Negative},
+                                                                              {"I2_CRACKED_POSITIVE", &a.axis2Positive},
+                                                                              {"I2_CRACKED_NEGATIVE",
+                                                                               &a.axis2Negative}};
+                for (const auto& [name, c] : sides) {
+                    if (!c->valid) {
+                        noteNotComputed();
+                        warn(std::string(name) + "_AT_LOAD: " + c->problem);
+                        continue;
+                    }
+                    lines.push_back(name + std::string("_AT_LOAD ") + num(c->I));
+                    lines.push_back(name + std::string("_DEPTH_AT_LOAD ") + num(c->depth));
+                }
+            } else {
+                noteNotComputed();
+                warn(a.problem);
+            }
         }
         if (m.NSTEELPOLY() > 0) {
             const PlasticModuli z = plasticModuli(m);
@@ -99,8 +126,18 @@ const bool registered = [] {
          "the concrete outline's (GROSS_), the uncracked transformed section's (I1, I2, in EC, N/mm2) and the "
          "cracked transformed section's in pure bending with the compression on the positive or negative side; "
          "with steel shapes their plastic moduli STEEL_ZX, STEEL_ZY (mm3)"});
+    meshCommand.push_back(
+        {"axial", "KN",
+         "with --stiffness and --moment: also the cracked transformed section under this axial force "
+         "(compression positive) and the moment about each principal axis compressing either side, linear-elastic "
+         "concrete without tension: AT_LOAD_P, AT_LOAD_M, then I1_CRACKED_POSITIVE_AT_LOAD (mm4, about the "
+         "neutral axis, which much compression moves far from the centroid) and I1_CRACKED_POSITIVE_DEPTH_AT_LOAD "
+         "(the compressed depth, mm) and so on for each side "
+         "and axis; a side with no cracked section (compressed throughout, no concrete compressed, a tension "
+         "beyond the steel's yield) has no lines, the reason on stderr and exit status 3"});
+    meshCommand.push_back({"moment", "KNM", "the moment's magnitude (kNm) for --axial"});
     registerCommand({"mesh",
-                     "FILE.sec [-o OUT] [--stiffness] [mesh options]",
+                     "FILE.sec [-o OUT] [--stiffness [--axial KN --moment KNM]] [mesh options]",
                      "mesh the section and print NMASSNODE, NSHELL, NFIB, NCFIB, the areas (mm2), ratios and "
                      "REF_X, REF_Y (mm)",
                      {"FILE.sec"},

@@ -3,6 +3,7 @@
 #include "analysis/fiber_section.h"
 
 #include "analysis/load_check.h"
+#include "analysis/mphi_curve.h"
 #include "io/force_csv.h"
 #include "model/mesh_source.h"
 #include "model/number_text.h"
@@ -129,15 +130,23 @@ TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& r)
     TextLines out;
     // The neutral axis's angle follows the two columns the curve always had:
     // a section unsymmetric about the bending axis turns it.
-    out.push_back(PAD_LEFT(12, "Moment_M,") + PAD_LEFT(12, "Curvature,") + PAD_LEFT(12, "NA_Angle,"));
+    // The secant stiffness M/phi (kNm²) follows; at zero curvature it has no
+    // value and says so.
+    out.push_back(PAD_LEFT(12, "Moment_M,") + PAD_LEFT(12, "Curvature,") + PAD_LEFT(12, "NA_Angle,") +
+                  PAD_LEFT(14, "Secant_EI,"));
     auto na = [&](int i) {
         return i < static_cast<int>(r.MPHI_NA.size()) ? r.MPHI_NA[static_cast<std::size_t>(i)] : 0.0;
+    };
+    auto ei = [&](int i) {
+        const std::optional<double> v = mphiSecantStiffness(r, i);
+        return PAD_LEFT(14, v ? Format("%0.5E,", {*v}) : std::string("undefined,"));
     };
     for (int i = 0; i <= r.mphiLastIndex(); ++i)
         out.push_back(AnalysisResults::pointOk(r.MPHI_OK, i)
                           ? PAD_LEFT(12, fixed3c(r.MPHI_M[i])) + PAD_LEFT(14, Format("%0.5E,", {r.MPHI_PHI[i]})) +
-                                PAD_LEFT(12, Format("%0.2F,", {na(i)}))
-                          : PAD_LEFT(12, "-,") + PAD_LEFT(14, "-,") + PAD_LEFT(12, "-,") + NOT_COMPUTED_NOTE);
+                                PAD_LEFT(12, Format("%0.2F,", {na(i)})) + ei(i)
+                          : PAD_LEFT(12, "-,") + PAD_LEFT(14, "-,") + PAD_LEFT(12, "-,") + PAD_LEFT(14, "-,") +
+                                NOT_COMPUTED_NOTE);
     return out;
 }
 

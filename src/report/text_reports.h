@@ -35,7 +35,9 @@ TextLines GEN_PM_CURVE_TEXT(const PmmSurface& surface);
 // Mx-My contour: MM_MX under "Moment_Mx", MM_MY under "Moment_My", no
 // commas.
 TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& results);
-// Moment-curvature curve: "Moment_M," and "Curvature," columns.
+// Moment-curvature curve: "Moment_M," and "Curvature," columns, then the
+// neutral axis's angle and the secant stiffness M/phi (kNm², "undefined" at
+// zero curvature).
 TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& results);
 // The curve's idealisation (MPHI_IDEAL) as a block of lines: first yield, the
 // elasto-plastic line of equal area and the curvature ductility, with the

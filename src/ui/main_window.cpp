@@ -686,13 +686,37 @@ QWidget* MainWindow::createPropertyGroup(QWidget* parent)
                                      "principal axis, the compression on the + or - side of its normal");
         grid->addWidget(crackedEdits_[i], r + 9, 2);
     }
+    // The cracked section under an axial force and a moment typed here.
+    grid->addWidget(new QLabel("At P(kN), M(kNm)", group), 13, 0);
+    auto typed = [&](const char* name, const QString& tip) {
+        auto* edit = new QLineEdit(group);
+        edit->setObjectName(name);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("0000000.00") + 12);
+        edit->setToolTip(tip);
+        connect(edit, &QLineEdit::editingFinished, this, &MainWindow::refreshProperties);
+        return edit;
+    };
+    stiffnessPEdit_ = typed("StiffnessPEdit", "Axial force P (kN, compression positive) of the cracked section below");
+    stiffnessMEdit_ = typed("StiffnessMEdit", "Moment M (kNm) about each principal axis, compressing the + or - side");
+    grid->addWidget(stiffnessPEdit_, 13, 1);
+    grid->addWidget(stiffnessMEdit_, 13, 2);
+    const char* atLoadLabels[] = {"I1 cr. + at P,M", "I1 cr. - at P,M", "I2 cr. + at P,M", "I2 cr. - at P,M"};
+    const char* atLoadNames[] = {"I1CrackedPositiveAtLoad", "I1CrackedNegativeAtLoad", "I2CrackedPositiveAtLoad",
+                                 "I2CrackedNegativeAtLoad"};
+    for (int r = 0; r < 4; ++r) {
+        const std::size_t i = static_cast<std::size_t>(r);
+        grid->addWidget(new QLabel(atLoadLabels[r], group), r + 14, 0);
+        crackedAtLoadEdits_[i] = readOnly(atLoadNames[r]);
+        grid->addWidget(crackedAtLoadEdits_[i], r + 14, 2);
+    }
     const char* plasticLabels[] = {"Steel Zx pl.(10^3mm3)", "Steel Zy pl.(10^3mm3)"};
     const char* plasticNames[] = {"SteelZx", "SteelZy"};
     for (int r = 0; r < 2; ++r) {
         const std::size_t i = static_cast<std::size_t>(r);
-        grid->addWidget(new QLabel(plasticLabels[r], group), r + 13, 0);
+        grid->addWidget(new QLabel(plasticLabels[r], group), r + 18, 0);
         plasticEdits_[i] = readOnly(plasticNames[r]);
-        grid->addWidget(plasticEdits_[i], r + 13, 2);
+        grid->addWidget(plasticEdits_[i], r + 18, 2);
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
@@ -928,6 +952,39 @@ void MainWindow::refreshProperties()
     const double cracked[] = {k.crackedI1Positive, k.crackedI1Negative, k.crackedI2Positive, k.crackedI2Negative};
     for (std::size_t i = 0; i < 4; ++i)
         show(crackedEdits_[i], shown ? fmt("%0.2F", cracked[i] / 1e6) : QString("-"));
+    // Under the typed load: 10^6 mm4 about the neutral axis, the compressed
+    // depth in the tip; "-" with the reason where there is no cracked section.
+    double P = 0, M = 0;
+    const bool typedLoad = TryStrToFloat(stiffnessPEdit_->text().toStdString(), P) &&
+                           TryStrToFloat(stiffnessMEdit_->text().toStdString(), M);
+    if (current && typedLoad &&
+        (m.MESH_SOURCE != atLoadSource_ || m.NFIB() != atLoadFibers_ || P != atLoadP_ || M != atLoadM_)) {
+        stiffnessAtLoad_ = crackedStiffnessAtLoad(m, P, M);
+        atLoadSource_ = m.MESH_SOURCE;
+        atLoadFibers_ = m.NFIB();
+        atLoadP_ = P;
+        atLoadM_ = M;
+    }
+    const StiffnessAtLoad& a = stiffnessAtLoad_;
+    const CrackedAtLoad* sides[] = {&a.axis1Positive, &a.axis1Negative, &a.axis2Positive, &a.axis2Negative};
+    for (std::size_t i = 0; i < 4; ++i) {
+        QString tip;
+        if (!current)
+            tip = "Mesh the section first.";
+        else if (!typedLoad)
+            tip = "Type the axial force P (kN) and the moment M (kNm) as numbers above.";
+        else if (!a.valid)
+            tip = QString::fromStdString(a.problem);
+        else if (!sides[i]->valid)
+            tip = QString::fromStdString(sides[i]->problem);
+        else
+            tip = QString::fromStdString(Format("Cracked transformed second moment about the neutral axis under P "
+                                                "%g kN and M %g kNm; compressed depth %0.1F mm",
+                                                {P, M, sides[i]->depth}));
+        const bool ok = current && typedLoad && a.valid && sides[i]->valid;
+        show(crackedAtLoadEdits_[i], ok ? fmt("%0.2F", sides[i]->I / 1e6) : QString("-"));
+        crackedAtLoadEdits_[i]->setToolTip(tip);
+    }
     const PlasticModuli z = m.NSTEELPOLY() > 0 ? plasticModuli(m) : PlasticModuli{};
     show(plasticEdits_[0], m.NSTEELPOLY() > 0 ? fmt("%0.1F", z.ZX / 1e3) : QString("-"));
     show(plasticEdits_[1], m.NSTEELPOLY() > 0 ? fmt("%0.1F", z.ZY / 1e3) : QString("-"));

@@ -331,6 +331,15 @@ private:
     MeshSource stiffnessSource_ = 0;
     int stiffnessFibers_ = -1;
     SectionStiffness stiffness_;
+    // The cracked I1, I2 either way under the axial force and the moment
+    // typed beside them; recomputed when the mesh or either number changes.
+    QLineEdit* stiffnessPEdit_ = nullptr;
+    QLineEdit* stiffnessMEdit_ = nullptr;
+    std::array<QLineEdit*, 4> crackedAtLoadEdits_{};
+    MeshSource atLoadSource_ = 0;
+    int atLoadFibers_ = -1;
+    double atLoadP_ = 0, atLoadM_ = 0;
+    StiffnessAtLoad stiffnessAtLoad_;
 
     // The dialogs, created once after the window itself, in this order.
     MaterialDialog* materialDialog_ = nullptr;  // TForm4

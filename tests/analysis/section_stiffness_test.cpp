@@ -1,11 +1,13 @@
 // Second moments of area of the meshed section against the classical
 // transformed-section formulas: a rectangle with two bar layers, uncracked
 // and cracked in either sense, far from the origin; a turned rectangle's
-// principal axes; and a section that cannot crack.
+// principal axes; a section that cannot crack; and the cracked section under
+// an axial force by the classical equations of the rectangle.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "analysis/section_stiffness.h"
 #include "common/sections.h"
@@ -79,6 +81,101 @@ TEST(SectionStiffness, RectangleWithTwoBarLayersAsTheClassicalFormulasGiveIt)
         EXPECT_NEAR(s.crackedI1Negative, c.crackedBottomCompressed, 2e-3 * c.crackedBottomCompressed);
         EXPECT_LT(s.crackedI1Positive, s.I1);
     }
+}
+
+// The cracked section of the same rectangle under P and M, by the classical
+// equations with x the compressed depth from the compressed face: the bars at
+// depths 50 ("near", As1) and 450 ("far", As2), the transformed centroid at
+// depth dc; the stresses' axial force and moment about the centroid over
+// Ec·κ are
+//   S(x) = b·x²/2 + w1·As1·(x − 50) + w2·As2·(x − 450)
+//   T(x) = b·(x²·dc/2 − x³/6) + w1·(As1·(x − 50)·(dc − 50) + own1) + w2·(As2·(x − 450)·(dc − 450) + own2)
+// (w = n − 1 for a bar in compressed concrete, n in tension), T = (M/P)·S
+// gives x by bisection, and I = b·x³/3 + Σ w·(As·(x − d)² + own).
+struct HandCracked {
+    double x, I;
+};
+HandCracked handCracked(double n, double P, double M, double As1, double own1, double As2, double own2, double dc)
+{
+    const double b = 300;
+    auto w = [&](double x, double d) { return x > d ? n - 1 : n; };
+    auto S = [&](double x) { return b * x * x / 2 + w(x, 50) * As1 * (x - 50) + w(x, 450) * As2 * (x - 450); };
+    auto T = [&](double x) {
+        return b * (x * x * dc / 2 - x * x * x / 6) + w(x, 50) * (As1 * (x - 50) * (dc - 50) + own1) +
+               w(x, 450) * (As2 * (x - 450) * (dc - 450) + own2);
+    };
+    auto f = [&](double x) { return P == 0 ? S(x) : T(x) - M / P * S(x); };
+    double lo = 1, hi = 499;
+    EXPECT_LT(f(lo) * f(hi), 0);
+    for (int k = 0; k < 100; ++k) {
+        const double mid = (lo + hi) / 2;
+        ((f(mid) > 0) == (f(hi) > 0) ? hi : lo) = mid;
+    }
+    const double x = (lo + hi) / 2;
+    const double I = b * x * x * x / 3 + w(x, 50) * (As1 * (x - 50) * (x - 50) + own1) +
+                     w(x, 450) * (As2 * (450 - x) * (450 - x) + own2);
+    return {x, I};
+}
+
+TEST(SectionStiffness, CrackedUnderAnAxialForceAsTheClassicalEquationsGiveIt)
+{
+    for (const double offset : {0.0, 1e7}) {
+        SCOPED_TRACE(::testing::Message() << "offset " << offset);
+        const SectionModel m = column(offset, offset);
+        const double n = m.STEEL_MAT[m.FIBS[m.NFIB()].MAT].ES / sectionStiffness(m).modulus;
+        double bottom = 0, top = 0, own = 0;
+        for (const TBAR& bar : m.BARS)
+            (bar.Y < m.REF_Y ? bottom : top) += rebarArea(bar.DB);
+        for (const TFIB& f : m.FIBS)
+            if (f.TY == FIB_REBAR)
+                own += f.AREA * f.AREA / (4 * kPi);
+        const double ownBottom = own * 3 * 400 / (3 * 400 + 2 * 256.0), ownTop = own - ownBottom;
+        const double A = 300 * 500 + (n - 1) * (bottom + top);
+        const double yc = (300 * 500 * 250 + (n - 1) * (bottom * 50 + top * 450)) / A;  // from the bottom
+
+        // Compression with the moment either way, a small tension, and no
+        // axial force (pure bending, as sectionStiffness gives it).
+        const double loads[][2] = {{500, 150}, {1500, 200}, {-100, 80}, {0, 50}};  // kN, kNm
+        for (const auto& [P, M] : loads) {
+            SCOPED_TRACE(::testing::Message() << "P " << P << " M " << M);
+            const StiffnessAtLoad s = crackedStiffnessAtLoad(m, P, M);
+            ASSERT_TRUE(s.valid) << s.problem;
+            const HandCracked topCompressed =
+                handCracked(n, P * 1e3, M * 1e6, top, ownTop, bottom, ownBottom, 500 - yc);
+            const HandCracked bottomCompressed = handCracked(n, P * 1e3, M * 1e6, bottom, ownBottom, top, ownTop, yc);
+            for (const auto& [got, hand, centroidDepth] :
+                 {std::tuple{s.axis1Positive, topCompressed, 500 - yc}, {s.axis1Negative, bottomCompressed, yc}}) {
+                ASSERT_TRUE(got.valid) << got.problem;
+                // A triangle cut by the neutral axis counts by its centre (10 mm mesh).
+                EXPECT_NEAR(got.I, hand.I, 2e-3 * hand.I);
+                EXPECT_NEAR(got.depth, hand.x, 0.5);
+                EXPECT_NEAR(got.neutralAxis, centroidDepth - hand.x, 0.5);
+            }
+        }
+        const SectionStiffness pure = sectionStiffness(m);
+        const StiffnessAtLoad bending = crackedStiffnessAtLoad(m, 0, 50);
+        EXPECT_EQ(bending.axis1Positive.I, pure.crackedI1Positive);
+        EXPECT_EQ(bending.axis2Negative.I, pure.crackedI2Negative);
+
+        // Refused: compressed throughout (M/P within the core), tension that
+        // leaves no concrete compressed, tension beyond the steel's yield.
+        const struct {
+            double P, M;
+            const char* says;
+        } refused[] = {{3000, 10, "compressed throughout"},
+                       {-100, 1, "No concrete is compressed"},
+                       {-5000, 50, "more than the steel carries"}};
+        for (const auto& r : refused) {
+            const StiffnessAtLoad s = crackedStiffnessAtLoad(m, r.P, r.M);
+            ASSERT_TRUE(s.valid);
+            for (const CrackedAtLoad& c : {s.axis1Positive, s.axis1Negative, s.axis2Positive, s.axis2Negative}) {
+                EXPECT_FALSE(c.valid);
+                EXPECT_NE(c.problem.find(r.says), std::string::npos) << c.problem;
+            }
+        }
+    }
+    EXPECT_FALSE(crackedStiffnessAtLoad(FormCreate(), 100, 10).valid);
+    EXPECT_FALSE(crackedStiffnessAtLoad(column(0, 0), NAN, 10).valid);
 }
 
 TEST(SectionStiffness, TurnedSectionsTurnTheirAxesAndSteelAloneDoesNotCrack)

@@ -120,16 +120,27 @@ TEST(ServiceCheck, AfterTheCheckTheSameOnAnyNumberOfThreads)
     EXPECT_EQ(runs[0][3].outcome, CombinationService::Outcome::BeyondCapacity);
 }
 
-// At a plane, the checks are those of the whole state.
+// At a plane, the checks are those of the whole state, fiber for fiber:
+// no strain, the laws' plateaus (concrete beyond its peak strain, steel
+// yielded either way), all in tension, and bending about either axis.
 TEST(ServiceCheck, ChecksAtAPlaneAreThoseOfTheState)
 {
-    const SectionModel m = meshedFixture("analysis_rect_column.sec", "50");
-    for (const Vec3& plane : {vec3(0.0004, 0, 1e-5), vec3(-0.001, 2e-6, -3e-6), vec3(0.003, 0, 0)}) {
-        const ServiceCheck a = checkService(m, sectionStateAt(m, plane), ServiceLimits{});
-        const ServiceCheck b = checkServiceAt(m, plane, ServiceLimits{});
-        EXPECT_EQ(a.concrete.stress, b.concrete.stress);
-        EXPECT_EQ(a.rebar.stress, b.rebar.stress);
-        EXPECT_EQ(a.crackedFibers, b.crackedFibers);
+    for (const char* file : {"analysis_rect_column.sec", "surface_encased_i_off_centre.sec"}) {
+        SCOPED_TRACE(file);
+        const SectionModel m = meshedFixture(file, "50");
+        for (const Vec3& plane : {vec3(0, 0, 0), vec3(0.0004, 0, 1e-5), vec3(-0.001, 2e-6, -3e-6), vec3(0.003, 0, 0),
+                                  vec3(-0.004, 0, 0), vec3(0.001, 3e-5, 0), vec3(0.0005, -1e-6, 4e-5)}) {
+            SCOPED_TRACE(::testing::Message() << plane[1] << " " << plane[2] << " " << plane[3]);
+            const ServiceCheck a = checkService(m, sectionStateAt(m, plane), ServiceLimits{});
+            const ServiceCheck b = checkServiceAt(m, plane, ServiceLimits{});
+            for (const auto& [x, y] : {std::pair{a.concrete, b.concrete}, {a.steel, b.steel}, {a.rebar, b.rebar}}) {
+                EXPECT_EQ(x.fiber, y.fiber);
+                EXPECT_EQ(x.stress, y.stress);
+                EXPECT_EQ(x.limit, y.limit);
+            }
+            EXPECT_EQ(a.crackedFibers, b.crackedFibers);
+            EXPECT_EQ(a.largestConcreteTension, b.largestConcreteTension);
+        }
     }
 }
 

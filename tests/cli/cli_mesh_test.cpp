@@ -164,6 +164,26 @@ TEST(CliMesh, StiffnessAndPlasticModuliAsTheCoreGivesThem)
         EXPECT_NEAR(v[name], expected, 1e-9 * expected) << name;
     }
 
+    // Under an axial force and a moment: as the core gives them; where the
+    // section is compressed throughout, no figure, the reason, status 3.
+    const auto atLoad = runCli(
+        "mesh " + kData + "/surface_encased_i_off_centre.sec --mesh-size 20 --stiffness --axial 1000 --moment 300");
+    ASSERT_EQ(atLoad.status, 0) << atLoad.err;
+    v = figures(atLoad.out);
+    const velt::StiffnessAtLoad a = velt::crackedStiffnessAtLoad(m, 1000, 300);
+    for (const auto& [name, c] : std::map<std::string, velt::CrackedAtLoad>{{"I1_CRACKED_POSITIVE", a.axis1Positive},
+                                                                            {"I2_CRACKED_NEGATIVE", a.axis2Negative}}) {
+        ASSERT_TRUE(c.valid) << c.problem;
+        EXPECT_NEAR(v[name + "_AT_LOAD"], c.I, 1e-9 * c.I) << name;
+        EXPECT_NEAR(v[name + "_DEPTH_AT_LOAD"], c.depth, 1e-9 * c.depth) << name;
+    }
+    const auto whole = runCli("mesh " + kData +
+                              "/surface_encased_i_off_centre.sec --mesh-size 20 --stiffness --axial 5000 --moment 1");
+    EXPECT_EQ(whole.status, 3);
+    EXPECT_FALSE(figures(whole.out).count("I1_CRACKED_POSITIVE_AT_LOAD"));
+    EXPECT_NE(whole.err.find("compressed throughout"), std::string::npos) << whole.err;
+    EXPECT_EQ(runCli("mesh " + kData + "/surface_encased_i_off_centre.sec --axial 1000 --moment 300").status, 2);
+
     const auto steel = runCli("mesh " + kData + "/surface_steel_i.sec --mesh-size 10 --stiffness");
     ASSERT_EQ(steel.status, 0) << steel.err;
     v = figures(steel.out);

@@ -147,8 +147,8 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "Step,M,Phi,Converged,NA_Angle");
-    EXPECT_EQ(lines[1], "0,0,0,1,0");
+    EXPECT_EQ(lines[0], "Step,M,Phi,Converged,NA_Angle,Secant_EI");
+    EXPECT_EQ(lines[1], "0,0,0,1,0,");  // no secant stiffness at zero curvature
     // Symmetric about Y: the neutral axis stays along X.
     EXPECT_NEAR(fields(lines[6])[4], 0, 1e-3);
     // Step 5 at 0.0035: the plane bent about X carrying 300 kN.
@@ -156,6 +156,7 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_TRUE(top);
     EXPECT_NEAR(fields(lines[6])[1], top->first, 1e-4 * top->first);
     EXPECT_NEAR(fields(lines[6])[2], top->second, 1e-4 * top->second);
+    EXPECT_NEAR(fields(lines[6])[5], top->first / top->second, 2e-4 * top->first / top->second);
     const double mx = fields(lines[6])[1];
 
     r = runCli("mphi " + kColumn + " --axial 300 --steps 5 --axis y --negative --max-strain 0.003");
@@ -170,8 +171,8 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(r.status, 0) << r.err;
     lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 22u);
-    EXPECT_EQ(lines[0], "   Moment_M,  Curvature,   NA_Angle,");
-    EXPECT_EQ(lines[1], "      0.000,  0.0000E+000,       0.00,");
+    EXPECT_EQ(lines[0], "   Moment_M,  Curvature,   NA_Angle,    Secant_EI,");
+    EXPECT_EQ(lines[1], "      0.000,  0.0000E+000,       0.00,    undefined,");
 
     // 2000 kN is more than uniform compression at the first step's strain
     // carries (at 0.0005 about 1600 kN): that step is not reachable; the
@@ -181,7 +182,7 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(r.status, 3) << r.err;
     lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[2], "1,,,0,");
+    EXPECT_EQ(lines[2], "1,,,0,,");
     EXPECT_EQ(fields(lines[8])[3], 1);
     EXPECT_GT(fields(lines[8])[1], 0);
     EXPECT_NE(r.err.find("steps are not reachable"), std::string::npos) << r.err;

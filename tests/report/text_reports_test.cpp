@@ -61,9 +61,13 @@ TEST(CurveText, MmAndMphiAndSurface)
     r.MPHI_PHI = {0, 0.00134143};
     r.MPHI_NA = {0, -12.345};
     const TextLines mphi = GEN_M_fai_CURVE_TEXT(r);
-    const TextLines expectedMphi = {"   Moment_M,  Curvature,   NA_Angle,", "      0.000,  0.0000E+000,       0.00,",
-                                    "    125.096,  1.3414E-003,     -12.35,"};
+    // EI = 125.0964 / 0.00134143 = 93256.0 kNm²; none at zero curvature.
+    const TextLines expectedMphi = {"   Moment_M,  Curvature,   NA_Angle,    Secant_EI,",
+                                    "      0.000,  0.0000E+000,       0.00,    undefined,",
+                                    "    125.096,  1.3414E-003,     -12.35,  9.3256E+004,"};
     EXPECT_EQ(mphi, expectedMphi);
+    r.MPHI_OK = {1, 0};
+    EXPECT_EQ(GEN_M_fai_CURVE_TEXT(r)[2].substr(0, 52), "          -,            -,          -,            -,");
 
     MphiIdealisation d;
     d.valid = true;

@@ -727,7 +727,7 @@ void AnalysisWindowsTest::mphiSaysWhichStepsAreNotReachable()
     const TextLines ideal = mphiIdealisationText(f.workspace.results.MPHI_IDEAL);
     QVERIFY(f.workspace.results.MPHI_IDEAL.valid);
     QCOMPARE(memoLines(mphi).size(), 22 + 1 + static_cast<qsizetype>(ideal.size()));
-    QCOMPARE(memoLines(mphi)[0], QString("   Moment_M,  Curvature,   NA_Angle,"));
+    QCOMPARE(memoLines(mphi)[0], QString("   Moment_M,  Curvature,   NA_Angle,    Secant_EI,"));
     QCOMPARE(memoLines(mphi)[22], QString());
     QCOMPARE(memoLines(mphi)[23], QString("Idealised M-Phi (elasto-plastic, equal areas):"));
     QVERIFY(memoLines(mphi).last().contains("equal to that under the curve"));

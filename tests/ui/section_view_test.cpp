@@ -13,8 +13,10 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/section_stiffness.h"
 #include "mesh/fiber_mesh.h"
 #include "model/model_commands.h"
+#include "model/number_text.h"
 #include "model/polygon_properties.h"
 #include "model/rebar_edit.h"
 #include "view/view_fit.h"
@@ -505,6 +507,21 @@ void SectionViewTest::renderPictures()
     QCOMPARE(text("TransformedI1"), text("TransformedIXX"));
     QCOMPARE(text("TransformedI2"), text("TransformedIYY"));
     QVERIFY(text("I1CrackedPositive").toDouble() < text("TransformedI1").toDouble());
+    // Under a typed axial force and moment: the core's figures, and where the
+    // section is compressed throughout no figure but the reason.
+    auto* atLoad = f.window->findChild<QLineEdit*>("I1CrackedPositiveAtLoad");
+    QCOMPARE(atLoad->text(), QString("-"));
+    for (const auto& [P, M] : {std::pair{800.0, 250.0}, {9000.0, 1.0}}) {
+        f.window->findChild<QLineEdit*>("StiffnessPEdit")->setText(QString::number(P));
+        f.window->findChild<QLineEdit*>("StiffnessMEdit")->setText(QString::number(M));
+        QMetaObject::invokeMethod(f.window->findChild<QLineEdit*>("StiffnessMEdit"), "editingFinished");
+        const CrackedAtLoad c = crackedStiffnessAtLoad(f.model(), P, M).axis1Positive;
+        QCOMPARE(atLoad->text(), c.valid ? QString::fromStdString(Format("%0.2F", {c.I / 1e6})) : QString("-"));
+        QVERIFY2(atLoad->toolTip().contains(c.valid ? "compressed depth" : "compressed throughout"),
+                 qPrintable(atLoad->toolTip()));
+        QCOMPARE(P == 800.0, c.valid);
+    }
+    save(f.window->findChild<QWidget*>("GroupBox2")->grab().toImage(), "section_properties_at_load");
 
     checkColumnPicture(paint(f.model(), f.window->viewWidth(), f.window->viewHeight()), f.model(),
                        f.window->viewWidth(), f.window->viewHeight());
