@@ -661,15 +661,27 @@ void AnalysisWindowsTest::surfaceRunsTurnsZoomsAndSaves()
     // The P-M window's curve is not replaced by the surface's last one.
     QCOMPARE(f.workspace.results.pmPointCount(), 0);
 
-    // Left drag turns the view, the wheel zooms, the middle button pans.
-    const double zoom = pmm->view().PMM_ZOOM;
-    QVERIFY(zoom > 0);
+    // Left drag turns the view and keeps all of the surface in the picture,
+    // the wheel zooms, the middle button pans.
+    const PmmView start = pmm->view();
+    QVERIFY(start.PMM_ZOOM > 0);
     const QPoint c = picture->rect().center();
     QTest::mousePress(picture, Qt::LeftButton, {}, c);
     QTest::mouseMove(picture, c + QPoint(picture->width() / 4, picture->height() / 8));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, c + QPoint(picture->width() / 4, picture->height() / 8));
-    QVERIFY(qAbs(pmm->view().PMM_ALPHA - 45) < 1);
-    QVERIFY(pmm->view().PMM_BETA > 20);
+    QVERIFY(qAbs(pmm->view().PMM_ALPHA - start.PMM_ALPHA - 45) < 1);
+    QVERIFY(pmm->view().PMM_BETA - start.PMM_BETA > 20);
+    const PmmSurface& surface = f.workspace.results.PMM;
+    auto inPicture = [&] {
+        const std::vector<PmmPixel> at =
+            projectPmmNodes(surface.PMM_NODES, pmm->view(), picture->width(), picture->height());
+        for (std::size_t i = 1; i < at.size(); ++i)
+            if (!picture->rect().contains(at[i].DX, at[i].DY))
+                return false;
+        return true;
+    };
+    QVERIFY(inPicture());
+    const double zoom = pmm->view().PMM_ZOOM;
     const QImage turned = picture->picture();
     QVERIFY(turned != front);
     savePicture(front, "TForm17_surface_front");
@@ -682,6 +694,17 @@ void AnalysisWindowsTest::surfaceRunsTurnsZoomsAndSaves()
     QTest::mousePress(picture, Qt::MiddleButton, {}, c);
     QTest::mouseRelease(picture, Qt::MiddleButton, {}, c + QPoint(10, 0));
     QCOMPARE(pmm->view().PMM_CX, cx - 10 * pmm->view().PMM_ZOOM);
+
+    // Zoomed in and moved away, Fit brings the whole surface back, turn kept.
+    for (int i = 0; i < 30; ++i)
+        QApplication::sendEvent(picture, &wheel);
+    QTest::mousePress(picture, Qt::MiddleButton, {}, c);
+    QTest::mouseRelease(picture, Qt::MiddleButton, {}, c + QPoint(picture->width(), 0));
+    QVERIFY(!inPicture());
+    const double turnedTo = pmm->view().PMM_ALPHA;
+    buttonOf(pmm, "fitButton")->click();
+    QVERIFY(inPicture());
+    QCOMPARE(pmm->view().PMM_ALPHA, turnedTo);
 
     // Draw refits the view with the scale boxes and keeps its turn.
     const double alpha = pmm->view().PMM_ALPHA;
