@@ -140,36 +140,61 @@ AxisMarks axisMarks(const PaintContext& c, const PmmSurface& s, const PmmView& v
         return projected(projection, c, p[0], p[1], p[2]);
     };
 
+    // The band beside an edge its labels take: as deep as a label of seven
+    // characters is along the side they go.
+    const int labelW = fm.horizontalAdvance(QStringLiteral("-000000"));
+    auto band = [&](const AxisEdge& e) {
+        const QPointF deep = e.out * (6 * k + 2 * halfAlong(e.out, labelW, h));
+        const QPointF ends[] = {e.from, e.to, e.from + deep, e.to + deep};
+        QRectF r(ends[0], QSizeF(0, 0));
+        for (const QPointF& q : ends)
+            r = r.united(QRectF(q, QSizeF(1, 1)));
+        return r;
+    };
     std::vector<AxisEdge> edges;
-    for (int a = 0; a < 3; ++a) {
+    std::vector<QRectF> bands;
+    // P first: the axis the picture stands on.
+    for (const int a : {2, 0, 1}) {
         if (!(hi[a] > lo[a]) || !std::isfinite(hi[a] - lo[a]))
             continue;
-        AxisEdge e;
-        e.axis = a;
-        e.lo = lo[a];
-        e.hi = hi[a];
-        double farthest = -1;
+        // The edges by how far their lines pass from the middle of the
+        // picture: the labels of the farthest, outside it, keep clear of the
+        // surface. One whose labels would lie among another axis's is taken
+        // only when no other is left.
+        std::vector<std::pair<double, AxisEdge>> candidates;
         for (const auto& o : others[a]) {
-            const QPointF from = point(a, lo[a], o), to = point(a, hi[a], o);
-            const QPointF mid = (from + to) / 2 - turn;
-            const double d = std::hypot(mid.x(), mid.y());
-            if (d > farthest + 0.5) {
-                farthest = d;
-                e.from = from;
-                e.to = to;
+            AxisEdge e;
+            e.axis = a;
+            e.lo = lo[a];
+            e.hi = hi[a];
+            e.from = point(a, lo[a], o);
+            e.to = point(a, hi[a], o);
+            const QPointF mid = (e.from + e.to) / 2 - turn, span = e.to - e.from;
+            e.length = std::hypot(span.x(), span.y());
+            // Seen (nearly) end on: its labels would pile up on one spot.
+            if (e.length < 2 * h)
+                continue;
+            e.along = span / e.length;
+            e.out = QPointF(-e.along.y(), e.along.x());
+            const double side = dot(e.out, mid);
+            if (side < 0 || (side < 1 && e.out.y() < 0))
+                e.out = -e.out;
+            candidates.emplace_back(std::fabs(side), e);
+        }
+        if (candidates.empty())
+            continue;
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const auto& x, const auto& y) { return x.first > y.first + 0.5; });
+        const AxisEdge* chosen = &candidates.front().second;
+        for (const auto& [distance, e] : candidates) {
+            const QRectF b = band(e);
+            if (std::none_of(bands.begin(), bands.end(), [&](const QRectF& other) { return other.intersects(b); })) {
+                chosen = &e;
+                break;
             }
         }
-        const QPointF span = e.to - e.from;
-        e.length = std::hypot(span.x(), span.y());
-        // Seen (nearly) end on: its labels would pile up on one spot.
-        if (e.length < 2 * h)
-            continue;
-        e.along = span / e.length;
-        e.out = QPointF(-e.along.y(), e.along.x());
-        const double side = dot(e.out, (e.from + e.to) / 2 - turn);
-        if (side < 0 || (side < 1 && e.out.y() < 0))
-            e.out = -e.out;
-        edges.push_back(e);
+        edges.push_back(*chosen);
+        bands.push_back(band(*chosen));
     }
 
     auto place = [&](const QRect& box) {
@@ -274,40 +299,101 @@ int noteTop(const QPainter& p, const PaintContext& c)
     return titleTop(c, 2, QFontMetrics(titleFont(), p.device()).height());
 }
 
-// The wire frame and guide frame as the view projects them.
+// Rings closer on the picture than this (pixels, at every node) to the last
+// ring drawn are left out: more would only fill the surface solid.
+constexpr int kRingSpacing = 3;
+
+// The wire frame and guide frame as the view projects them. The rings are
+// drawn where they stand kRingSpacing pixels apart, the first and last
+// always; each meridian is drawn whole, through every node on it that falls
+// on a new pixel, and broken at a node not computed. So a surface of
+// thousands of levels draws as fast as one of a few hundred, and its
+// meridians are exact.
 void DRAW_LINE(QPainter& p, const PaintContext& c, const PmmSurface& s, const PmmView& view)
 {
     const int W = c.rect.width(), H = c.rect.height();
     const std::vector<PmmPixel> surfaceAt = projectPmmNodes(s.PMM_NODES, view, W, H);
     const std::vector<PmmPixel> boxAt = projectPmmNodes(s.BOX_NODES, view, W, H);
-    // Consecutive lines of one colour go out together, in their order.
-    std::vector<QPoint> batch;
-    QColor colour;
-    auto flush = [&] {
-        if (!batch.empty()) {
-            setPen(p, colour);
-            lines(p, batch.data(), static_cast<int>(batch.size()), false);
+    const QPoint origin = c.rect.topLeft();
+    auto at = [&](const std::vector<PmmPixel>& nodes, int i) {
+        const PmmPixel& n = nodes[static_cast<std::size_t>(i)];
+        return origin + QPoint(n.DX, n.DY);
+    };
+    std::vector<QPoint> rings, frame;
+    std::vector<std::vector<QPoint>> meridians;
+    const int levels = s.NPMMNODE() / 12;
+    const bool layered = s.NPMMNODE() == 12 * levels && s.NPMMLINE() == 24 * levels - 12 && levels > 0;
+    if (layered) {
+        int drawn = -1;
+        for (int L = 0; L < levels; ++L) {
+            bool apart = drawn < 0 || L == levels - 1;
+            for (int j = 1; j <= 12 && !apart; ++j) {
+                const PmmPixel &a = surfaceAt[static_cast<std::size_t>(12 * L + j)],
+                               &b = surfaceAt[static_cast<std::size_t>(12 * drawn + j)];
+                apart = std::abs(a.DX - b.DX) >= kRingSpacing || std::abs(a.DY - b.DY) >= kRingSpacing;
+            }
+            if (!apart)
+                continue;
+            for (int j = 1; j <= 12; ++j) {
+                const int a = 12 * L + j, b = 12 * L + (j % 12) + 1;
+                if (pmmNodeOk(s, a) && pmmNodeOk(s, b)) {
+                    rings.push_back(at(surfaceAt, a));
+                    rings.push_back(at(surfaceAt, b));
+                }
+            }
+            drawn = L;
         }
-        batch.clear();
-    };
-    auto add = [&](const std::vector<PmmPixel>& nodes, const TFRAME& l, const QColor& want) {
-        const auto i = static_cast<std::size_t>(l.I), j = static_cast<std::size_t>(l.J);
-        if (i >= nodes.size() || j >= nodes.size())
-            return;
-        if (want != colour)
-            flush();
-        colour = want;
-        batch.push_back(c.rect.topLeft() + QPoint(nodes[i].DX, nodes[i].DY));
-        batch.push_back(c.rect.topLeft() + QPoint(nodes[j].DX, nodes[j].DY));
-    };
-    for (std::size_t k = 1; k < s.PMM_LINES.size(); ++k) {
-        const TFRAME& l = s.PMM_LINES[k];
-        if (pmmNodeOk(s, l.I) && pmmNodeOk(s, l.J))
-            add(surfaceAt, l, l.CL == FRAME_MERIDIAN ? kGrey : kBlue);
+        for (int j = 1; j <= 12; ++j) {
+            std::vector<QPoint> run;
+            for (int L = 0; L < levels; ++L) {
+                const int node = 12 * L + j;
+                if (!pmmNodeOk(s, node)) {
+                    if (run.size() > 1)
+                        meridians.push_back(std::move(run));
+                    run.clear();
+                    continue;
+                }
+                const QPoint q = at(surfaceAt, node);
+                if (run.empty() || run.back() != q)
+                    run.push_back(q);
+            }
+            if (run.size() > 1)
+                meridians.push_back(std::move(run));
+        }
+    } else {
+        std::vector<QPoint> pairs;
+        for (std::size_t k = 1; k < s.PMM_LINES.size(); ++k) {
+            const TFRAME& l = s.PMM_LINES[k];
+            if (l.I < 1 || l.J < 1 || l.I > s.NPMMNODE() || l.J > s.NPMMNODE() || !pmmNodeOk(s, l.I) ||
+                !pmmNodeOk(s, l.J))
+                continue;
+            std::vector<QPoint>& to = l.CL == FRAME_MERIDIAN ? pairs : rings;
+            to.push_back(at(surfaceAt, l.I));
+            to.push_back(at(surfaceAt, l.J));
+        }
+        for (std::size_t k = 0; k + 1 < pairs.size(); k += 2)
+            meridians.push_back({pairs[k], pairs[k + 1]});
     }
-    for (std::size_t k = 1; k < s.BOX_LINES.size(); ++k)
-        add(boxAt, s.BOX_LINES[k], kRed);
-    flush();
+    for (std::size_t k = 1; k < s.BOX_LINES.size(); ++k) {
+        const TFRAME& l = s.BOX_LINES[k];
+        if (l.I >= 1 && l.J >= 1 && static_cast<std::size_t>(l.I) < boxAt.size() &&
+            static_cast<std::size_t>(l.J) < boxAt.size()) {
+            frame.push_back(at(boxAt, l.I));
+            frame.push_back(at(boxAt, l.J));
+        }
+    }
+    // Rings, then meridians over them, then the frame over both.
+    if (!rings.empty()) {
+        setPen(p, kBlue);
+        lines(p, rings.data(), static_cast<int>(rings.size()), false);
+    }
+    setPen(p, kGrey);
+    for (const std::vector<QPoint>& run : meridians)
+        lines(p, run.data(), static_cast<int>(run.size()), true);
+    if (!frame.empty()) {
+        setPen(p, kRed);
+        lines(p, frame.data(), static_cast<int>(frame.size()), false);
+    }
 }
 
 // The critical combination of a checked section, 0 when there is none.
@@ -403,8 +489,9 @@ void drawPmmSurface(QPainter& p, const PaintContext& c, const PmmSurface& s, con
     const AxisMarks marks = axisMarks(c, s, view, fm, fixedBoxes(c, fm, checked != nullptr, p.device()));
     setPen(p, kBlack);
     p.drawLines(marks.ticks.data(), static_cast<int>(marks.ticks.size()));
+    // On white: a label the surface runs behind stays legible.
     for (const PmmLabel& l : marks.labels)
-        textOut(p, l.box.left(), l.box.top(), l.text, false);
+        textOut(p, l.box.left(), l.box.top(), l.text, true);
     drawLegend(p, c, checked, outside);
     int failed = 0;
     for (int node = 1; node <= s.NPMMNODE(); ++node)

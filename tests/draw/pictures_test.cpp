@@ -282,6 +282,7 @@ private slots:
     void surfaceTextsDoNotOverlap();
     void surfaceMarksTheLoadCombinations();
     void surfaceLeavesOutNodesNotComputed();
+    void surfaceOfManyLevelsIsDrawnAsEveryLine();
     void renderForLooking();
 
 private:
@@ -878,7 +879,7 @@ void PicturesTest::surfaceMarksTheLoadCombinations()
 {
     // With a check, each combination is a circle where the view projects it
     // (P compression negative in the table, positive on the surface): grey,
-    // the critical one blue; nothing else changes but the legend. A
+    // the critical one blue; nothing else changes but the legend's rows. A
     // combination placed on a node of the surface is drawn on that node.
     Scene s = real_;
     PmmSurface& surface = s.results.PMM;
@@ -898,7 +899,12 @@ void PicturesTest::surfaceMarksTheLoadCombinations()
         drawPmmSurface(p, c, surface, s.view, checked);
         return image;
     };
-    const QImage bare = draw(nullptr), marked = draw(&s.model);
+    // Against a check without combinations: the same legend's room, so the
+    // same labels.
+    SectionModel none = s.model;
+    none.FORCES.setCount(0);
+    none.CRIT_COMB = 0;
+    const QImage bare = draw(&none), marked = draw(&s.model);
     QDir().mkpath(VELT_PICTURE_DIR);
     QVERIFY(marked.save(QString(VELT_PICTURE_DIR) + "/surface_loads.png"));
     std::vector<QPoint> at;
@@ -944,6 +950,65 @@ void PicturesTest::surfaceLeavesOutNodesNotComputed()
     Scene none;
     const QImage blank = render(Picture::Surface, none, QSize(614, 517));
     QCOMPARE(count(blank, blank.rect(), kBlue) + count(blank, blank.rect(), kRed), 0);
+}
+
+void PicturesTest::surfaceOfManyLevelsIsDrawnAsEveryLine()
+{
+    // A surface of 2000 levels, rings a fraction of a pixel apart, one node
+    // not computed: drawn as the window draws it, and line by line (a frame
+    // whose lines are not the rings and meridians of the levels, so each is
+    // drawn as given). The window's picture draws nothing the other does not
+    // (within a pixel) and leaves out rings only where others stand within
+    // three pixels.
+    const int n = 2000, points = 2 * n + 2;
+    PmmSurface s;
+    s.PMM_P.assign(6, std::vector<double>(points + 1, 0));
+    s.PMM_MX = s.PMM_MY = s.PMM_P;
+    s.PMM_OK.assign(6, std::vector<char>(points + 1, 1));
+    for (int c = 0; c < 6; ++c)
+        for (int L = 0; L <= n; ++L) {
+            const double t = static_cast<double>(L) / n, r = 1000 * std::sin(M_PI * t) + 50 * std::sin(40 * t);
+            for (int side = 0; side < 2; ++side) {
+                const int j = side == 0 ? L + 1 : 2 * n + 2 - L;
+                s.PMM_P[c][j] = -2000 + 8000 * t;
+                s.PMM_MX[c][j] = (side == 0 ? 1 : -1) * r * std::sin(pmmCurveAngle(c) * M_PI / 180);
+                s.PMM_MY[c][j] = (side == 0 ? 1 : -1) * r * std::cos(pmmCurveAngle(c) * M_PI / 180);
+            }
+        }
+    s.PMM_OK[2][n / 2] = 0;
+    const QSize size(614, 517);
+    const PaintContext c{QRect(QPoint(), size), 1};
+    PmmView view = pmmStartView();
+    pmmDraw(s, view, 1, 1, 1, size.width(), size.height(), pmmMargins(c, false));
+    PmmSurface every = s;
+    every.PMM_LINES.push_back(TFRAME{1, 1, FRAME_RING});
+    auto draw = [&](const PmmSurface& surface) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter p(&image);
+        drawPmmSurface(p, c, surface, view);
+        return image;
+    };
+    const QImage fast = draw(s), slow = draw(every);
+    // Ink within r pixels of (x, y).
+    auto inkNear = [](const QImage& image, int x, int y, int r) {
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    };
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            if (fast.pixel(x, y) == slow.pixel(x, y))
+                continue;
+            if (fast.pixel(x, y) != qRgb(255, 255, 255))
+                QVERIFY2(inkNear(slow, x, y, 1), qPrintable(QString("%1,%2").arg(x).arg(y)));
+            if (slow.pixel(x, y) != qRgb(255, 255, 255))
+                QVERIFY2(inkNear(fast, x, y, 3), qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    // Rings were left out: the surface is not drawn solid.
+    const int drawn = count(fast, fast.rect(), kBlue), all = count(slow, slow.rect(), kBlue);
+    QVERIFY2(drawn < all * 3 / 4, qPrintable(QString("%1 of %2").arg(drawn).arg(all)));
 }
 
 void PicturesTest::renderForLooking()
