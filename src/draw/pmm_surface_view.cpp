@@ -218,7 +218,13 @@ AxisMarks axisMarks(const PaintContext& c, const PmmSurface& s, const PmmView& v
         const int w = fm.horizontalAdvance(title);
         const QPointF beyond = e.to + e.along * (6 * k + halfAlong(e.along, w, h));
         const QPointF beside = e.out * (4 * k + halfAlong(e.out, w, h));
-        for (const QPointF& at : {beyond, beyond + beside, beyond - beside, e.to + beside * 1.5}) {
+        // Where the end has no room: beyond the row of tick labels, from the
+        // positive end back.
+        std::vector<QPointF> tries = {beyond, beyond + beside, beyond - beside, e.to + beside * 1.5};
+        const QPointF behind = e.out * (10 * k + 2 * halfAlong(e.out, labelW, h) + halfAlong(e.out, w, h));
+        for (const double t : {1.0, 0.75, 0.5, 0.25, 0.0})
+            tries.push_back(e.from + (e.to - e.from) * t + behind);
+        for (const QPointF& at : tries) {
             const QRect box = boxAt(at, w, h);
             if (place(box)) {
                 marks.labels.push_back(PmmLabel{box, title});

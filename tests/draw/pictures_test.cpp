@@ -828,6 +828,8 @@ void PicturesTest::surfaceTextsDoNotOverlap_data()
     QTest::newRow("first view, loads") << start.PMM_ALPHA << start.PMM_BETA << QSize(614, 517) << 96 << true << true;
     QTest::newRow("first view, enlarged, hidpi")
         << start.PMM_ALPHA << start.PMM_BETA << QSize(1228, 1034) << 192 << true << true;
+    QTest::newRow("first view, the test screen's width")
+        << start.PMM_ALPHA << start.PMM_BETA << QSize(508, 517) << 96 << true << true;
     QTest::newRow("along P") << 0.0 << 0.0 << QSize(614, 517) << 96 << true << false;
     QTest::newRow("from the side") << 0.0 << -90.0 << QSize(614, 517) << 96 << false << false;
     QTest::newRow("compression down") << 40.0 << 60.0 << QSize(614, 517) << 96 << true << true;

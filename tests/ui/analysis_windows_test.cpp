@@ -27,6 +27,7 @@
 #include "ui/mphi_window.h"
 #include "ui/picture_box.h"
 #include "ui/pm_window.h"
+#include "draw/pmm_surface_view.h"
 #include "ui/pmm_window.h"
 #include "ui_fixture.h"
 
@@ -99,6 +100,7 @@ private slots:
     void serviceColumnsAtTheLoadsThemselves();
     void resultsAreMarkedOutOfDateWhenTheSectionChanges();
     void surfaceRunsTurnsZoomsAndSaves();
+    void surfaceMarksTheCheckedCombinations();
     void mphiSaysWhichStepsAreNotReachable();
     void aPointWithoutStateShowsNoNumbers();
     void windowsAndPicturesAtDesignSizeAndEnlarged();
@@ -734,6 +736,42 @@ void AnalysisWindowsTest::surfaceRunsTurnsZoomsAndSaves()
     f.prompter->fileToSave = dir.filePath("surface.txt");
     buttonOf(pmm, "Button4")->click();
     QCOMPARE(fileLines(dir.filePath("surface.txt")), memoLines(pmm));
+}
+
+void AnalysisWindowsTest::surfaceMarksTheCheckedCombinations()
+{
+    // After Check Member the surface marks the combinations, the critical
+    // one in blue where the view puts it; once the section changes, no more.
+    Fixture f;
+    meshedColumn(f);
+    auto* pmm = showWindow<PmmWindow>(f, f.window->actions.pmmSurface, "TForm17");
+    buttonOf(pmm, "Button1")->click();
+    WAIT_FOR_RUN(f);
+    PictureBox* picture = pmm->picture();
+    const QImage before = picture->picture();
+    auto* load = showWindow<LoadWindow>(f, f.window->actions.importLoading, "TForm9");
+    buttonOf(load, "Button4")->click();  // Check Member
+    WAIT_FOR_RUN(f);
+    const int critical = f.model().CRIT_COMB;
+    QVERIFY(critical != 0);
+    const QImage after = picture->picture();
+    savePicture(after, "TForm17_surface_loads");
+    savePicture(pmm->grab().toImage(), "TForm17_window");
+    const QPoint at = pmmLoadPoint(PaintContext{picture->rect(), 1}, pmm->view(), f.model().FORCES[critical]);
+    auto blueAround = [&](const QImage& image) {
+        int n = 0;
+        for (int y = at.y() - 5; y <= at.y() + 5; ++y)
+            for (int x = at.x() - 5; x <= at.x() + 5; ++x)
+                n += image.rect().contains(x, y) && image.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+        return n;
+    };
+    QVERIFY(picture->rect().contains(at));
+    QVERIFY(blueAround(after) > blueAround(before) + 8);
+
+    // Another concrete grade: the check and the surface are out of date.
+    f.find<QComboBox>("Panel1", "ComboBox2")->setCurrentIndex(4);
+    QCOMPARE(picture->note(), QString(OUT_OF_DATE_NOTE));
+    QCOMPARE(blueAround(picture->picture()), blueAround(before));
 }
 
 void AnalysisWindowsTest::mphiSaysWhichStepsAreNotReachable()
