@@ -841,7 +841,8 @@ void PicturesTest::surfaceTextsDoNotOverlap()
 {
     // Every text of the surface (titles, legend, axis titles, tick labels)
     // measured as drawn: none overlaps another, each lies inside the picture;
-    // where every axis shows, each has its title and tick values.
+    // where every axis shows, each has its title and tick values; seen from
+    // the side, each value stands at its place on its axis.
     QFETCH(double, alpha);
     QFETCH(double, beta);
     QFETCH(QSize, size);
@@ -870,6 +871,25 @@ void PicturesTest::surfaceTextsDoNotOverlap()
     QCOMPARE(texts.contains(QString("Critical: ") +
                             QString::fromStdString(s.model.FORCES[s.model.CRIT_COMB].COMB_NAME)),
              loads);
+    if (alpha == 0 && beta == -90) {
+        // From the side P runs up and Mx across: each value stands level with
+        // its P or above or below its Mx on the picture.
+        const PmmProjection projection(s.view, size.width(), size.height());
+        int placed = 0;
+        for (const auto& t : device.texts) {
+            bool number = false;
+            const double v = t.text.toDouble(&number);
+            if (!number)
+                continue;
+            double x = 0, y = 0, unused = 0;
+            projection.at(v, 0, 0, x, unused);
+            projection.at(0, 0, v, unused, y);
+            const bool level = std::fabs(t.box.center().y() - y) <= 1, under = std::fabs(t.box.center().x() - x) <= 1;
+            QVERIFY2(level || under, qPrintable(t.text));
+            ++placed;
+        }
+        QVERIFY(placed >= 6);
+    }
     if (allAxes) {
         for (const char* title : {"Mx [kNm]", "My [kNm]", "P, compression + [kN]"})
             QVERIFY2(texts.contains(title), title);
