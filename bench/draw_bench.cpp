@@ -167,7 +167,7 @@ void BM_PmmLargestSurfaceTurn(benchmark::State& state)
     const int W = static_cast<int>(state.range(0)), H = static_cast<int>(state.range(1));
     static PmmSurface surface = largestSurface();
     const PaintContext context{QRect(0, 0, W, H), 1};
-    const PmmMargins margins = pmmMargins(context, true);
+    const PmmMargins margins = pmmMargins(context, &fixture().model);
     PmmView view = pmmStartView();
     pmmDraw(surface, view, 1, 1, 1, W, H, margins);
     pmmMouseDown(view, PmmButton::Left, 0, 0);

@@ -174,7 +174,7 @@ int runImage(const Args& given)
         } else {
             // The window's first Draw: scales 1, its first turn, fitted.
             view = pmmStartView();
-            pmmDraw(r.PMM, view, 1, 1, 1, W, H, pmmMargins(context, false));
+            pmmDraw(r.PMM, view, 1, 1, 1, W, H, pmmMargins(context, nullptr));
             drawPmmSurface(painter, context, r.PMM, view);
         }
     });

@@ -34,9 +34,19 @@ QFont titleFont()
     return f;
 }
 
+// Whether a combination of a checked section was solved with the
+// minimums: the markers then draw a square where it was solved.
+bool anySolvedWithMinimums(const SectionModel* checked)
+{
+    if (checked == nullptr)
+        return false;
+    return std::any_of(checked->FORCES.begin(), checked->FORCES.end(),
+                       [](const TFORCE& f) { return f.SOLVED_WITH_MINIMUMS; });
+}
+
 // Rows of the legend: rings, meridians and frame; with a check, the
-// combinations and the critical one.
-int legendRows(bool loads) { return loads ? 5 : 3; }
+// combinations and the critical one, and the squares where there are any.
+int legendRows(const SectionModel* checked) { return checked == nullptr ? 3 : anySolvedWithMinimums(checked) ? 6 : 5; }
 
 // The legend's row pitch: a little more than a line, for the taller glyphs
 // of a fallback font (°).
@@ -274,13 +284,14 @@ AxisMarks axisMarks(const PaintContext& c, const PmmSurface& s, const PmmView& v
 
 // The boxes the titles, notes and legend take, which the axis labels keep
 // clear of.
-std::vector<QRect> fixedBoxes(const PaintContext& c, const QFontMetrics& fm, bool loads, const QPaintDevice* device)
+std::vector<QRect> fixedBoxes(const PaintContext& c, const QFontMetrics& fm, const SectionModel* checked,
+                              const QPaintDevice* device)
 {
     const QRect titles(c.rect.left(), c.rect.top(),
                        8 * c.k + QFontMetrics(titleFont(), device)
                                      .horizontalAdvance(QStringLiteral("P-M-M Surface, limit strain 0.00000")),
                        titleBlockBottom(c, fm, device));
-    return {titles, legendBox(c, fm, legendRows(loads), legendTextWidth(fm))};
+    return {titles, legendBox(c, fm, legendRows(checked), legendTextWidth(fm))};
 }
 
 // The blank picture: white, framed, with the titles.
@@ -410,36 +421,43 @@ void drawLegend(QPainter& p, const PaintContext& c, const SectionModel* checked,
 {
     const QFontMetrics fm = p.fontMetrics();
     const int k = c.k, h = legendPitch(fm);
+    enum class Mark { Line, Circle, Square };
     struct Row {
         QColor colour;
-        bool circle;
+        Mark mark;
         QString text;
     };
-    std::vector<Row> rows = {{kBlue, false, QStringLiteral("Rings: P constant")},
-                             {kGrey, false, QStringLiteral("Meridians: every 30\u00b0")},
-                             {kRed, false, QStringLiteral("Axes; planes Mx=0, My=0, P=0")}};
+    std::vector<Row> rows = {{kBlue, Mark::Line, QStringLiteral("Rings: P constant")},
+                             {kGrey, Mark::Line, QStringLiteral("Meridians: every 30\u00b0")},
+                             {kRed, Mark::Line, QStringLiteral("Axes; planes Mx=0, My=0, P=0")}};
     if (checked != nullptr) {
-        rows.push_back({kGrey, true,
+        rows.push_back({kGrey, Mark::Circle,
                         outside == 0 ? QStringLiteral("Load combinations")
                                      : QStringLiteral("Loads, %1 off the picture").arg(outside)});
         if (const int critical = criticalOf(*checked)) {
             // A long name is cut to the legend's width.
             const QString lead = QStringLiteral("Critical: ");
-            rows.push_back({kBlue, true,
+            rows.push_back({kBlue, Mark::Circle,
                             lead + fm.elidedText(QString::fromStdString(checked->FORCES[critical].COMB_NAME),
                                                  Qt::ElideRight, legendTextWidth(fm) - fm.horizontalAdvance(lead))});
         }
+        if (anySolvedWithMinimums(checked))
+            rows.push_back({kGrey, Mark::Square, QStringLiteral("As solved with the minimums")});
     }
-    const QRect box = legendBox(c, fm, legendRows(checked != nullptr), legendTextWidth(fm));
+    const QRect box = legendBox(c, fm, legendRows(checked), legendTextWidth(fm));
     setPen(p, kGrey);
     p.setBrush(kWhite);
     rectangle(p, box.left(), box.top(), box.right() + 1, box.bottom() + 1);
     p.setBrush(Qt::NoBrush);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int top = box.top() + 4 * k + static_cast<int>(i) * h, mid = top + h / 2, x = box.left() + 8 * k;
-        setPen(p, rows[i].colour, rows[i].circle ? k : 1);
-        if (rows[i].circle)
-            ellipse(p, x + 12 * k - 4 * k, mid - 4 * k, x + 12 * k + 4 * k, mid + 4 * k);
+        const Row& r = rows[i];
+        setPen(p, r.colour, r.mark == Mark::Line ? 1 : k);
+        const int l = x + 8 * k, t = mid - 4 * k, rr = x + 16 * k, b = mid + 4 * k;
+        if (r.mark == Mark::Circle)
+            ellipse(p, l, t, rr, b);
+        else if (r.mark == Mark::Square)
+            rectangle(p, l, t, rr, b);
         else
             p.drawLine(x, mid, x + 24 * k, mid);
         textOut(p, x + 30 * k, top, rows[i].text, false);
@@ -448,11 +466,11 @@ void drawLegend(QPainter& p, const PaintContext& c, const SectionModel* checked,
 
 }  // namespace
 
-PmmMargins pmmMargins(const PaintContext& c, bool loads)
+PmmMargins pmmMargins(const PaintContext& c, const SectionModel* checked)
 {
     const QFontMetrics fm(fixedFont(8));
     const int k = c.k, h = fm.height();
-    const QRect legend = legendBox(c, fm, legendRows(loads), legendTextWidth(fm));
+    const QRect legend = legendBox(c, fm, legendRows(checked), legendTextWidth(fm));
     const int band = std::max(titleBlockBottom(c, fm, nullptr), legend.bottom() + 1 - c.rect.top());
     // Beside the frame: a tick label of seven characters; above and below: a
     // row of labels and a title.
@@ -486,13 +504,20 @@ void drawPmmSurface(QPainter& p, const PaintContext& c, const PmmSurface& s, con
     DRAW_LINE(p, c, s, view);
     int outside = 0;
     if (checked != nullptr) {
-        for (const TFORCE& f : checked->FORCES)
-            outside += c.rect.contains(pmmLoadPoint(c, view, f)) ? 0 : 1;
+        // Each marker on a white disc, so that it stands out of the wire frame.
+        p.setPen(Qt::NoPen);
+        p.setBrush(kWhite);
+        const int halo = 5 * c.k;
+        for (const TFORCE& f : checked->FORCES) {
+            const QPoint at = pmmLoadPoint(c, view, f);
+            outside += c.rect.contains(at) ? 0 : 1;
+            p.drawEllipse(at, halo, halo);
+        }
         drawLoadMarkers(p, c, *checked, LoadMarkers{true, true},
                         [&](const TFORCE& f) { return pmmLoadPoint(c, view, f); });
     }
     const QFontMetrics fm = p.fontMetrics();
-    const AxisMarks marks = axisMarks(c, s, view, fm, fixedBoxes(c, fm, checked != nullptr, p.device()));
+    const AxisMarks marks = axisMarks(c, s, view, fm, fixedBoxes(c, fm, checked, p.device()));
     setPen(p, kBlack);
     p.drawLines(marks.ticks.data(), static_cast<int>(marks.ticks.size()));
     // On white: a label the surface runs behind stays legible.

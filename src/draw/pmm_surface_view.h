@@ -27,9 +27,9 @@ namespace velt {
 void scalePmmView(PmmView& view, int oldW, int oldH, int W, int H);
 
 // The room a picture in `context` keeps around the fitted surface: the titles
-// and the legend above it (with the rows of the load combinations when
-// `loads`), the axis labels on every side.
-PmmMargins pmmMargins(const PaintContext& context, bool loads);
+// and the legend above it (with the rows of the load combinations of
+// `checked`, when given), the axis labels on every side.
+PmmMargins pmmMargins(const PaintContext& context, const SectionModel* checked);
 
 // A text of the picture and the box it is written in.
 struct PmmLabel {

@@ -118,7 +118,10 @@ void PmmWindow::fit()
     picture_->update();
 }
 
-PmmMargins PmmWindow::margins() const { return pmmMargins(PaintContext{picture_->rect(), 1}, loadsShown_); }
+PmmMargins PmmWindow::margins() const
+{
+    return pmmMargins(PaintContext{picture_->rect(), 1}, loadsShown_ ? &workspace_.model : nullptr);
+}
 
 void PmmWindow::saveImage()
 {

@@ -153,7 +153,7 @@ QImage render(Picture what, Scene& s, QSize size, int k = 1, QPoint offset = {},
     if (what == Picture::Surface) {
         s.view = pmmStartView();
         pmmDraw(s.results.PMM, s.view, 1, 1, 1, size.width(), size.height(),
-                pmmMargins(PaintContext{QRect(QPoint(), size), k}, false));
+                pmmMargins(PaintContext{QRect(QPoint(), size), k}, nullptr));
     }
     QPainter p(&image);
     paint(what, p, PaintContext{QRect(offset, size), k}, s);
@@ -727,7 +727,7 @@ void PicturesTest::surfaceFitsTheRectangleItIsDrawnIn()
         s.results.PMM = coneSurface();
         render(Picture::Surface, s, size);
         const PmmSurface& surface = s.results.PMM;
-        const PmmMargins m = pmmMargins(PaintContext{QRect(QPoint(), size), 1}, false);
+        const PmmMargins m = pmmMargins(PaintContext{QRect(QPoint(), size), 1}, nullptr);
         const QRectF area(m.left, m.top, W - m.left - m.right, H - m.top - m.bottom);
         const QRectF fitted = surfaceExtent(surface, s.view, W, H);
         QVERIFY(std::fabs(std::max(fitted.width() / area.width(), fitted.height() / area.height()) - 1) < 1e-9);
@@ -823,18 +823,22 @@ void PicturesTest::surfaceTextsDoNotOverlap_data()
     QTest::addColumn<int>("dpi");
     QTest::addColumn<bool>("loads");
     QTest::addColumn<bool>("allAxes");  // no axis is seen end on
+    QTest::addColumn<bool>("minimums");  // a combination solved with the minimums
     const PmmView start = pmmStartView();
-    QTest::newRow("first view") << start.PMM_ALPHA << start.PMM_BETA << QSize(614, 517) << 96 << false << true;
-    QTest::newRow("first view, loads") << start.PMM_ALPHA << start.PMM_BETA << QSize(614, 517) << 96 << true << true;
+    QTest::newRow("first view") << start.PMM_ALPHA << start.PMM_BETA << QSize(614, 517) << 96 << false << true << false;
+    QTest::newRow("first view, loads") << start.PMM_ALPHA << start.PMM_BETA << QSize(614, 517) << 96 << true << true
+                                       << false;
+    QTest::newRow("first view, minimums")
+        << start.PMM_ALPHA << start.PMM_BETA << QSize(614, 517) << 96 << true << true << true;
     QTest::newRow("first view, enlarged, hidpi")
-        << start.PMM_ALPHA << start.PMM_BETA << QSize(1228, 1034) << 192 << true << true;
+        << start.PMM_ALPHA << start.PMM_BETA << QSize(1228, 1034) << 192 << true << true << false;
     QTest::newRow("first view, the test screen's width")
-        << start.PMM_ALPHA << start.PMM_BETA << QSize(508, 517) << 96 << true << true;
-    QTest::newRow("along P") << 0.0 << 0.0 << QSize(614, 517) << 96 << true << false;
-    QTest::newRow("from the side") << 0.0 << -90.0 << QSize(614, 517) << 96 << false << false;
-    QTest::newRow("compression down") << 40.0 << 60.0 << QSize(614, 517) << 96 << true << true;
-    QTest::newRow("turned") << 135.0 << -20.0 << QSize(614, 517) << 96 << false << true;
-    QTest::newRow("turned, small") << -100.0 << -120.0 << QSize(400, 300) << 96 << true << true;
+        << start.PMM_ALPHA << start.PMM_BETA << QSize(508, 517) << 96 << true << true << false;
+    QTest::newRow("along P") << 0.0 << 0.0 << QSize(614, 517) << 96 << true << false << false;
+    QTest::newRow("from the side") << 0.0 << -90.0 << QSize(614, 517) << 96 << false << false << false;
+    QTest::newRow("compression down") << 40.0 << 60.0 << QSize(614, 517) << 96 << true << true << false;
+    QTest::newRow("turned") << 135.0 << -20.0 << QSize(614, 517) << 96 << false << true << false;
+    QTest::newRow("turned, small") << -100.0 << -120.0 << QSize(400, 300) << 96 << true << true << false;
 }
 
 void PicturesTest::surfaceTextsDoNotOverlap()
@@ -849,11 +853,17 @@ void PicturesTest::surfaceTextsDoNotOverlap()
     QFETCH(int, dpi);
     QFETCH(bool, loads);
     QFETCH(bool, allAxes);
+    QFETCH(bool, minimums);
     Scene s = real_;
+    TFORCE& raised = s.model.FORCES[1];
+    raised.SOLVED_WITH_MINIMUMS = minimums;
+    raised.SOLVED_P = raised.P;
+    raised.SOLVED_MX = raised.MX + 50;
+    raised.SOLVED_MY = raised.MY;
     s.view.PMM_ALPHA = alpha;
     s.view.PMM_BETA = beta;
     const PaintContext c{QRect(QPoint(), size), 1};
-    pmmDraw(s.results.PMM, s.view, 1, 1, 1, size.width(), size.height(), pmmMargins(c, loads));
+    pmmDraw(s.results.PMM, s.view, 1, 1, 1, size.width(), size.height(), pmmMargins(c, loads ? &s.model : nullptr));
     test::TextRecorder device(size, dpi);
     QPainter p(&device);
     drawPmmSurface(p, c, s.results.PMM, s.view, loads ? &s.model : nullptr);
@@ -868,6 +878,7 @@ void PicturesTest::surfaceTextsDoNotOverlap()
         values += number ? 1 : 0;
     }
     QVERIFY(texts.contains("Axes; planes Mx=0, My=0, P=0"));
+    QCOMPARE(texts.contains("As solved with the minimums"), minimums);
     QCOMPARE(texts.contains(QString("Critical: ") +
                             QString::fromStdString(s.model.FORCES[s.model.CRIT_COMB].COMB_NAME)),
              loads);
@@ -900,15 +911,16 @@ void PicturesTest::surfaceTextsDoNotOverlap()
 void PicturesTest::surfaceMarksTheLoadCombinations()
 {
     // With a check, each combination is a circle where the view projects it
-    // (P compression negative in the table, positive on the surface): grey,
-    // the critical one blue; nothing else changes but the legend's rows. A
+    // (P compression negative in the table, positive on the surface), on a
+    // white disc: grey, the critical one blue; nothing else changes but the
+    // legend's rows. A
     // combination placed on a node of the surface is drawn on that node.
     Scene s = real_;
     PmmSurface& surface = s.results.PMM;
     const QSize size(614, 517);
     const PaintContext c{QRect(QPoint(), size), 1};
     s.view = pmmStartView();
-    pmmDraw(surface, s.view, 1, 1, 1, size.width(), size.height(), pmmMargins(c, true));
+    pmmDraw(surface, s.view, 1, 1, 1, size.width(), size.height(), pmmMargins(c, &s.model));
     const int node = 5 * 12 + 4;
     const TPMMNODE& n = surface.PMM_NODES[node];
     s.model.FORCES.append(TFORCE{-n.Z, n.X, n.Y, "ON", 0});
@@ -935,7 +947,7 @@ void PicturesTest::surfaceMarksTheLoadCombinations()
         QVERIFY(c.rect.contains(at.back()));
     }
     const QRect legend(size.width() / 2, 0, size.width() / 2,
-                       pmmMargins(c, true).top - QFontMetrics(canvas::fixedFont(8)).height());
+                       pmmMargins(c, &s.model).top - QFontMetrics(canvas::fixedFont(8)).height());
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
             if (bare.pixel(x, y) == marked.pixel(x, y) || legend.contains(x, y))
@@ -948,8 +960,10 @@ void PicturesTest::surfaceMarksTheLoadCombinations()
     for (int i = 1; i <= s.model.NFORCE(); ++i) {
         const QPoint q = at[static_cast<std::size_t>(i - 1)];
         const QColor want = i == s.model.CRIT_COMB ? kBlue : kGrey;
-        const QRect around(q.x() - 5, q.y() - 5, 11, 11);
-        QVERIFY2(count(marked, around, want) > count(bare, around, want) + 8, qPrintable(QString::number(i)));
+        // The circle's left and top pixels in its colour, its middle cleared.
+        QVERIFY2(marked.pixelColor(q.x() - 4, q.y()) == want && marked.pixelColor(q.x(), q.y() - 4) == want,
+                 qPrintable(QString::number(i)));
+        QCOMPARE(marked.pixelColor(q), kWhite);
     }
 }
 
@@ -1001,7 +1015,7 @@ void PicturesTest::surfaceOfManyLevelsIsDrawnAsEveryLine()
     const QSize size(614, 517);
     const PaintContext c{QRect(QPoint(), size), 1};
     PmmView view = pmmStartView();
-    pmmDraw(s, view, 1, 1, 1, size.width(), size.height(), pmmMargins(c, false));
+    pmmDraw(s, view, 1, 1, 1, size.width(), size.height(), pmmMargins(c, nullptr));
     PmmSurface every = s;
     every.PMM_LINES.push_back(TFRAME{1, 1, FRAME_RING});
     auto draw = [&](const PmmSurface& surface) {
@@ -1054,7 +1068,7 @@ void PicturesTest::renderForLooking()
     // by dragging (each move kept in view, as the window does), then enlarged.
     Scene turned = real_;
     const QSize size(614, 517);
-    const PmmMargins margins = pmmMargins(PaintContext{QRect(QPoint(), size), 1}, true);
+    const PmmMargins margins = pmmMargins(PaintContext{QRect(QPoint(), size), 1}, &turned.model);
     turned.view = pmmStartView();
     pmmDraw(turned.results.PMM, turned.view, 1, 1, 1, size.width(), size.height(), margins);
     const QPoint drags[] = {{0, 0}, {614 / 6, 517 / 4}, {-614 / 3, 0}, {0, -517 / 2}, {614 / 2, 517 / 3}};

@@ -758,20 +758,20 @@ void AnalysisWindowsTest::surfaceMarksTheCheckedCombinations()
     savePicture(after, "TForm17_surface_loads");
     savePicture(pmm->grab().toImage(), "TForm17_window");
     const QPoint at = pmmLoadPoint(PaintContext{picture->rect(), 1}, pmm->view(), f.model().FORCES[critical]);
-    auto blueAround = [&](const QImage& image) {
-        int n = 0;
-        for (int y = at.y() - 5; y <= at.y() + 5; ++y)
-            for (int x = at.x() - 5; x <= at.x() + 5; ++x)
-                n += image.rect().contains(x, y) && image.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
-        return n;
+    // The circle's left and top pixels blue, its middle cleared.
+    auto marked = [&](const QImage& image) {
+        const QColor blue(0, 0, 255);
+        return image.pixelColor(at.x() - 4, at.y()) == blue && image.pixelColor(at.x(), at.y() - 4) == blue &&
+               image.pixelColor(at) == QColor(255, 255, 255);
     };
     QVERIFY(picture->rect().contains(at));
-    QVERIFY(blueAround(after) > blueAround(before) + 8);
+    QVERIFY(marked(after));
+    QVERIFY(!marked(before));
 
     // Another concrete grade: the check and the surface are out of date.
     f.find<QComboBox>("Panel1", "ComboBox2")->setCurrentIndex(4);
     QCOMPARE(picture->note(), QString(OUT_OF_DATE_NOTE));
-    QCOMPARE(blueAround(picture->picture()), blueAround(before));
+    QVERIFY(!marked(picture->picture()));
 }
 
 void AnalysisWindowsTest::mphiSaysWhichStepsAreNotReachable()
