@@ -66,7 +66,7 @@ PmmWindow::PmmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& ru
     buttons->addWidget(makeNamedButton("Button2", "Draw", this, [this] { draw(); }), 0, 1);
     buttons->addWidget(makeNamedButton("Button3", "Save Image", this, [this] { saveImage(); }), 1, 0);
     buttons->addWidget(makeNamedButton("Button4", "Save Text", this, [this] { saveText(); }), 1, 1);
-    QPushButton* fitButton = makeNamedButton("fitButton", "Fit", this, [this] { fit(); });
+    QPushButton* fitButton = makeNamedButton("fitButton", "&Fit", this, [this] { fit(); });
     fitButton->setToolTip("The whole surface in the picture, keeping the turn");
     buttons->addWidget(fitButton, 2, 0);
     right->addLayout(buttons);
@@ -143,7 +143,11 @@ void PmmWindow::showCurrency()
     picture_->setNote(stale ? QString(OUT_OF_DATE_NOTE) : QString());
     // The combinations are marked only while their check and the surface
     // both belong to the section on screen.
+    const bool shown = loadsShown_;
     loadsShown_ = !stale && r.PMM.pointCount() > 0 && workspace_.model.NFORCE() > 0 && isCurrent(r.CRIT_SOURCE);
+    // The legend's new rows take room from the top: the surface keeps clear.
+    if (loadsShown_ != shown)
+        pmmKeepInView(r.PMM, view_, picture_->width(), picture_->height(), margins());
     picture_->update();
 }
 

@@ -74,8 +74,9 @@ double pmmDataScale(const PmmSurface& surface);
 // view as it is.
 void ZOOM_ALL(const PmmSurface& surface, PmmView& view, int W, int H, PmmMargins margins = {});
 
-// After a turn: where the surface or its frame would leave the picture less
-// the margins, zooms out about the turning point just enough to hold it;
+// After a turn, or when the margins grew: where the surface or its frame
+// would leave the picture less the margins, zooms out about the turning
+// point just enough to hold it;
 // where that point itself has left (the view was moved away), fits anew.
 // Never zooms in. Returns whether the view changed.
 bool pmmKeepInView(const PmmSurface& surface, PmmView& view, int W, int H, PmmMargins margins = {});

@@ -767,6 +767,15 @@ void AnalysisWindowsTest::surfaceMarksTheCheckedCombinations()
     QVERIFY(picture->rect().contains(at));
     QVERIFY(marked(after));
     QVERIFY(!marked(before));
+    // The legend grew by the combinations' rows: the surface and its frame
+    // keep below it.
+    const int top = pmmMargins(PaintContext{picture->rect(), 1}, &f.model()).top;
+    const PmmSurface& surface = f.workspace.results.PMM;
+    for (const std::vector<TPMMNODE>* nodes : {&surface.PMM_NODES, &surface.BOX_NODES}) {
+        const std::vector<PmmPixel> at = projectPmmNodes(*nodes, pmm->view(), picture->width(), picture->height());
+        for (std::size_t i = 1; i < at.size(); ++i)
+            QVERIFY(at[i].DY >= top - 1);
+    }
 
     // Another concrete grade: the check and the surface are out of date.
     f.find<QComboBox>("Panel1", "ComboBox2")->setCurrentIndex(4);
