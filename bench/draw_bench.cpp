@@ -23,6 +23,7 @@
 #include "draw/pmm_surface_view.h"
 #include "draw/section_plan.h"
 #include "mesh/fiber_mesh.h"
+#include "model/step_limits.h"
 #include "gui_bench_main.h"
 #include "square_column.h"
 
@@ -129,6 +130,62 @@ void BM_PmmSurfaceTurn(benchmark::State& state)
     state.counters["lines"] = surface.NPMMLINE();
 }
 BENCHMARK(BM_PmmSurfaceTurn)->Unit(benchmark::kMillisecond);
+
+// The largest surface the window can be asked for (MAX_PM_STEPS axial-force
+// levels: about 120,000 nodes and 240,000 lines), shaped like a column's
+// (round in the moments, pointed at both ends of P), with the checked
+// combinations marked, turned with the mouse at the window's own picture
+// size (614 × 517) and at the large one. Each turn is kept in view, as the
+// window does.
+PmmSurface largestSurface()
+{
+    const int n = MAX_PM_STEPS, points = 2 * n + 2;
+    PmmSurface s;
+    s.PMM_P.assign(6, std::vector<double>(points + 1, 0));
+    s.PMM_MX = s.PMM_MY = s.PMM_P;
+    s.PMM_OK.assign(6, std::vector<char>(points + 1, 1));
+    for (int c = 0; c < 6; ++c) {
+        const double a = pmmCurveAngle(c) * M_PI / 180;
+        for (int L = 0; L <= n; ++L) {
+            const double t = static_cast<double>(L) / n, P = -4000 + 24000 * t;
+            const double r = 3000 * std::sin(M_PI * t) * (1 - 0.4 * t);
+            for (int side = 0; side < 2; ++side) {
+                const int j = side == 0 ? L + 1 : 2 * n + 2 - L;
+                const double sign = side == 0 ? 1 : -1;
+                s.PMM_P[c][j] = P;
+                s.PMM_MX[c][j] = sign * r * std::sin(a);
+                s.PMM_MY[c][j] = sign * 0.8 * r * std::cos(a);
+            }
+        }
+    }
+    s.LIMIT = 0.0035;
+    return s;
+}
+
+void BM_PmmLargestSurfaceTurn(benchmark::State& state)
+{
+    const int W = static_cast<int>(state.range(0)), H = static_cast<int>(state.range(1));
+    static PmmSurface surface = largestSurface();
+    const PaintContext context{QRect(0, 0, W, H), 1};
+    const PmmMargins margins = pmmMargins(context, &fixture().model);
+    PmmView view = pmmStartView();
+    pmmDraw(surface, view, 1, 1, 1, W, H, margins);
+    pmmMouseDown(view, PmmButton::Left, 0, 0);
+    QImage image(W, H, QImage::Format_RGB32);
+    int x = 0;
+    for (auto _ : state) {
+        x += 7;
+        pmmMouseMove(view, x, x / 2, W, H);
+        pmmKeepInView(surface, view, W, H, margins);
+        QPainter p(&image);
+        drawPmmSurface(p, context, surface, view, &fixture().model);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["lines"] = surface.NPMMLINE();
+    state.counters["loads"] = fixture().model.NFORCE();
+}
+BENCHMARK(BM_PmmLargestSurfaceTurn)->Args({614, 517})->Args({kW, kH})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

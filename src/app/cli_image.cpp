@@ -172,8 +172,9 @@ int runImage(const Args& given)
         } else if (kind == "view") {
             DRAW_STRU(painter, sectionViewContext(m, context.rect), m);
         } else {
-            // The window's first Draw: scales 1, view angles 0, fitted.
-            pmmDraw(r.PMM, view, 1, 1, 1, W, H);
+            // The window's first Draw: scales 1, its first turn, fitted.
+            view = pmmStartView();
+            pmmDraw(r.PMM, view, 1, 1, 1, W, H, pmmMargins(context, nullptr));
             drawPmmSurface(painter, context, r.PMM, view);
         }
     });

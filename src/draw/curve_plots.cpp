@@ -335,6 +335,12 @@ PlotFrame frameOf(const PaintContext& c, const CurveLayout& l, int moreNotes)
 
 }  // namespace
 
+void drawLoadMarkers(QPainter& painter, const PaintContext& c, const SectionModel& model, LoadMarkers markers,
+                     const std::function<QPoint(const TFORCE&)>& place)
+{
+    drawMarkers(painter, c, model, markers, place);
+}
+
 int curvePointAt(CurvePlot plot, const PaintContext& c, const AnalysisResults& r, QPoint at, int radius)
 {
     const CurveLayout l = plot == CurvePlot::Pm ? pmLayout(r) : plot == CurvePlot::Mm ? mmLayout(r) : mphiLayout(r);

@@ -8,6 +8,8 @@
 // a gap there and the plot says how many are missing. A curve without extent
 // or without points is drawn on a unit range with a note.
 
+#include <functional>
+
 #include "analysis/analysis_results.h"
 #include "draw/canvas.h"
 #include "model/section_model.h"
@@ -33,6 +35,13 @@ void GEN_MM_CURVE_IMAGE(QPainter& painter, const PaintContext& context, const An
 // The moment-curvature curve of the last run (MPHI_PHI across, MPHI_M up)
 // with the note of its moment angle MPHI_SANG.
 void GEN_M_fai_CURVE_IMAGE(QPainter& painter, const PaintContext& context, const AnalysisResults& results);
+
+// The load markers of the curve plots, each combination drawn at `place`:
+// grey circles for every one (markers.all), blue for the critical one
+// (markers.critical), and a square at the load solved for where the check's
+// minimums changed a combination.
+void drawLoadMarkers(QPainter& painter, const PaintContext& context, const SectionModel& model, LoadMarkers markers,
+                     const std::function<QPoint(const TFORCE&)>& place);
 
 // Which curve a plot shows.
 enum class CurvePlot { Pm, Mm, Mphi };

@@ -39,9 +39,10 @@ int failedSurfacePoints(const PmmSurface& s)
 PmmWindow::PmmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& runner, QWidget* parent)
     : AnalysisWindow(host, workspace, runner, "TForm17", "Gen PMM Surface", parent)
 {
+    view_ = pmmStartView();
     picture_ = new PictureBox("Image1", QSize(614, 517), this);
     picture_->setPainter([this](QPainter& p, const QRect& r) {
-        drawPmmSurface(p, PaintContext{r, 1}, workspace_.results.PMM, view_);
+        drawPmmSurface(p, PaintContext{r, 1}, workspace_.results.PMM, view_, loadsShown_ ? &workspace_.model : nullptr);
     });
     picture_->setCursor(Qt::CrossCursor);
     picture_->installEventFilter(this);
@@ -53,6 +54,7 @@ PmmWindow::PmmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& ru
     for (int i = 0; i < 3; ++i)
         scaleEdits_[static_cast<std::size_t>(i)] =
             addFormRow(form, QString("Label%1").arg(i + 1), captions[i], QString("Edit%1").arg(i + 1), "1.0");
+    scaleEdits_[2]->setToolTip("P is drawn as long as the moments are wide; this factor stretches it further");
 
     auto* right = new QVBoxLayout;
     right->addWidget(scale);
@@ -64,6 +66,9 @@ PmmWindow::PmmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& ru
     buttons->addWidget(makeNamedButton("Button2", "Draw", this, [this] { draw(); }), 0, 1);
     buttons->addWidget(makeNamedButton("Button3", "Save Image", this, [this] { saveImage(); }), 1, 0);
     buttons->addWidget(makeNamedButton("Button4", "Save Text", this, [this] { saveText(); }), 1, 1);
+    QPushButton* fitButton = makeNamedButton("fitButton", "&Fit", this, [this] { fit(); });
+    fitButton->setToolTip("The whole surface in the picture, keeping the turn");
+    buttons->addWidget(fitButton, 2, 0);
     right->addLayout(buttons);
     right->addWidget(new MomentAxesSketch(this), 0, Qt::AlignHCenter);
     auto* left = new QVBoxLayout;
@@ -88,7 +93,7 @@ void PmmWindow::run()
                  r.PMM = std::move(t.results.PMM);
                  r.PMM_SOURCE = t.model.MESH_SOURCE;
                  setMemo(GEN_PM_CURVE_TEXT(r.PMM));
-                 pmmDraw(r.PMM, view_, s[0], s[1], s[2], picture_->width(), picture_->height());
+                 pmmDraw(r.PMM, view_, s[0], s[1], s[2], picture_->width(), picture_->height(), margins());
                  picture_->update();
                  const int failed = failedSurfacePoints(r.PMM);
                  setStatus(
@@ -103,8 +108,19 @@ void PmmWindow::draw()
     std::array<double, 3> s{};
     if (!guarded([&] { s = scales(); }))
         return;
-    pmmDraw(workspace_.results.PMM, view_, s[0], s[1], s[2], picture_->width(), picture_->height());
+    pmmDraw(workspace_.results.PMM, view_, s[0], s[1], s[2], picture_->width(), picture_->height(), margins());
     picture_->update();
+}
+
+void PmmWindow::fit()
+{
+    ZOOM_ALL(workspace_.results.PMM, view_, picture_->width(), picture_->height(), margins());
+    picture_->update();
+}
+
+PmmMargins PmmWindow::margins() const
+{
+    return pmmMargins(PaintContext{picture_->rect(), 1}, loadsShown_ ? &workspace_.model : nullptr);
 }
 
 void PmmWindow::saveImage()
@@ -125,6 +141,14 @@ void PmmWindow::showCurrency()
     const bool stale = r.PMM.pointCount() > 0 && !isCurrent(r.PMM_SOURCE);
     memoStale_->setVisible(stale);
     picture_->setNote(stale ? QString(OUT_OF_DATE_NOTE) : QString());
+    // The combinations are marked only while their check and the surface
+    // both belong to the section on screen.
+    const bool shown = loadsShown_;
+    loadsShown_ = !stale && r.PMM.pointCount() > 0 && workspace_.model.NFORCE() > 0 && isCurrent(r.CRIT_SOURCE);
+    // The legend's new rows take room from the top: the surface keeps clear.
+    if (loadsShown_ != shown)
+        pmmKeepInView(r.PMM, view_, picture_->width(), picture_->height(), margins());
+    picture_->update();
 }
 
 bool PmmWindow::eventFilter(QObject* watched, QEvent* event)
@@ -145,14 +169,15 @@ bool PmmWindow::eventFilter(QObject* watched, QEvent* event)
             pmmMouseDown(view_, PmmButton::Right, at.x(), at.y());
         return true;
     }
-    case QEvent::MouseMove: {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        changed = pmmMouseMove(view_, at.x(), at.y(), W, H);
-        break;
-    }
+    case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        changed = pmmMouseUp(view_, at.x(), at.y(), W, H);
+        const bool turning = view_.mode == 4;
+        changed = event->type() == QEvent::MouseMove ? pmmMouseMove(view_, at.x(), at.y(), W, H)
+                                                     : pmmMouseUp(view_, at.x(), at.y(), W, H);
+        // A turn never takes the surface out of the picture.
+        if (turning && changed)
+            pmmKeepInView(workspace_.results.PMM, view_, W, H, margins());
         break;
     }
     case QEvent::Wheel: {

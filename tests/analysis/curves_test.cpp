@@ -412,7 +412,7 @@ TEST(PmmSurface, SixCurvesMakeTheWireFrame)
     EXPECT_EQ(again.PMM_ZOOM, view.PMM_ZOOM);
 }
 
-TEST(PmmSurface, ViewFitsEightyPercentCentredAndFollowsTheMouse)
+TEST(PmmSurface, ViewFitsTheAreaCentredAndFollowsTheMouse)
 {
     PmmSurface s;
     // A flat square "surface": two curves' worth of points is enough for the
@@ -430,19 +430,25 @@ TEST(PmmSurface, ViewFitsEightyPercentCentredAndFollowsTheMouse)
         }
     PmmView v;
     const int W = 600, H = 500;
-    pmmDraw(s, v, 1, 1, 1, W, H);
-    const std::vector<PmmPixel> at = projectPmmNodes(s.PMM_NODES, v, W, H);
-    int minX = 1 << 30, maxX = -(1 << 30), minY = minX, maxY = maxX;
-    for (std::size_t i = 1; i < at.size(); ++i) {
-        minX = std::min(minX, at[i].DX);
-        maxX = std::max(maxX, at[i].DX);
-        minY = std::min(minY, at[i].DY);
-        maxY = std::max(maxY, at[i].DY);
-    }
-    // The larger relative extent fills 80 %; the picture is centred.
-    EXPECT_NEAR(std::max((maxX - minX) / (0.8 * W), (maxY - minY) / (0.8 * H)), 1, 0.02);
-    EXPECT_NEAR((minX + maxX) / 2.0, W / 2.0, 2);
-    EXPECT_NEAR((minY + maxY) / 2.0, H / 2.0, 2);
+    const PmmMargins m{30, 70, 50, 20};
+    pmmDraw(s, v, 1, 1, 1, W, H, m);
+    // The surface and its guide frame: the larger relative extent fills the
+    // picture less the margins, centred there.
+    double minX = 1e300, maxX = -1e300, minY = minX, maxY = maxX;
+    const PmmProjection projection(v, W, H);
+    for (const std::vector<TPMMNODE>* nodes : {&s.PMM_NODES, &s.BOX_NODES})
+        for (std::size_t i = 1; i < nodes->size(); ++i) {
+            double x = 0, y = 0;
+            projection.at((*nodes)[i].X, (*nodes)[i].Y, (*nodes)[i].Z, x, y);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    const double areaW = W - m.left - m.right, areaH = H - m.top - m.bottom;
+    EXPECT_NEAR(std::max((maxX - minX) / areaW, (maxY - minY) / areaH), 1, 1e-9);
+    EXPECT_NEAR((minX + maxX) / 2.0, m.left + areaW / 2, 1e-6);
+    EXPECT_NEAR((minY + maxY) / 2.0, m.top + areaH / 2, 1e-6);
 
     // Dragging across the full width turns the view by 180°.
     pmmMouseDown(v, PmmButton::Left, 0, 100);

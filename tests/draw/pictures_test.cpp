@@ -141,8 +141,8 @@ void paint(Picture what, QPainter& p, const PaintContext& c, Scene& s)
 
 // The picture at `size` painted at `offset` on a canvas of `canvas` (default:
 // the picture's size) that starts out in the untouched colour. The surface
-// is first fitted to the size as the window's first Draw does, from a view
-// and screen positions as they are before any drawing.
+// is first fitted to the size as the window's first Draw does, from the view
+// the window starts with.
 QImage render(Picture what, Scene& s, QSize size, int k = 1, QPoint offset = {}, QSize canvas = {}, qreal dpr = 1)
 {
     if (canvas.isEmpty())
@@ -151,8 +151,9 @@ QImage render(Picture what, Scene& s, QSize size, int k = 1, QPoint offset = {},
     image.setDevicePixelRatio(dpr);
     image.fill(kUntouched);
     if (what == Picture::Surface) {
-        s.view = PmmView{};
-        pmmDraw(s.results.PMM, s.view, 1, 1, 1, size.width(), size.height());
+        s.view = pmmStartView();
+        pmmDraw(s.results.PMM, s.view, 1, 1, 1, size.width(), size.height(),
+                pmmMargins(PaintContext{QRect(QPoint(), size), k}, nullptr));
     }
     QPainter p(&image);
     paint(what, p, PaintContext{QRect(offset, size), k}, s);
@@ -191,6 +192,44 @@ bool untouchedOutside(const QImage& image, const QRect& rect)
 
 // A circle of radius r about (x, y): its pixels span x − r … x + r − 1 and
 // the same in y, its centre is not drawn.
+// Where the view puts the computed nodes of a surface, and (`frame`) its
+// guide frame, on a W × H picture: unrounded pixels.
+QRectF surfaceExtent(const PmmSurface& s, const PmmView& v, int W, int H, bool frame = true)
+{
+    const PmmProjection projection(v, W, H);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    auto take = [&](const TPMMNODE& n) {
+        double x = 0, y = 0;
+        projection.at(n.X, n.Y, n.Z, x, y);
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    };
+    for (int i = 1; i <= s.NPMMNODE(); ++i)
+        if (pmmNodeOk(s, i))
+            take(s.PMM_NODES[static_cast<std::size_t>(i)]);
+    if (frame)
+        for (std::size_t i = 1; i < s.BOX_NODES.size(); ++i)
+            take(s.BOX_NODES[i]);
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+// Every text recorded lies inside the picture and overlaps no other.
+void expectSeparateTexts(const test::TextRecorder& device, QSize size)
+{
+    const QRectF inside = QRectF(QPoint(), size).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (std::size_t i = 0; i < device.texts.size(); ++i) {
+        const auto& a = device.texts[i];
+        QVERIFY2(inside.contains(a.box), qPrintable(a.text));
+        for (std::size_t j = i + 1; j < device.texts.size(); ++j) {
+            const auto& b = device.texts[j];
+            const QRectF shared = a.box.adjusted(0.25, 0.25, -0.25, -0.25) & b.box.adjusted(0.25, 0.25, -0.25, -0.25);
+            QVERIFY2(shared.isEmpty(), qPrintable(QString("'%1' overlaps '%2'").arg(a.text, b.text)));
+        }
+    }
+}
+
 bool ringAt(const QImage& image, int x, int y, int r, const QColor& c)
 {
     const QRect area(x - r - 3, y - r - 3, 2 * r + 7, 2 * r + 7);
@@ -238,7 +277,12 @@ private slots:
     void sectionPlanFit();
     void sectionPlanGeometry();
     void surfaceFitsTheRectangleItIsDrawnIn();
+    void surfaceScaleMakesPAndMComparable();
+    void surfaceTextsDoNotOverlap_data();
+    void surfaceTextsDoNotOverlap();
+    void surfaceMarksTheLoadCombinations();
     void surfaceLeavesOutNodesNotComputed();
+    void surfaceOfManyLevelsIsDrawnAsEveryLine();
     void renderForLooking();
 
 private:
@@ -460,16 +504,7 @@ void PicturesTest::textsDoNotOverlap()
     paint(static_cast<Picture>(picture), p, PaintContext{QRect(QPoint(), size), k}, s);
     p.end();
     QVERIFY(device.texts.size() > 12);
-    const QRectF inside = QRectF(QPoint(), size).adjusted(-0.5, -0.5, 0.5, 0.5);
-    for (std::size_t i = 0; i < device.texts.size(); ++i) {
-        const auto& a = device.texts[i];
-        QVERIFY2(inside.contains(a.box), qPrintable(a.text));
-        for (std::size_t j = i + 1; j < device.texts.size(); ++j) {
-            const auto& b = device.texts[j];
-            const QRectF shared = a.box.adjusted(0.25, 0.25, -0.25, -0.25) & b.box.adjusted(0.25, 0.25, -0.25, -0.25);
-            QVERIFY2(shared.isEmpty(), qPrintable(QString("'%1' overlaps '%2'").arg(a.text, b.text)));
-        }
-    }
+    expectSeparateTexts(device, size);
 }
 
 void PicturesTest::markersAtTheirPlaces_data()
@@ -682,40 +717,253 @@ void PicturesTest::sectionPlanGeometry()
 
 void PicturesTest::surfaceFitsTheRectangleItIsDrawnIn()
 {
-    // Fitted at the window's first Draw, the surface spans 80 % of the
-    // picture in its limiting direction and is centred, whatever the size.
+    // Fitted at the window's first Draw, the surface and its frame fill the
+    // picture less its margins in their limiting direction, centred there;
+    // no turn then takes any of it out, a view zoomed in and moved away comes
+    // back with Fit or with the wheel, whatever the size.
     for (const QSize size : {QSize(614, 517), QSize(1228, 700)}) {
+        const int W = size.width(), H = size.height();
         Scene s;
         s.results.PMM = coneSurface();
-        const QImage image = render(Picture::Surface, s, size);
-        const QRect b = bounds(image, image.rect(), kBlue) | bounds(image, image.rect(), kGrey);
-        const double fx = b.width() / (0.8 * size.width()), fy = b.height() / (0.8 * size.height());
-        QVERIFY2(std::fabs(std::max(fx, fy) - 1) < 3.0 / size.height(), qPrintable(QString::number(std::max(fx, fy))));
-        QVERIFY(std::abs(b.center().x() - size.width() / 2) <= 2);
-        QVERIFY(std::abs(b.center().y() - size.height() / 2) <= 2);
+        render(Picture::Surface, s, size);
+        const PmmSurface& surface = s.results.PMM;
+        const PmmMargins m = pmmMargins(PaintContext{QRect(QPoint(), size), 1}, nullptr);
+        const QRectF area(m.left, m.top, W - m.left - m.right, H - m.top - m.bottom);
+        const QRectF fitted = surfaceExtent(surface, s.view, W, H);
+        QVERIFY(std::fabs(std::max(fitted.width() / area.width(), fitted.height() / area.height()) - 1) < 1e-9);
+        QVERIFY(std::hypot(fitted.center().x() - area.center().x(), fitted.center().y() - area.center().y()) < 1e-6);
 
-        // Dragging across half the width turns the view by 90°: MY now runs
-        // across, and the picture's width is the height it had.
-        pmmMouseDown(s.view, PmmButton::Left, 0, 0);
-        pmmMouseUp(s.view, size.width() / 2, 0, size.width(), size.height());
-        QImage turned(size, QImage::Format_RGB32);
-        QPainter p(&turned);
-        drawPmmSurface(p, PaintContext{QRect(QPoint(), size), 1}, s.results.PMM, s.view);
-        p.end();
-        const QRect t = bounds(turned, turned.rect(), kBlue) | bounds(turned, turned.rect(), kGrey);
-        QVERIFY(std::abs(t.width() - b.height()) <= 2);
-        QVERIFY(std::abs(t.height() - b.width()) <= 2);
+        // Drags as the window takes them: each move turns, then keeps all in.
+        const QPoint drags[] = {{W / 2, 0}, {0, H / 2}, {W / 3, H / 5}, {-W / 4, H / 3}, {W, H}, {-W / 7, -H / 2}};
+        for (const QPoint& d : drags) {
+            const double zoom = s.view.PMM_ZOOM;
+            pmmMouseDown(s.view, PmmButton::Left, 100, 100);
+            pmmMouseMove(s.view, 100 + d.x() / 2, 100 + d.y() / 2, W, H);
+            pmmKeepInView(surface, s.view, W, H, m);
+            pmmMouseUp(s.view, 100 + d.x(), 100 + d.y(), W, H);
+            pmmKeepInView(surface, s.view, W, H, m);
+            const QRectF e = surfaceExtent(surface, s.view, W, H);
+            QVERIFY2(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(e),
+                     qPrintable(QString("turned to %1, %2").arg(s.view.PMM_ALPHA).arg(s.view.PMM_BETA)));
+            QVERIFY(s.view.PMM_ZOOM >= zoom);  // a turn never zooms in
+        }
+
+        // Zoomed far in and moved off the picture: Fit fills the area again.
+        PmmView lost = s.view;
+        for (int i = 0; i < 20; ++i)
+            pmmWheel(lost, true);
+        pmmMouseDown(lost, PmmButton::Middle, 0, 0);
+        pmmMouseUp(lost, 5 * W, -4 * H, W, H);
+        QVERIFY(!QRectF(0, 0, W, H).intersects(surfaceExtent(surface, lost, W, H)));
+        PmmView refitted = lost;
+        ZOOM_ALL(surface, refitted, W, H, m);
+        const QRectF back = surfaceExtent(surface, refitted, W, H);
+        QVERIFY(std::fabs(std::max(back.width() / area.width(), back.height() / area.height()) - 1) < 1e-9);
+        QVERIFY(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(back));
+        // The wheel alone brings it back too.
+        int steps = 0;
+        while (!QRectF(0, 0, W, H).contains(surfaceExtent(surface, lost, W, H)) && steps < 200) {
+            pmmWheel(lost, false);
+            ++steps;
+        }
+        QVERIFY(steps < 200);
+
+        // Looking along P, dragging across half the width turns the view by
+        // 90° about the surface's middle: its width is the height it had.
+        PmmView along = s.view;
+        along.PMM_ALPHA = along.PMM_BETA = 0;
+        ZOOM_ALL(surface, along, W, H, m);
+        const QRectF b = surfaceExtent(surface, along, W, H, false);
+        pmmMouseDown(along, PmmButton::Left, 0, 0);
+        pmmMouseUp(along, W / 2, 0, W, H);
+        const QRectF t = surfaceExtent(surface, along, W, H, false);
+        QVERIFY(std::fabs(t.width() - b.height()) < 1e-6 && std::fabs(t.height() - b.width()) < 1e-6);
+        QVERIFY(std::hypot(t.center().x() - b.center().x(), t.center().y() - b.center().y()) < 1e-6);
 
         // The window enlarged to twice its width and height: the turned
         // surface doubles about the centre.
-        scalePmmView(s.view, size.width(), size.height(), 2 * size.width(), 2 * size.height());
-        QImage larger(size * 2, QImage::Format_RGB32);
-        QPainter q(&larger);
-        drawPmmSurface(q, PaintContext{larger.rect(), 1}, s.results.PMM, s.view);
-        q.end();
-        const QRect d = bounds(larger, larger.rect(), kBlue) | bounds(larger, larger.rect(), kGrey);
-        QVERIFY(std::abs(d.width() - 2 * t.width()) <= 3);
-        QVERIFY(std::abs(d.center().x() - 2 * t.center().x()) <= 3);
+        PmmView larger = along;
+        scalePmmView(larger, W, H, 2 * W, 2 * H);
+        const QRectF d = surfaceExtent(surface, larger, 2 * W, 2 * H, false);
+        QVERIFY(std::fabs(d.width() - 2 * t.width()) < 1e-6);
+        QVERIFY(std::fabs(d.center().x() - 2 * t.center().x()) < 1e-6);
+    }
+}
+
+void PicturesTest::surfaceScaleMakesPAndMComparable()
+{
+    // The column's axial reach is many times its moment reach, in kN against
+    // kNm. Seen from the side (P up, Mx across) P is drawn as long as the
+    // larger moment reach at Z-scale 1, twice as long at 2.
+    PmmSurface surface = real_.results.PMM;
+    GEN_PMM_NODE(surface);
+    const double mx = surface.XMAX - surface.XMIN, my = surface.YMAX - surface.YMIN, p = surface.ZMAX - surface.ZMIN;
+    QVERIFY(p > 5 * std::max(mx, my));
+    for (const double sz : {1.0, 2.0}) {
+        PmmView side;
+        side.PMM_BETA = -90;
+        pmmDraw(surface, side, 1, 1, sz, 614, 517);
+        const QRectF e = surfaceExtent(surface, side, 614, 517, false);
+        const double kNmPerPixel = mx / e.width();
+        QVERIFY2(std::fabs(e.height() * kNmPerPixel / (sz * std::max(mx, my)) - 1) < 1e-9,
+                 qPrintable(QString::number(e.height() * kNmPerPixel)));
+        // Compression up.
+        double top = 0, y = 0, x = 0;
+        PmmProjection(side, 614, 517).at(0, 0, surface.ZMAX, x, top);
+        PmmProjection(side, 614, 517).at(0, 0, surface.ZMIN, x, y);
+        QVERIFY(top < y);
+    }
+}
+
+void PicturesTest::surfaceTextsDoNotOverlap_data()
+{
+    QTest::addColumn<double>("alpha");
+    QTest::addColumn<double>("beta");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<bool>("allAxes");  // no axis is seen end on
+    QTest::addColumn<bool>("minimums");  // a combination solved with the minimums
+    const PmmView start = pmmStartView();
+    QTest::newRow("first view") << start.PMM_ALPHA << start.PMM_BETA << QSize(614, 517) << 96 << false << true << false;
+    QTest::newRow("first view, loads") << start.PMM_ALPHA << start.PMM_BETA << QSize(614, 517) << 96 << true << true
+                                       << false;
+    QTest::newRow("first view, minimums")
+        << start.PMM_ALPHA << start.PMM_BETA << QSize(614, 517) << 96 << true << true << true;
+    QTest::newRow("first view, enlarged, hidpi")
+        << start.PMM_ALPHA << start.PMM_BETA << QSize(1228, 1034) << 192 << true << true << false;
+    QTest::newRow("first view, the test screen's width")
+        << start.PMM_ALPHA << start.PMM_BETA << QSize(508, 517) << 96 << true << true << false;
+    QTest::newRow("along P") << 0.0 << 0.0 << QSize(614, 517) << 96 << true << false << false;
+    QTest::newRow("from the side") << 0.0 << -90.0 << QSize(614, 517) << 96 << false << false << false;
+    QTest::newRow("compression down") << 40.0 << 60.0 << QSize(614, 517) << 96 << true << true << false;
+    QTest::newRow("turned") << 135.0 << -20.0 << QSize(614, 517) << 96 << false << true << false;
+    QTest::newRow("turned, small") << -100.0 << -120.0 << QSize(400, 300) << 96 << true << true << false;
+}
+
+void PicturesTest::surfaceTextsDoNotOverlap()
+{
+    // Every text of the surface (titles, legend, axis titles, tick labels)
+    // measured as drawn: none overlaps another, each lies inside the picture;
+    // where every axis shows, each has its title and tick values; seen from
+    // the side, each value stands at its place on its axis.
+    QFETCH(double, alpha);
+    QFETCH(double, beta);
+    QFETCH(QSize, size);
+    QFETCH(int, dpi);
+    QFETCH(bool, loads);
+    QFETCH(bool, allAxes);
+    QFETCH(bool, minimums);
+    Scene s = real_;
+    TFORCE& raised = s.model.FORCES[1];
+    raised.SOLVED_WITH_MINIMUMS = minimums;
+    raised.SOLVED_P = raised.P;
+    raised.SOLVED_MX = raised.MX + 50;
+    raised.SOLVED_MY = raised.MY;
+    s.view.PMM_ALPHA = alpha;
+    s.view.PMM_BETA = beta;
+    const PaintContext c{QRect(QPoint(), size), 1};
+    pmmDraw(s.results.PMM, s.view, 1, 1, 1, size.width(), size.height(), pmmMargins(c, loads ? &s.model : nullptr));
+    test::TextRecorder device(size, dpi);
+    QPainter p(&device);
+    drawPmmSurface(p, c, s.results.PMM, s.view, loads ? &s.model : nullptr);
+    p.end();
+    expectSeparateTexts(device, size);
+    QStringList texts;
+    int values = 0;
+    for (const auto& t : device.texts) {
+        texts << t.text;
+        bool number = false;
+        t.text.toDouble(&number);
+        values += number ? 1 : 0;
+    }
+    QVERIFY(texts.contains("Axes; planes Mx=0, My=0, P=0"));
+    QCOMPARE(texts.contains("As solved with the minimums"), minimums);
+    QCOMPARE(texts.contains(QString("Critical: ") +
+                            QString::fromStdString(s.model.FORCES[s.model.CRIT_COMB].COMB_NAME)),
+             loads);
+    if (alpha == 0 && beta == -90) {
+        // From the side P runs up and Mx across: each value stands level with
+        // its P or above or below its Mx on the picture.
+        const PmmProjection projection(s.view, size.width(), size.height());
+        int placed = 0;
+        for (const auto& t : device.texts) {
+            bool number = false;
+            const double v = t.text.toDouble(&number);
+            if (!number)
+                continue;
+            double x = 0, y = 0, unused = 0;
+            projection.at(v, 0, 0, x, unused);
+            projection.at(0, 0, v, unused, y);
+            const bool level = std::fabs(t.box.center().y() - y) <= 1, under = std::fabs(t.box.center().x() - x) <= 1;
+            QVERIFY2(level || under, qPrintable(t.text));
+            ++placed;
+        }
+        QVERIFY(placed >= 6);
+    }
+    if (allAxes) {
+        for (const char* title : {"Mx [kNm]", "My [kNm]", "P, compression + [kN]"})
+            QVERIFY2(texts.contains(title), title);
+        QVERIFY2(values >= 9, qPrintable(texts.join(" | ")));
+    }
+}
+
+void PicturesTest::surfaceMarksTheLoadCombinations()
+{
+    // With a check, each combination is a circle where the view projects it
+    // (P compression negative in the table, positive on the surface), on a
+    // white disc: grey, the critical one blue; nothing else changes but the
+    // legend's rows. A
+    // combination placed on a node of the surface is drawn on that node.
+    Scene s = real_;
+    PmmSurface& surface = s.results.PMM;
+    const QSize size(614, 517);
+    const PaintContext c{QRect(QPoint(), size), 1};
+    s.view = pmmStartView();
+    pmmDraw(surface, s.view, 1, 1, 1, size.width(), size.height(), pmmMargins(c, &s.model));
+    const int node = 5 * 12 + 4;
+    const TPMMNODE& n = surface.PMM_NODES[node];
+    s.model.FORCES.append(TFORCE{-n.Z, n.X, n.Y, "ON", 0});
+    const PmmPixel onNode = projectPmmNodes(surface.PMM_NODES, s.view, size.width(), size.height())[node];
+    QCOMPARE(pmmLoadPoint(c, s.view, s.model.FORCES[s.model.NFORCE()]), QPoint(onNode.DX, onNode.DY));
+
+    auto draw = [&](const SectionModel* checked) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter p(&image);
+        drawPmmSurface(p, c, surface, s.view, checked);
+        return image;
+    };
+    // Against a check without combinations: the same legend's room, so the
+    // same labels.
+    SectionModel none = s.model;
+    none.FORCES.setCount(0);
+    none.CRIT_COMB = 0;
+    const QImage bare = draw(&none), marked = draw(&s.model);
+    QDir().mkpath(VELT_PICTURE_DIR);
+    QVERIFY(marked.save(QString(VELT_PICTURE_DIR) + "/surface_loads.png"));
+    std::vector<QPoint> at;
+    for (int i = 1; i <= s.model.NFORCE(); ++i) {
+        at.push_back(pmmLoadPoint(c, s.view, s.model.FORCES[i]));
+        QVERIFY(c.rect.contains(at.back()));
+    }
+    const QRect legend(size.width() / 2, 0, size.width() / 2,
+                       pmmMargins(c, &s.model).top - QFontMetrics(canvas::fixedFont(8)).height());
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            if (bare.pixel(x, y) == marked.pixel(x, y) || legend.contains(x, y))
+                continue;
+            bool near = false;
+            for (const QPoint& q : at)
+                near = near || (std::abs(x - q.x()) <= 5 && std::abs(y - q.y()) <= 5);
+            QVERIFY2(near, qPrintable(QString("changed at %1,%2").arg(x).arg(y)));
+        }
+    for (int i = 1; i <= s.model.NFORCE(); ++i) {
+        const QPoint q = at[static_cast<std::size_t>(i - 1)];
+        const QColor want = i == s.model.CRIT_COMB ? kBlue : kGrey;
+        // The circle's left and top pixels in its colour, its middle cleared.
+        QVERIFY2(marked.pixelColor(q.x() - 4, q.y()) == want && marked.pixelColor(q.x(), q.y() - 4) == want,
+                 qPrintable(QString::number(i)));
+        QCOMPARE(marked.pixelColor(q), kWhite);
     }
 }
 
@@ -740,6 +988,65 @@ void PicturesTest::surfaceLeavesOutNodesNotComputed()
     QCOMPARE(count(blank, blank.rect(), kBlue) + count(blank, blank.rect(), kRed), 0);
 }
 
+void PicturesTest::surfaceOfManyLevelsIsDrawnAsEveryLine()
+{
+    // A surface of 2000 levels, rings a fraction of a pixel apart, one node
+    // not computed: drawn as the window draws it, and line by line (a frame
+    // whose lines are not the rings and meridians of the levels, so each is
+    // drawn as given). The window's picture draws nothing the other does not
+    // (within a pixel) and leaves out rings only where others stand within
+    // three pixels.
+    const int n = 2000, points = 2 * n + 2;
+    PmmSurface s;
+    s.PMM_P.assign(6, std::vector<double>(points + 1, 0));
+    s.PMM_MX = s.PMM_MY = s.PMM_P;
+    s.PMM_OK.assign(6, std::vector<char>(points + 1, 1));
+    for (int c = 0; c < 6; ++c)
+        for (int L = 0; L <= n; ++L) {
+            const double t = static_cast<double>(L) / n, r = 1000 * std::sin(M_PI * t) + 50 * std::sin(40 * t);
+            for (int side = 0; side < 2; ++side) {
+                const int j = side == 0 ? L + 1 : 2 * n + 2 - L;
+                s.PMM_P[c][j] = -2000 + 8000 * t;
+                s.PMM_MX[c][j] = (side == 0 ? 1 : -1) * r * std::sin(pmmCurveAngle(c) * M_PI / 180);
+                s.PMM_MY[c][j] = (side == 0 ? 1 : -1) * r * std::cos(pmmCurveAngle(c) * M_PI / 180);
+            }
+        }
+    s.PMM_OK[2][n / 2] = 0;
+    const QSize size(614, 517);
+    const PaintContext c{QRect(QPoint(), size), 1};
+    PmmView view = pmmStartView();
+    pmmDraw(s, view, 1, 1, 1, size.width(), size.height(), pmmMargins(c, nullptr));
+    PmmSurface every = s;
+    every.PMM_LINES.push_back(TFRAME{1, 1, FRAME_RING});
+    auto draw = [&](const PmmSurface& surface) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter p(&image);
+        drawPmmSurface(p, c, surface, view);
+        return image;
+    };
+    const QImage fast = draw(s), slow = draw(every);
+    // Ink within r pixels of (x, y).
+    auto inkNear = [](const QImage& image, int x, int y, int r) {
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    };
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            if (fast.pixel(x, y) == slow.pixel(x, y))
+                continue;
+            if (fast.pixel(x, y) != qRgb(255, 255, 255))
+                QVERIFY2(inkNear(slow, x, y, 1), qPrintable(QString("%1,%2").arg(x).arg(y)));
+            if (slow.pixel(x, y) != qRgb(255, 255, 255))
+                QVERIFY2(inkNear(fast, x, y, 3), qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    // Rings were left out: the surface is not drawn solid.
+    const int drawn = count(fast, fast.rect(), kBlue), all = count(slow, slow.rect(), kBlue);
+    QVERIFY2(drawn < all * 3 / 4, qPrintable(QString("%1 of %2").arg(drawn).arg(all)));
+}
+
 void PicturesTest::renderForLooking()
 {
     // Written for a person to look at: each picture at the design size and
@@ -757,23 +1064,31 @@ void PicturesTest::renderForLooking()
         save(render(static_cast<Picture>(p), s, design * 2), QString(names[p]) + "_enlarged");
         save(render(static_cast<Picture>(p), s, design, 1, {}, {}, 2), QString(names[p]) + "_hidpi");
     }
+    // The surface as the window shows it after a check, first view and turned
+    // by dragging (each move kept in view, as the window does), then enlarged.
     Scene turned = real_;
     const QSize size(614, 517);
-    pmmDraw(turned.results.PMM, turned.view, 1, 1, 1, size.width(), size.height());
-    pmmMouseDown(turned.view, PmmButton::Left, 100, 100);
-    pmmMouseUp(turned.view, 100 + 614 / 6, 100 + 517 / 4, size.width(), size.height());
-    // Draw again: the turn stays, the view is fitted anew.
-    pmmDraw(turned.results.PMM, turned.view, 1, 1, 1, size.width(), size.height());
-    for (const int scale : {1, 2}) {
-        QImage image(size * scale, QImage::Format_RGB32);
+    const PmmMargins margins = pmmMargins(PaintContext{QRect(QPoint(), size), 1}, &turned.model);
+    turned.view = pmmStartView();
+    pmmDraw(turned.results.PMM, turned.view, 1, 1, 1, size.width(), size.height(), margins);
+    const QPoint drags[] = {{0, 0}, {614 / 6, 517 / 4}, {-614 / 3, 0}, {0, -517 / 2}, {614 / 2, 517 / 3}};
+    for (std::size_t i = 0; i < std::size(drags); ++i) {
+        pmmMouseDown(turned.view, PmmButton::Left, 300, 300);
+        pmmMouseUp(turned.view, 300 + drags[i].x(), 300 + drags[i].y(), size.width(), size.height());
+        pmmKeepInView(turned.results.PMM, turned.view, size.width(), size.height(), margins);
+        QImage image(size, QImage::Format_RGB32);
         QPainter p(&image);
-        // A larger picture keeps the turn and grows the surface with it.
-        PmmView view = turned.view;
-        scalePmmView(view, size.width(), size.height(), image.width(), image.height());
-        drawPmmSurface(p, PaintContext{image.rect(), 1}, turned.results.PMM, view);
+        drawPmmSurface(p, PaintContext{image.rect(), 1}, turned.results.PMM, turned.view, &turned.model);
         p.end();
-        save(image, scale == 1 ? "surface_turned_design" : "surface_turned_enlarged");
+        save(image, QString("surface_turn%1").arg(i));
     }
+    QImage enlarged(size * 2, QImage::Format_RGB32);
+    QPainter q(&enlarged);
+    PmmView view = turned.view;
+    scalePmmView(view, size.width(), size.height(), enlarged.width(), enlarged.height());
+    drawPmmSurface(q, PaintContext{enlarged.rect(), 1}, turned.results.PMM, view, &turned.model);
+    q.end();
+    save(enlarged, "surface_turned_enlarged");
     // A printed figure's P-M and Myy-Mzz plots: 5150 × 3720 device pixels of a
     // 1200-dpi page with k = 7, shown at a quarter of the size.
     for (const Picture what : {Picture::Pm, Picture::Mm}) {

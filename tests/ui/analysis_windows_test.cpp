@@ -27,6 +27,7 @@
 #include "ui/mphi_window.h"
 #include "ui/picture_box.h"
 #include "ui/pm_window.h"
+#include "draw/pmm_surface_view.h"
 #include "ui/pmm_window.h"
 #include "ui_fixture.h"
 
@@ -99,6 +100,7 @@ private slots:
     void serviceColumnsAtTheLoadsThemselves();
     void resultsAreMarkedOutOfDateWhenTheSectionChanges();
     void surfaceRunsTurnsZoomsAndSaves();
+    void surfaceMarksTheCheckedCombinations();
     void mphiSaysWhichStepsAreNotReachable();
     void aPointWithoutStateShowsNoNumbers();
     void windowsAndPicturesAtDesignSizeAndEnlarged();
@@ -661,15 +663,27 @@ void AnalysisWindowsTest::surfaceRunsTurnsZoomsAndSaves()
     // The P-M window's curve is not replaced by the surface's last one.
     QCOMPARE(f.workspace.results.pmPointCount(), 0);
 
-    // Left drag turns the view, the wheel zooms, the middle button pans.
-    const double zoom = pmm->view().PMM_ZOOM;
-    QVERIFY(zoom > 0);
+    // Left drag turns the view and keeps all of the surface in the picture,
+    // the wheel zooms, the middle button pans.
+    const PmmView start = pmm->view();
+    QVERIFY(start.PMM_ZOOM > 0);
     const QPoint c = picture->rect().center();
     QTest::mousePress(picture, Qt::LeftButton, {}, c);
     QTest::mouseMove(picture, c + QPoint(picture->width() / 4, picture->height() / 8));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, c + QPoint(picture->width() / 4, picture->height() / 8));
-    QVERIFY(qAbs(pmm->view().PMM_ALPHA - 45) < 1);
-    QVERIFY(pmm->view().PMM_BETA > 20);
+    QVERIFY(qAbs(pmm->view().PMM_ALPHA - start.PMM_ALPHA - 45) < 1);
+    QVERIFY(pmm->view().PMM_BETA - start.PMM_BETA > 20);
+    const PmmSurface& surface = f.workspace.results.PMM;
+    auto inPicture = [&] {
+        const std::vector<PmmPixel> at =
+            projectPmmNodes(surface.PMM_NODES, pmm->view(), picture->width(), picture->height());
+        for (std::size_t i = 1; i < at.size(); ++i)
+            if (!picture->rect().contains(at[i].DX, at[i].DY))
+                return false;
+        return true;
+    };
+    QVERIFY(inPicture());
+    const double zoom = pmm->view().PMM_ZOOM;
     const QImage turned = picture->picture();
     QVERIFY(turned != front);
     savePicture(front, "TForm17_surface_front");
@@ -682,6 +696,17 @@ void AnalysisWindowsTest::surfaceRunsTurnsZoomsAndSaves()
     QTest::mousePress(picture, Qt::MiddleButton, {}, c);
     QTest::mouseRelease(picture, Qt::MiddleButton, {}, c + QPoint(10, 0));
     QCOMPARE(pmm->view().PMM_CX, cx - 10 * pmm->view().PMM_ZOOM);
+
+    // Zoomed in and moved away, Fit brings the whole surface back, turn kept.
+    for (int i = 0; i < 30; ++i)
+        QApplication::sendEvent(picture, &wheel);
+    QTest::mousePress(picture, Qt::MiddleButton, {}, c);
+    QTest::mouseRelease(picture, Qt::MiddleButton, {}, c + QPoint(picture->width(), 0));
+    QVERIFY(!inPicture());
+    const double turnedTo = pmm->view().PMM_ALPHA;
+    buttonOf(pmm, "fitButton")->click();
+    QVERIFY(inPicture());
+    QCOMPARE(pmm->view().PMM_ALPHA, turnedTo);
 
     // Draw refits the view with the scale boxes and keeps its turn.
     const double alpha = pmm->view().PMM_ALPHA;
@@ -711,6 +736,51 @@ void AnalysisWindowsTest::surfaceRunsTurnsZoomsAndSaves()
     f.prompter->fileToSave = dir.filePath("surface.txt");
     buttonOf(pmm, "Button4")->click();
     QCOMPARE(fileLines(dir.filePath("surface.txt")), memoLines(pmm));
+}
+
+void AnalysisWindowsTest::surfaceMarksTheCheckedCombinations()
+{
+    // After Check Member the surface marks the combinations, the critical
+    // one in blue where the view puts it; once the section changes, no more.
+    Fixture f;
+    meshedColumn(f);
+    auto* pmm = showWindow<PmmWindow>(f, f.window->actions.pmmSurface, "TForm17");
+    buttonOf(pmm, "Button1")->click();
+    WAIT_FOR_RUN(f);
+    PictureBox* picture = pmm->picture();
+    const QImage before = picture->picture();
+    auto* load = showWindow<LoadWindow>(f, f.window->actions.importLoading, "TForm9");
+    buttonOf(load, "Button4")->click();  // Check Member
+    WAIT_FOR_RUN(f);
+    const int critical = f.model().CRIT_COMB;
+    QVERIFY(critical != 0);
+    const QImage after = picture->picture();
+    savePicture(after, "TForm17_surface_loads");
+    savePicture(pmm->grab().toImage(), "TForm17_window");
+    const QPoint at = pmmLoadPoint(PaintContext{picture->rect(), 1}, pmm->view(), f.model().FORCES[critical]);
+    // The circle's left and top pixels blue, its middle cleared.
+    auto marked = [&](const QImage& image) {
+        const QColor blue(0, 0, 255);
+        return image.pixelColor(at.x() - 4, at.y()) == blue && image.pixelColor(at.x(), at.y() - 4) == blue &&
+               image.pixelColor(at) == QColor(255, 255, 255);
+    };
+    QVERIFY(picture->rect().contains(at));
+    QVERIFY(marked(after));
+    QVERIFY(!marked(before));
+    // The legend grew by the combinations' rows: the surface and its frame
+    // keep below it.
+    const int top = pmmMargins(PaintContext{picture->rect(), 1}, &f.model()).top;
+    const PmmSurface& surface = f.workspace.results.PMM;
+    for (const std::vector<TPMMNODE>* nodes : {&surface.PMM_NODES, &surface.BOX_NODES}) {
+        const std::vector<PmmPixel> at = projectPmmNodes(*nodes, pmm->view(), picture->width(), picture->height());
+        for (std::size_t i = 1; i < at.size(); ++i)
+            QVERIFY(at[i].DY >= top - 1);
+    }
+
+    // Another concrete grade: the check and the surface are out of date.
+    f.find<QComboBox>("Panel1", "ComboBox2")->setCurrentIndex(4);
+    QCOMPARE(picture->note(), QString(OUT_OF_DATE_NOTE));
+    QVERIFY(!marked(picture->picture()));
 }
 
 void AnalysisWindowsTest::mphiSaysWhichStepsAreNotReachable()
