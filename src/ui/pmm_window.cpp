@@ -21,6 +21,7 @@
 #include "ui/moment_axes_sketch.h"
 #include "ui/picture_box.h"
 #include "ui/prompter.h"
+#include "ui/field_number.h"
 
 namespace velt {
 
@@ -78,7 +79,8 @@ PmmWindow::PmmWindow(CommandHost& host, Workspace& workspace, AnalysisRunner& ru
 
 std::array<double, 3> PmmWindow::scales() const
 {
-    return {StrToFloat(text(scaleEdits_[0])), StrToFloat(text(scaleEdits_[1])), StrToFloat(text(scaleEdits_[2]))};
+    return {fieldNumber(scaleEdits_[0], "Scale in X-Dir"), fieldNumber(scaleEdits_[1], "Scale in Y-Dir"),
+            fieldNumber(scaleEdits_[2], "Scale in Z-Dir")};
 }
 
 void PmmWindow::run()

@@ -319,7 +319,8 @@ TEST(CliConventions, TheProgramThatComputesLoadsNoQtAndStillOffersEveryCommand)
 #ifdef VELT_CLI_PICTURES
     const CliRun help = runCli("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* command : {"\n  image ", "\n  print ", "\n  tables ", "\n  pm "})
+    for (const char* command : {"\n  velt-section-cli image ", "\n  velt-section-cli print ",
+                                "\n  velt-section-cli tables ", "\n  velt-section-cli pm "})
         EXPECT_NE(help.out.find(command), std::string::npos) << command << "\n" << help.out;
     const CliRun unknown = runCli("paint");
     EXPECT_EQ(unknown.status, 2);

@@ -93,9 +93,9 @@ TEST_F(InstallTree, HoldsEveryFileInItsPlace)
                                       "share/doc/velt-section/examples/composite.sec",
                                       "share/doc/velt-section/examples/loads.csv"};
     if (VELT_WITH_GUI) {
-        expected.insert({"bin/velt-section", "share/man/man1/velt-section.1.gz",
-                         "share/applications/velt-section.desktop", "share/mime/packages/velt-section.xml",
-                         "share/icons/hicolor/scalable/apps/velt-section.svg"});
+        expected.insert({"bin/velt-section", "libexec/velt-section/velt-section-cli-pictures",
+                         "share/man/man1/velt-section.1.gz", "share/applications/velt-section.desktop",
+                         "share/mime/packages/velt-section.xml", "share/icons/hicolor/scalable/apps/velt-section.svg"});
         for (int n : kIconSizes)
             expected.insert("share/icons/hicolor/" + std::to_string(n) + "x" + std::to_string(n) +
                             "/apps/velt-section.png");
@@ -131,6 +131,13 @@ TEST_F(InstallTree, HoldsEveryFileInItsPlace)
     EXPECT_EQ(python.text, (prefix / VELT_PYTHON_MODULE).string() + " True\n");
 #endif
     if (VELT_WITH_GUI) {
+        // A command that paints, handed over to the program installed beside.
+        const fs::path picture = prefix / "plan.png";
+        const Output image = run(quoted(prefix / "bin/velt-section-cli") + " image section " +
+                                 quoted(examples / "column.sec") + " -o " + quoted(picture));
+        EXPECT_EQ(image.status, 0) << image.text;
+        EXPECT_TRUE(fs::exists(picture));
+        fs::remove(picture);
         const Output gui = run(quoted(prefix / "bin/velt-section") + " --version");
         EXPECT_EQ(gui.status, 0);
         EXPECT_EQ(gui.text, "velt-section (VELT Section) " VELT_VERSION "\n");

@@ -259,8 +259,8 @@ void AnalysisWindowsTest::badBoxChangesNothing()
         {mphi, "Edit3", "2.5", "Button3", "Num of Steps: '2.5' is not a valid integer value"},
         {mphi, "Edit1", "", "Button3", "Max Comp strain: '' is not a valid floating point value"},
         {mphi, "Edit3", "0", "Button3", nullptr},  // outside the step range
-        {pmm, "Edit3", "z", "Button1", "'z' is not a valid floating point value"},
-        {pmm, "Edit2", "z", "Button2", "'z' is not a valid floating point value"},
+        {pmm, "Edit3", "z", "Button1", "Scale in Z-Dir: 'z' is not a valid floating point value"},
+        {pmm, "Edit2", "z", "Button2", "Scale in Y-Dir: 'z' is not a valid floating point value"},
         {load, "Edit10", "1,5", "Button4", "P_min[kN]: '1,5' is not a valid floating point value"},
     };
     for (const auto& c : cases) {
