@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "mesh/delaunay.h"
 #include "mesh/mesh_nodes.h"
@@ -84,21 +86,14 @@ void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings, 
 {
     TDelaunay tri;
     tri.origin = {messageOrigin.X, messageOrigin.Y};
-    std::vector<dVertex> points(static_cast<std::size_t>(model.MASS_NODES.count()));
-    for (int i = 1; i <= model.MASS_NODES.count(); ++i)
-        points[static_cast<std::size_t>(i - 1)] = {model.MASS_NODES[i].PX, model.MASS_NODES[i].PY};
-    tri.setPoints(points);
-    tri.Mesh();
+    const std::span<const TNODE> nodes = std::as_const(model.MASS_NODES).live();
+    tri.setPoints(nodes.size(), [&](std::size_t i) { return dVertex{nodes[i].PX, nodes[i].PY}; });
+    std::vector<std::array<int, 3>> corners = tri.MeshCorners();
     if (warnings)
         warnings->insert(warnings->end(), tri.warnings().begin(), tri.warnings().end());
 
     // The polygon edges become triangle edges, so that every triangle lies
     // wholly in one material or none.
-    std::vector<std::array<int, 3>> corners(static_cast<std::size_t>(std::max(tri.HowMany, 0)));
-    for (int t = 1; t <= tri.HowMany; ++t) {
-        const dTriangle& d = tri.Triangle[static_cast<std::size_t>(t)];
-        corners[static_cast<std::size_t>(t - 1)] = {d.vv0, d.vv1, d.vv2};
-    }
     const double tol = nodeMergeTolerance(model);
     recoverSegments(tri.Vertex, corners, polygonEdges(model, tri, tol), tol);
 

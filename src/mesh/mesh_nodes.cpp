@@ -267,11 +267,14 @@ class NodeHash {
 public:
     explicit NodeHash(std::size_t expected)
     {
+        // At most two thirds full: probes stay short, and the table is
+        // fresh memory that a new process pays for page by page.
         std::size_t cap = 16;
-        while (cap < expected * 2)
+        while (cap * 2 < expected * 3)
             cap <<= 1;
         keys_.assign(cap, kEmpty);
         heads_.assign(cap, -1);
+        next_.reserve(expected + 1);
         mask_ = cap - 1;
     }
 
