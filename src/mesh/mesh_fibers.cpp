@@ -137,6 +137,7 @@ public:
         const int n = shells.count();
         if (n == 0)
             return;
+        shells_ = shells.live().data() - 1;
         x0_ = x1_ = shells[1].OX;
         y0_ = y1_ = shells[1].OY;
         for (const TSHELL& s : shells) {
@@ -170,12 +171,20 @@ public:
             return;
         const int cx0 = index(xmin, x0_, x1_), cx1 = index(xmax, x0_, x1_);
         const int cy0 = index(ymin, y0_, y1_), cy1 = index(ymax, y0_, y1_);
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx) {
-                const std::size_t c = static_cast<std::size_t>(cy) * static_cast<std::size_t>(side_) + cx;
-                for (int k = start_[c]; k < start_[c + 1]; ++k)
-                    f(order_[static_cast<std::size_t>(k)]);
+        // The cells of one row of the box are one run of the order; the
+        // triangles a few places ahead are fetched while one is tested, as
+        // the order jumps about the table.
+        constexpr int kAhead = 8;
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            const std::size_t row = static_cast<std::size_t>(cy) * static_cast<std::size_t>(side_);
+            const int begin = start_[row + static_cast<std::size_t>(cx0)];
+            const int end = start_[row + static_cast<std::size_t>(cx1) + 1];
+            for (int k = begin; k < end; ++k) {
+                if (k + kAhead < end)
+                    __builtin_prefetch(shells_ + order_[static_cast<std::size_t>(k + kAhead)]);
+                f(order_[static_cast<std::size_t>(k)]);
             }
+        }
     }
 
 private:
@@ -190,6 +199,7 @@ private:
     }
     int cell(double x, double y) const { return index(y, y0_, y1_) * side_ + index(x, x0_, x1_); }
 
+    const TSHELL* shells_ = nullptr;  // triangle t at shells_[t]
     double x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
     int side_ = 1;
     std::vector<int> start_;
