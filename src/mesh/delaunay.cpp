@@ -140,11 +140,10 @@ void TDelaunay::QuickSort(std::vector<dVertex>& A, int Low, int High)
         keys.push_back(
             {std::floor((v.x - xmin) / step + kOffset), scramble(std::floor((v.y - ymin) / step + kOffset)), i});
     }
-    // The index breaks ties, so the order is that of a stable sort without
-    // its buffer.
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.column < b.column ||
-               (a.column == b.column && (a.row < b.row || (a.row == b.row && a.index < b.index)));
+    // Merging keeps the columns already in order as they are: far faster
+    // here than a sort that partitions.
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.column < b.column || (a.column == b.column && a.row < b.row);
     });
     std::vector<dVertex> sorted;
     sorted.reserve(keys.size());
