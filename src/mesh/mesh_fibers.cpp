@@ -98,6 +98,7 @@ void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings, 
     recoverSegments(tri.Vertex, corners, polygonEdges(model, tri, tol), tol);
 
     model.SHELLS.setCount(tri.HowMany);
+    const std::span<TSHELL> shells = model.SHELLS.live();
     for (int t = 1; t <= tri.HowMany; ++t) {
         const std::array<int, 3>& c = corners[static_cast<std::size_t>(t - 1)];
         const dVertex& a = tri.Vertex[static_cast<std::size_t>(c[0])];
@@ -113,7 +114,7 @@ void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings, 
         s.OX = (s.AX + s.BX + s.CX) / 3;
         s.OY = (s.AY + s.BY + s.CY) / 3;
         s.USED = false;
-        model.SHELLS[t] = s;
+        shells[static_cast<std::size_t>(t - 1)] = s;
     }
 }
 
@@ -148,19 +149,17 @@ public:
         }
         side_ = std::clamp(static_cast<int>(std::sqrt(n / 4.0)), 1, 2048);
         start_.assign(static_cast<std::size_t>(side_) * side_ + 1, 0);
-        std::vector<int> cellOf(static_cast<std::size_t>(n) + 1);
-        for (int t = 1; t <= n; ++t) {
-            const int c = cell(shells[t].OX, shells[t].OY);
-            cellOf[static_cast<std::size_t>(t)] = c;
-            ++start_[static_cast<std::size_t>(c) + 1];
-        }
+        // The cells are counted, then computed again to place the
+        // triangles: cheaper than a table of them in fresh memory.
+        for (int t = 1; t <= n; ++t)
+            ++start_[static_cast<std::size_t>(cell(shells_[t].OX, shells_[t].OY)) + 1];
         for (std::size_t c = 1; c < start_.size(); ++c)
             start_[c] += start_[c - 1];
         order_.resize(static_cast<std::size_t>(n));
         std::vector<int> fill(start_.begin(), start_.end() - 1);
         // Triangle order within a cell, so that a visit follows SHELLS.
         for (int t = 1; t <= n; ++t)
-            order_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(t)])]++)] = t;
+            order_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell(shells_[t].OX, shells_[t].OY))]++)] = t;
     }
 
     // Calls f(t) for every triangle whose centroid may lie in the box.
