@@ -1,6 +1,7 @@
 #include "mesh/delaunay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -97,9 +98,7 @@ void TDelaunay::AddPoint(double x, double y)
 
 void TDelaunay::setPoints(const std::vector<dVertex>& points)
 {
-    Vertex.assign(1, dVertex{});
-    Vertex.insert(Vertex.end(), points.begin(), points.end());
-    tPoints = static_cast<int>(points.size()) + 1;
+    setPoints(points.size(), [&](std::size_t i) { return points[i]; });
 }
 
 void TDelaunay::QuickSort(std::vector<dVertex>& A, int Low, int High)
@@ -141,6 +140,8 @@ void TDelaunay::QuickSort(std::vector<dVertex>& A, int Low, int High)
         keys.push_back(
             {std::floor((v.x - xmin) / step + kOffset), scramble(std::floor((v.y - ymin) / step + kOffset)), i});
     }
+    // Merging keeps the columns already in order as they are: far faster
+    // here than a sort that partitions.
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return a.column < b.column || (a.column == b.column && a.row < b.row);
     });
@@ -161,15 +162,36 @@ void TDelaunay::Mesh()
 
 namespace {
 
+// 64 bytes: the table is the triangulator's largest, and every byte of it
+// is fresh memory in a new process.
 struct Tri {
     int v[3] = {0, 0, 0};
     int nb[3] = {-1, -1, -1};  // neighbour across edge k = (v[k], v[k+1 mod 3])
-    dTriangle circle;
     int createdAt = 0;  // the point whose insertion made the triangle
     int visited = 0;  // last point the triangle was tested against
     int bad = 0;  // last point whose circle test it failed
     bool alive = true;
+    bool hasCircle = false;  // xc, yc, r hold the circumcircle
+    double xc = 0, yc = 0, r = 0;
+
+    dTriangle circle() const
+    {
+        dTriangle d;
+        d.PreCalc = hasCircle ? 1 : 0;
+        d.xc = xc;
+        d.yc = yc;
+        d.r = r;
+        return d;
+    }
+    void keep(const dTriangle& d)
+    {
+        hasCircle = d.PreCalc == 1;
+        xc = d.xc;
+        yc = d.yc;
+        r = d.r;
+    }
 };
+static_assert(sizeof(Tri) <= 64);
 
 class Builder {
 public:
@@ -178,7 +200,10 @@ public:
     {
     }
 
-    int run(std::vector<dTriangle>& out)
+    // Triangulates and calls reserve(count) once, then emit(triangle) for
+    // each triangle of the points alone; returns the count.
+    template <class Reserve, class Emit>
+    int run(Reserve reserve, Emit emit)
     {
         // Super-triangle around the points.
         double xmin = V_[1].x, xmax = V_[1].x, ymin = V_[1].y, ymax = V_[1].y;
@@ -221,19 +246,17 @@ public:
         for (int i = 1; i <= n_; ++i)
             insert(i);
 
-        out.assign(1, dTriangle{});
-        for (const Tri& t : tris_) {
-            if (!t.alive || t.v[0] > n_ || t.v[1] > n_ || t.v[2] > n_)
-                continue;
-            dTriangle d = t.circle;
-            d.vv0 = t.v[0];
-            d.vv1 = t.v[1];
-            d.vv2 = t.v[2];
-            out.push_back(d);
-        }
+        auto kept = [this](const Tri& t) { return t.alive && t.v[0] <= n_ && t.v[1] <= n_ && t.v[2] <= n_; };
+        // Sized once: grown by doubling, the table would be written two
+        // times over in fresh memory.
+        const auto count = std::count_if(tris_.begin(), tris_.end(), kept);
+        reserve(static_cast<std::size_t>(count));
+        for (const Tri& t : tris_)
+            if (kept(t))
+                emit(t);
         if (suppressed_ > 0)
             warnings_.push_back("(" + std::to_string(suppressed_) + " more coincident-point messages)");
-        return static_cast<int>(out.size()) - 1;
+        return static_cast<int>(count);
     }
 
 private:
@@ -268,16 +291,18 @@ private:
         const dVertex& a = V_[T.v[0]];
         const dVertex& b = V_[T.v[1]];
         const dVertex& c = V_[T.v[2]];
-        if (T.circle.PreCalc == 0 && i != T.createdAt + 1) {
+        dTriangle circle = T.circle();
+        if (!T.hasCircle && i != T.createdAt + 1) {
             double rsqr = 0;
-            if (!computeCircumcircle(a.x, a.y, b.x, b.y, c.x, c.y, T.circle, rsqr, tol_.flat)) {
+            if (!computeCircumcircle(a.x, a.y, b.x, b.y, c.x, c.y, circle, rsqr, tol_.flat)) {
                 warnCoincident(a);
                 return false;
             }
         }
         bool degenerate = false;
         const dVertex& p = V_[i];
-        const bool inside = InsideCircumcircle(p.x, p.y, a.x, a.y, b.x, b.y, c.x, c.y, T.circle, &degenerate, tol_);
+        const bool inside = InsideCircumcircle(p.x, p.y, a.x, a.y, b.x, b.y, c.x, c.y, circle, &degenerate, tol_);
+        T.keep(circle);
         if (degenerate) {
             warnCoincident(a);
             return false;
@@ -285,7 +310,7 @@ private:
         // Wholly left of the point and of every later one: the circle
         // widened by the band, as the test above reads it, and by the width
         // of a column of the insertion order.
-        if (T.circle.xc + std::sqrt(T.circle.r * T.circle.r + tol_.band) + tol_.flat < p.x)
+        if (T.xc + std::sqrt(T.r * T.r + tol_.band) + tol_.flat < p.x)
             return false;
         if (inside)
             T.bad = i;
@@ -569,7 +594,35 @@ int TDelaunay::BuildTriangulation(int n)
 {
     warnings_.clear();
     Builder builder(Vertex, n, origin, warnings_);
-    return builder.run(Triangle);
+    return builder.run(
+        [&](std::size_t count) {
+            Triangle.clear();
+            Triangle.reserve(count + 1);
+            Triangle.emplace_back();
+        },
+        [&](const Tri& t) {
+            dTriangle d = t.circle();
+            d.vv0 = t.v[0];
+            d.vv1 = t.v[1];
+            d.vv2 = t.v[2];
+            Triangle.push_back(d);
+        });
+}
+
+std::vector<std::array<int, 3>> TDelaunay::MeshCorners()
+{
+    Vertex.resize(static_cast<std::size_t>(tPoints));
+    QuickSort(Vertex, 1, tPoints - 1);
+    std::vector<std::array<int, 3>> corners;
+    if (tPoints <= 3)
+        return corners;
+    warnings_.clear();
+    Builder builder(Vertex, tPoints - 1, origin, warnings_);
+    HowMany = builder.run([&](std::size_t count) { corners.reserve(count); },
+                          [&](const Tri& t) {
+                              corners.push_back({t.v[0], t.v[1], t.v[2]});
+                          });
+    return corners;
 }
 
 }  // namespace velt

@@ -12,6 +12,8 @@
 // triangle for every point, which keeps the insertion close to linear in the
 // number of points.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -48,9 +50,27 @@ public:
     // Writes the points to slots 1 … n directly, without the duplicate check.
     void setPoints(const std::vector<dVertex>& points);
 
+    // The same with point i (0 … n-1) given by at(i); the table is sized
+    // once, with room for the super-triangle's corners.
+    template <class At>
+    void setPoints(std::size_t n, At at)
+    {
+        Vertex.clear();
+        Vertex.reserve(n + 4);
+        Vertex.emplace_back();
+        for (std::size_t i = 0; i < n; ++i)
+            Vertex.push_back(at(i));
+        tPoints = static_cast<int>(n) + 1;
+    }
+
     // Sorts the points by x and triangulates them; with fewer than three
     // points HowMany keeps its value.
     void Mesh();
+
+    // Mesh() without the circles: the corners of triangles 1 … HowMany as
+    // list items 0 … HowMany-1; Triangle is left as it was. With fewer than
+    // three points the list is empty and HowMany keeps its value.
+    std::vector<std::array<int, 3>> MeshCorners();
 
     // In-place sort of A[Low … High] by x, the order of insertion. Points
     // whose x differ by less than the level tolerance of the circle test

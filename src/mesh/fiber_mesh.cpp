@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "mesh/mesh_nodes.h"
 #include "model/errors.h"
@@ -209,6 +210,12 @@ MeshResult meshSection(SectionModel& model, std::string_view meshSizeText, const
     MeshResult result;
     try {
         SectionModel local = localSection(model, origin);
+        // The triangles and fibers are written over the storage of the old
+        // ones (emptied above): meshing again does not take and release the
+        // largest tables each time.
+        std::swap(local.SHELLS, model.SHELLS);
+        std::swap(local.FIBS, model.FIBS);
+        std::swap(local.CFIBS, model.CFIBS);
         buildMesh(local, h, grades, origin, result);
         checkFiberAreas(model, local);
         takeMesh(model, local, origin);

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "mesh/delaunay.h"
 #include "mesh/mesh_nodes.h"
@@ -84,25 +86,19 @@ void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings, 
 {
     TDelaunay tri;
     tri.origin = {messageOrigin.X, messageOrigin.Y};
-    std::vector<dVertex> points(static_cast<std::size_t>(model.MASS_NODES.count()));
-    for (int i = 1; i <= model.MASS_NODES.count(); ++i)
-        points[static_cast<std::size_t>(i - 1)] = {model.MASS_NODES[i].PX, model.MASS_NODES[i].PY};
-    tri.setPoints(points);
-    tri.Mesh();
+    const std::span<const TNODE> nodes = std::as_const(model.MASS_NODES).live();
+    tri.setPoints(nodes.size(), [&](std::size_t i) { return dVertex{nodes[i].PX, nodes[i].PY}; });
+    std::vector<std::array<int, 3>> corners = tri.MeshCorners();
     if (warnings)
         warnings->insert(warnings->end(), tri.warnings().begin(), tri.warnings().end());
 
     // The polygon edges become triangle edges, so that every triangle lies
     // wholly in one material or none.
-    std::vector<std::array<int, 3>> corners(static_cast<std::size_t>(std::max(tri.HowMany, 0)));
-    for (int t = 1; t <= tri.HowMany; ++t) {
-        const dTriangle& d = tri.Triangle[static_cast<std::size_t>(t)];
-        corners[static_cast<std::size_t>(t - 1)] = {d.vv0, d.vv1, d.vv2};
-    }
     const double tol = nodeMergeTolerance(model);
     recoverSegments(tri.Vertex, corners, polygonEdges(model, tri, tol), tol);
 
     model.SHELLS.setCount(tri.HowMany);
+    const std::span<TSHELL> shells = model.SHELLS.live();
     for (int t = 1; t <= tri.HowMany; ++t) {
         const std::array<int, 3>& c = corners[static_cast<std::size_t>(t - 1)];
         const dVertex& a = tri.Vertex[static_cast<std::size_t>(c[0])];
@@ -118,7 +114,7 @@ void GEN_MESH_TRIANGLE(SectionModel& model, std::vector<std::string>* warnings, 
         s.OX = (s.AX + s.BX + s.CX) / 3;
         s.OY = (s.AY + s.BY + s.CY) / 3;
         s.USED = false;
-        model.SHELLS[t] = s;
+        shells[static_cast<std::size_t>(t - 1)] = s;
     }
 }
 
@@ -142,6 +138,7 @@ public:
         const int n = shells.count();
         if (n == 0)
             return;
+        shells_ = shells.live().data() - 1;
         x0_ = x1_ = shells[1].OX;
         y0_ = y1_ = shells[1].OY;
         for (const TSHELL& s : shells) {
@@ -152,19 +149,17 @@ public:
         }
         side_ = std::clamp(static_cast<int>(std::sqrt(n / 4.0)), 1, 2048);
         start_.assign(static_cast<std::size_t>(side_) * side_ + 1, 0);
-        std::vector<int> cellOf(static_cast<std::size_t>(n) + 1);
-        for (int t = 1; t <= n; ++t) {
-            const int c = cell(shells[t].OX, shells[t].OY);
-            cellOf[static_cast<std::size_t>(t)] = c;
-            ++start_[static_cast<std::size_t>(c) + 1];
-        }
+        // The cells are counted, then computed again to place the
+        // triangles: cheaper than a table of them in fresh memory.
+        for (int t = 1; t <= n; ++t)
+            ++start_[static_cast<std::size_t>(cell(shells_[t].OX, shells_[t].OY)) + 1];
         for (std::size_t c = 1; c < start_.size(); ++c)
             start_[c] += start_[c - 1];
         order_.resize(static_cast<std::size_t>(n));
         std::vector<int> fill(start_.begin(), start_.end() - 1);
         // Triangle order within a cell, so that a visit follows SHELLS.
         for (int t = 1; t <= n; ++t)
-            order_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[static_cast<std::size_t>(t)])]++)] = t;
+            order_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell(shells_[t].OX, shells_[t].OY))]++)] = t;
     }
 
     // Calls f(t) for every triangle whose centroid may lie in the box.
@@ -175,12 +170,20 @@ public:
             return;
         const int cx0 = index(xmin, x0_, x1_), cx1 = index(xmax, x0_, x1_);
         const int cy0 = index(ymin, y0_, y1_), cy1 = index(ymax, y0_, y1_);
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx) {
-                const std::size_t c = static_cast<std::size_t>(cy) * static_cast<std::size_t>(side_) + cx;
-                for (int k = start_[c]; k < start_[c + 1]; ++k)
-                    f(order_[static_cast<std::size_t>(k)]);
+        // The cells of one row of the box are one run of the order; the
+        // triangles a few places ahead are fetched while one is tested, as
+        // the order jumps about the table.
+        constexpr int kAhead = 8;
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            const std::size_t row = static_cast<std::size_t>(cy) * static_cast<std::size_t>(side_);
+            const int begin = start_[row + static_cast<std::size_t>(cx0)];
+            const int end = start_[row + static_cast<std::size_t>(cx1) + 1];
+            for (int k = begin; k < end; ++k) {
+                if (k + kAhead < end)
+                    __builtin_prefetch(shells_ + order_[static_cast<std::size_t>(k + kAhead)]);
+                f(order_[static_cast<std::size_t>(k)]);
             }
+        }
     }
 
 private:
@@ -195,6 +198,7 @@ private:
     }
     int cell(double x, double y) const { return index(y, y0_, y1_) * side_ + index(x, x0_, x1_); }
 
+    const TSHELL* shells_ = nullptr;  // triangle t at shells_[t]
     double x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
     int side_ = 1;
     std::vector<int> start_;

@@ -261,26 +261,31 @@ void CHECK_MESH_POINT(SectionModel& model, double h)
 
 namespace {
 
-// Kept nodes hashed by cells of the duplicate tolerance: a node closer than
-// the tolerance to a kept node lies in the same or a neighbouring cell.
+// Kept nodes hashed by cells four times the duplicate tolerance: a node
+// closer than the tolerance to a kept node lies in one of the few cells
+// (mostly one to four) its tolerance box touches.
 class NodeHash {
 public:
     explicit NodeHash(std::size_t expected)
     {
+        // At most two thirds full: probes stay short, and the table is
+        // fresh memory that a new process pays for page by page.
         std::size_t cap = 16;
-        while (cap < expected * 2)
+        while (cap * 2 < expected * 3)
             cap <<= 1;
         keys_.assign(cap, kEmpty);
         heads_.assign(cap, -1);
+        next_.reserve(expected + 1);
         mask_ = cap - 1;
     }
 
+    // Whether near(i) holds for a node of cells x0 … x1 by y0 … y1.
     template <class F>
-    bool anyNear(std::int64_t cx, std::int64_t cy, F near) const
+    bool anyNear(std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1, F near) const
     {
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy)
-                for (int i = head(cx + dx, cy + dy); i >= 0; i = next_[static_cast<std::size_t>(i)])
+        for (std::int64_t cx = x0; cx <= x1; ++cx)
+            for (std::int64_t cy = y0; cy <= y1; ++cy)
+                for (int i = head(cx, cy); i >= 0; i = next_[static_cast<std::size_t>(i)])
                     if (near(i))
                         return true;
         return false;
@@ -339,6 +344,10 @@ std::int64_t cellOf(double v, double cell)
 void GEN_MEHS_MASS_NODE(SectionModel& model)
 {
     const double tol = nodeMergeTolerance(model);
+    const double cell = 4 * tol;
+    // Half a tolerance beyond the box: far more than any rounding of the
+    // box's sides and of the cell numbers.
+    const double reach = 1.5 * tol;
     std::size_t used = 0;
     for (const Counted<TNODE>* list :
          {&model.GRID_NODES, &model.CONC_LINE_NODES, &model.STEEL_LINE_NODES, &model.KEY_NODES})
@@ -355,17 +364,18 @@ void GEN_MEHS_MASS_NODE(SectionModel& model)
         for (const TNODE& n : *list) {
             if (!n.USED)
                 continue;
-            const std::int64_t cx = cellOf(n.PX, tol);
-            const std::int64_t cy = cellOf(n.PY, tol);
-            const bool duplicate = kept.anyNear(cx, cy, [&](int i) {
-                const TNODE& k = model.MASS_NODES[i];
-                return std::abs(k.PX - n.PX) < tol && std::abs(k.PY - n.PY) < tol;
-            });
+            // Division and floor keep the order: a kept node within tol lies
+            // in a cell between those of the box's sides.
+            const bool duplicate = kept.anyNear(cellOf(n.PX - reach, cell), cellOf(n.PX + reach, cell),
+                                                cellOf(n.PY - reach, cell), cellOf(n.PY + reach, cell), [&](int i) {
+                                                    const TNODE& k = model.MASS_NODES[i];
+                                                    return std::abs(k.PX - n.PX) < tol && std::abs(k.PY - n.PY) < tol;
+                                                });
             if (duplicate)
                 continue;
             TNODE& m = model.MASS_NODES.append(n);
             m.USED = true;
-            kept.insert(cx, cy, model.MASS_NODES.count());
+            kept.insert(cellOf(n.PX, cell), cellOf(n.PY, cell), model.MASS_NODES.count());
         }
     }
 }

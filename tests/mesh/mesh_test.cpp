@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "io/sec_file.h"
 #include "mesh/fiber_mesh.h"
@@ -33,6 +34,33 @@ double fiberArea(const SectionModel& m, int kind)
     for (const TFIB& f : m.FIBS)
         a += f.TY == kind ? f.AREA : 0;
     return a;
+}
+
+// Every field of the nodes, triangles, fibers and control points, in order.
+std::vector<double> meshFields(const SectionModel& m)
+{
+    std::vector<double> v;
+    for (const Counted<TNODE>* list :
+         {&m.GRID_NODES, &m.CONC_LINE_NODES, &m.STEEL_LINE_NODES, &m.KEY_NODES, &m.MASS_NODES}) {
+        v.push_back(list->count());
+        for (const TNODE& n : *list)
+            v.insert(v.end(), {n.PX, n.PY, double(n.USED)});
+    }
+    v.push_back(m.SHELLS.count());
+    for (const TSHELL& s : m.SHELLS)
+        v.insert(v.end(), {s.AX, s.AY, s.BX, s.BY, s.CX, s.CY, double(s.P1), double(s.P2), double(s.P3), s.OX, s.OY,
+                           double(s.USED), s.AREA, double(s.MAT), double(s.MATTY)});
+    v.push_back(m.FIBS.count());
+    for (const TFIB& f : m.FIBS) {
+        v.insert(v.end(), {f.X, f.Y, f.X1, f.Y1, f.STRESS, f.EPS, f.AREA, f.DB, double(f.TY), double(f.MAT),
+                           double(f.SHAPE), f.E, f.FC, f.EPS_0, f.FY1});
+        for (const TPOS& p : f.POS)
+            v.insert(v.end(), {p.X, p.Y});
+    }
+    v.push_back(m.CFIBS.count());
+    for (const TCFIB& c : m.CFIBS)
+        v.insert(v.end(), {c.X, c.Y, c.EPS});
+    return v;
 }
 
 }  // namespace
@@ -434,6 +462,25 @@ TEST(MeshCommand, MeshThatDoesNotFitTheSectionIsRefused)
     }
     EXPECT_EQ(m.NFIB(), 0);
     EXPECT_EQ(m.NSHELL(), 0);
+}
+
+TEST(MeshCommand, MeshingAgainGivesTheMeshOfAFreshCopy)
+{
+    // The new mesh is written over the tables of the old one: a finer mesh
+    // (larger tables) or one of other grades before it must leave no trace.
+    SectionModel fresh = withOutline(polygon({{0, 0}, {700, 0}, {700, 200}, {250, 200}, {250, 900}, {0, 900}}));
+    fresh.STEEL_POLY.setCount(1);
+    fresh.STEEL_POLY[1] = rectangle(60, 300, 180, 316);
+    fresh.BARS.append(TBAR{125, 800, 25});
+    fresh.BARS.append(TBAR{600, 100, 20});
+    recomputeGeometry(fresh);
+    SectionModel again = fresh;
+    mesh(fresh, "25");
+    for (const auto& [size, grades] : {std::pair{"9", MeshGrades{2, 2, 2}}, std::pair{"60", MeshGrades{1, 2, 2}}}) {
+        mesh(again, size, grades);
+        mesh(again, "25");
+        EXPECT_EQ(meshFields(again), meshFields(fresh)) << "after a mesh at " << size;
+    }
 }
 
 TEST(MeshCommand, EmptyModelGivesTheRebarsAlone)
