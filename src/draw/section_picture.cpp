@@ -89,6 +89,8 @@ bool hasSection(const SectionModel& m)
 // ---------------------------------------------------------------- fibers
 
 // Least distance from a triangle fiber's centroid to its edges, on screen.
+// Below 1.5 pixels nothing is drawn from it, and such rooms come back as 0
+// without the square root (the test keeps a margin for rounding).
 double centreRoom(const TFIB& f, double scale)
 {
     const TPOS& a = f.POS[0];
@@ -96,8 +98,13 @@ double centreRoom(const TFIB& f, double scale)
     const TPOS& c = f.POS[2];
     const double twiceArea = std::abs((b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y));
     auto square = [](double x, double y) { return x * x + y * y; };
-    const double longest =
-        std::sqrt(std::max({square(b.X - a.X, b.Y - a.Y), square(c.X - b.X, c.Y - b.Y), square(a.X - c.X, a.Y - c.Y)}));
+    const double ab = square(b.X - a.X, b.Y - a.Y), bc = square(c.X - b.X, c.Y - b.Y),
+                 ca = square(a.X - c.X, a.Y - c.Y);
+    const double longestSquared = std::max(ab, std::max(bc, ca));
+    const double onScreen = twiceArea * scale;
+    if (onScreen * onScreen < (3 * 1.5) * (3 * 1.5) * longestSquared * (1 - 1e-6))
+        return 0;
+    const double longest = std::sqrt(longestSquared);
     return longest > 0 ? twiceArea / (3 * longest) * scale : 0;
 }
 

@@ -68,18 +68,46 @@ void TriangleRaster::fillTriangle(const QPointF& a, const QPointF& b, const QPoi
     const double lower = y2 == y1 ? 0 : (v[2]->x() - x1) / (y2 - y1);
     const int top = ceilPixel(std::max(0.0, y0));
     const int bottom = floorPixel(std::min<double>(h_ - 1, y2));
-    for (int y = top; y <= bottom; ++y) {
-        const double xl = x0 + (y - y0) * longSlope;
-        const double xs = y < y1 ? x0 + (y - y0) * upper : x1 + (y - y1) * lower;
+    // Rows above v1 follow the upper short edge, the others the lower one.
+    const int split = std::clamp(ceilPixel(std::clamp<double>(y1, -1, h_)), top, bottom + 1);
+    if (xmin >= 0 && xmax <= w_ - 1) {
+        // Wholly within the image's width: the crossings lie between the
+        // corners, where clipping them would change nothing.
+        auto span = [&](int y, double xl, double xs) {
+            const int xa = ceilPixel(std::min(xl, xs) - 1e-9);
+            const int xb = floorPixel(std::max(xl, xs) + 1e-9);
+            QRgb* r = row(y);
+            for (int x = xa; x <= xb; ++x)
+                r[x] = colour;
+        };
+        for (int y = top; y < split; ++y)
+            span(y, x0 + (y - y0) * longSlope, x0 + (y - y0) * upper);
+        for (int y = split; y <= bottom; ++y)
+            span(y, x0 + (y - y0) * longSlope, x1 + (y - y1) * lower);
+        return;
+    }
+    for (int y = top; y < split; ++y) {
+        const double xl = x0 + (y - y0) * longSlope, xs = x0 + (y - y0) * upper;
+        fill(y, std::min(xl, xs), std::max(xl, xs));
+    }
+    for (int y = split; y <= bottom; ++y) {
+        const double xl = x0 + (y - y0) * longSlope, xs = x1 + (y - y1) * lower;
         fill(y, std::min(xl, xs), std::max(xl, xs));
     }
 }
 
 void TriangleRaster::line(const QPointF& a, const QPointF& b, QRgb colour)
 {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    auto inside = [&](const QPointF& p) { return p.x() >= 0 && p.y() >= 0 && p.x() <= w_ - 1 && p.y() <= h_ - 1; };
+    if (inside(a) && inside(b)) {
+        // Nothing to clip: every pixel stepped lies in the image.
+        step(static_cast<int>(roundHalfEven(a.x())), static_cast<int>(roundHalfEven(a.y())),
+             static_cast<int>(roundHalfEven(a.x() + dx)), static_cast<int>(roundHalfEven(a.y() + dy)), colour, false);
+        return;
+    }
     // Clip the segment to the image (Liang–Barsky), then step along it.
     double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
     const double p[4] = {-dx, dx, -dy, dy};
     const double q[4] = {a.x() + 0.5, w_ - 0.5 - a.x(), a.y() + 0.5, h_ - 0.5 - a.y()};
     for (int i = 0; i < 4; ++i) {
@@ -98,14 +126,18 @@ void TriangleRaster::line(const QPointF& a, const QPointF& b, QRgb colour)
     }
     // Whole pixels when nothing was clipped; the nearest ones where the image
     // edge cut the line.
-    int x = static_cast<int>(roundHalfEven(a.x() + t0 * dx)), y = static_cast<int>(roundHalfEven(a.y() + t0 * dy));
-    const int xe = static_cast<int>(roundHalfEven(a.x() + t1 * dx)),
-              ye = static_cast<int>(roundHalfEven(a.y() + t1 * dy));
+    step(static_cast<int>(roundHalfEven(a.x() + t0 * dx)), static_cast<int>(roundHalfEven(a.y() + t0 * dy)),
+         static_cast<int>(roundHalfEven(a.x() + t1 * dx)), static_cast<int>(roundHalfEven(a.y() + t1 * dy)), colour,
+         true);
+}
+
+void TriangleRaster::step(int x, int y, int xe, int ye, QRgb colour, bool check)
+{
     const int sx = x < xe ? 1 : -1, sy = y < ye ? 1 : -1;
     const int ax = std::abs(xe - x), ay = -std::abs(ye - y);
     int err = ax + ay;
     for (;;) {
-        if (x >= 0 && y >= 0 && x < w_ && y < h_)
+        if (!check || (x >= 0 && y >= 0 && x < w_ && y < h_))
             row(y)[x] = colour;
         if (x == xe && y == ye)
             break;
