@@ -88,24 +88,18 @@ bool hasSection(const SectionModel& m)
 
 // ---------------------------------------------------------------- fibers
 
-// Least distance from a triangle fiber's centroid to its edges, on screen.
-// Below 1.5 pixels nothing is drawn from it, and such rooms come back as 0
-// without the square root (the test keeps a margin for rounding).
-double centreRoom(const TFIB& f, double scale)
+// Least distance from a triangle fiber's centroid to its edges, per pixel
+// per mm of the view.
+double centreRoomPerScale(const TFIB& f)
 {
     const TPOS& a = f.POS[0];
     const TPOS& b = f.POS[1];
     const TPOS& c = f.POS[2];
     const double twiceArea = std::abs((b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y));
     auto square = [](double x, double y) { return x * x + y * y; };
-    const double ab = square(b.X - a.X, b.Y - a.Y), bc = square(c.X - b.X, c.Y - b.Y),
-                 ca = square(a.X - c.X, a.Y - c.Y);
-    const double longestSquared = std::max(ab, std::max(bc, ca));
-    const double onScreen = twiceArea * scale;
-    if (onScreen * onScreen < (3 * 1.5) * (3 * 1.5) * longestSquared * (1 - 1e-6))
-        return 0;
-    const double longest = std::sqrt(longestSquared);
-    return longest > 0 ? twiceArea / (3 * longest) * scale : 0;
+    const double longest =
+        std::sqrt(std::max({square(b.X - a.X, b.Y - a.Y), square(c.X - b.X, c.Y - b.Y), square(a.X - c.X, a.Y - c.Y)}));
+    return longest > 0 ? twiceArea / (3 * longest) : 0;
 }
 
 // Everything the fiber layer is drawn from: the surface, the transform, the
@@ -127,6 +121,11 @@ struct FiberLayerKey {
                std::equal(print, print + 4, o.print);
     }
 };
+
+bool sameFibers(const FiberLayerKey& a, const FiberLayerKey& b)
+{
+    return a.count == b.count && std::equal(a.print, a.print + 4, b.print);
+}
 
 std::uint64_t bitsOf(double v)
 {
@@ -193,9 +192,20 @@ void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
             int kind;
             const TFIB* fiber;
         };
+        // The rooms depend on the fibers alone: kept while they stay the same.
+        thread_local std::vector<double> roomPerScale;
+        thread_local FiberLayerKey roomsOf;
+        if (!sameFibers(key, roomsOf)) {
+            roomPerScale.clear();
+            for (const TFIB& f : m.FIBS)
+                roomPerScale.push_back(f.SHAPE == SHAPE_TRIANGLE ? centreRoomPerScale(f) : 0);
+            roomsOf = key;
+        }
         thread_local std::vector<Triangle> shown;
         shown.clear();
+        std::size_t index = 0;
         for (const TFIB& f : m.FIBS) {
+            const double room = roomPerScale[index++];
             if (f.SHAPE != SHAPE_TRIANGLE)
                 continue;
             Triangle t{c.at(f.POS[0].X, f.POS[0].Y) * dpr,
@@ -208,7 +218,7 @@ void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
             const double y0 = std::min({t.a.y(), t.b.y(), t.cc.y()}), y1 = std::max({t.a.y(), t.b.y(), t.cc.y()});
             if (x1 < -DOT_RADIUS || y1 < -DOT_RADIUS || x0 > w + DOT_RADIUS || y0 > h + DOT_RADIUS)
                 continue;
-            t.room = centreRoom(f, c.pxPerMm);
+            t.room = room * c.pxPerMm;
             shown.push_back(t);
         }
         if (m.DISPLAY_FLAGS[3]) {

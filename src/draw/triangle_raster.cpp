@@ -25,6 +25,13 @@ int ceilPixel(double v)
     return i < v ? i + 1 : i;
 }
 
+inline bool whole(const QPointF& p)
+{
+    // Small enough that the products of the exact walk cannot overflow.
+    return std::abs(p.x()) < (1 << 24) && std::abs(p.y()) < (1 << 24) && p.x() == static_cast<int>(p.x()) &&
+           p.y() == static_cast<int>(p.y());
+}
+
 }  // namespace
 
 TriangleRaster::TriangleRaster(QImage& image)
@@ -141,13 +148,6 @@ struct EdgeWalk {
 };
 
 }  // namespace
-
-bool TriangleRaster::whole(const QPointF& p)
-{
-    // Small enough that the products of the exact walk cannot overflow.
-    return std::abs(p.x()) < (1 << 24) && std::abs(p.y()) < (1 << 24) && p.x() == static_cast<int>(p.x()) &&
-           p.y() == static_cast<int>(p.y());
-}
 
 // The same pixels as the general fill, whose crossings, a hair widened, come
 // out as the exact ones' ceiling and floor when the corners are whole

@@ -27,7 +27,6 @@ public:
     void disc(const QPointF& c, int radius, QRgb colour);
 
 private:
-    static bool whole(const QPointF& p);
     // A triangle wholly inside the image, corners on whole pixels, sorted
     // top to bottom.
     void fillWhole(const QPointF& a, const QPointF& b, const QPointF& c, QRgb colour);
