@@ -25,12 +25,12 @@ int ceilPixel(double v)
     return i < v ? i + 1 : i;
 }
 
-inline bool whole(const QPointF& p)
-{
-    // Small enough that the products of the exact walk cannot overflow.
-    return std::abs(p.x()) < (1 << 24) && std::abs(p.y()) < (1 << 24) && p.x() == static_cast<int>(p.x()) &&
-           p.y() == static_cast<int>(p.y());
-}
+// Images up to this size are filled by the exact walk, whose products then
+// stay far inside an int.
+constexpr int WHOLE_LIMIT = 1 << 14;
+
+// A corner on a whole pixel (the caller has it within the image).
+inline bool whole(const QPointF& p) { return p.x() == static_cast<int>(p.x()) && p.y() == static_cast<int>(p.y()); }
 
 }  // namespace
 
@@ -56,7 +56,8 @@ void TriangleRaster::fillTriangle(const QPointF& a, const QPointF& b, const QPoi
     const double x0 = v[0]->x(), y0 = v[0]->y(), x1 = v[1]->x(), y1 = v[1]->y(), y2 = v[2]->y();
     if (y2 < 0 || y0 > h_ - 1)
         return;
-    if (xmin >= 0 && xmax <= w_ - 1 && y0 >= 0 && y2 <= h_ - 1 && whole(a) && whole(b) && whole(c)) {
+    if (xmin >= 0 && xmax <= w_ - 1 && y0 >= 0 && y2 <= h_ - 1 && w_ <= WHOLE_LIMIT && h_ <= WHOLE_LIMIT && whole(a) &&
+        whole(b) && whole(c)) {
         fillWhole(*v[0], *v[1], *v[2], colour);
         return;
     }
@@ -112,30 +113,22 @@ namespace {
 // Where an edge between whole-pixel corners crosses each row, exactly: the
 // crossing is q + r / dy with 0 ≤ r < dy, stepped one row at a time.
 struct EdgeWalk {
-    std::int64_t q = 0, r = 0, dy = 1, stepQ = 0, stepR = 0;
+    int q = 0, r = 0, dy = 1, stepQ = 0, stepR = 0;
 
-    // The edge from (xa, ya) to (xb, yb), ya ≤ yb, at row y.
-    EdgeWalk(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb, std::int64_t y)
+    // The edge from (xa, ya) to (xb, yb), ya ≤ yb, from row ya on.
+    EdgeWalk(int xa, int ya, int xb, int yb) : q(xa)
     {
-        if (yb == ya) {  // a flat bottom edge: from its first corner, the long edge spans the rest
-            q = xa;
+        if (yb == ya)  // a flat bottom edge: from its first corner, the long edge spans the rest
             return;
-        }
         dy = yb - ya;
-        const std::int64_t dx = xb - xa;
-        stepQ = floorDiv(dx, dy);
+        const int dx = xb - xa;
+        stepQ = dx / dy;
+        if (stepQ * dy > dx)
+            --stepQ;
         stepR = dx - stepQ * dy;
-        const std::int64_t n = xa * dy + (y - ya) * dx;
-        q = floorDiv(n, dy);
-        r = n - q * dy;
     }
-    static std::int64_t floorDiv(std::int64_t n, std::int64_t d)
-    {
-        const std::int64_t f = n / d;
-        return f * d > n ? f - 1 : f;
-    }
-    int floor() const { return static_cast<int>(q); }
-    int ceil() const { return static_cast<int>(q + (r > 0)); }
+    int floor() const { return q; }
+    int ceil() const { return q + (r > 0); }
     void next()
     {
         q += stepQ;
@@ -154,27 +147,25 @@ struct EdgeWalk {
 // pixels (a crossing that is not whole lies at least 1/dy from one).
 void TriangleRaster::fillWhole(const QPointF& a, const QPointF& b, const QPointF& c, QRgb colour)
 {
-    const auto x0 = static_cast<std::int64_t>(a.x()), y0 = static_cast<std::int64_t>(a.y());
-    const auto x1 = static_cast<std::int64_t>(b.x()), y1 = static_cast<std::int64_t>(b.y());
-    const auto x2 = static_cast<std::int64_t>(c.x()), y2 = static_cast<std::int64_t>(c.y());
+    const int x0 = static_cast<int>(a.x()), y0 = static_cast<int>(a.y());
+    const int x1 = static_cast<int>(b.x()), y1 = static_cast<int>(b.y());
+    const int x2 = static_cast<int>(c.x()), y2 = static_cast<int>(c.y());
     if (y0 == y2) {
         const auto [lo, hi] = std::minmax({x0, x1, x2});
-        std::fill(row(static_cast<int>(y0)) + lo, row(static_cast<int>(y0)) + hi + 1, colour);
+        std::fill(row(y0) + lo, row(y0) + hi + 1, colour);
         return;
     }
-    EdgeWalk along(x0, y0, x2, y2, y0);
-    auto span = [&](std::int64_t y, const EdgeWalk& e) {
+    EdgeWalk along(x0, y0, x2, y2);
+    auto span = [&](int y, const EdgeWalk& e) {
         const int xa = std::min(along.ceil(), e.ceil()), xb = std::max(along.floor(), e.floor());
-        QRgb* r = row(static_cast<int>(y));
+        QRgb* r = row(y);
         for (int x = xa; x <= xb; ++x)
             r[x] = colour;
     };
-    std::int64_t y = y0;
-    if (y0 < y1) {
-        for (EdgeWalk upper(x0, y0, x1, y1, y0); y < y1; ++y, along.next(), upper.next())
-            span(y, upper);
-    }
-    for (EdgeWalk lower(x1, y1, x2, y2, y); y <= y2; ++y, along.next(), lower.next())
+    int y = y0;
+    for (EdgeWalk upper(x0, y0, x1, y1); y < y1; ++y, along.next(), upper.next())
+        span(y, upper);
+    for (EdgeWalk lower(x1, y1, x2, y2); y <= y2; ++y, along.next(), lower.next())
         span(y, lower);
 }
 
