@@ -12,6 +12,7 @@
 
 #include "mesh/fiber_mesh.h"
 #include "model/polygon_properties.h"
+#include "view/view_fit.h"
 #include "view/view_transform.h"
 #include "square_column.h"
 #include "draw/section_picture.h"
@@ -50,16 +51,20 @@ const SectionModel& column()
     return m;
 }
 
-// Args: view size index, zoom steps in (each × 1.1 after fitting).
+// Args: view size index, zoom steps in (each × 1.1 after fitting). Every
+// frame moves the view by a pixel, as a pan does, so that each one draws the
+// fibers anew.
 void BM_SectionViewRedraw(benchmark::State& state)
 {
     const ViewSize size = kSizes[state.range(0)];
     SectionModel m = column();
-    CALC_POLY_ZONE(m);
+    fitView(m, size.W, size.H);
     for (int i = 0; i < state.range(1); ++i)
         zoomIn(m);
     QImage image(size.W, size.H, QImage::Format_RGB32);
+    int step = 0;
     for (auto _ : state) {
+        panView(m, (step++ % 2) ? -1 : 1, 0);
         QPainter p(&image);
         DRAW_STRU(p, sectionViewContext(m, QRect(0, 0, size.W, size.H)), m);
         p.end();
@@ -74,6 +79,30 @@ BENCHMARK(BM_SectionViewRedraw)
     ->ArgsProduct({{0, 1}, {0, 9, 22, 40}})
     ->ArgNames({"size", "zoom_steps"})
     ->Unit(benchmark::kMillisecond);
+
+// A redraw with the view as it was (the selection, the rubber band or the
+// ring under the cursor changed): the fibers are not drawn again. Args: zoom
+// steps, at 1600 × 1200.
+void BM_SectionViewRedrawSameView(benchmark::State& state)
+{
+    const ViewSize size = kSizes[1];
+    SectionModel m = column();
+    fitView(m, size.W, size.H);
+    for (int i = 0; i < state.range(0); ++i)
+        zoomIn(m);
+    QImage image(size.W, size.H, QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        m.SEL.setCount(0);
+        m.SEL.append(1 + step++ % 5);
+        QPainter p(&image);
+        DRAW_STRU(p, sectionViewContext(m, QRect(0, 0, size.W, size.H)), m);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["fibers"] = m.NFIB();
+}
+BENCHMARK(BM_SectionViewRedrawSameView)->Arg(0)->Arg(9)->Arg(22)->ArgName("zoom_steps")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "model/mesh_source.h"
@@ -86,8 +88,9 @@ bool hasSection(const SectionModel& m)
 
 // ---------------------------------------------------------------- fibers
 
-// Least distance from a triangle fiber's centroid to its edges, on screen.
-double centreRoom(const TFIB& f, double scale)
+// Least distance from a triangle fiber's centroid to its edges, per pixel
+// per mm of the view.
+double centreRoomPerScale(const TFIB& f)
 {
     const TPOS& a = f.POS[0];
     const TPOS& b = f.POS[1];
@@ -96,7 +99,67 @@ double centreRoom(const TFIB& f, double scale)
     auto square = [](double x, double y) { return x * x + y * y; };
     const double longest =
         std::sqrt(std::max({square(b.X - a.X, b.Y - a.Y), square(c.X - b.X, c.Y - b.Y), square(a.X - c.X, a.Y - c.Y)}));
-    return longest > 0 ? twiceArea / (3 * longest) * scale : 0;
+    return longest > 0 ? twiceArea / (3 * longest) : 0;
+}
+
+// Everything the fiber layer is drawn from: the surface, the transform, the
+// switches and a fingerprint of what every fiber shows (four independent
+// multiply-add streams over the drawn fields, cheap next to drawing them).
+struct FiberLayerKey {
+    int w = -1, h = -1;
+    double dpr = 0;
+    WorldToDevice world;
+    bool stale = false, fill = false, dots = false;
+    std::size_t count = 0;
+    std::uint64_t print[4] = {};
+
+    bool operator==(const FiberLayerKey& o) const
+    {
+        return w == o.w && h == o.h && dpr == o.dpr && world.cx == o.world.cx && world.cy == o.world.cy &&
+               world.scale == o.world.scale && world.centreX == o.world.centreX && world.centreY == o.world.centreY &&
+               stale == o.stale && fill == o.fill && dots == o.dots && count == o.count &&
+               std::equal(print, print + 4, o.print);
+    }
+};
+
+bool sameFibers(const FiberLayerKey& a, const FiberLayerKey& b)
+{
+    return a.count == b.count && std::equal(a.print, a.print + 4, b.print);
+}
+
+std::uint64_t bitsOf(double v)
+{
+    std::uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+
+FiberLayerKey fiberLayerKey(const Canvas& c, bool stale, double dpr)
+{
+    FiberLayerKey k;
+    k.w = c.W;
+    k.h = c.H;
+    k.dpr = dpr;
+    k.world = c.world;
+    k.stale = stale;
+    k.fill = c.m.DISPLAY_FLAGS[3];
+    k.dots = c.m.DISPLAY_FLAGS[4];
+    k.count = static_cast<std::size_t>(c.m.NFIB());
+    constexpr std::uint64_t MUL = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h0 = 1, h1 = 2, h2 = 3, h3 = 4;
+    auto fold = [](std::uint64_t h, std::uint64_t v) { return (h ^ v) * MUL; };
+    for (const TFIB& f : c.m.FIBS) {
+        h0 = fold(fold(h0, bitsOf(f.POS[0].X)), bitsOf(f.X));
+        h1 = fold(fold(h1, bitsOf(f.POS[0].Y)), bitsOf(f.Y));
+        h2 = fold(fold(h2, bitsOf(f.POS[1].X)), bitsOf(f.POS[1].Y));
+        h3 = fold(fold(fold(h3, bitsOf(f.POS[2].X)), bitsOf(f.POS[2].Y)),
+                  std::uint64_t(unsigned(f.TY)) << 32 | unsigned(f.SHAPE));
+    }
+    k.print[0] = h0;
+    k.print[1] = h1;
+    k.print[2] = h2;
+    k.print[3] = h3;
+    return k;
 }
 
 // The background and the triangle fibers, written pixel by pixel into an
@@ -107,6 +170,15 @@ void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
     const SectionModel& m = c.m;
     const int w = static_cast<int>(std::ceil(c.W * dpr)), h = static_cast<int>(std::ceil(c.H * dpr));
     thread_local QImage image;
+    // A redraw that changes only what lies above the fibers (selection,
+    // rubber band, the ring under the cursor) finds the layer as it was.
+    thread_local FiberLayerKey drawn;
+    const FiberLayerKey key = fiberLayerKey(c, stale, dpr);
+    if (image.size() == QSize(w, h) && key == drawn) {
+        c.p.drawImage(QPointF(0, 0), image);
+        return;
+    }
+    drawn = FiberLayerKey{};
     if (image.size() != QSize(w, h))
         image = QImage(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -120,9 +192,20 @@ void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
             int kind;
             const TFIB* fiber;
         };
+        // The rooms depend on the fibers alone: kept while they stay the same.
+        thread_local std::vector<double> roomPerScale;
+        thread_local FiberLayerKey roomsOf;
+        if (!sameFibers(key, roomsOf)) {
+            roomPerScale.clear();
+            for (const TFIB& f : m.FIBS)
+                roomPerScale.push_back(f.SHAPE == SHAPE_TRIANGLE ? centreRoomPerScale(f) : 0);
+            roomsOf = key;
+        }
         thread_local std::vector<Triangle> shown;
         shown.clear();
+        std::size_t index = 0;
         for (const TFIB& f : m.FIBS) {
+            const double room = roomPerScale[index++];
             if (f.SHAPE != SHAPE_TRIANGLE)
                 continue;
             Triangle t{c.at(f.POS[0].X, f.POS[0].Y) * dpr,
@@ -135,7 +218,7 @@ void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
             const double y0 = std::min({t.a.y(), t.b.y(), t.cc.y()}), y1 = std::max({t.a.y(), t.b.y(), t.cc.y()});
             if (x1 < -DOT_RADIUS || y1 < -DOT_RADIUS || x0 > w + DOT_RADIUS || y0 > h + DOT_RADIUS)
                 continue;
-            t.room = centreRoom(f, c.pxPerMm);
+            t.room = room * c.pxPerMm;
             shown.push_back(t);
         }
         if (m.DISPLAY_FLAGS[3]) {
@@ -188,6 +271,7 @@ void DRAW_FIBER(const Canvas& c, bool stale, double dpr)
             }
         }
     }
+    drawn = key;
     c.p.drawImage(QPointF(0, 0), image);
 }
 

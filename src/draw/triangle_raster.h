@@ -27,6 +27,12 @@ public:
     void disc(const QPointF& c, int radius, QRgb colour);
 
 private:
+    // A triangle wholly inside the image, corners on whole pixels, sorted
+    // top to bottom.
+    void fillWhole(const QPointF& a, const QPointF& b, const QPointF& c, QRgb colour);
+    // Bresenham's steps from (x, y) to (xe, ye), both included; `check`
+    // skips the pixels outside the image.
+    void step(int x, int y, int xe, int ye, QRgb colour, bool check);
     QRgb* row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * stride_); }
 
     uchar* bits_;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "analysis/section_stiffness.h"
@@ -23,6 +24,7 @@
 #include "view/view_transform.h"
 #include "ui/pictures.h"
 #include "draw/section_picture.h"
+#include "draw/triangle_raster.h"
 #include "ui/splash_window.h"
 #include "ui/tool_dialog.h"
 #include "ui_fixture.h"
@@ -157,6 +159,7 @@ private slots:
     void outlineSwitch();
     void fibersUnderBarsAndCentres();
     void dotsOnlyWhereTheyStayApart();
+    void trianglesCoverThePixelsOnAndInsideTheirEdges();
     void viewAtCoarseAndFineMeshZoomedInAndOut();
     void labelsAndTheCrossStayReadable();
     void legendScaleBarAndTitle();
@@ -262,6 +265,13 @@ void SectionViewTest::fibersUnderBarsAndCentres()
     QCOMPARE(at(image, centre.x(), centre.y()), kConcrete);
     QVERIFY(anyPixel(image, QRect(edge - QPoint(1, 1), QSize(3, 3)), kMeshLine));
     QCOMPARE(at(image, 580, 320), kRed);
+    // A fiber changed under the same view and mesh is drawn as it is now.
+    SectionModel changed = m;
+    for (TFIB& g : changed.FIBS)
+        if (g.SHAPE == SHAPE_TRIANGLE && g.X == f.X && g.Y == f.Y)
+            g.TY = FIB_STEEL;
+    QCOMPARE(at(paint(changed), centre.x(), centre.y()), QColor(0, 255, 255));
+    QCOMPARE(at(paint(m), centre.x(), centre.y()), kConcrete);
     m.DISPLAY_FLAGS[4] = true;
     image = paint(m);
     QCOMPARE(at(image, centre.x(), centre.y()), kYellow);
@@ -338,6 +348,47 @@ void SectionViewTest::dotsOnlyWhereTheyStayApart()
             if (!furniture(around, x, y, 1000))
                 QCOMPARE(at(small, x, y), kConcrete);
     QCOMPARE(at(small, lo.x(), (lo.y() + hi.y()) / 2), QColor(Qt::black));
+}
+
+void SectionViewTest::trianglesCoverThePixelsOnAndInsideTheirEdges()
+{
+    // Corners on a coarse grid, so that flat tops and bottoms, slivers and
+    // lines occur, within the image and across its edges: every pixel whose
+    // centre lies in the closed triangle, and no other, is filled.
+    constexpr int W = 40, H = 30;
+    std::mt19937 random(26);
+    std::uniform_int_distribution<int> xs(-4, W + 3), ys(-4, H + 3);
+    QImage image(W, H, QImage::Format_RGB32);
+    for (int n = 0; n < 3000; ++n) {
+        QPoint p[3];
+        for (QPoint& q : p)
+            q = n % 3 ? QPoint(xs(random), ys(random)) : QPoint(xs(random) / 4 * 4, ys(random) / 4 * 4);
+        image.fill(Qt::white);
+        TriangleRaster(image).fillTriangle(p[0], p[1], p[2], qRgb(0, 0, 0));
+        auto side = [](QPoint a, QPoint b, int x, int y) {
+            return (b.x() - a.x()) * (y - a.y()) - (b.y() - a.y()) * (x - a.x());
+        };
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int s0 = side(p[0], p[1], x, y), s1 = side(p[1], p[2], x, y), s2 = side(p[2], p[0], x, y);
+                bool inside = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+                if (side(p[0], p[1], p[2].x(), p[2].y()) == 0)  // on a line: between its ends
+                    inside = s0 == 0 && s1 == 0 && s2 == 0 && x >= std::min({p[0].x(), p[1].x(), p[2].x()}) &&
+                             x <= std::max({p[0].x(), p[1].x(), p[2].x()}) &&
+                             y >= std::min({p[0].y(), p[1].y(), p[2].y()}) &&
+                             y <= std::max({p[0].y(), p[1].y(), p[2].y()});
+                if ((image.pixel(x, y) == qRgb(0, 0, 0)) != inside)
+                    QFAIL(qPrintable(QString("(%1, %2) in (%3, %4) (%5, %6) (%7, %8)")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(p[0].x())
+                                         .arg(p[0].y())
+                                         .arg(p[1].x())
+                                         .arg(p[1].y())
+                                         .arg(p[2].x())
+                                         .arg(p[2].y())));
+            }
+    }
 }
 
 void SectionViewTest::viewAtCoarseAndFineMeshZoomedInAndOut()
