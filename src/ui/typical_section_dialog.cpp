@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "view/view_fit.h"
+#include "builders/builder_fields.h"
 #include "builders/typical_section.h"
 #include "ui/section_sketch.h"
 #include "ui/tool_dialog.h"
@@ -84,6 +85,47 @@ QPushButton* BuilderDialog::makeButton(const QString& name, const QString& capti
 
 std::string BuilderDialog::textOf(const QLineEdit* edit) { return edit->text().toStdString(); }
 
+namespace {
+
+// What the engineer reads beside a box in a grid: the nearest label left of
+// it in its row and the label heading its column, if any.
+QGridLayout* gridHolding(QLayout* layout, const QWidget* widget)
+{
+    if (!layout)
+        return nullptr;
+    if (auto* grid = qobject_cast<QGridLayout*>(layout); grid && grid->indexOf(widget) >= 0)
+        return grid;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QGridLayout* found = gridHolding(layout->itemAt(i)->layout(), widget))
+            return found;
+    return nullptr;
+}
+
+QString captionOf(const QLineEdit* edit)
+{
+    QGridLayout* grid = edit->parentWidget() ? gridHolding(edit->parentWidget()->layout(), edit) : nullptr;
+    if (!grid)
+        return QString();
+    const int index = grid->indexOf(edit);
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    auto labelAt = [&](int r, int c) -> QString {
+        QLayoutItem* item = grid->itemAtPosition(r, c);
+        const auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        return label && !label->isHidden() ? label->text().trimmed() : QString();
+    };
+    QStringList parts;
+    for (int c = column - 1; c >= 0 && parts.isEmpty(); --c)
+        if (const QString t = labelAt(row, c); !t.isEmpty())
+            parts << t;
+    if (row > 0)
+        if (const QString t = labelAt(0, column); !t.isEmpty())
+            parts << t;
+    return parts.join(' ');
+}
+
+}  // namespace
+
 bool BuilderDialog::guarded(const std::function<void()>& body,
                             const std::function<QLineEdit*(const std::string&)>& editOf)
 {
@@ -91,8 +133,16 @@ bool BuilderDialog::guarded(const std::function<void()>& body,
         body();
         return true;
     } catch (const std::exception& e) {
-        // Whatever goes wrong stays a message: the program keeps running.
-        const QString message = QString::fromStdString(e.what());
+        // Whatever goes wrong stays a message: the program keeps running. A
+        // box holding no number is named as the dialog labels it.
+        QString message = QString::fromStdString(e.what());
+        if (const auto* field = dynamic_cast<const FieldConversionError*>(&e)) {
+            const QLineEdit* edit = editOf(field->symbol());
+            QString caption = edit ? captionOf(edit) : QString();
+            if (caption.isEmpty())
+                caption = QString::fromStdString(field->symbol());
+            message = caption + ": " + message;
+        }
         if (reportError_)
             reportError_(message);
         else

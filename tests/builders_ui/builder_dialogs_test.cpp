@@ -203,7 +203,7 @@ void BuilderDialogsTest::typicalRefusedValueLeavesTheModelAlone()
     d.setShape(3);
     typeInto(d, "KEdit2", "abc");
     click(d, "Button1");
-    QCOMPARE(errors, QStringList{"'abc' is not a valid floating point value"});
+    QCOMPARE(errors, QStringList{"Flange width(W): 'abc' is not a valid floating point value"});
     QCOMPARE(d.focusWidget(), edit(d, "KEdit2"));
 
     typeInto(d, "KEdit2", "1000");
@@ -328,7 +328,7 @@ void BuilderDialogsTest::compositeTypeChangeShowsItsFieldsAndReadsThem()
     typeInto(d, "Edit1", "900");
     QVERIFY(errors.isEmpty());
     click(d, "Button3");
-    QCOMPARE(errors, QStringList{"'abc' is not a valid floating point value"});
+    QCOMPARE(errors, QStringList{"Sec Height: 'abc' is not a valid floating point value"});
     QCOMPARE(d.workingValues().B, 1200.0);
     QCOMPARE(d.focusWidget(), edit(d, "Edit2"));
 }

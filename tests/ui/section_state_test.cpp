@@ -369,7 +369,7 @@ void SectionStateTest::genSectionAsksOnceAboutUnsavedWork()
     d->findChild<QLineEdit*>("KEdit1")->setText("abc");
     QTest::mouseClick(d->findChild<QPushButton*>("Button1"), Qt::LeftButton);
     QCOMPARE(f.prompter->questions.size(), 1);
-    QCOMPARE(f.prompter->errors, QStringList{"'abc' is not a valid floating point value"});
+    QCOMPARE(f.prompter->errors, QStringList{"Section Dia D(mm): 'abc' is not a valid floating point value"});
     // Save: the work goes to a file first, then the circle replaces it.
     d->findChild<QLineEdit*>("KEdit1")->setText("800");
     f.prompter->saveAnswers = {Prompter::SaveChoice::Save};
