@@ -78,7 +78,7 @@ TextLines GEN_PM_CURVE_TEXT(const AnalysisResults& r)
     TextLines out;
     const int n = r.pmPointCount();
     out.reserve(static_cast<std::size_t>(n) + 1);
-    out.push_back(PAD_LEFT(12, "Axial_Force,") + PAD_LEFT(12, "Moment_M,"));
+    out.push_back(PAD_LEFT(12, "P[kN],") + PAD_LEFT(12, "M[kNm],"));
     for (int i = 1; i <= n; ++i)
         out.push_back(AnalysisResults::pointOk(r.PM_OK, i)
                           ? PAD_LEFT(12, fixed3c(r.PM_P[i])) + PAD_LEFT(12, fixed3c(r.PM_M[i]))
@@ -90,7 +90,7 @@ TextLines GEN_PM_CURVE_TEXT(const PmmSurface& s)
 {
     TextLines out;
     out.push_back("PMM_CURVE_DATA");
-    out.push_back(PAD_LEFT(12, "P,") + PAD_LEFT(12, "Mx,") + PAD_LEFT(12, "My,"));
+    out.push_back(PAD_LEFT(12, "P[kN],") + PAD_LEFT(12, "Mx[kNm],") + PAD_LEFT(12, "My[kNm],"));
     const int points = s.pointCount();
     for (std::size_t c = 0; c < s.PMM_P.size() && c < 6; ++c)
         for (int j = 1; j <= points; ++j)
@@ -104,7 +104,7 @@ TextLines GEN_PM_CURVE_TEXT(const PmmSurface& s)
 TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& r)
 {
     TextLines out;
-    out.push_back(PAD_LEFT(12, "Moment_Mx") + PAD_LEFT(12, "Moment_My"));
+    out.push_back(PAD_LEFT(12, "Mx[kNm]") + PAD_LEFT(12, "My[kNm]"));
     for (int i = 0; i <= r.mmLastIndex(); ++i)
         out.push_back(AnalysisResults::pointOk(r.MM_OK, i)
                           ? PAD_LEFT(12, fixed3(r.MM_MX[i])) + PAD_LEFT(12, fixed3(r.MM_MY[i]))
@@ -115,7 +115,7 @@ TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& r)
         out.push_back("The contour does not enclose the moment origin at this axial force:");
         out.push_back("directions that miss it are not computed; those that meet it twice");
         out.push_back("cross it nearer the origin at:");
-        out.push_back(PAD_LEFT(5, "Point") + PAD_LEFT(12, "Moment_Mx") + PAD_LEFT(12, "Moment_My"));
+        out.push_back(PAD_LEFT(5, "Point") + PAD_LEFT(12, "Mx[kNm]") + PAD_LEFT(12, "My[kNm]"));
         for (int i = 0; i <= r.mmLastIndex(); ++i)
             if (AnalysisResults::flagSet(r.MM_NEAR_OK, i))
                 out.push_back(PAD_LEFT(5, std::to_string(i)) +
@@ -132,8 +132,8 @@ TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& r)
     // a section unsymmetric about the bending axis turns it.
     // The secant stiffness M/phi (kNm²) follows; at zero curvature it has no
     // value and says so.
-    out.push_back(PAD_LEFT(12, "Moment_M,") + PAD_LEFT(12, "Curvature,") + PAD_LEFT(12, "NA_Angle,") +
-                  PAD_LEFT(14, "Secant_EI,"));
+    out.push_back(PAD_LEFT(12, "M[kNm],") + PAD_LEFT(14, "Phi[1/m],") + PAD_LEFT(12, "NA[deg],") +
+                  PAD_LEFT(14, "EI[kNm2],"));
     auto na = [&](int i) {
         return i < static_cast<int>(r.MPHI_NA.size()) ? r.MPHI_NA[static_cast<std::size_t>(i)] : 0.0;
     };
@@ -298,7 +298,7 @@ TextLines GEN_PM_analysis_result(const AnalysisResults& r, double ANG)
 {
     TextLines out = {
         "P-M Curve:", Format("P-M Angle = %0.1f", {ANG}),
-        kRule62,      "  Num     Axial_P    Moment_M      Num     Axial_P    Moment_M",
+        kRule62,      "  Num       P[kN]      M[kNm]      Num       P[kN]      M[kNm]",
         kRule62,
     };
     const int half = r.pmPointCount() / 2;  // N + 1
@@ -319,7 +319,7 @@ TextLines GEN_PM_analysis_result(const AnalysisResults& r, double ANG)
 TextLines GEN_MM_analysis_result(const AnalysisResults& r, double AXIAL)
 {
     TextLines out = {
-        "Mx-My Curve:", Format("Axial Force = %0.1f", {AXIAL}), kRule29, "  Num   Moment_Mx   Moment_My", kRule29,
+        "Mx-My Curve:", Format("Axial Force = %0.1f", {AXIAL}), kRule29, "  Num     Mx[kNm]     My[kNm]", kRule29,
     };
     for (int i = 0; i <= r.mmLastIndex(); ++i)
         out.push_back(PAD_LEFT(5, Format("%D", {i})) +

@@ -25,17 +25,17 @@ std::string PAD_RIGHT(int width, const std::string& text);
 // What follows the "-" fields of a curve point that could not be computed.
 inline constexpr const char* NOT_COMPUTED_NOTE = "  not computed";
 
-// P-M curve as the window lists it: "Axial_Force,   Moment_M," and one
+// P-M curve as the window lists it: "P[kN],  M[kNm]," and one
 // "P, M," line per point; a point that could not be computed shows "-" in
 // its fields and says so. The same for every curve text below.
 TextLines GEN_PM_CURVE_TEXT(const AnalysisResults& results);
 // The P-M-M surface's curves: "PMM_CURVE_DATA", a header, then P, MX, MY of
 // every point of the six curves.
 TextLines GEN_PM_CURVE_TEXT(const PmmSurface& surface);
-// Mx-My contour: MM_MX under "Moment_Mx", MM_MY under "Moment_My", no
+// Mx-My contour: MM_MX under "Mx[kNm]", MM_MY under "My[kNm]", no
 // commas.
 TextLines GEN_MM_CURVE_TEXT(const AnalysisResults& results);
-// Moment-curvature curve: "Moment_M," and "Curvature," columns, then the
+// Moment-curvature curve: "M[kNm]," and "Phi[1/m]," columns, then the
 // neutral axis's angle and the secant stiffness M/phi (kNm², "undefined" at
 // zero curvature).
 TextLines GEN_M_fai_CURVE_TEXT(const AnalysisResults& results);

@@ -94,7 +94,7 @@ TEST(CliPm, TextAndMeshOptions)
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 63u);
-    EXPECT_EQ(lines[0], "Axial_Force,   Moment_M,");
+    EXPECT_EQ(lines[0], "      P[kN],     M[kNm],");
     EXPECT_EQ(lines[31], "   3718.651,      0.000,");
 }
 
@@ -122,7 +122,7 @@ TEST(CliMm, CsvOfPointsZeroToNWithTheirAngles)
     ASSERT_EQ(r.status, 0) << r.err;
     lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0], "   Moment_Mx   Moment_My");
+    EXPECT_EQ(lines[0], "     Mx[kNm]     My[kNm]");
 }
 
 TEST(CliAxialRange, ForcesTheSectionCannotCarryAreRefusedWithTheRange)
@@ -171,7 +171,7 @@ TEST(CliMphi, CsvOfStepsZeroToNAboutEitherAxis)
     ASSERT_EQ(r.status, 0) << r.err;
     lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 22u);
-    EXPECT_EQ(lines[0], "   Moment_M,  Curvature,   NA_Angle,    Secant_EI,");
+    EXPECT_EQ(lines[0], "     M[kNm],     Phi[1/m],    NA[deg],     EI[kNm2],");
     EXPECT_EQ(lines[1], "      0.000,  0.0000E+000,       0.00,    undefined,");
 
     // 2000 kN is more than uniform compression at the first step's strain

@@ -40,7 +40,7 @@ TEST(CurveText, PmLinesAreCommaTerminatedTwelveCharacterColumns)
     r.PM_P[2] = -123456789.5;  // wider than its column
     const TextLines t = GEN_PM_CURVE_TEXT(r);
     ASSERT_EQ(t.size(), 7u);
-    EXPECT_EQ(t[0], "Axial_Force,   Moment_M,");
+    EXPECT_EQ(t[0], "      P[kN],     M[kNm],");
     EXPECT_EQ(t[1], "   -502.651,      1.272,");
     EXPECT_EQ(t[2], "-123456789.500,    150.500,");
     EXPECT_EQ(t[5], "    100.000,   -150.500,");
@@ -53,7 +53,7 @@ TEST(CurveText, MmAndMphiAndSurface)
     r.MM_MX = {0, 250.25, -0.0004};
     r.MM_MY = {310.5, 0, 310.5};
     const TextLines mm = GEN_MM_CURVE_TEXT(r);
-    const TextLines expectedMm = {"   Moment_Mx   Moment_My", "       0.000     310.500", "     250.250       0.000",
+    const TextLines expectedMm = {"     Mx[kNm]     My[kNm]", "       0.000     310.500", "     250.250       0.000",
                                   "       0.000     310.500"};
     EXPECT_EQ(mm, expectedMm);
 
@@ -62,7 +62,7 @@ TEST(CurveText, MmAndMphiAndSurface)
     r.MPHI_NA = {0, -12.345};
     const TextLines mphi = GEN_M_fai_CURVE_TEXT(r);
     // EI = 125.0964 / 0.00134143 = 93256.0 kNm²; none at zero curvature.
-    const TextLines expectedMphi = {"   Moment_M,  Curvature,   NA_Angle,    Secant_EI,",
+    const TextLines expectedMphi = {"     M[kNm],     Phi[1/m],    NA[deg],     EI[kNm2],",
                                     "      0.000,  0.0000E+000,       0.00,    undefined,",
                                     "    125.096,  1.3414E-003,     -12.35,  9.3256E+004,"};
     EXPECT_EQ(mphi, expectedMphi);
@@ -103,7 +103,7 @@ TEST(CurveText, MmAndMphiAndSurface)
     const TextLines surface = GEN_PM_CURVE_TEXT(s);
     ASSERT_EQ(surface.size(), 2u + 6 * 2);
     EXPECT_EQ(surface[0], "PMM_CURVE_DATA");
-    EXPECT_EQ(surface[1], "          P,         Mx,         My,");
+    EXPECT_EQ(surface[1], "      P[kN],    Mx[kNm],    My[kNm],");
     EXPECT_EQ(surface[2], "     -1.000,      0.000,      4.000,");
     EXPECT_EQ(surface[13], "      2.000,      3.500,      0.000,");
 }
@@ -263,7 +263,7 @@ TEST(PointTables, PmHalvesSideBySideAndMmWithItsAxialForce)
         "P-M Curve:",
         "P-M Angle = 45.0",
         R62,
-        "  Num     Axial_P    Moment_M      Num     Axial_P    Moment_M",
+        "  Num       P[kN]      M[kNm]      Num       P[kN]      M[kNm]",
         R62,
         "    1    -502.651       1.272        4    2646.651       0.000",
         "    2     100.000     150.500        5     100.000    -150.500",
@@ -279,7 +279,7 @@ TEST(PointTables, PmHalvesSideBySideAndMmWithItsAxialForce)
     const TextLines expectedMm = {"Mx-My Curve:",
                                   "Axial Force = 1000.0",
                                   std::string(29, '-'),
-                                  "  Num   Moment_Mx   Moment_My",
+                                  "  Num     Mx[kNm]     My[kNm]",
                                   std::string(29, '-'),
                                   "    0       0.000       2.000",
                                   "    1       1.000       0.000",

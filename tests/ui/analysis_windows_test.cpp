@@ -144,7 +144,7 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     QCOMPARE(r.PM_SOURCE, meshSourceOf(f.model()));
     QStringList memo = memoLines(w);
     QCOMPARE(memo.size(), 63);
-    QCOMPARE(memo[0], QString("Axial_Force,   Moment_M,"));
+    QCOMPARE(memo[0], QString("      P[kN],     M[kNm],"));
     QCOMPARE(memo[1], QString::fromStdString(GEN_PM_CURVE_TEXT(r)[1]));
     QVERIFY(f.prompter->errors.isEmpty());
     // The fibers of the workspace hold the state of the run's last solve.
@@ -164,7 +164,7 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     QCOMPARE(r.MM_AXIAL, 1500.0);
     memo = memoLines(w);
     QCOMPARE(memo.size(), 26);
-    QCOMPARE(memo[0], QString("   Moment_Mx   Moment_My"));
+    QCOMPARE(memo[0], QString("     Mx[kNm]     My[kNm]"));
     QVERIFY(!memo[5].contains(','));
     f.prompter->fileToSave = dir.filePath("mm.csv");
     buttonOf(w, "Button2")->click();
@@ -797,7 +797,7 @@ void AnalysisWindowsTest::mphiSaysWhichStepsAreNotReachable()
     const TextLines ideal = mphiIdealisationText(f.workspace.results.MPHI_IDEAL);
     QVERIFY(f.workspace.results.MPHI_IDEAL.valid);
     QCOMPARE(memoLines(mphi).size(), 22 + 1 + static_cast<qsizetype>(ideal.size()));
-    QCOMPARE(memoLines(mphi)[0], QString("   Moment_M,  Curvature,   NA_Angle,    Secant_EI,"));
+    QCOMPARE(memoLines(mphi)[0], QString("     M[kNm],     Phi[1/m],    NA[deg],     EI[kNm2],"));
     QCOMPARE(memoLines(mphi)[22], QString());
     QCOMPARE(memoLines(mphi)[23], QString("Idealised M-Phi (elasto-plastic, equal areas):"));
     QVERIFY(memoLines(mphi).last().contains("equal to that under the curve"));

@@ -160,7 +160,7 @@ void ReportWindowsTest::textPrintoutsLandOnThePaper()
     QCOMPARE(pdfInfo(dir.filePath("pmm.pdf")).pages, 1);
     const PdfWords words = pdfWords(dir.filePath("pmm.pdf"));
     QVERIFY(words.allOnPage);
-    for (const char* expected : {"P-M", "Angle", "30.0", "90.0", "Mx-My", "Moment_My"})
+    for (const char* expected : {"P-M", "Angle", "30.0", "90.0", "Mx-My", "My[kNm]"})
         QVERIFY2(words.words.contains(expected), expected);
     QVERIFY(words.words.contains("24"));  // the last point of the contour
     savePdfPages(dir.filePath("data.pdf"), "report_section_data");
@@ -450,7 +450,7 @@ void ReportWindowsTest::oneMomentAngleAndOneNameEverywhere()
     tables->selectEntry(13);
     WAIT_FOR_RUN(f);
     QCOMPARE(gridHeading(grid), (QStringList{"NUM", "Moment(Mx) [kNm]", "Moment(My) [kNm]"}));
-    QVERIFY(report.contains("Moment_Mx") && !report.contains("Myy") && !report.contains("Mzz"));
+    QVERIFY(report.contains("Mx[kNm]") && !report.contains("Myy") && !report.contains("Mzz"));
     savePdfPages(dir.filePath("pmm.pdf"), "report_pmm_text_angle");
     if (const QString pictures = qEnvironmentVariable("VELT_PICTURE_DIR"); !pictures.isEmpty())
         pm->grab().save(QDir(pictures).filePath("TForm3_angle_30.png"));
