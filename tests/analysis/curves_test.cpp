@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "analysis/load_check.h"
 #include "analysis/mm_curve.h"
@@ -171,7 +172,8 @@ TEST_F(PmCurve, WarmStartedPointsAreTheStatesOfColdSolves)
         const int n = m.PM_STEPS;
         for (int k = 2; k <= 2 * n + 1; ++k) {
             ASSERT_TRUE(r.PM_OK[k]) << angle << " " << k;
-            const double l = cold.loadFraction(r.PM_P[k], r.PM_MX[k], r.PM_MY[k]);
+            const double l = solveLimitState(*fibers, st, limitRuleOf(cold.type), fibers->limitStrain(), Vec3{},
+                                             vec3(r.PM_P[k] * 1000, r.PM_MX[k] * 1e6, r.PM_MY[k] * 1e6));
             ASSERT_TRUE(st.converged) << angle << " " << k;
             EXPECT_NEAR(l * r.PM_P[k], r.PM_P[k], 2 * SOLVER_TOLERANCE * axial) << angle << " " << k;
             EXPECT_NEAR(l * r.PM_MX[k], r.PM_MX[k], 2 * SOLVER_TOLERANCE * moment) << angle << " " << k;
@@ -336,6 +338,32 @@ TEST(MphiCurve, TwentyStepsFromTheOriginWithRisingCurvature)
     for (int i = 1; i <= 20; ++i) {
         EXPECT_NEAR(neg.MPHI_M[i], r.MPHI_M[i], 0.02 * r.MPHI_M[i]) << i;
         EXPECT_NEAR(neg.MPHI_PHI[i], r.MPHI_PHI[i], 0.02 * r.MPHI_PHI[i]) << i;
+    }
+}
+
+// Each step searches its curvature first near the one before; it must reach
+// the state a search over the whole range reaches, in fewer passes.
+TEST(MphiCurve, StepsSearchedNearTheLastAreTheStatesOfColdSearches)
+{
+    SectionModel m = rcColumn(400, 600, 8, 12);
+    const FiberSection fs(m);
+    for (const MphiInput& in :
+         {MphiInput{MphiAxis::AboutX, false, 300, 0.0035, 20}, MphiInput{MphiAxis::AboutY, true, 300, 0.004, 12}}) {
+        AnalysisResults r;
+        SolverState warm, cold;
+        RUN_MPHI_ANALYSIS(m, fs, warm, in, r);
+        const double moment = std::max(fs.momentScaleX(), fs.momentScaleY()) / 1e6;
+        const int at = in.axis == MphiAxis::AboutX ? 3 : 2;
+        for (int i = 1; i <= in.NSTEP; ++i) {
+            ASSERT_TRUE(r.MPHI_OK[i]) << i;
+            const Vec3& plane = r.MPHI_PLANE[static_cast<std::size_t>(i)];
+            const std::optional<MphiState> again =
+                solveMphiState(fs, cold, in, std::atan2(plane[3], plane[2]), i * in.epsMax / in.NSTEP);
+            ASSERT_TRUE(again) << i;
+            EXPECT_NEAR(std::fabs(again->forces[at]) / 1e6, r.MPHI_M[i], 2 * SOLVER_TOLERANCE * moment) << i;
+            EXPECT_NEAR(fs.sectionForces(plane)[1], in.P * 1000, 0.1 * SOLVER_TOLERANCE * fs.axialScale()) << i;
+        }
+        EXPECT_LT(warm.counts.passes, cold.counts.passes);
     }
 }
 
