@@ -391,11 +391,17 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
     const bool axialOnly =
         std::hypot(D[2] / std::max(fs.momentScaleX(), tiny), D[3] / std::max(fs.momentScaleY(), tiny)) <=
         1e-9 * std::fabs(D[1]) / std::max(fs.axialScale(), tiny);
-    if (!at.scaled && !axialOnly) {
+    if (!at.scaled) {
         // An elastic plane wholly in tension (a load that is mostly tension)
         // has no scale onto a limit that holds a compressed point: start
-        // from a limiting plane of its direction near the tension end.
-        if (const std::optional<FoundPlane> start = tensionSideStart(fs, rule, strain, D)) {
+        // from a limiting plane of its direction near the tension end. Of a
+        // load without moment only the tension end itself is taken, where
+        // the ray runs through it; otherwise the search finds its state.
+        const std::optional<FoundPlane> start = !axialOnly ? tensionSideStart(fs, rule, strain, D)
+                                                : ray && rule != LimitRule::LargestStrain
+                                                    ? tensionVertexOnRay(fs, strain, D)
+                                                    : std::nullopt;
+        if (start) {
             st.counts.passes += start->passes;
             if (start->mu > 0) {
                 // The ray runs through the tension vertex.
@@ -508,6 +514,23 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
     return at.mu;
 }
 
+double solveLimitStateFromCoarse(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
+                                 const Vec3& D)
+{
+    if (fs.coarse() && !st.warmStart) {
+        SolverState coarse;
+        try {
+            solveLimitState(*fs.coarse(), coarse, rule, strain, B, D);
+        } catch (const AnalysisError&) {
+            coarse.converged = false;  // the full section says why, if it fails too
+        }
+        st.counts.coarsePasses += coarse.counts.passes;
+        if (coarse.converged)
+            st.warmStart = coarse.fiberPlane;
+    }
+    return solveLimitState(fs, st, rule, strain, B, D);
+}
+
 bool isLimitState(const FiberSection& fs, LimitRule rule, double strain, const Vec3& plane)
 {
     if (rule != LimitRule::LargestStrain && fs.isTensionEnd(plane))
@@ -544,7 +567,7 @@ double CALC_LOAD_FRACTION_TYPE1(const FiberSection& fs, SolverState& st, Section
 {
     const Vec3 load = effectiveLoad(P, MX, MY, K_P, K_MX, K_MY);
     const Vec3 LL = vec3(load[1] * 1000, load[2] * 1000000, load[3] * 1000000);
-    return solveLimitState(fs, st, limitRuleOf(SECTION_TYPE), fs.limitStrain(), Vec3{}, LL);
+    return solveLimitStateFromCoarse(fs, st, limitRuleOf(SECTION_TYPE), fs.limitStrain(), Vec3{}, LL);
 }
 
 Type2Result CALC_LOAD_FRACTION_type2(const FiberSection& fs, SolverState& st, double P, double MX, double MY,
