@@ -283,8 +283,12 @@ std::optional<AxisSolve> solveByNeutralAxis(const FiberSection& fs, SolverState&
 
 }  // namespace
 
-double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
-                       const Vec3& D)
+namespace {
+
+// solveLimitState to a residual of `within` (SOLVER_TOLERANCE for a result;
+// looser for a state that only starts another solve).
+double solveLimit(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B, const Vec3& D,
+                  double within)
 {
     const std::optional<Vec3> warmStart = std::exchange(st.warmStart, std::nullopt);
     if (fs.controlPointCount() == 0)
@@ -360,7 +364,7 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
         st.solved = true;
     };
     // Only a state on the limit whose forces lie on the line is a result.
-    double tolerance = SOLVER_TOLERANCE;
+    double tolerance = within;
     auto done = [&](const State& e) {
         return e.valid && e.size <= tolerance && e.mu > 0 && isLimitState(fs, rule, strain, e.plane);
     };
@@ -381,7 +385,7 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
     }
     const bool warm = at.valid;
     if (warm)
-        tolerance = kWarmTolerance * SOLVER_TOLERANCE;
+        tolerance = kWarmTolerance * within;
     else
         at = evaluate(elastic);
 
@@ -494,7 +498,7 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
     }
     if (warm) {
         --st.counts.solves;  // the same solve, counted once
-        return solveLimitState(fs, st, rule, strain, B, D);
+        return solveLimit(fs, st, rule, strain, B, D, within);
     }
 
     // The iteration did not settle: search the limit planes themselves.
@@ -514,13 +518,26 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
     return at.mu;
 }
 
+// The residual to which the lumped section is solved: its states differ from
+// the full section's by far more than the solver tolerance, so iterating
+// further there gains the full solve nothing.
+constexpr double kCoarseTolerance = 1e-4;
+
+}  // namespace
+
+double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
+                       const Vec3& D)
+{
+    return solveLimit(fs, st, rule, strain, B, D, SOLVER_TOLERANCE);
+}
+
 double solveLimitStateFromCoarse(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
                                  const Vec3& D)
 {
     if (fs.coarse() && !st.warmStart) {
         SolverState coarse;
         try {
-            solveLimitState(*fs.coarse(), coarse, rule, strain, B, D);
+            solveLimit(*fs.coarse(), coarse, rule, strain, B, D, kCoarseTolerance);
         } catch (const AnalysisError&) {
             coarse.converged = false;  // the full section says why, if it fails too
         }
