@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "analysis/load_check.h"
@@ -248,6 +249,33 @@ TEST(MmCurve, ContourHasMPlusOnePointsClosingOnItselfWithBothSymmetries)
     for (int i : {3, 10, 17}) {
         const double lf = CALC_LOAD_FRACTION_TYPE1(fs, st, SECTION_CONCRETE, 1000, r.MM_MX[i], r.MM_MY[i], 0, 0, 0);
         EXPECT_NEAR(lf, 1, 0.02) << i;
+    }
+}
+
+// The contour runs as two chains of warm starts; every point must be the
+// state a cold solve along its own direction reaches.
+TEST(MmCurve, WarmStartedPointsAreTheStatesOfColdSolves)
+{
+    SectionModel m = rcColumn(400, 600, 8, 12);
+    for (const char* P : {"1000", "-300", "3000"}) {
+        AnalysisResults r;
+        SolverState warm, cold;
+        runMmAnalysis(m, r, warm, P);
+        ASSERT_TRUE(r.MM_ENCLOSES) << P;
+        const auto fibers = packedFibers(m);
+        const double axial = StrToFloat(P) * 1000;
+        for (int i = 0; i <= m.MM_STEPS; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            ASSERT_TRUE(r.MM_OK[k]) << P << " " << i;
+            const double theta = mmDirectionAngle(i, m.MM_STEPS) * std::numbers::pi / 180;
+            const double mu = solveLimitState(*fibers, cold, LimitRule::ConcreteTop, fibers->limitStrain(),
+                                              vec3(axial, 0, 0), vec3(0, std::sin(theta) * 1e6, std::cos(theta) * 1e6));
+            ASSERT_TRUE(cold.converged) << P << " " << i;
+            EXPECT_NEAR(r.MM_MX[k], std::sin(theta) * mu, 2 * SOLVER_TOLERANCE * fibers->momentScaleX() / 1e6)
+                << P << " " << i;
+            EXPECT_NEAR(r.MM_MY[k], std::cos(theta) * mu, 2 * SOLVER_TOLERANCE * fibers->momentScaleY() / 1e6)
+                << P << " " << i;
+        }
     }
 }
 
