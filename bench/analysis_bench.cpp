@@ -343,6 +343,26 @@ void BM_CheckMember1000OneThread(benchmark::State& state)
 }
 BENCHMARK(BM_CheckMember1000OneThread)->Arg(20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// Check Member on 100,000 combinations spread over the same range.
+void BM_CheckMember100000(benchmark::State& state)
+{
+    SectionModel m = column(static_cast<int>(state.range(0)));
+    m.FORCES.reset();
+    for (int i = 1; i <= 100000; ++i) {
+        TFORCE f;
+        f.COMB_NAME = "C" + std::to_string(i);
+        f.P = -(-5000.0 + 0.2 * i);
+        f.MX = (i % 7 - 3) * 400.0;
+        f.MY = (i % 11 - 5) * 300.0;
+        m.FORCES.append(f);
+    }
+    SolverState st;
+    for (auto _ : state)
+        checkMember(m, st, CheckMinimums{});
+    report(state, m.NFIB(), st.counts);
+}
+BENCHMARK(BM_CheckMember100000)->Arg(20)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same check followed by every combination's state at its own load and
 // its service checks, as Check Member runs them in the load window.
 void BM_CheckMemberWithService1000(benchmark::State& state)

@@ -300,7 +300,11 @@ FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB()), lim
         reachY_ = std::max(reachY_, std::fabs(c.Y));
     }
     stiffness_ = FORM_SECTION_STIFF_MATRIX(model);
-    coarse_ = std::make_shared<const FiberSection>(lumped());
+    // Worth a start only where lumping leaves at most half the slots (not for
+    // steel alone, nor for a coarse mesh).
+    FiberSection coarse = lumped();
+    if (2 * coarse.x_.size() <= x_.size())
+        coarse_ = std::make_shared<const FiberSection>(std::move(coarse));
 }
 
 FiberSection FiberSection::lumped() const

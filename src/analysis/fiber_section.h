@@ -118,7 +118,8 @@ public:
     // the steel as it is and every scale, the stiffness and the control
     // points the same: a pass costs a fraction of a full one and its limit
     // states lie near the full section's, so its planes are good starts.
-    // Nothing for a section that is itself lumped.
+    // Nothing for a section that is itself lumped or that lumping would not
+    // make much smaller.
     const FiberSection* coarse() const { return coarse_.get(); }
 
     // Fibers of one kind and material, slots [begin, end) of the packed
