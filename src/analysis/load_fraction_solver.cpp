@@ -521,7 +521,7 @@ double solveLimit(const FiberSection& fs, SolverState& st, LimitRule rule, doubl
 // The residual to which the lumped section is solved: its states differ from
 // the full section's by far more than the solver tolerance, so iterating
 // further there gains the full solve nothing.
-constexpr double kCoarseTolerance = 1e-4;
+constexpr double kCoarseTolerance = 1e-3;
 
 }  // namespace
 
