@@ -16,6 +16,7 @@
 #include "analysis/fiber_section.h"
 #include "analysis/load_check.h"
 #include "analysis/material_laws.h"
+#include "analysis/parallel_solves.h"
 #include "analysis/mm_curve.h"
 #include "analysis/mphi_curve.h"
 #include "analysis/pm_curve.h"
@@ -54,6 +55,7 @@ void report(benchmark::State& state, int fibers, const SolveCounts& total)
     state.counters["passes"] = static_cast<double>(total.passes) / runs;
     state.counters["unconverged"] = static_cast<double>(total.unconverged) / runs;
     state.counters["searched"] = static_cast<double>(total.searched) / runs;
+    state.counters["coarse_passes"] = static_cast<double>(total.coarsePasses) / runs;
     if (total.passes > 0)
         state.counters["time/pass"] = benchmark::Counter(static_cast<double>(total.passes),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -277,6 +279,18 @@ BENCHMARK(BM_PmCurve)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The same curve on one thread, timed by that thread's processor time: the
+// whole work of the curve, which the load of a shared machine does not blur
+// as it does the clock on the wall.
+void BM_PmCurveOneThread(benchmark::State& state)
+{
+    const double ANG = static_cast<double>(state.range(1));
+    setAnalysisThreads(1);
+    runCommand(state, [&](SectionModel& m, AnalysisResults& r, SolverState& st) { runPmAnalysis(m, r, st, ANG); });
+    setAnalysisThreads(0);
+}
+BENCHMARK(BM_PmCurveOneThread)->Args({20, 0})->Args({20, 30})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 // The Myy-Mzz contour with 24 steps at the window's default 1000 kN.
 void BM_MmCurve(benchmark::State& state)
 {
@@ -319,6 +333,35 @@ void BM_CheckMember1000(benchmark::State& state)
     report(state, m.NFIB(), st.counts);
 }
 BENCHMARK(BM_CheckMember1000)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same on one thread, timed by its processor time.
+void BM_CheckMember1000OneThread(benchmark::State& state)
+{
+    setAnalysisThreads(1);
+    BM_CheckMember1000(state);
+    setAnalysisThreads(0);
+}
+BENCHMARK(BM_CheckMember1000OneThread)->Arg(20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Check Member on 100,000 combinations spread over the same range.
+void BM_CheckMember100000(benchmark::State& state)
+{
+    SectionModel m = column(static_cast<int>(state.range(0)));
+    m.FORCES.reset();
+    for (int i = 1; i <= 100000; ++i) {
+        TFORCE f;
+        f.COMB_NAME = "C" + std::to_string(i);
+        f.P = -(-5000.0 + 0.2 * i);
+        f.MX = (i % 7 - 3) * 400.0;
+        f.MY = (i % 11 - 5) * 300.0;
+        m.FORCES.append(f);
+    }
+    SolverState st;
+    for (auto _ : state)
+        checkMember(m, st, CheckMinimums{});
+    report(state, m.NFIB(), st.counts);
+}
+BENCHMARK(BM_CheckMember100000)->Arg(20)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same check followed by every combination's state at its own load and
 // its service checks, as Check Member runs them in the load window.

@@ -300,6 +300,63 @@ FiberSection::FiberSection(const SectionModel& model) : nfib_(model.NFIB()), lim
         reachY_ = std::max(reachY_, std::fabs(c.Y));
     }
     stiffness_ = FORM_SECTION_STIFF_MATRIX(model);
+    // Worth a start only where lumping leaves at most half the slots (not for
+    // steel alone, nor for a coarse mesh).
+    FiberSection coarse = lumped();
+    if (2 * coarse.x_.size() <= x_.size())
+        coarse_ = std::make_shared<const FiberSection>(std::move(coarse));
+}
+
+FiberSection FiberSection::lumped() const
+{
+    FiberSection c = *this;
+    c.coarse_.reset();
+    c.x_.clear();
+    c.y_.clear();
+    c.a_.clear();
+    c.concrete_.clear();
+    for (const Tile& t : concrete_) {
+        // A 2 × 4 grid over the tile's box, four cells along its longer side.
+        const bool wide = t.xmax - t.xmin >= t.ymax - t.ymin;
+        const int nx = wide ? 4 : 2, ny = wide ? 2 : 4;
+        double sa[kLanes] = {}, sx[kLanes] = {}, sy[kLanes] = {};
+        auto cell = [](double v, double lo, double hi, int n) {
+            if (!(hi > lo))
+                return 0;
+            return std::clamp(static_cast<int>((v - lo) / (hi - lo) * n), 0, n - 1);
+        };
+        for (int i = t.begin; i < t.end; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (a_[k] == 0)
+                continue;
+            const int at = cell(y_[k], t.ymin, t.ymax, ny) * nx + cell(x_[k], t.xmin, t.xmax, nx);
+            sa[at] += a_[k];
+            sx[at] += a_[k] * x_[k];
+            sy[at] += a_[k] * y_[k];
+        }
+        Tile l = t;
+        l.begin = static_cast<int>(c.x_.size());
+        for (int j = 0; j < kLanes; ++j) {
+            // An empty cell is padding at the box's corner: no area, no force.
+            c.x_.push_back(sa[j] > 0 ? sx[j] / sa[j] : t.xmin);
+            c.y_.push_back(sa[j] > 0 ? sy[j] / sa[j] : t.ymin);
+            c.a_.push_back(sa[j]);
+        }
+        l.end = static_cast<int>(c.x_.size());
+        c.concrete_.push_back(l);
+    }
+    for (Tile& t : c.steel_) {
+        const int begin = t.begin;
+        t.begin = static_cast<int>(c.x_.size());
+        for (int i = begin; i < t.end; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            c.x_.push_back(x_[k]);
+            c.y_.push_back(y_[k]);
+            c.a_.push_back(a_[k]);
+        }
+        t.end = static_cast<int>(c.x_.size());
+    }
+    return c;
 }
 
 namespace {

@@ -113,6 +113,15 @@ public:
     // from.
     void writeState(SectionModel& model, const Vec3& fiberPlane, const Vec3& controlPlane) const;
 
+    // The same section with each concrete tile lumped into at most one lane
+    // width of fibers (area-weighted centres of a 2 × 4 split of its box),
+    // the steel as it is and every scale, the stiffness and the control
+    // points the same: a pass costs a fraction of a full one and its limit
+    // states lie near the full section's, so its planes are good starts.
+    // Nothing for a section that is itself lumped or that lumping would not
+    // make much smaller.
+    const FiberSection* coarse() const { return coarse_.get(); }
+
     // Fibers of one kind and material, slots [begin, end) of the packed
     // arrays (a multiple of the lane count; the padding fibers have zero
     // area), with the box their centres lie in.
@@ -137,6 +146,9 @@ private:
     double reachX_ = 0, reachY_ = 0;
     double limitStrain_ = DEFAULT_LIMIT_STRAIN;
     Vec3 tensionCapacity_{};
+    std::shared_ptr<const FiberSection> coarse_;
+
+    FiberSection lumped() const;
 };
 
 // The fibers of the model packed, shared with every analysis of the same mesh:

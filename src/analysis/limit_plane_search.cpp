@@ -389,6 +389,19 @@ std::optional<FoundPlane> searchRayBySlices(const FiberSection& fs, LimitRule ru
 
 }  // namespace
 
+std::optional<FoundPlane> tensionVertexOnRay(const FiberSection& fs, double strain, const Vec3& D)
+{
+    const Vec3 scale = sectionScales(fs);
+    const Vec3 d = unit(scaledDirection(scale, D));
+    const Vec3 VT = scaledDirection(scale, fs.tensionCapacity());
+    Vec3 across = VT;
+    for (int i = 1; i <= 3; ++i)
+        across[i] -= dot(VT, d) * d[i];
+    if (!(D[1] < 0) || !(fs.tensionCapacity()[1] < 0) || !(std::sqrt(dot(across, across)) <= SOLVER_TOLERANCE))
+        return std::nullopt;
+    return FoundPlane{fs.tensionEndPlane(strain), fs.tensionCapacity()[1] / D[1], 0};
+}
+
 std::optional<FoundPlane> tensionSideStart(const FiberSection& fs, LimitRule rule, double strain, const Vec3& D)
 {
     const Vec3 scale = sectionScales(fs);

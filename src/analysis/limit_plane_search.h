@@ -40,6 +40,11 @@ double limitPlaneDirection(const Vec3& plane);
 // ray runs through the vertex. Nothing when no such plane is found.
 std::optional<FoundPlane> tensionSideStart(const FiberSection& fs, LimitRule rule, double strain, const Vec3& D);
 
+// The tension end, with μ, when the ray B = 0, D runs through it within the
+// solver tolerance (the tension capacity has no moment across the ray);
+// nothing otherwise. Takes no sweep.
+std::optional<FoundPlane> tensionVertexOnRay(const FiberSection& fs, double strain, const Vec3& D);
+
 // Every limiting plane whose forces lie on B + μ·D with μ > 0 within the
 // solver tolerance, by a scan of the directions refined where the states
 // turn quickly; in order of μ. A line at a fixed axial force whose contour

@@ -283,8 +283,12 @@ std::optional<AxisSolve> solveByNeutralAxis(const FiberSection& fs, SolverState&
 
 }  // namespace
 
-double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
-                       const Vec3& D)
+namespace {
+
+// solveLimitState to a residual of `within` (SOLVER_TOLERANCE for a result;
+// looser for a state that only starts another solve).
+double solveLimit(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B, const Vec3& D,
+                  double within)
 {
     const std::optional<Vec3> warmStart = std::exchange(st.warmStart, std::nullopt);
     if (fs.controlPointCount() == 0)
@@ -360,7 +364,7 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
         st.solved = true;
     };
     // Only a state on the limit whose forces lie on the line is a result.
-    double tolerance = SOLVER_TOLERANCE;
+    double tolerance = within;
     auto done = [&](const State& e) {
         return e.valid && e.size <= tolerance && e.mu > 0 && isLimitState(fs, rule, strain, e.plane);
     };
@@ -381,7 +385,7 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
     }
     const bool warm = at.valid;
     if (warm)
-        tolerance = kWarmTolerance * SOLVER_TOLERANCE;
+        tolerance = kWarmTolerance * within;
     else
         at = evaluate(elastic);
 
@@ -391,11 +395,17 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
     const bool axialOnly =
         std::hypot(D[2] / std::max(fs.momentScaleX(), tiny), D[3] / std::max(fs.momentScaleY(), tiny)) <=
         1e-9 * std::fabs(D[1]) / std::max(fs.axialScale(), tiny);
-    if (!at.scaled && !axialOnly) {
+    if (!at.scaled) {
         // An elastic plane wholly in tension (a load that is mostly tension)
         // has no scale onto a limit that holds a compressed point: start
-        // from a limiting plane of its direction near the tension end.
-        if (const std::optional<FoundPlane> start = tensionSideStart(fs, rule, strain, D)) {
+        // from a limiting plane of its direction near the tension end. Of a
+        // load without moment only the tension end itself is taken, where
+        // the ray runs through it; otherwise the search finds its state.
+        const std::optional<FoundPlane> start = !axialOnly ? tensionSideStart(fs, rule, strain, D)
+                                                : ray && rule != LimitRule::LargestStrain
+                                                    ? tensionVertexOnRay(fs, strain, D)
+                                                    : std::nullopt;
+        if (start) {
             st.counts.passes += start->passes;
             if (start->mu > 0) {
                 // The ray runs through the tension vertex.
@@ -488,7 +498,7 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
     }
     if (warm) {
         --st.counts.solves;  // the same solve, counted once
-        return solveLimitState(fs, st, rule, strain, B, D);
+        return solveLimit(fs, st, rule, strain, B, D, within);
     }
 
     // The iteration did not settle: search the limit planes themselves.
@@ -506,6 +516,36 @@ double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, 
     }
     ++st.counts.unconverged;
     return at.mu;
+}
+
+// The residual to which the lumped section is solved: its states differ from
+// the full section's by far more than the solver tolerance, so iterating
+// further there gains the full solve nothing.
+constexpr double kCoarseTolerance = 1e-3;
+
+}  // namespace
+
+double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
+                       const Vec3& D)
+{
+    return solveLimit(fs, st, rule, strain, B, D, SOLVER_TOLERANCE);
+}
+
+double solveLimitStateFromCoarse(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
+                                 const Vec3& D)
+{
+    if (fs.coarse() && !st.warmStart) {
+        SolverState coarse;
+        try {
+            solveLimit(*fs.coarse(), coarse, rule, strain, B, D, kCoarseTolerance);
+        } catch (const AnalysisError&) {
+            coarse.converged = false;  // the full section says why, if it fails too
+        }
+        st.counts.coarsePasses += coarse.counts.passes;
+        if (coarse.converged)
+            st.warmStart = coarse.fiberPlane;
+    }
+    return solveLimitState(fs, st, rule, strain, B, D);
 }
 
 bool isLimitState(const FiberSection& fs, LimitRule rule, double strain, const Vec3& plane)
@@ -544,7 +584,7 @@ double CALC_LOAD_FRACTION_TYPE1(const FiberSection& fs, SolverState& st, Section
 {
     const Vec3 load = effectiveLoad(P, MX, MY, K_P, K_MX, K_MY);
     const Vec3 LL = vec3(load[1] * 1000, load[2] * 1000000, load[3] * 1000000);
-    return solveLimitState(fs, st, limitRuleOf(SECTION_TYPE), fs.limitStrain(), Vec3{}, LL);
+    return solveLimitStateFromCoarse(fs, st, limitRuleOf(SECTION_TYPE), fs.limitStrain(), Vec3{}, LL);
 }
 
 Type2Result CALC_LOAD_FRACTION_type2(const FiberSection& fs, SolverState& st, double P, double MX, double MY,

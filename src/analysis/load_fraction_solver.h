@@ -77,6 +77,13 @@ bool isLimitState(const FiberSection& fs, LimitRule rule, double strain, const V
 double solveLimitState(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
                        const Vec3& D);
 
+// solveLimitState started from the state of the same line on the lumped
+// section (fs.coarse()) where that converges and no warm start is set: the
+// same result, in fewer full passes. The lumped passes are counted in
+// st.counts.coarsePasses.
+double solveLimitStateFromCoarse(const FiberSection& fs, SolverState& st, LimitRule rule, double strain, const Vec3& B,
+                                 const Vec3& D);
+
 // The load the solver drives towards (kN, kNm): the axial force keeps its sign
 // and grows to at least K_P unless it is zero; a moment grows to at least its
 // minimum, and a zero moment becomes the positive minimum.
@@ -84,8 +91,8 @@ Vec3 effectiveLoad(double P, double MX, double MY, double K_P, double K_MX, doub
 
 // The load fraction of the force vector (P kN compression positive, MX, MY
 // kNm) on the packed section: the limit state on the ray of its effective
-// load. Leaves in `st` what solveLimitState leaves, LL being the effective
-// load (N, N·mm).
+// load, started from the lumped section (solveLimitStateFromCoarse). Leaves
+// in `st` what solveLimitState leaves, LL being the effective load (N, N·mm).
 double CALC_LOAD_FRACTION_TYPE1(const FiberSection& fs, SolverState& st, SectionType SECTION_TYPE, double P, double MX,
                                 double MY, double K_P, double K_MX, double K_MY);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "analysis/limit_plane_search.h"
@@ -48,20 +49,43 @@ void RUN_MM_CURVE_ANALYSIS(const SectionSolver& solver, int MM_STEPS, AnalysisRe
     // Beyond the squash load or the tension capacity no state carries P.
     const bool reachable = P * 1000 < solver.fibers.squashLoad() && P * 1000 > solver.fibers.tensionCapacity()[1];
     const bool encloses = !reachable || mmContourEnclosesOrigin(solver, P);
-    if (reachable) {
-        forEachSolve(m + 1, solver.state, feedback, [&](int i, SolverState& own) {
-            const double theta = mmDirectionAngle(i, m) * std::numbers::pi / 180;
-            const std::size_t k = static_cast<std::size_t>(i);
-            if (encloses) {
+    if (reachable && encloses) {
+        // Two chains, each half of the directions in order, every point
+        // started from the line through the planes of the two before it (the
+        // first from the lumped section): neighbouring directions have
+        // neighbouring planes. A chain runs the same way on whichever thread
+        // takes it.
+        forEachSolve(2, solver.state, feedback, [&](int half, SolverState& own) {
+            const int from = half == 0 ? 0 : m / 2 + 1, to = half == 0 ? m / 2 : m;
+            std::optional<Vec3> before;
+            for (int i = from; i <= to; ++i) {
+                feedback.poll();
+                const double theta = mmDirectionAngle(i, m) * std::numbers::pi / 180;
+                const std::size_t k = static_cast<std::size_t>(i);
+                const bool chained = i > from && own.converged;
+                const Vec3 last = own.fiberPlane;
+                if (chained) {
+                    Vec3 start = last;
+                    if (before)
+                        for (int j = 1; j <= 3; ++j)
+                            start[j] = 2 * last[j] - (*before)[j];
+                    own.warmStart = start;
+                }
                 double NN = P, MX = 0, MY = 0;
                 const bool converged = CALC_PMM_POINT(SectionSolver{solver.fibers, own, solver.type}, std::sin(theta),
                                                       std::cos(theta), NN, MX, MY);
+                own.warmStart.reset();
+                before = chained && converged ? std::optional<Vec3>(last) : std::nullopt;
                 mx[k] = MX;
                 my[k] = MY;
                 ok[k] = converged ? 1 : 0;
                 planes[k] = own.fiberPlane;
-                return;
             }
+        });
+    } else if (reachable) {
+        forEachSolve(m + 1, solver.state, feedback, [&](int i, SolverState& own) {
+            const double theta = mmDirectionAngle(i, m) * std::numbers::pi / 180;
+            const std::size_t k = static_cast<std::size_t>(i);
             // Off the contour the direction meets it twice (the far crossing
             // is the point, the near one closes the contour) or not at all.
             ++own.counts.solves;

@@ -50,7 +50,8 @@ using CurvatureStep = MphiState;
 // force falls too, from that of uniform compression at eps (κ = 0) towards
 // the tension capacity: a bracketed search in κ finds it. Nothing when P lies
 // outside that range or the search does not meet the tolerance.
-std::optional<CurvatureStep> curvatureAt(const FiberSection& fs, SolverState& st, double psi, double eps, double P)
+std::optional<CurvatureStep> curvatureAt(const FiberSection& fs, SolverState& st, double psi, double eps, double P,
+                                         double hint)
 {
     const double ux = std::cos(psi), uy = std::sin(psi);
     const StrainExtremes u = fs.controlExtremes(vec3(0, ux, uy), true);
@@ -67,18 +68,53 @@ std::optional<CurvatureStep> curvatureAt(const FiberSection& fs, SolverState& st
         p.f = p.forces[1] - P;
         return p;
     };
-    const Point flat = at(0);
-    if (!(flat.f > 0) || !(depth > 0))
-        return std::nullopt;
-    // Widening until the axial force falls below P; forty doublings take
-    // every fiber below the top far past yield.
-    Point curved = at(eps / depth);
-    for (int k = 0; curved.f > 0 && k < 40; ++k)
-        curved = at(curved.x * 2);
-    if (curved.f > 0)
+    if (!(depth > 0))
         return std::nullopt;
     const double tolerance = 0.1 * SOLVER_TOLERANCE * fs.axialScale();
-    const Point root = illinois(at, flat, curved, 200, [&](const Point& p) { return std::fabs(p.f) <= tolerance; });
+    std::optional<Point> flat, curved;
+    if (hint > 0 && std::isfinite(hint)) {
+        // A bracket widened from the curvature the neighbouring step
+        // predicts, a fifth either way at first: a narrow bracket takes a
+        // few passes where the whole range from κ = 0 takes a score.
+        const Point guess = at(hint);
+        if (std::fabs(guess.f) <= tolerance)
+            return CurvatureStep{guess.plane, guess.forces, psi};
+        if (guess.f > 0) {
+            flat = guess;
+            Point next = at(hint * 1.2);
+            for (int k = 0; next.f > 0 && k < 40; ++k) {
+                flat = next;
+                next = at(next.x * 2);
+            }
+            if (next.f > 0)
+                return std::nullopt;
+            curved = next;
+        } else {
+            curved = guess;
+            Point next = at(hint / 1.2);
+            for (int k = 0; !(next.f > 0) && k < 8; ++k) {
+                curved = next;
+                next = at(next.x / 4);
+            }
+            if (!(next.f > 0))
+                next = at(0);
+            if (!(next.f > 0))
+                return std::nullopt;
+            flat = next;
+        }
+    } else {
+        flat = at(0);
+        if (!(flat->f > 0))
+            return std::nullopt;
+        // Widening until the axial force falls below P; forty doublings take
+        // every fiber below the top far past yield.
+        curved = at(eps / depth);
+        for (int k = 0; curved->f > 0 && k < 40; ++k)
+            curved = at(curved->x * 2);
+        if (curved->f > 0)
+            return std::nullopt;
+    }
+    const Point root = illinois(at, *flat, *curved, 200, [&](const Point& p) { return std::fabs(p.f) <= tolerance; });
     if (std::fabs(root.f) > tolerance)
         return std::nullopt;
     return CurvatureStep{root.plane, root.forces, psi};
@@ -105,7 +141,7 @@ constexpr double kFlatTurn = 0.02;
 // keeps `psiFrom` itself in the flat case above. Nothing when no direction
 // within a quarter turn carries the force without a cross moment.
 std::optional<CurvatureStep> stepAlongAxis(const FiberSection& fs, SolverState& st, int crossAt, double psiFrom,
-                                           double eps, double P)
+                                           double eps, double P, double kappaHint)
 {
     ++st.counts.solves;
     st.converged = false;
@@ -117,7 +153,7 @@ std::optional<CurvatureStep> stepAlongAxis(const FiberSection& fs, SolverState& 
     };
     auto at = [&](double psi) {
         Point p{psi};
-        p.step = curvatureAt(fs, st, psi, eps, P);
+        p.step = curvatureAt(fs, st, psi, eps, P, kappaHint);
         p.f = p.step ? p.step->forces[crossAt] : 0;
         return p;
     };
@@ -177,7 +213,7 @@ double mphiStartDirection(const MphiInput& input)
 std::optional<MphiState> solveMphiState(const FiberSection& fibers, SolverState& state, const MphiInput& input,
                                         double psiFrom, double eps)
 {
-    return stepAlongAxis(fibers, state, input.axis == MphiAxis::AboutX ? 2 : 3, psiFrom, eps, input.P * 1000);
+    return stepAlongAxis(fibers, state, input.axis == MphiAxis::AboutX ? 2 : 3, psiFrom, eps, input.P * 1000, 0);
 }
 
 void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, SolverState& state,
@@ -208,18 +244,24 @@ void RUN_MPHI_ANALYSIS(const SectionModel& model, const FiberSection& fibers, So
     const int momentAt = aboutX ? 3 : 2, crossAt = aboutX ? 2 : 3;
     // One chain of steps, each started from the direction of the step before
     // it: a step depends on its predecessor, so the curve runs in order.
+    // Each step's curvature is searched first near the last one's, scaled
+    // by the ratio of their largest strains.
     double psi = nominal;
+    double kappa = 0, kappaEps = 0;
     for (int i = 1; i <= nstep; ++i) {
         feedback.poll();
         const std::size_t k = static_cast<std::size_t>(i);
+        const double eps = i * input.epsMax / nstep;
         const std::optional<CurvatureStep> step =
-            stepAlongAxis(fibers, state, crossAt, psi, i * input.epsMax / nstep, P);
+            stepAlongAxis(fibers, state, crossAt, psi, eps, P, kappaEps > 0 ? kappa * eps / kappaEps : 0);
         feedback.progress(static_cast<double>(i) / nstep);
         if (!step) {
             ok[k] = 0;
             continue;
         }
         psi = step->psi;
+        kappa = std::hypot(step->plane[2], step->plane[3]);
+        kappaEps = eps;
         planes[k] = step->plane;
         M[k] = std::fabs(step->forces[momentAt]) / 1000000;
         // The curvature about the bending axis: the strain gradient across it.

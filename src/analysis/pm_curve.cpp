@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "analysis/mm_curve.h"
@@ -29,8 +30,8 @@ void CALC_NMAX(const SectionModel& model, AnalysisResults& results)
 bool CALC_PMM_POINT(const SectionSolver& solver, double SINA, double COSA, double& NN, double& MX, double& MY)
 {
     const double mu =
-        solveLimitState(solver.fibers, solver.state, limitRuleOf(solver.type), solver.fibers.limitStrain(),
-                        vec3(NN * 1000, 0, 0), vec3(0, SINA * 1000000, COSA * 1000000));
+        solveLimitStateFromCoarse(solver.fibers, solver.state, limitRuleOf(solver.type), solver.fibers.limitStrain(),
+                                  vec3(NN * 1000, 0, 0), vec3(0, SINA * 1000000, COSA * 1000000));
     MX = SINA * mu;
     MY = COSA * mu;
     return solver.state.converged;
@@ -96,16 +97,27 @@ void RUN_PM_CURVE_ANALYSIS(const SectionModel& model, const SectionSolver& solve
     const FeedbackSpan sides(feedback.feedback, feedback.part(1, n + 1).from, feedback.to);
     forEachSolve(2, solver.state, sides, [&](int side, SolverState& own) {
         const bool angleSide = side == 0;
+        // The planes of the last two points, when both converged: the next
+        // starts from the line through them, a step further along it.
+        std::optional<Vec3> before;
         for (int k = 2 + side * n; k < 2 + (side + 1) * n; ++k) {
             sides.poll();
             const int i = angleSide ? k - 1 : 2 * n + 2 - k;
             const double t = static_cast<double>(i - 1) / (n - 1);
             const double P = r.NMIN + t * (r.NMAX - r.NMIN);
             const double mx = (angleSide ? Mx0 : Mx0b) * (1 - t), my = (angleSide ? My0 : My0b) * (1 - t);
-            if (k > 2 + side * n && own.converged && probed[side])
-                own.warmStart = own.fiberPlane;
+            const bool chained = k > 2 + side * n && own.converged && probed[side];
+            if (chained) {
+                Vec3 start = own.fiberPlane;
+                if (before)
+                    for (int j = 1; j <= 3; ++j)
+                        start[j] = 2 * own.fiberPlane[j] - (*before)[j];
+                own.warmStart = start;
+            }
+            const Vec3 last = own.fiberPlane;
             const double l = solverFor(own).loadFraction(P, mx, my);
             own.warmStart.reset();
+            before = chained && own.converged ? std::optional<Vec3>(last) : std::nullopt;
             store(k, l * P, l * mx, l * my, angleSide ? 1 : -1, own.converged);
             r.PM_PLANE[static_cast<std::size_t>(k)] = own.fiberPlane;
         }

@@ -25,6 +25,9 @@ struct SolveCounts {
     long long passes = 0;
     long long unconverged = 0;
     long long searched = 0;  // handed from the iteration to the bracketed search
+    // Passes over a lumped section (FiberSection::coarse) that found a start
+    // for a solve on the full one: each a fraction of a full pass.
+    long long coarsePasses = 0;
 
     SolveCounts& operator+=(const SolveCounts& o)
     {
@@ -32,6 +35,7 @@ struct SolveCounts {
         solves += o.solves;
         passes += o.passes;
         unconverged += o.unconverged;
+        coarsePasses += o.coarsePasses;
         return *this;
     }
     friend SolveCounts operator-(SolveCounts a, const SolveCounts& b)
@@ -40,6 +44,7 @@ struct SolveCounts {
         a.passes -= b.passes;
         a.unconverged -= b.unconverged;
         a.searched -= b.searched;
+        a.coarsePasses -= b.coarsePasses;
         return a;
     }
 };

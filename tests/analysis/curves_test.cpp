@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 #include "analysis/load_check.h"
 #include "analysis/mm_curve.h"
@@ -171,7 +173,8 @@ TEST_F(PmCurve, WarmStartedPointsAreTheStatesOfColdSolves)
         const int n = m.PM_STEPS;
         for (int k = 2; k <= 2 * n + 1; ++k) {
             ASSERT_TRUE(r.PM_OK[k]) << angle << " " << k;
-            const double l = cold.loadFraction(r.PM_P[k], r.PM_MX[k], r.PM_MY[k]);
+            const double l = solveLimitState(*fibers, st, limitRuleOf(cold.type), fibers->limitStrain(), Vec3{},
+                                             vec3(r.PM_P[k] * 1000, r.PM_MX[k] * 1e6, r.PM_MY[k] * 1e6));
             ASSERT_TRUE(st.converged) << angle << " " << k;
             EXPECT_NEAR(l * r.PM_P[k], r.PM_P[k], 2 * SOLVER_TOLERANCE * axial) << angle << " " << k;
             EXPECT_NEAR(l * r.PM_MX[k], r.PM_MX[k], 2 * SOLVER_TOLERANCE * moment) << angle << " " << k;
@@ -246,6 +249,33 @@ TEST(MmCurve, ContourHasMPlusOnePointsClosingOnItselfWithBothSymmetries)
     for (int i : {3, 10, 17}) {
         const double lf = CALC_LOAD_FRACTION_TYPE1(fs, st, SECTION_CONCRETE, 1000, r.MM_MX[i], r.MM_MY[i], 0, 0, 0);
         EXPECT_NEAR(lf, 1, 0.02) << i;
+    }
+}
+
+// The contour runs as two chains of warm starts; every point must be the
+// state a cold solve along its own direction reaches.
+TEST(MmCurve, WarmStartedPointsAreTheStatesOfColdSolves)
+{
+    SectionModel m = rcColumn(400, 600, 8, 12);
+    for (const char* P : {"1000", "-300", "3000"}) {
+        AnalysisResults r;
+        SolverState warm, cold;
+        runMmAnalysis(m, r, warm, P);
+        ASSERT_TRUE(r.MM_ENCLOSES) << P;
+        const auto fibers = packedFibers(m);
+        const double axial = StrToFloat(P) * 1000;
+        for (int i = 0; i <= m.MM_STEPS; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            ASSERT_TRUE(r.MM_OK[k]) << P << " " << i;
+            const double theta = mmDirectionAngle(i, m.MM_STEPS) * std::numbers::pi / 180;
+            const double mu = solveLimitState(*fibers, cold, LimitRule::ConcreteTop, fibers->limitStrain(),
+                                              vec3(axial, 0, 0), vec3(0, std::sin(theta) * 1e6, std::cos(theta) * 1e6));
+            ASSERT_TRUE(cold.converged) << P << " " << i;
+            EXPECT_NEAR(r.MM_MX[k], std::sin(theta) * mu, 2 * SOLVER_TOLERANCE * fibers->momentScaleX() / 1e6)
+                << P << " " << i;
+            EXPECT_NEAR(r.MM_MY[k], std::cos(theta) * mu, 2 * SOLVER_TOLERANCE * fibers->momentScaleY() / 1e6)
+                << P << " " << i;
+        }
     }
 }
 
@@ -336,6 +366,32 @@ TEST(MphiCurve, TwentyStepsFromTheOriginWithRisingCurvature)
     for (int i = 1; i <= 20; ++i) {
         EXPECT_NEAR(neg.MPHI_M[i], r.MPHI_M[i], 0.02 * r.MPHI_M[i]) << i;
         EXPECT_NEAR(neg.MPHI_PHI[i], r.MPHI_PHI[i], 0.02 * r.MPHI_PHI[i]) << i;
+    }
+}
+
+// Each step searches its curvature first near the one before; it must reach
+// the state a search over the whole range reaches, in fewer passes.
+TEST(MphiCurve, StepsSearchedNearTheLastAreTheStatesOfColdSearches)
+{
+    SectionModel m = rcColumn(400, 600, 8, 12);
+    const FiberSection fs(m);
+    for (const MphiInput& in :
+         {MphiInput{MphiAxis::AboutX, false, 300, 0.0035, 20}, MphiInput{MphiAxis::AboutY, true, 300, 0.004, 12}}) {
+        AnalysisResults r;
+        SolverState warm, cold;
+        RUN_MPHI_ANALYSIS(m, fs, warm, in, r);
+        const double moment = std::max(fs.momentScaleX(), fs.momentScaleY()) / 1e6;
+        const int at = in.axis == MphiAxis::AboutX ? 3 : 2;
+        for (int i = 1; i <= in.NSTEP; ++i) {
+            ASSERT_TRUE(r.MPHI_OK[i]) << i;
+            const Vec3& plane = r.MPHI_PLANE[static_cast<std::size_t>(i)];
+            const std::optional<MphiState> again =
+                solveMphiState(fs, cold, in, std::atan2(plane[3], plane[2]), i * in.epsMax / in.NSTEP);
+            ASSERT_TRUE(again) << i;
+            EXPECT_NEAR(std::fabs(again->forces[at]) / 1e6, r.MPHI_M[i], 2 * SOLVER_TOLERANCE * moment) << i;
+            EXPECT_NEAR(fs.sectionForces(plane)[1], in.P * 1000, 0.1 * SOLVER_TOLERANCE * fs.axialScale()) << i;
+        }
+        EXPECT_LT(warm.counts.passes, cold.counts.passes);
     }
 }
 

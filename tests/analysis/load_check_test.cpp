@@ -331,6 +331,38 @@ TEST_F(CheckMember, WithoutCombinationsSaysSoAndKeepsTheCriticalOne)
     EXPECT_THROW(checkMinimums("1000", "x", "1000"), ConversionError);
 }
 
+// Each combination is solved first on the lumped section and finished on the
+// full one from that plane: the same states as cold solves (solveLimitState
+// from the elastic plane) and the
+// independent search, in fewer full passes.
+TEST_F(CheckMember, CombinationsStartedOnTheLumpedSectionAreTheStatesOfColdSolves)
+{
+    for (int i = 0; i < 24; ++i)
+        addCombination("C", -4000.0 + 260 * i, (i % 5 - 2) * 90.0, (i % 7 - 3) * 45.0);
+    const CheckResult r = checkMember(m, st, CheckMinimums{0, 0, 0});
+    ASSERT_TRUE(r.failures.empty());
+    EXPECT_GT(r.counts.coarsePasses, 0);
+    const auto fibers = packedFibers(m);
+    const reference::Section ref(m);
+    SolverState cold;
+    for (int i = 1; i <= m.NFORCE(); ++i) {
+        const TFORCE& f = m.FORCES[i];
+        const double l = solveLimitState(*fibers, cold, LimitRule::ConcreteTop, fibers->limitStrain(), Vec3{},
+                                         vec3(-f.P * 1000, f.MX * 1e6, f.MY * 1e6));
+        ASSERT_TRUE(cold.converged) << i;
+        // The two states' forces agree to the solver's tolerance of the scales.
+        EXPECT_NEAR(f.LOAD_FRACTION * f.P, l * f.P, 2 * SOLVER_TOLERANCE * fibers->axialScale() / 1000) << i;
+        EXPECT_NEAR(f.LOAD_FRACTION * f.MX, l * f.MX, 2 * SOLVER_TOLERANCE * fibers->momentScaleX() / 1e6) << i;
+        EXPECT_NEAR(f.LOAD_FRACTION * f.MY, l * f.MY, 2 * SOLVER_TOLERANCE * fibers->momentScaleY() / 1e6) << i;
+        if (i % 6 == 1) {
+            const std::optional<double> expected = ref.loadFraction(-f.P, f.MX, f.MY);
+            ASSERT_TRUE(expected) << i;
+            EXPECT_NEAR(f.LOAD_FRACTION, *expected, 1e-5 * *expected) << i;
+        }
+    }
+    EXPECT_LT(r.counts.passes, cold.counts.passes);
+}
+
 TEST_F(CheckMember, CountsItsSolvesAndSolvesTensionAtTheCapacityOfTheBars)
 {
     // Pure tension ends where every bar has yielded: As·fy / P. With a small
