@@ -102,7 +102,7 @@ private slots:
     void surfaceRunsTurnsZoomsAndSaves();
     void surfaceMarksTheCheckedCombinations();
     void mphiSaysWhichStepsAreNotReachable();
-    void aPointWithoutStateShowsNoNumbers();
+    void sectionWithoutSteelEndsItsCurveAtTheOrigin();
     void windowsAndPicturesAtDesignSizeAndEnlarged();
 };
 
@@ -190,10 +190,10 @@ void AnalysisWindowsTest::pmAndMmRunOnTheWorkerAndExportTheMemo()
     savePicture(w->grab().toImage(), "TForm3_axial_force_refused");
 }
 
-// A curve point whose solve finds no state shows no numbers: a section
-// without steel has no state in bending without axial force (at an 80 mm
-// mesh the solve of that ray ends without one).
-void AnalysisWindowsTest::aPointWithoutStateShowsNoNumbers()
+// A section without steel carries no tension and no moment without axial
+// force: its curve ends at the origin, a computed state at the tension end,
+// shown as the number it is.
+void AnalysisWindowsTest::sectionWithoutSteelEndsItsCurveAtTheOrigin()
 {
     Fixture f;
     f.open("plain_concrete.sec");
@@ -203,10 +203,15 @@ void AnalysisWindowsTest::aPointWithoutStateShowsNoNumbers()
     auto* w = showWindow<PmWindow>(f, f.window->actions.pmAnalysis, "TForm3");
     buttonOf(w, "Button3")->click();
     WAIT_FOR_RUN(f);
-    QCOMPARE(f.workspace.results.PM_OK[2], '\0');
+    const AnalysisResults& r = f.workspace.results;
+    for (int i : {1, 2, r.pmPointCount() - 1, r.pmPointCount()}) {
+        QCOMPARE(r.PM_OK[static_cast<std::size_t>(i)], '\1');
+        QCOMPARE(r.PM_P[i], 0.0);
+        QVERIFY(std::abs(r.PM_M[i]) < 1e-5);  // within the solver tolerance of 160 kNm
+    }
     const QStringList memo = memoLines(w);
-    QCOMPARE(memo[2], QString::fromStdString(PAD_LEFT(12, "-,") + PAD_LEFT(12, "-,") + NOT_COMPUTED_NOTE));
-    QCOMPARE(status(w), QString("1 of 10 points could not be computed."));
+    QCOMPARE(memo[2], QString::fromStdString(PAD_LEFT(12, "0.000,") + PAD_LEFT(12, "0.000,")));
+    QVERIFY2(status(w).isEmpty(), qPrintable(status(w)));
 }
 
 void AnalysisWindowsTest::runOnAStaleOrMissingMeshMeshesFirstAndSaysSo()
