@@ -133,10 +133,21 @@ PlaneAtLoad solvePlaneAtLoad(const FiberSection& fs, SolverState& st, SectionTyp
     } catch (const AnalysisError&) {
         singular = true;
     }
-    if (!singular && iterateTo(fs, target, elastic)) {
-        r.outcome = PlaneAtLoad::Outcome::Found;
-        r.plane = elastic;
-        return r;
+    if (!singular) {
+        // Settled first on the lumped section, whose passes cost a fraction
+        // of a full one: its plane leaves the full section a step or two.
+        Vec3 start = elastic;
+        if (const FiberSection* coarse = fs.coarse();
+            coarse && iterateTo(*coarse, target, start) && iterateTo(fs, target, start)) {
+            r.outcome = PlaneAtLoad::Outcome::Found;
+            r.plane = start;
+            return r;
+        }
+        if (iterateTo(fs, target, elastic)) {
+            r.outcome = PlaneAtLoad::Outcome::Found;
+            r.plane = elastic;
+            return r;
+        }
     }
     for (int shares = 1; shares <= 64; shares *= 4) {
         Vec3 plane{};
