@@ -58,20 +58,6 @@ std::set<std::string> optionsOf(const std::string& kind)
     return own;
 }
 
-LoadMarkers markersOption(const Args& args)
-{
-    const std::string v = args.get("markers", "none");
-    if (v == "none")
-        return {};
-    if (v == "critical")
-        return {true, false};
-    if (v == "all")
-        return {false, true};
-    if (v == "both")
-        return {true, true};
-    throw UsageError("--markers must be none, critical, all or both, not '" + v + "'");
-}
-
 // The older --steps as the step count of the picture's analysis.
 Args withSteps(Args args, const std::string& kind)
 {

@@ -142,4 +142,19 @@ inline void writePicture(const std::string& out, const std::string& format, int 
     writeFileBytes(QString::fromStdString(out), bytes);
 }
 
+// --markers: the load combinations marked on a curve, none by default.
+inline LoadMarkers markersOption(const Args& args)
+{
+    const std::string v = args.get("markers", "none");
+    if (v == "none")
+        return {};
+    if (v == "critical")
+        return {true, false};
+    if (v == "all")
+        return {false, true};
+    if (v == "both")
+        return {true, true};
+    throw UsageError("--markers must be none, critical, all or both, not '" + v + "'");
+}
+
 }  // namespace velt::cli

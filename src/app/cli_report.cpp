@@ -139,7 +139,7 @@ int runPrint(const Args& args)
     static const std::map<std::string, std::set<std::string>> own = {
         {"figure",
          {"axial", "loads", "min-p", "min-mx", "min-my", "pm-steps", "mm-steps", "page", "project", "prepared-by",
-          "checked-by", "reviewed-by", "date"}},
+          "checked-by", "reviewed-by", "date", "markers"}},
         {"loads",
          {"loads", "min-p", "min-mx", "min-my", "page", "project", "prepared-by", "checked-by", "reviewed-by", "date"}},
         {"data", {"page"}},
@@ -150,6 +150,7 @@ int runPrint(const Args& args)
     const std::string out = requiredOutput(args, "OUT.pdf");
     const QPageSize::PageSizeId page = pageOption(args);
     const ReportOptions o = reportOptions(args);
+    const LoadMarkers markers = markersOption(args);
 
     SectionModel m = reportSection(path, args, o);
     for (const auto& t : kTitleOptions)
@@ -175,7 +176,7 @@ int runPrint(const Args& args)
     const PaintSession session;
     PrintedReport report;
     if (kind == "figure")
-        report = figureReport(m, GEN_SECTION_DATA_TEXT(m, grades), std::move(curves), {});
+        report = figureReport(m, GEN_SECTION_DATA_TEXT(m, grades), std::move(curves), markers);
     else if (kind == "loads")
         report = loadCombinationReport(m, &checked);
     else if (kind == "data")
@@ -275,6 +276,9 @@ const bool registered = [] {
          "pmm: moment angle of the third P-M table, as typed in the window (default 45); the "
          "figure report draws its third plot at 45 degrees"},
         {"page", "a4|letter", "paper of the landscape pages (default a4)"},
+        {"markers", "none|critical|all|both",
+         "figure: load combinations marked on the curves (default none): the critical one in blue, all in grey, or "
+         "both"},
     };
     for (const SharedReportOption& o : kCommonOptions) {
         OptionSpec option = o.option;

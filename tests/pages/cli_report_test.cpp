@@ -42,8 +42,8 @@ void CliReportTest::printsEachReport_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("size");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("figure") << QStringList{"figure",    kColumn,   "--axial", "800",
-                                           "--project", "Tower 7", "--date",  "2026-12-18"}
+    QTest::newRow("figure") << QStringList{"figure",  kColumn,  "--axial",    "800",       "--project",
+                                           "Tower 7", "--date", "2026-12-18", "--markers", "both"}
                             << "842 x 595 pts (A4)"
                             << QStringList{"ANALYSIS", "800.00", "Critical", "LoadComb", "Tower", "2026-12-18"};
     QTest::newRow("loads") << QStringList{"loads", kColumn, "--reviewed-by", "R.Jones"} << "842 x 595 pts (A4)"
@@ -150,6 +150,9 @@ void CliReportTest::refusesBadUsageBeforeWriting_data()
     QTest::newRow("angle of the figure") << QStringList{"print", "figure", kColumn, "--angle", "30"}
                                          << "does not apply";
     QTest::newRow("unknown report") << QStringList{"print", "poster", kColumn} << "poster";
+    QTest::newRow("markers") << QStringList{"print", "figure", kColumn, "--markers", "red"} << "--markers must be";
+    QTest::newRow("markers of the data") << QStringList{"print", "data", kColumn, "--markers", "all"}
+                                         << "does not apply";
     QTest::newRow("paper") << QStringList{"print", "data", kColumn, "--page", "a3"} << "a4 or letter";
     QTest::newRow("csv of every table") << QStringList{"tables", kColumn} << "--table";
     QTest::newRow("no such table") << QStringList{"tables", kColumn, "--table", "Material"} << "Material";
