@@ -6,6 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -333,6 +337,74 @@ void BM_CheckMember1000(benchmark::State& state)
     report(state, m.NFIB(), st.counts);
 }
 BENCHMARK(BM_CheckMember1000)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same called from a thread of its own, as the Python module runs an
+// analysis while its caller waits.
+void BM_CheckMember1000FromAThread(benchmark::State& state)
+{
+    SectionModel m = column(static_cast<int>(state.range(0)));
+    m.FORCES.reset();
+    for (int i = 1; i <= 1000; ++i) {
+        TFORCE f;
+        f.P = -(-5000.0 + 20 * i);
+        f.MX = (i % 7 - 3) * 400.0;
+        f.MY = (i % 11 - 5) * 300.0;
+        m.FORCES.append(f);
+    }
+    SolverState st;
+    for (auto _ : state) {
+        std::thread worker([&] { checkMember(m, st, CheckMinimums{}); });
+        worker.join();
+    }
+    report(state, m.NFIB(), st.counts);
+}
+BENCHMARK(BM_CheckMember1000FromAThread)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same from one thread kept for every run.
+void BM_CheckMember1000FromOneKeptThread(benchmark::State& state)
+{
+    SectionModel m = column(static_cast<int>(state.range(0)));
+    m.FORCES.reset();
+    for (int i = 1; i <= 1000; ++i) {
+        TFORCE f;
+        f.P = -(-5000.0 + 20 * i);
+        f.MX = (i % 7 - 3) * 400.0;
+        f.MY = (i % 11 - 5) * 300.0;
+        m.FORCES.append(f);
+    }
+    SolverState st;
+    std::mutex lock;
+    std::condition_variable wake;
+    int asked = 0, done = 0;
+    bool stop = false;
+    std::thread worker([&] {
+        std::unique_lock<std::mutex> l(lock);
+        for (;;) {
+            wake.wait(l, [&] { return stop || asked > done; });
+            if (stop)
+                return;
+            l.unlock();
+            checkMember(m, st, CheckMinimums{});
+            l.lock();
+            ++done;
+            wake.notify_all();
+        }
+    });
+    for (auto _ : state) {
+        std::unique_lock<std::mutex> l(lock);
+        ++asked;
+        wake.notify_all();
+        wake.wait(l, [&] { return done == asked; });
+    }
+    {
+        std::lock_guard<std::mutex> l(lock);
+        stop = true;
+    }
+    wake.notify_all();
+    worker.join();
+    report(state, m.NFIB(), st.counts);
+}
+BENCHMARK(BM_CheckMember1000FromOneKeptThread)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same on one thread, timed by its processor time.
 void BM_CheckMember1000OneThread(benchmark::State& state)

@@ -2,12 +2,16 @@
 // interpreter, and the numpy helpers the binding files share.
 
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <future>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "analysis/section_state.h"
 #include "bindings.h"
@@ -42,6 +46,73 @@ void ensureMeshed(Section& s)
     s.notes = std::move(problems);
 }
 
+namespace {
+
+// A thread that runs analyses, kept for the next one when it is done: an
+// analysis started from a thread made for it ran its parallel solves at
+// two thirds of the speed (BM_CheckMember1000FromAThread against
+// ...FromOneKeptThread). The workers live as long as the process, so none
+// is ever destroyed while it waits.
+class Worker {
+public:
+    Worker()
+    {
+        std::thread([this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            for (;;) {
+                wake_.wait(lock, [this] { return static_cast<bool>(job_); });
+                std::function<void()> job = std::move(job_);
+                job_ = nullptr;
+                lock.unlock();
+                job();
+                lock.lock();
+            }
+        }).detach();
+    }
+    void run(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = std::move(job);
+        }
+        wake_.notify_one();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::function<void()> job_;
+};
+
+// The workers not running an analysis; a new one is made where every worker
+// is busy (analyses called from several Python threads at once).
+struct Workers {
+    std::mutex lock;
+    std::vector<Worker*> idle;
+
+    static Workers& all()
+    {
+        static Workers* workers = new Workers;
+        return *workers;
+    }
+    Worker* take()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (idle.empty())
+            return new Worker;
+        Worker* w = idle.back();
+        idle.pop_back();
+        return w;
+    }
+    void giveBack(Worker* w)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        idle.push_back(w);
+    }
+};
+
+}  // namespace
+
 void runWithoutLock(const std::function<void(const AnalysisFeedback*)>& work)
 {
     AnalysisFeedback feedback;
@@ -49,15 +120,18 @@ void runWithoutLock(const std::function<void(const AnalysisFeedback*)>& work)
     bool interrupted = false;
     {
         py::gil_scoped_release release;
-        std::promise<void> finished;
-        std::future<void> done = finished.get_future();
-        std::thread worker([&] {
+        // The promise lives with the job, which may still be returning on
+        // the worker when this side has seen it set.
+        auto finished = std::make_shared<std::promise<void>>();
+        std::future<void> done = finished->get_future();
+        Worker* worker = Workers::all().take();
+        worker->run([&, finished] {
             try {
                 work(&feedback);
             } catch (...) {
                 error = std::current_exception();
             }
-            finished.set_value();
+            finished->set_value();
         });
         // Python runs signal handlers only on the main thread and only where
         // the interpreter is entered; a handler that raises (SIGINT's) stops
@@ -70,7 +144,8 @@ void runWithoutLock(const std::function<void(const AnalysisFeedback*)>& work)
                 break;
             }
         }
-        worker.join();
+        done.wait();
+        Workers::all().giveBack(worker);
     }
     if (interrupted)
         throw py::error_already_set();
