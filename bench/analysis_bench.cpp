@@ -317,11 +317,11 @@ void BM_PmmSurface(benchmark::State& state)
 }
 BENCHMARK(BM_PmmSurface)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Check Member on 1000 combinations from heavy tension to near the squash
-// load, with moments of both signs about both axes, and the default minimums.
-void BM_CheckMember1000(benchmark::State& state)
+// The column with 1000 combinations from heavy tension to near the squash
+// load, with moments of both signs about both axes.
+SectionModel columnWith1000Loads(int meshSize)
 {
-    SectionModel m = column(static_cast<int>(state.range(0)));
+    SectionModel m = column(meshSize);
     m.FORCES.reset();
     for (int i = 1; i <= 1000; ++i) {
         TFORCE f;
@@ -331,6 +331,14 @@ void BM_CheckMember1000(benchmark::State& state)
         f.MY = (i % 11 - 5) * 300.0;
         m.FORCES.append(f);
     }
+    return m;
+}
+
+// Check Member on 1000 combinations from heavy tension to near the squash
+// load, with moments of both signs about both axes, and the default minimums.
+void BM_CheckMember1000(benchmark::State& state)
+{
+    SectionModel m = columnWith1000Loads(static_cast<int>(state.range(0)));
     SolverState st;
     for (auto _ : state)
         checkMember(m, st, CheckMinimums{});
@@ -342,15 +350,7 @@ BENCHMARK(BM_CheckMember1000)->Arg(20)->Arg(10)->Unit(benchmark::kMillisecond)->
 // analysis while its caller waits.
 void BM_CheckMember1000FromAThread(benchmark::State& state)
 {
-    SectionModel m = column(static_cast<int>(state.range(0)));
-    m.FORCES.reset();
-    for (int i = 1; i <= 1000; ++i) {
-        TFORCE f;
-        f.P = -(-5000.0 + 20 * i);
-        f.MX = (i % 7 - 3) * 400.0;
-        f.MY = (i % 11 - 5) * 300.0;
-        m.FORCES.append(f);
-    }
+    SectionModel m = columnWith1000Loads(static_cast<int>(state.range(0)));
     SolverState st;
     for (auto _ : state) {
         std::thread worker([&] { checkMember(m, st, CheckMinimums{}); });
@@ -363,15 +363,7 @@ BENCHMARK(BM_CheckMember1000FromAThread)->Arg(20)->Unit(benchmark::kMillisecond)
 // The same from one thread kept for every run.
 void BM_CheckMember1000FromOneKeptThread(benchmark::State& state)
 {
-    SectionModel m = column(static_cast<int>(state.range(0)));
-    m.FORCES.reset();
-    for (int i = 1; i <= 1000; ++i) {
-        TFORCE f;
-        f.P = -(-5000.0 + 20 * i);
-        f.MX = (i % 7 - 3) * 400.0;
-        f.MY = (i % 11 - 5) * 300.0;
-        m.FORCES.append(f);
-    }
+    SectionModel m = columnWith1000Loads(static_cast<int>(state.range(0)));
     SolverState st;
     std::mutex lock;
     std::condition_variable wake;
